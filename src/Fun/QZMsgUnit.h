@@ -1,0 +1,17 @@
+#pragma once
+// The program's message boxes: "提示信息" for notices and questions,
+// "错误信息" for errors; always on top, owned by the active window.
+#include <QString>
+#include <QWidget>
+
+void ShowMsg(const QString& text);
+void ShowErrorMsg(const QString& text);
+// Shows text + " ?"; true exactly when the user answers Yes.
+bool AskYesNo(const QString& text);
+void ShowMsgOn(QWidget* owner, const QString& text);
+void ShowErrorMsgOn(QWidget* owner, const QString& text);
+// A plain box over the application window (caption "提示信息", warning icon,
+// not top-most): used where the program cannot go on.
+void ShowPlainMsg(const QString& text);
+// Gives the window the keyboard focus; returns the widget that had it.
+QWidget* ForceFocus(QWidget* window);

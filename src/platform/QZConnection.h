@@ -1,0 +1,80 @@
+#pragma once
+// The database link: one named connection (the program's is
+// "QZMintwoldSQLDataBase") over QtSql, on SQLite or PostgreSQL.
+#include "QZDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+// The program's database alias and database names.
+inline const QString kDataBaseAlias = QStringLiteral("QZMintwoldSQLDataBase");
+inline const QString kProgramDataBase = QStringLiteral("QZMintwoldDataBase");
+// PostgreSQL folds unquoted names; the program's database there.
+inline const QString kPgProgramDataBase = QStringLiteral("qzmintwolddatabase");
+inline const QString kPgMaintenanceDataBase = QStringLiteral("postgres");
+
+struct TConnectionParams {
+    TBackend Backend = TBackend::SQLite;
+    // SQLite: the database file. PostgreSQL: "host[:port]".
+    QString Server;
+    QString UserName;
+    QString Password;
+    // PostgreSQL database name (default the program's); unused for SQLite.
+    QString DatabaseName = kPgProgramDataBase;
+
+    QString Host() const;   // PostgreSQL host part of Server
+    int Port() const;       // PostgreSQL port, 5432 when not given
+};
+
+class TQZDatabase {
+public:
+    explicit TQZDatabase(const QString& aliasName = kDataBaseAlias);
+    ~TQZDatabase();
+    TQZDatabase(const TQZDatabase&) = delete;
+    TQZDatabase& operator=(const TQZDatabase&) = delete;
+
+    // Opens the program's database. SQLite: the file must exist unless
+    // createFile is true. False with LastError() set when it cannot be opened.
+    bool Open(const TConnectionParams& params, bool createFile = false);
+    // Opens the server's maintenance database (PostgreSQL "postgres"); on
+    // SQLite there is none, and this checks that the file's folder exists.
+    bool OpenMaintenance(const TConnectionParams& params);
+    void Close();
+
+    bool Connected() const;
+    bool OnMaintenance() const { return m_onMaintenance; }
+    QSqlDatabase Handle() const;
+    QString AliasName() const { return m_alias; }
+    TBackend Backend() const { return m_params.Backend; }
+    const TSqlDialect& Dialect() const { return TSqlDialect::For(m_params.Backend); }
+    const TConnectionParams& Params() const { return m_params; }
+    QString LastError() const { return m_lastError; }
+
+    // Catalogue look-ups (never a create-and-drop probe).
+    static bool DatabaseExists(const TConnectionParams& params, QString* error = nullptr);
+    static bool CreateDatabase(const TConnectionParams& params, QString* error = nullptr);
+    static bool DropDatabase(const TConnectionParams& params, QString* error = nullptr);
+
+    // The link registered under an alias, or null.
+    static TQZDatabase* Find(const QString& aliasName);
+
+private:
+    bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
+
+    QString m_alias;
+    QString m_connectionName;
+    TConnectionParams m_params;
+    QString m_lastError;
+    bool m_onMaintenance = false;
+};
+
+// The program's link (the alias "QZMintwoldSQLDataBase"), null before the
+// data module has made it.
+TQZDatabase* MainDataBase();
+
+// The text of a field value as the program shows it: dates as "yyyy-MM-dd"
+// (with " HH:mm:ss" when the time is not midnight), numbers without a
+// trailing fraction of zeros when numericField is set, null as empty text.
+QString VariantToText(const QVariant& value, bool numericField = false);

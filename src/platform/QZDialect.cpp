@@ -1,0 +1,128 @@
+#include "QZDialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class TSQLiteDialect final : public TSqlDialect {
+public:
+    TBackend Backend() const override { return TBackend::SQLite; }
+    QString DriverSetting() const override { return QStringLiteral("SQLITE"); }
+    QString QtDriver() const override { return QStringLiteral("QSQLITE"); }
+    QString ServerDateTimeSql() const override
+    {
+        return QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S','now','localtime') AS GDATE");
+    }
+    QString NowExpr() const override { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')"); }
+    QString Substring(const QString& e, const QString& s, const QString& l) const override
+    {
+        return QStringLiteral("substr(%1,%2,%3)").arg(e, s, l);
+    }
+    QString Length(const QString& e) const override { return QStringLiteral("length(%1)").arg(e); }
+    QString DateText(const QString& e) const override { return QStringLiteral("substr(%1,1,10)").arg(e); }
+    QString AddDays(const QString& e, const QString& d) const override
+    {
+        return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S',%1,(%2)||' days')").arg(e, d);
+    }
+    QString DaysBetween(const QString& f, const QString& t) const override
+    {
+        return QStringLiteral("CAST(julianday(substr(%2,1,10)) - julianday(substr(%1,1,10)) AS INTEGER)").arg(f, t);
+    }
+    QString YearOf(const QString& e) const override { return QStringLiteral("CAST(substr(%1,1,4) AS INTEGER)").arg(e); }
+    QString MonthOf(const QString& e) const override { return QStringLiteral("CAST(substr(%1,6,2) AS INTEGER)").arg(e); }
+    QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
+    QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
+    QString TypeName(TColumnType t, int n, int s) const override
+    {
+        switch (t) {
+        case TColumnType::Char:
+        case TColumnType::VarChar: return QStringLiteral("VARCHAR(%1)").arg(n);
+        case TColumnType::Text: return QStringLiteral("TEXT");
+        case TColumnType::Int: return QStringLiteral("INTEGER");
+        case TColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case TColumnType::Float: return QStringLiteral("DOUBLE");
+        case TColumnType::Numeric: return QStringLiteral("NUMERIC(%1,%2)").arg(n).arg(s);
+        case TColumnType::DateTime: return QStringLiteral("DATETIME");
+        case TColumnType::Image: return QStringLiteral("BLOB");
+        case TColumnType::Bit: return QStringLiteral("SMALLINT");
+        }
+        return {};
+    }
+    QString TableExistsSql() const override
+    {
+        return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
+    }
+};
+
+class TPostgresDialect final : public TSqlDialect {
+public:
+    TBackend Backend() const override { return TBackend::PostgreSQL; }
+    QString DriverSetting() const override { return QStringLiteral("PSQL"); }
+    QString QtDriver() const override { return QStringLiteral("QPSQL"); }
+    QString ServerDateTimeSql() const override
+    {
+        return QStringLiteral("SELECT to_char(clock_timestamp(),'YYYY-MM-DD HH24:MI:SS') AS GDATE");
+    }
+    QString NowExpr() const override { return QStringLiteral("date_trunc('second',clock_timestamp())::timestamp(0)"); }
+    QString Substring(const QString& e, const QString& s, const QString& l) const override
+    {
+        return QStringLiteral("substr(CAST(%1 AS TEXT),%2,%3)").arg(e, s, l);
+    }
+    QString Length(const QString& e) const override { return QStringLiteral("char_length(%1)").arg(e); }
+    QString DateText(const QString& e) const override { return QStringLiteral("to_char(%1,'YYYY-MM-DD')").arg(e); }
+    QString AddDays(const QString& e, const QString& d) const override
+    {
+        return QStringLiteral("(CAST(%1 AS timestamp(0)) + (%2) * interval '1 day')").arg(e, d);
+    }
+    QString DaysBetween(const QString& f, const QString& t) const override
+    {
+        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(f, t);
+    }
+    QString YearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(e); }
+    QString MonthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e); }
+    QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(NULLIF(%1,'') AS NUMERIC)").arg(e); }
+    QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
+    QString TypeName(TColumnType t, int n, int s) const override
+    {
+        switch (t) {
+        case TColumnType::Char:
+        case TColumnType::VarChar: return QStringLiteral("VARCHAR(%1)").arg(n);
+        case TColumnType::Text: return QStringLiteral("TEXT");
+        case TColumnType::Int: return QStringLiteral("INTEGER");
+        case TColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case TColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
+        case TColumnType::Numeric: return QStringLiteral("NUMERIC(%1,%2)").arg(n).arg(s);
+        case TColumnType::DateTime: return QStringLiteral("TIMESTAMP(0)");
+        case TColumnType::Image: return QStringLiteral("BYTEA");
+        case TColumnType::Bit: return QStringLiteral("SMALLINT");
+        }
+        return {};
+    }
+    QString TableExistsSql() const override
+    {
+        return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                              "AND upper(table_name) = upper(?)");
+    }
+};
+
+} // namespace
+
+const TSqlDialect& TSqlDialect::For(TBackend backend)
+{
+    static const TSQLiteDialect sqlite;
+    static const TPostgresDialect postgres;
+    return backend == TBackend::PostgreSQL ? static_cast<const TSqlDialect&>(postgres) : sqlite;
+}
+
+bool IsSafeIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z0-9_]+$"));
+    return re.match(name).hasMatch();
+}
+
+QString QuotedStr(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}

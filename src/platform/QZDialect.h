@@ -1,0 +1,55 @@
+#pragma once
+// Every difference between the two database back-ends lives here. Windows
+// write their SQL once and ask the dialect for the few expressions that the
+// back-ends spell differently.
+#include <QString>
+
+enum class TBackend { SQLite, PostgreSQL };
+
+// Column kinds of the schema catalogue.
+enum class TColumnType { Char, VarChar, Text, Int, SmallInt, Float, Numeric, DateTime, Image, Bit };
+
+class TSqlDialect {
+public:
+    virtual ~TSqlDialect() = default;
+    static const TSqlDialect& For(TBackend backend);
+
+    virtual TBackend Backend() const = 0;
+    // The name of the back-end as stored in "QZMintwoldDriver".
+    virtual QString DriverSetting() const = 0;
+    // The QtSql driver name.
+    virtual QString QtDriver() const = 0;
+
+    // One statement answering the server's date and time as the text
+    // "yyyy-MM-dd HH:mm:ss" in its first column.
+    virtual QString ServerDateTimeSql() const = 0;
+    // An expression for the current time stamp of the server, "yyyy-MM-dd HH:mm:ss".
+    virtual QString NowExpr() const = 0;
+    // SUBSTRING(expr FROM start FOR len); start counts from 1.
+    virtual QString Substring(const QString& expr, const QString& start, const QString& len) const = 0;
+    // Text length in characters.
+    virtual QString Length(const QString& expr) const = 0;
+    // The date part of a date-time column as text "yyyy-MM-dd".
+    virtual QString DateText(const QString& expr) const = 0;
+    // expr + days (days an integer expression), as a date-time.
+    virtual QString AddDays(const QString& expr, const QString& days) const = 0;
+    // Whole days from `from` to `to` (to - from).
+    virtual QString DaysBetween(const QString& from, const QString& to) const = 0;
+    virtual QString YearOf(const QString& expr) const = 0;
+    virtual QString MonthOf(const QString& expr) const = 0;
+    // A text expression converted to a number / a number to text.
+    virtual QString ToNumber(const QString& expr) const = 0;
+    virtual QString ToText(const QString& expr) const = 0;
+    // Type name of a column in DDL.
+    virtual QString TypeName(TColumnType type, int length = 0, int scale = 0) const = 0;
+    // Whether a table exists (one row when it does); the name goes as the one bound value.
+    virtual QString TableExistsSql() const = 0;
+};
+
+// Checks a table or column name that comes from a definition: ^[A-Z0-9_]+$
+// (case-insensitive input is upper-cased first by callers that allow it).
+bool IsSafeIdentifier(const QString& name);
+
+// Doubles the single quotes of a text that must travel inside a condition
+// text, and wraps it in quotes: O'Neil -> 'O''Neil'.
+QString QuotedStr(const QString& text);

@@ -1,0 +1,124 @@
+#include "DMUnit.h"
+
+#include "QZClock.h"
+#include "QZMsgUnit.h"
+#include "QZServerLinkUnit.h"
+#include "QZSessionUnit.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QTextStream>
+
+bool StartupFailed = false;
+
+namespace {
+TDM::TEnsureDatabase& Ensure()
+{
+    static TDM::TEnsureDatabase ensure;
+    return ensure;
+}
+
+class TWaitCursor {
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+void ReportConnectError(const TQZDatabase& link)
+{
+    QTextStream(stderr) << "database connection failed: " << link.LastError() << "\n";
+}
+} // namespace
+
+void TDM::SetEnsureDatabase(TEnsureDatabase ensure) { Ensure() = std::move(ensure); }
+
+TDM::TDM(QObject* parent) : QObject(parent), m_mainDatabase(std::make_unique<TQZDatabase>(kDataBaseAlias))
+{
+    setObjectName(QStringLiteral("DM"));
+    DataModuleCreate();
+}
+
+TDM::~TDM() { DataModuleDestroy(); }
+
+void TDM::DataModuleDestroy() { m_mainDatabase->Close(); }
+
+bool TDM::ConnectServer(const QString& server)
+{
+    TWaitCursor wait;
+    const bool ok = m_mainDatabase->OpenMaintenance(SessionConnectionParams(server));
+    if (!ok)
+        ReportConnectError(*m_mainDatabase);
+    return ok;
+}
+
+void TDM::Fail()
+{
+    ShowPlainMsg(QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确"));
+    ChangeServerLink();
+    StartupFailed = true;
+}
+
+void TDM::DataModuleCreate()
+{
+    // The driver of the chosen back-end must be installed with the program.
+    const TBackend backend = SessionConnectionParams(QString()).Backend;
+    if (!QSqlDatabase::isDriverAvailable(TSqlDialect::For(backend).QtDriver())) {
+        ShowMsg(QStringLiteral("没有找到软件设置的数据库连接参数，要重新安装软件，直接卸载软件后重新安装,SQL数据库不要卸载重新安装"));
+        StartupFailed = true;
+        return;
+    }
+    m_mainDatabase->Close();
+
+    // First attempt on the server by its name, then once more by its address
+    // (the port part kept).
+    if (ConnectServer(SessionServerName)) {
+        SessionConnectedServer = SessionServerName;
+    } else {
+        if (backend == TBackend::SQLite) {
+            Fail();
+            return;
+        }
+        const QString server = SessionServerName;
+        const int colon = server.lastIndexOf(QLatin1Char(':'));
+        const QString host = (colon > 0 ? server.left(colon) : server).trimmed();
+        const QString port = colon > 0 ? server.mid(colon).trimmed() : QString();
+        QApplication::processEvents();
+        SessionConnectedServer = HostNameToAddress(host).trimmed();
+        if (SessionConnectedServer.isEmpty()) {
+            Fail();
+            return;
+        }
+        SessionConnectedServer += port;
+        if (!ConnectServer(SessionConnectedServer)) {
+            Fail();
+            return;
+        }
+    }
+
+    QApplication::processEvents();
+    m_mainDatabase->Close();
+    const TConnectionParams params = SessionConnectionParams(SessionConnectedServer);
+    bool opened = false;
+    {
+        TWaitCursor wait;
+        opened = TQZDatabase::DatabaseExists(params) && m_mainDatabase->Open(params);
+    }
+    if (!opened) {
+        if (Ensure() && Ensure()(*m_mainDatabase, params)) {
+            RefreshServerDate();
+            return;
+        }
+        ReportConnectError(*m_mainDatabase);
+        Fail();
+        return;
+    }
+
+    RefreshServerDate();
+    const QString local = LocalNow().date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (local != SessionWorkDate) {
+        ShowMsg(QStringLiteral("服务器系统日期是：") + SessionWorkDate + QStringLiteral("\r\n") + QStringLiteral("本机系统日期是：")
+                + local + QStringLiteral("\r\n")
+                + QStringLiteral("服务器系统日期与本机系统日期不同，本软件中保存数据的日期以服务器系统日期为依据"));
+    }
+}

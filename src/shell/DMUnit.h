@@ -1,0 +1,31 @@
+#pragma once
+// The data module: owns the program's one database link for its whole life.
+#include "QZConnection.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+// Set when the database cannot be reached at start-up.
+extern bool StartupFailed;
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // The creation of a missing program database; true when it is open afterwards.
+    using TEnsureDatabase = std::function<bool(TQZDatabase& link, const TConnectionParams& params)>;
+    static void SetEnsureDatabase(TEnsureDatabase ensure);
+
+    explicit TDM(QObject* parent = nullptr);
+    ~TDM() override;
+
+    TQZDatabase& MainDatabase() { return *m_mainDatabase; }
+
+private:
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    bool ConnectServer(const QString& server);
+    void Fail();
+
+    std::unique_ptr<TQZDatabase> m_mainDatabase;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The program's entry: settings, splash, data module, main window.
+#include <memory>
+
+class QApplication;
+class TDM;
+class TMainForm;
+class TAboutForm;
+
+struct TStartupOptions {
+    int SplashMilliseconds = 3000;
+    // False in tests: the sequence stops before the message loop and leaves
+    // the main window shown.
+    bool RunMessageLoop = true;
+};
+
+class TQZProgram {
+public:
+    TQZProgram();
+    ~TQZProgram();
+    // Runs the start-up sequence; the exit code of the program (0 when it ran).
+    int Run(const TStartupOptions& options = {});
+
+    TDM* DataModule() const { return m_dm.get(); }
+    TMainForm* MainForm() const { return m_mainForm.get(); }
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<TAboutForm> m_aboutForm;
+};
+
+// main(): makes the application object and runs the program.
+int QZRunProgram(int argc, char* argv[]);

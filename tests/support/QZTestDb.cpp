@@ -1,0 +1,99 @@
+#include "QZTestDb.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+QHash<QString, QString> ParsePgEnv()
+{
+    QHash<QString, QString> kv;
+    const QString env = qEnvironmentVariable("QZ_TEST_PG");
+    for (const QString& part : env.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            kv.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return kv;
+}
+} // namespace
+
+TBackend TQZTestDb::Backend()
+{
+    return qEnvironmentVariable("QZ_TEST_BACKEND").compare(QLatin1String("PSQL"), Qt::CaseInsensitive) == 0
+               ? TBackend::PostgreSQL
+               : TBackend::SQLite;
+}
+
+bool TQZTestDb::Available(QString* reason)
+{
+    if (Backend() == TBackend::SQLite)
+        return true;
+    if (qEnvironmentVariable("QZ_TEST_PG").isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("QZ_TEST_PG not set: PostgreSQL tests skipped");
+        return false;
+    }
+    return true;
+}
+
+QTemporaryDir& TQZTestDb::TempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+TConnectionParams TQZTestDb::FreshParams()
+{
+    TConnectionParams p;
+    p.Backend = Backend();
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (p.Backend == TBackend::SQLite) {
+        p.Server = TempDir().filePath(QStringLiteral("qz_") + unique + QStringLiteral(".sqlite"));
+    } else {
+        const auto kv = ParsePgEnv();
+        p.Server = kv.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")) + QLatin1Char(':')
+                   + kv.value(QStringLiteral("port"), QStringLiteral("5432"));
+        p.UserName = kv.value(QStringLiteral("user"), QStringLiteral("qz"));
+        p.Password = kv.value(QStringLiteral("password"));
+        p.DatabaseName = QStringLiteral("qz_test_") + unique;
+    }
+    return p;
+}
+
+TQZTestDb::TQZTestDb(const QString& alias)
+    : m_params(FreshParams()), m_link(std::make_unique<TQZDatabase>(alias))
+{
+    QString error;
+    if (m_params.Backend == TBackend::PostgreSQL && !TQZDatabase::CreateDatabase(m_params, &error))
+        qFatal("cannot create the test database: %s", qPrintable(error));
+    if (!m_link->Open(m_params, true))
+        qFatal("cannot open the test database: %s", qPrintable(m_link->LastError()));
+}
+
+TQZTestDb::~TQZTestDb()
+{
+    m_link->Close();
+    m_link.reset();
+    TQZDatabase::DropDatabase(m_params);
+}
+
+std::unique_ptr<TQZDatabase> TQZTestDb::OpenSecondLink(const QString& alias) const
+{
+    auto link = std::make_unique<TQZDatabase>(alias);
+    if (!link->Open(m_params))
+        qFatal("cannot open a second link: %s", qPrintable(link->LastError()));
+    return link;
+}
+
+void TQZTestDb::Exec(const QString& sql)
+{
+    QSqlQuery q(m_link->Handle());
+    if (!q.exec(sql))
+        qFatal("statement failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
+}
+
+void TQZTestDb::Exec(const QStringList& statements)
+{
+    for (const QString& s : statements)
+        Exec(s);
+}
