@@ -13,9 +13,18 @@
 bool StartupFailed = false;
 
 namespace {
+// Until the program's own creation is installed: an empty database.
+bool CreateEmptyDatabase(TQZDatabase& link, const TConnectionParams& params)
+{
+    if (params.Backend == TBackend::PostgreSQL && !TQZDatabase::DatabaseExists(params)
+        && !TQZDatabase::CreateDatabase(params))
+        return false;
+    return link.Open(params, true);
+}
+
 TDM::TEnsureDatabase& Ensure()
 {
-    static TDM::TEnsureDatabase ensure;
+    static TDM::TEnsureDatabase ensure = CreateEmptyDatabase;
     return ensure;
 }
 

@@ -1,0 +1,223 @@
+// QZ_DB_TEST: the one-off statement routines and the dialect, on both back-ends.
+#include "QZDialect.h"
+#include "QZSQLUnit.h"
+#include "QZTestDb.h"
+
+#include <QtTest>
+
+class TestSqlRoutines : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TQZTestDb> m_db;
+
+    void Fill()
+    {
+        m_db->Exec({QStringLiteral("CREATE TABLE T_ITEM (ITEM_ID VARCHAR(16) NOT NULL PRIMARY KEY, "
+                                   "ITEM_NAME VARCHAR(40), ITEM_MONEY NUMERIC(20,2), ITEM_TEXT VARCHAR(40), "
+                                   "ITEM_DATE %1)")
+                        .arg(m_db->Link().Dialect().TypeName(TColumnType::DateTime)),
+                    QStringLiteral("INSERT INTO T_ITEM VALUES ('A1','甲', 1234.50, '1,234.50', '2026-03-01 00:00:00')"),
+                    QStringLiteral("INSERT INTO T_ITEM VALUES ('A2','乙', 10, 'abc', '2026-03-02 08:30:00')")});
+    }
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init()
+    {
+        m_db = std::make_unique<TQZTestDb>();
+        Fill();
+    }
+    void cleanup() { m_db.reset(); }
+
+    void emptyResults()
+    {
+        const QString none = QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID = 'none'");
+        QCOMPARE(GetSQLString(kDataBaseAlias, none), QString());
+        QCOMPARE(GetSQLFloat(kDataBaseAlias, none), 0.0);
+        const QVariant ado = GetADOSQLString(m_db->Link(), none);
+        QCOMPARE(ado.toString(), QStringLiteral("0"));
+        QCOMPARE(ado.toInt(), 0);
+        QCOMPARE(GetADOSQLValues(m_db->Link(), none), QString());
+        QSqlQuery ds(m_db->Link().Handle());
+        QCOMPARE(GetQuerySQLString(ds, none).toString(), QStringLiteral("0"));
+        QCOMPARE(GetQuerySQLValues(ds, none), QString());
+        QVERIFY(IsNullValue(GetSQLValues(kDataBaseAlias, none)));
+        QVERIFY(IsEmptyValue(GetADOValues(m_db->Link(), none)));
+        QVERIFY(IsEmptyValue(GetQueryValues(ds, none)));
+        auto q = OpenQuery(kDataBaseAlias, none);
+        QVERIFY(!q->isValid()); // positioned at the end
+    }
+
+    void textAndNumberForms_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::newRow("exact money") << "SELECT ITEM_MONEY FROM T_ITEM WHERE ITEM_ID='A1'" << "1234.5" << 1234.5;
+        QTest::newRow("text with comma") << "SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID='A1'" << "1,234.50" << 1234.5;
+        QTest::newRow("no number") << "SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID='A2'" << "abc" << 0.0;
+        QTest::newRow("midnight date") << "SELECT ITEM_DATE FROM T_ITEM WHERE ITEM_ID='A1'" << "2026-03-01" << 0.0;
+        QTest::newRow("date and time") << "SELECT ITEM_DATE FROM T_ITEM WHERE ITEM_ID='A2'" << "2026-03-02 08:30:00"
+                                       << 0.0;
+        QTest::newRow("count") << "SELECT COUNT(*) FROM T_ITEM" << "2" << 2.0;
+        QTest::newRow("chinese") << "SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID='A2'" << "乙" << 0.0;
+    }
+    void textAndNumberForms()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(GetSQLString(kDataBaseAlias, sql), text);
+        if (!sql.contains(QLatin1String("ITEM_DATE")))
+            QCOMPARE(GetSQLFloat(kDataBaseAlias, sql), number);
+        QCOMPARE(GetADOSQLValues(m_db->Link(), sql), text);
+        QSqlQuery ds(m_db->Link().Handle());
+        QCOMPARE(GetQuerySQLValues(ds, sql), text);
+    }
+
+    void colonInLiteralIsText()
+    {
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO T_ITEM (ITEM_ID, ITEM_NAME) VALUES ('B1', 'a:b :c')")));
+        const QString sql = QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_NAME = 'a:b :c'");
+        QCOMPARE(GetSQLString(kDataBaseAlias, sql), QStringLiteral("a:b :c"));
+        QCOMPARE(GetADOSQLValues(m_db->Link(), sql), QStringLiteral("a:b :c"));
+        QSqlQuery ds(m_db->Link().Handle());
+        QCOMPARE(GetQuerySQLValues(ds, sql), QStringLiteral("a:b :c"));
+        QVERIFY(ExecADOSQL(m_db->Link(), QStringLiteral("UPDATE T_ITEM SET ITEM_TEXT = 'x:y' WHERE ITEM_ID = 'B1'")));
+        QVERIFY(ExecQuerySQL(ds, QStringLiteral("UPDATE T_ITEM SET ITEM_TEXT = ':z' WHERE ITEM_ID = 'B1'")));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID='B1'")),
+                 QStringLiteral(":z"));
+    }
+
+    void boundValuesCarryTypedText()
+    {
+        const QString typed = QStringLiteral("O'Neil'; DROP TABLE T_ITEM; --");
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO T_ITEM (ITEM_ID, ITEM_NAME) VALUES (?, ?)"),
+                        {QStringLiteral("C1"), typed}));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID = ?"),
+                              {QStringLiteral("C1")}),
+                 typed);
+        QCOMPARE(GetSQLString(kDataBaseAlias,
+                              QStringLiteral("SELECT ITEM_ID FROM T_ITEM WHERE ITEM_NAME = ") + QuotedStr(typed)),
+                 QStringLiteral("C1"));
+    }
+
+    void valueArrays()
+    {
+        const QVariant row = GetSQLValues(kDataBaseAlias,
+                                          QStringLiteral("SELECT ITEM_ID, ITEM_NAME FROM T_ITEM ORDER BY ITEM_ID"));
+        QCOMPARE(row.toList().size(), 2);
+        QCOMPARE(row.toList().at(0).toString(), QStringLiteral("A1"));
+        QCOMPARE(row.toList().at(1).toString(), QStringLiteral("甲"));
+        const QVariant single = GetSQLValues(kDataBaseAlias, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID='A2'"));
+        QCOMPARE(single.toString(), QStringLiteral("乙"));
+        QVERIFY(IsNullValue(GetSQLValues(kDataBaseAlias, QStringLiteral("SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID='A1' AND 1=1"))) == false);
+
+        QSqlQuery ds(m_db->Link().Handle());
+        const QVariant plain = GetQueryValues(ds, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID='A1'"));
+        QCOMPARE(plain.toString(), QStringLiteral("甲"));
+        const QVariant grid = GetADOValues(m_db->Link(), QStringLiteral("SELECT ITEM_ID, ITEM_NAME FROM T_ITEM ORDER BY ITEM_ID"));
+        QCOMPARE(grid.toList().size(), 2);
+        QCOMPARE(grid.toList().at(1).toList().at(0).toString(), QStringLiteral("A2"));
+        const QVariant column = GetQueryValues(ds, QStringLiteral("SELECT ITEM_ID FROM T_ITEM ORDER BY ITEM_ID"));
+        QCOMPARE(column.toList().size(), 2);
+        QCOMPARE(column.toList().at(0).toList().at(0).toString(), QStringLiteral("A1"));
+    }
+
+    void sameDataSetTwice()
+    {
+        QSqlQuery ds(m_db->Link().Handle());
+        QCOMPARE(GetQuerySQLString(ds, QStringLiteral("SELECT COUNT(*) FROM T_ITEM")).toInt(), 2);
+        QCOMPARE(GetQuerySQLString(ds, QStringLiteral("SELECT ITEM_ID FROM T_ITEM WHERE ITEM_ID='A2'")).toString(),
+                 QStringLiteral("A2"));
+        // a failing read through a data set stays 0, silently
+        QCOMPARE(GetQuerySQLString(ds, QStringLiteral("SELECT NO_SUCH FROM T_ITEM")).toString(), QStringLiteral("0"));
+    }
+
+    void failures()
+    {
+        // a key violation: false, nothing shown
+        QVERIFY(!ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO T_ITEM (ITEM_ID) VALUES ('A1')")));
+        QSqlQuery ds(m_db->Link().Handle());
+        QVERIFY(!ExecQuerySQL(ds, QStringLiteral("INSERT INTO T_ITEM (ITEM_ID) VALUES ('A1')")));
+        QVERIFY(!ExecSQL(QStringLiteral("NoSuchAlias"), QStringLiteral("SELECT 1")));
+        // other channels pass the failure on
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, ExecADOSQL(m_db->Link(), QStringLiteral("INSERT INTO T_ITEM (ITEM_ID) VALUES ('A1')")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, GetSQLString(kDataBaseAlias, QStringLiteral("SELECT NO_SUCH FROM T_ITEM")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, OpenQuery(kDataBaseAlias, QStringLiteral("SELEC 1")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, GetQueryValues(ds, QStringLiteral("SELECT NO_SUCH FROM T_ITEM")));
+    }
+
+    void formatTemplates()
+    {
+        QCOMPARE(FormatSQL(QStringLiteral("A %s B %d C %.2f D %%"), {QStringLiteral("x"), 42, 3.14159}),
+                 QStringLiteral("A x B 42 C 3.14 D %"));
+        QVERIFY(ExecSQLFmt(kDataBaseAlias, QStringLiteral("UPDATE T_ITEM SET ITEM_TEXT = '%s' WHERE ITEM_ID = '%s'"),
+                           {QStringLiteral("fmt"), QStringLiteral("A2")}));
+        QCOMPARE(GetSQLStringFmt(kDataBaseAlias, QStringLiteral("SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID = '%s'"),
+                                 {QStringLiteral("A2")}),
+                 QStringLiteral("fmt"));
+    }
+
+    void fillsComboBox()
+    {
+        QComboBox box;
+        box.addItem(QStringLiteral("old"));
+        QSqlQuery ds(m_db->Link().Handle());
+        OpenQuerySQL(ds, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM ORDER BY ITEM_ID"));
+        DataSetFieldToStrings(&box, ds, QStringLiteral("ITEM_NAME"));
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.itemText(0), QStringLiteral("甲"));
+        QCOMPARE(box.itemText(1), QStringLiteral("乙"));
+    }
+
+    void dialectExpressions()
+    {
+        const TSqlDialect& d = m_db->Link().Dialect();
+        const QString stamp = GetSQLString(kDataBaseAlias, d.ServerDateTimeSql());
+        QVERIFY2(QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(), qPrintable(stamp));
+        const QString now = GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ") + d.NowExpr());
+        QVERIFY2(now.size() >= 10, qPrintable(now));
+        struct Case { QString expr; QString expected; };
+        const QList<Case> cases = {
+            {d.Substring(QStringLiteral("'G001002'"), QStringLiteral("1"), QStringLiteral("4")), QStringLiteral("G001")},
+            {d.Length(QStringLiteral("'房产项目'")), QStringLiteral("4")},
+            {d.YearOf(QStringLiteral("ITEM_DATE")), QStringLiteral("2026")},
+            {d.MonthOf(QStringLiteral("ITEM_DATE")), QStringLiteral("3")},
+            {d.DateText(QStringLiteral("ITEM_DATE")), QStringLiteral("2026-03-02")},
+            {d.DateText(d.AddDays(QStringLiteral("ITEM_DATE"), QStringLiteral("30"))), QStringLiteral("2026-04-01")},
+            {d.DaysBetween(QStringLiteral("ITEM_DATE"), QStringLiteral("'2026-03-12 00:00:00'")), QStringLiteral("10")},
+            {d.ToNumber(QStringLiteral("'12.5'")) + QStringLiteral(" * 2"), QStringLiteral("25")},
+        };
+        for (const Case& c : cases) {
+            const QString got = GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ") + c.expr
+                                                                 + QStringLiteral(" FROM T_ITEM WHERE ITEM_ID='A2'"));
+            QCOMPARE(got, c.expected);
+        }
+        auto exists = [&](const QString& t) {
+            return !GetSQLString(kDataBaseAlias, d.TableExistsSql(), {t}).isEmpty();
+        };
+        QVERIFY(exists(QStringLiteral("T_ITEM")));
+        QVERIFY(!exists(QStringLiteral("T_NONE")));
+    }
+
+    void identifierAndQuoting()
+    {
+        QVERIFY(IsSafeIdentifier(QStringLiteral("QZ_ROOM_TABLE")));
+        QVERIFY(!IsSafeIdentifier(QStringLiteral("QZ_ROOM;DROP")));
+        QVERIFY(!IsSafeIdentifier(QStringLiteral("room")));
+        QVERIFY(!IsSafeIdentifier(QString()));
+        QCOMPARE(QuotedStr(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+    }
+
+    void catalogueLookups()
+    {
+        const TConnectionParams p = m_db->Params();
+        QVERIFY(TQZDatabase::DatabaseExists(p));
+        TConnectionParams other = TQZTestDb::FreshParams();
+        QVERIFY(!TQZDatabase::DatabaseExists(other));
+    }
+};
+
+QTEST_MAIN(TestSqlRoutines)
+#include "tst_sqlroutines.moc"

@@ -1,0 +1,204 @@
+// QZ_DB_TEST: the real start-up sequence with injected settings, a scripted
+// connection dialog and a short splash.
+#include "DMUnit.h"
+#include "MainFormUnit.h"
+#include "QZClock.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZRegUnit.h"
+#include "QZSessionUnit.h"
+#include "QZSettingsStore.h"
+#include "QZStartupUnit.h"
+#include "QZTestDb.h"
+#include "SetServerLinkFormUnit.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_dialogs; // object names of the dialogs run
+    int m_answer = QDialog::Rejected;
+
+    void Settings(const QString& driver, const QString& server)
+    {
+        TSettingsStore store;
+        if (!driver.isEmpty())
+            store.Write(kRegDriver, driver);
+        if (!server.isNull())
+            store.Write(kRegServerName, server);
+    }
+
+    TStartupOptions Quick() const
+    {
+        TStartupOptions o;
+        o.SplashMilliseconds = 0;
+        o.RunMessageLoop = false;
+        return o;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QZ_REQUIRE_BACKEND();
+        SetServerLinkDialog(&TSetServerLinkForm::Execute);
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
+        TSettingsStore::SetFileOverride(m_dir->filePath(QStringLiteral("QZSOFTWARE.conf")));
+        m_dialogs.clear();
+        m_answer = QDialog::Rejected;
+        SetModalRunner([this](QDialog& d) {
+            m_dialogs << d.objectName();
+            return m_answer;
+        });
+    }
+    void cleanup()
+    {
+        SetModalRunner(nullptr);
+        SetLocalClock(nullptr);
+        TSettingsStore::SetFileOverride(QString());
+    }
+
+    void embeddedDefaultAsksNothing()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.Texts().join('|')));
+        QVERIFY(m_dialogs.isEmpty());
+        QVERIFY(program.MainForm() && program.MainForm()->isVisible());
+        QVERIFY(program.MainForm()->windowTitle().endsWith(QStringLiteral("房地产销售管理系统")));
+        QVERIFY(QFileInfo::exists(DefaultSQLiteFile()));
+        QVERIFY(DefaultSQLiteFile().startsWith(m_dir->path()));
+        QVERIFY(MainDataBase() && MainDataBase()->Connected());
+        QCOMPARE(SessionConnectedServer, DefaultSQLiteFile());
+        QCOMPARE(SessionWorkDate, LocalNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(SessionUserID, QStringLiteral("G001"));
+    }
+
+    void serverWithoutNameAsksAndEndsOnCancel()
+    {
+        Settings(QStringLiteral("PSQL"), QString());
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QVERIFY(program.Run(Quick()) != 0);
+        QCOMPARE(rec.Recorder.Texts(),
+                 QStringList({QStringLiteral("必须设置数据库联结参数"), QStringLiteral("不能打开数据库，程序不能运行")}));
+        QCOMPARE(m_dialogs, QStringList{QStringLiteral("SetServerLinkForm")});
+        QVERIFY(!program.MainForm());
+    }
+
+    void unreachableServerShowsSettingsAndEnds_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("closed port") << "127.0.0.1:1";
+        QTest::newRow("unknown host") << "no-such-host.invalid:5432";
+    }
+    void unreachableServerShowsSettingsAndEnds()
+    {
+        QFETCH(QString, server);
+        Settings(QStringLiteral("PSQL"), server);
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QVERIFY(program.Run(Quick()) != 0);
+        QVERIFY(StartupFailed);
+        QCOMPARE(rec.Recorder.Texts(),
+                 QStringList{QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确")});
+        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Plain));
+        QCOMPARE(m_dialogs, QStringList{QStringLiteral("SetServerLinkForm")}); // the settings, for the next start
+        QVERIFY(!program.MainForm());
+    }
+
+    void enteredSettingsAreStored()
+    {
+        // OK on the dialog with a server stores it; the connection then fails
+        Settings(QStringLiteral("PSQL"), QString());
+        SetModalRunner([this](QDialog& d) {
+            m_dialogs << d.objectName();
+            auto& form = static_cast<TSetServerLinkForm&>(d);
+            if (m_dialogs.size() == 1) {
+                form.Edit_ServerName->setText(QStringLiteral("127.0.0.1:1"));
+                form.Edit_UserName->setText(QStringLiteral("office"));
+                form.Edit_Password->setText(QStringLiteral("口令"));
+                emit form.Edit_Password->textEdited(form.Edit_Password->text());
+                return int(QDialog::Accepted);
+            }
+            // the second dialog (after the failed connection) shows no password
+            if (!form.Edit_Password->text().isEmpty())
+                return int(QDialog::Accepted) + 100;
+            return int(QDialog::Rejected);
+        });
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QVERIFY(program.Run(Quick()) != 0);
+        QCOMPARE(m_dialogs.size(), 2);
+        QCOMPARE(ReadRegString(kRegServerName), QStringLiteral("127.0.0.1:1"));
+        QCOMPARE(ReadEncodedRegValue(kRegUserKey, kRegUserText), QStringLiteral("office"));
+        QCOMPARE(ReadEncodedRegValue(kRegPasswordKey, kRegPasswordText), QStringLiteral("口令"));
+        QVERIFY(ReadRegString(kRegPasswordText) != QStringLiteral("口令"));
+    }
+
+    void splashStaysItsTime()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        TStartupOptions o = Quick();
+        o.SplashMilliseconds = 300;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(program.Run(o), 0);
+        QVERIFY(t.elapsed() >= 290);
+    }
+
+    void differentServerDateIsNoticed()
+    {
+        TConnectionParams pg;
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            // the program's own database on the test server
+            pg = TQZTestDb::FreshParams();
+            pg.DatabaseName = kPgProgramDataBase;
+            TQZDatabase::DropDatabase(pg);
+            Settings(QStringLiteral("PSQL"), pg.Server);
+            WriteEncodedRegValue(pg.UserName, kRegUserKey, kRegUserText);
+            WriteEncodedRegValue(pg.Password, kRegPasswordKey, kRegPasswordText);
+            // first start creates the database
+            TScopedMessageRecorder rec;
+            TQZProgram first;
+            QCOMPARE(first.Run(Quick()), 0);
+            QCOMPARE(SessionConnectedServer, pg.Server);
+            QVERIFY(rec.Recorder.Shown.isEmpty());
+        } else {
+            TScopedMessageRecorder rec;
+            TQZProgram first;
+            QCOMPARE(first.Run(Quick()), 0);
+        }
+        SetLocalClock([] { return QDateTime(QDate(2001, 1, 1), QTime(9, 0)); });
+        {
+            TScopedMessageRecorder rec;
+            TQZProgram program;
+            QCOMPARE(program.Run(Quick()), 0);
+            QCOMPARE(rec.Recorder.Shown.size(), 1);
+            const QString text = rec.Recorder.LastText();
+            QVERIFY(text.startsWith(QStringLiteral("服务器系统日期是：") + SessionWorkDate
+                                    + QStringLiteral("\r\n本机系统日期是：2001-01-01\r\n")));
+            QVERIFY(text.endsWith(
+                QStringLiteral("服务器系统日期与本机系统日期不同，本软件中保存数据的日期以服务器系统日期为依据")));
+            QVERIFY(SessionWorkDate != QStringLiteral("2001-01-01")); // stored dates are the server's
+        }
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL)
+            TQZDatabase::DropDatabase(pg);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
