@@ -14,6 +14,7 @@ TShowForm::TShowForm(QWidget* parent, int interval) : QWidget(parent, Qt::Splash
     setFixedSize(435, 257);
     tmMainTimer = new QTimer(this);
     tmMainTimer->setSingleShot(true);
+    tmMainTimer->setTimerType(Qt::PreciseTimer);
     tmMainTimer->setInterval(interval);
     connect(tmMainTimer, &QTimer::timeout, this, &TShowForm::tmMainTimerTimer);
     if (QScreen* screen = QGuiApplication::primaryScreen())
