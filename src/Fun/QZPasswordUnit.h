@@ -1,0 +1,14 @@
+#pragma once
+// Logon passwords are kept as salted PBKDF2-SHA256 hashes and checked here;
+// the stored text is "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64).
+#include <QString>
+
+QString HashPassword(const QString& password);
+bool VerifyPassword(const QString& password, const QString& stored);
+// Whether a stored text is a hash of this kind (older plain texts are not).
+bool IsPasswordHash(const QString& stored);
+// A random initial password for a new user: `length` digits and letters
+// that cannot be mistaken for one another.
+QString RandomInitialPassword(int length = 6);
+// The hash cost of this installation.
+int PasswordHashIterations();
