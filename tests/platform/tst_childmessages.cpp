@@ -1,5 +1,6 @@
 // Child-window notices and the single-instance guard.
 #include "QZChildMessages.h"
+#include "QZFormRegistry.h"
 #include "QZSingleInstance.h"
 
 #include <QSignalSpy>
@@ -64,6 +65,27 @@ private slots:
         QVERIFY(spy.wait(3000));
         TSingleInstanceGuard other(title + QStringLiteral("x"));
         QVERIFY(other.Acquire());
+    }
+
+    void openersAndDataSetsByName()
+    {
+        QVERIFY(!CreateRegisteredForm(QStringLiteral("NoForm"), nullptr));
+        QWidget owner;
+        RegisterFormOpener(QStringLiteral("EdificeForm"), [](QWidget* o) {
+            auto* w = new QWidget(o);
+            w->setObjectName(QStringLiteral("EdificeForm"));
+            return w;
+        });
+        QWidget* w = CreateRegisteredForm(QStringLiteral("EdificeForm"), &owner);
+        QVERIFY(w && w->parent() == &owner);
+        QVERIFY(RegisteredFormNames().contains(QStringLiteral("EdificeForm")));
+        UnregisterFormOpener(QStringLiteral("EdificeForm"));
+        QVERIFY(!HasFormOpener(QStringLiteral("EdificeForm")));
+        auto ds = std::make_unique<QObject>();
+        RegisterNamedDataSet(QStringLiteral("M,EdificeForm.Query"), ds.get());
+        QCOMPARE(FindNamedDataSet(QStringLiteral("M,EdificeForm.Query")), ds.get());
+        ds.reset();
+        QCOMPARE(FindNamedDataSet(QStringLiteral("M,EdificeForm.Query")), nullptr);
     }
 };
 
