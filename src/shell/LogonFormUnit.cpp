@@ -1,0 +1,144 @@
+#include "LogonFormUnit.h"
+
+#include "QZMsgUnit.h"
+#include "QZPasswordUnit.h"
+#include "QZRegUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("LogonForm"));
+    setWindowTitle(QStringLiteral("用户登陆窗口"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    Label1 = new QLabel(panel);
+    Label2 = new QLabel(panel);
+    UserIDBox = new QComboBox(panel);
+    UserIDBox->setEditable(true);
+    UserIDBox->setInsertPolicy(QComboBox::NoInsert);
+    PasswordEdit = new QLineEdit(panel);
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(UserIDBox, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(PasswordEdit, 1, 1);
+    ButtonOK = new QPushButton(QStringLiteral("确定[F3]"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("取消[F12]"), this);
+    ButtonOK->setAutoDefault(false);
+    ButtonCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(panel);
+    top->addLayout(buttons);
+    setTabOrder(UserIDBox, PasswordEdit);
+    setTabOrder(PasswordEdit, ButtonOK);
+    connect(ButtonOK, &QPushButton::clicked, this, &TLogonForm::ButtonOKClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TLogonForm::ButtonCancelClick);
+    UserIDBox->installEventFilter(this);
+    if (UserIDBox->lineEdit())
+        UserIDBox->lineEdit()->installEventFilter(this);
+    PasswordEdit->installEventFilter(this);
+    FormCreate();
+}
+
+void TLogonForm::FormCreate()
+{
+    const QString style = QStringLiteral("QComboBox, QLineEdit { background: %1; } QComboBox:focus, QLineEdit:focus { background: %2; }")
+                              .arg(TColorToQColor(SessionEditColor).name(), TColorToQColor(SessionFocusColor).name());
+    UserIDBox->setStyleSheet(style);
+    PasswordEdit->setStyleSheet(style);
+    Label1->setText(QStringLiteral("用户名称"));
+    Label2->setText(QStringLiteral("用户口令"));
+    try {
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE STOP_RIGHT = ?"),
+                           {QStringLiteral("有效")});
+        DataSetFieldToStrings(UserIDBox, *q, QStringLiteral("USE_NAME"));
+    } catch (const EDatabaseError&) {
+        UserIDBox->clear();
+    }
+    UserIDBox->setCurrentIndex(-1);
+    UserIDBox->setEditText(QString());
+}
+
+void TLogonForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    UserIDBox->setFocus();
+}
+
+bool TLogonForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLogonForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        ButtonOK->click();
+        return;
+    }
+    if (event->key() == Qt::Key_F12) {
+        ButtonCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TLogonForm::ButtonCancelClick() { reject(); }
+
+void TLogonForm::ButtonOKClick()
+{
+    const QString user = UserIDBox->currentText().trimmed();
+    const QString password = PasswordEdit->text().trimmed();
+    // The rows of that number or name; the password is checked against the
+    // stored hash, in the order the server returns the rows.
+    auto q = OpenQuery(kDataBaseAlias,
+                       QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD FROM SYS_USER_TABLE "
+                                      "WHERE (USE_ID = ? OR USE_NAME = ?) AND STOP_RIGHT = ?"),
+                       {user, user, QStringLiteral("有效")});
+    bool found = false;
+    for (bool row = q->isValid(); row; row = q->next()) {
+        if (!VerifyPassword(password, FieldText(*q, QStringLiteral("USE_PASSWORD"))))
+            continue;
+        SessionUserName = FieldText(*q, QStringLiteral("USE_NAME"));
+        SessionUserID = FieldText(*q, QStringLiteral("USE_ID"));
+        SessionIsAdmin = FieldText(*q, QStringLiteral("SYS_USER")).trimmed() == QStringLiteral("是");
+        found = true;
+        break;
+    }
+    q.reset();
+    if (found) {
+        SessionImeName = ReadRegString(kRegImes);
+        accept();
+        return;
+    }
+    if (m_failures >= 3) {
+        ShowMsg(QStringLiteral("您可能是非法的用户,不能登陆系统"));
+        reject();
+        return;
+    }
+    ++m_failures;
+    ShowMsg(QStringLiteral("错误的用户编号或错误的口令"));
+    UserIDBox->setFocus();
+}
