@@ -52,6 +52,7 @@ public:
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
     }
+    QString LikeOperator() const override { return QStringLiteral("LIKE"); }
 };
 
 class TPostgresDialect final : public TSqlDialect {
@@ -103,6 +104,7 @@ public:
         return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                               "AND upper(table_name) = upper(?)");
     }
+    QString LikeOperator() const override { return QStringLiteral("ILIKE"); }
 };
 
 } // namespace

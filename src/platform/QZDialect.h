@@ -44,6 +44,9 @@ public:
     virtual QString TypeName(TColumnType type, int length = 0, int scale = 0) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
+    // The pattern operator that ignores the case of Latin letters, as the
+    // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
+    virtual QString LikeOperator() const = 0;
 };
 
 // Checks a table or column name that comes from a definition: ^[A-Z0-9_]+$
