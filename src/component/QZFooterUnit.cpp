@@ -1,0 +1,331 @@
+#include "QZFooterUnit.h"
+
+#include "QZMoneyUnit.h"
+
+#include <QList>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+using i128 = __int128;
+
+// 10^38 is beyond __int128; every mantissa stays below 10^37 so that one
+// more digit and an addition cannot overflow.
+constexpr int kMaxDigits = 36;
+
+i128 Pow10(int n)
+{
+    i128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+const i128 kLimit = Pow10(kMaxDigits + 1);
+
+i128 Abs(i128 v) { return v < 0 ? -v : v; }
+
+// units / 10^n rounded half away from zero.
+i128 DivRound(i128 units, int n)
+{
+    if (n <= 0)
+        return units;
+    const i128 p = Pow10(n);
+    i128 q = Abs(units) / p;
+    const i128 r = Abs(units) % p;
+    if (r * 2 >= p)
+        ++q;
+    return units < 0 ? -q : q;
+}
+
+QString DigitsOf(i128 v) // v >= 0
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    QString s;
+    while (v > 0) {
+        s.prepend(QChar(u'0' + int(v % 10)));
+        v /= 10;
+    }
+    return s;
+}
+} // namespace
+
+std::optional<TQZDecimal> TQZDecimal::Parse(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    i128 units = 0;
+    int digits = 0;       // significant digits kept
+    int scale = 0;        // digits kept after the point
+    int droppedScale = 0; // fraction digits beyond the precision (rounded away)
+    bool roundUp = false;
+    bool any = false;
+    bool point = false;
+    int intOverflow = 0;  // integer digits that did not fit
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'.') {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            break;
+        any = true;
+        const int d = c.unicode() - u'0';
+        if (digits < kMaxDigits) {
+            units = units * 10 + d;
+            if (units != 0)
+                ++digits;
+            if (point)
+                ++scale;
+        } else if (point) {
+            if (droppedScale == 0)
+                roundUp = d >= 5;
+            ++droppedScale;
+        } else {
+            ++intOverflow;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    int exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+            expNegative = text[i] == u'-';
+            ++i;
+        }
+        bool expAny = false;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            expAny = true;
+            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 1000);
+        }
+        if (!expAny)
+            return std::nullopt;
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+    if (roundUp)
+        ++units;
+    scale -= exponent + intOverflow;
+    if (scale < 0) {
+        if (units != 0 && digits - scale > kMaxDigits)
+            return std::nullopt;
+        units *= Pow10(-scale);
+        scale = 0;
+    }
+    if (scale > kMaxScale) {
+        units = DivRound(units, scale - kMaxScale);
+        scale = kMaxScale;
+    }
+    return TQZDecimal(negative ? -units : units, scale);
+}
+
+TQZDecimal TQZDecimal::FromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    return Parse(QString::number(value, 'g', QLocale::FloatingPointShortest)).value_or(TQZDecimal());
+}
+
+TQZDecimal TQZDecimal::WithScale(int scale) const
+{
+    TQZDecimal r = *this;
+    while (r.m_scale < scale && Abs(r.m_units) < kLimit / 10) {
+        r.m_units *= 10;
+        ++r.m_scale;
+    }
+    return r;
+}
+
+TQZDecimal TQZDecimal::Rounded(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, kMaxScale);
+    if (m_scale <= decimals)
+        return *this;
+    return TQZDecimal(DivRound(m_units, m_scale - decimals), decimals);
+}
+
+TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    TQZDecimal x = a.WithScale(scale);
+    TQZDecimal y = b.WithScale(scale);
+    // A mantissa that could not take the finer scale sets the scale of both.
+    const int common = std::min(x.m_scale, y.m_scale);
+    x = x.Rounded(common);
+    y = y.Rounded(common);
+    i128 sum = x.m_units + y.m_units;
+    int s = common;
+    if (Abs(sum) >= kLimit && s > 0) {
+        sum = DivRound(sum, 1);
+        --s;
+    }
+    return TQZDecimal(sum, s);
+}
+
+QString TQZDecimal::ToString() const
+{
+    i128 units = m_units;
+    int scale = m_scale;
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+    QString digits = DigitsOf(Abs(units));
+    if (scale > 0) {
+        if (digits.size() <= scale)
+            digits.prepend(QString(scale - digits.size() + 1, u'0'));
+        digits.insert(digits.size() - scale, u'.');
+    }
+    if (units < 0)
+        digits.prepend(u'-');
+    return digits;
+}
+
+QString TQZDecimal::ToFixed(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, kMaxScale);
+    const TQZDecimal r = Rounded(decimals).WithScale(decimals);
+    QString digits = DigitsOf(Abs(r.m_units));
+    if (r.m_scale > 0) {
+        if (digits.size() <= r.m_scale)
+            digits.prepend(QString(r.m_scale - digits.size() + 1, u'0'));
+        digits.insert(digits.size() - r.m_scale, u'.');
+    }
+    if (r.m_units < 0)
+        digits.prepend(u'-');
+    return digits;
+}
+
+double TQZDecimal::ToDouble() const
+{
+    return ToString().toDouble();
+}
+
+TQZDecimal MoneyTextToDecimal(const QString& text)
+{
+    QString t = text;
+    const qsizetype yen = t.indexOf(QChar(0xFFE5));
+    if (yen >= 0)
+        t = t.mid(yen + 1).trimmed();
+    if (t.contains(u','))
+        t = t.remove(u',').trimmed();
+    if (t.isEmpty())
+        return {};
+    if (auto d = TQZDecimal::Parse(t))
+        return *d;
+    // Too large for the exact form, or no number at all (which reads as 0).
+    return TQZDecimal::FromDouble(MoneyStrToFloat(t));
+}
+
+QString GeneralFloatText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString FieldValueText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return GeneralFloatText(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+int DecimalsOfText(const QString& text)
+{
+    const qsizetype p = text.indexOf(u'.');
+    return p < 0 ? 0 : int(text.size() - p - 1);
+}
+
+QString FormatCountText(const QString& format, double count)
+{
+    if (format.isEmpty())
+        return QString::number(qint64(std::llround(count)));
+    // The format's characters, each marked as a literal (quoted or not a
+    // placeholder) or as part of the number pattern.
+    struct Ch {
+        QChar c;
+        bool literal;
+    };
+    QList<Ch> chars;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                chars.append({c, true});
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else {
+            chars.append({c, !(c == u'0' || c == u'#' || c == u',' || c == u'.')});
+        }
+    }
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (!chars[i].literal && (chars[i].c == u'0' || chars[i].c == u'#')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    QString prefix, pattern, suffix;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (first < 0 || i < first)
+            prefix += chars[i].c;
+        else if (i > last)
+            suffix += chars[i].c;
+        else if (!chars[i].literal)
+            pattern += chars[i].c;
+    }
+    if (first < 0)
+        return prefix;
+    const qsizetype point = pattern.indexOf(u'.');
+    const QString intPart = point < 0 ? pattern : pattern.left(point);
+    const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
+    const int minInt = int(intPart.count(u'0'));
+    const int minFrac = int(fracPart.count(u'0'));
+    const int maxFrac = minFrac + int(fracPart.count(u'#'));
+    QString number = TQZDecimal::FromDouble(std::fabs(count)).ToFixed(maxFrac);
+    for (int drop = 0; drop < maxFrac - minFrac && number.endsWith(u'0'); ++drop)
+        number.chop(1);
+    if (number.endsWith(u'.'))
+        number.chop(1);
+    const qsizetype dot = number.indexOf(u'.');
+    QString ip = dot < 0 ? number : number.left(dot);
+    const QString fp = dot < 0 ? QString() : number.mid(dot);
+    if (ip == QLatin1String("0") && minInt == 0)
+        ip.clear();
+    while (ip.size() < minInt)
+        ip.prepend(u'0');
+    if (intPart.contains(u','))
+        for (qsizetype k = ip.size() - 3; k > 0; k -= 3)
+            ip.insert(k, u',');
+    const bool negative = count < 0 && (!ip.isEmpty() || !fp.isEmpty());
+    return prefix + (negative ? QStringLiteral("-") : QString()) + ip + fp + suffix;
+}

@@ -1,0 +1,181 @@
+// Footer arithmetic of the list grids: exact decimal sums re-rounded to the
+// decimals met so far, averages, counts, count formats.
+#include "QZFooterUnit.h"
+
+#include <QtTest>
+
+namespace {
+using Column = QVariantList;
+
+// Runs one recalculation over the given columns (all of the same length).
+std::vector<TSumItem> Recalc(const QList<Column>& columns, std::vector<TSumItem> items)
+{
+    const int rows = columns.isEmpty() ? 0 : int(columns.first().size());
+    RecalcSumItems(items, rows, [&](int row, int col) { return columns[col][row]; });
+    return items;
+}
+
+TSumItem Item(TFooterValueType kind, int column)
+{
+    TSumItem it;
+    it.Kind = kind;
+    it.Column = column;
+    return it;
+}
+
+const QVariant kNull = QVariant(QMetaType(QMetaType::Double));
+} // namespace
+
+class TestGridFooter : public QObject {
+    Q_OBJECT
+private slots:
+    void sums_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("0.1+0.2+0.3") << QVariantList{0.1, 0.2, 0.3} << "0.6" << 0.6;
+        QTest::newRow("money texts") << QVariantList{QStringLiteral("￥5,876.50"), QStringLiteral("1,000")}
+                                     << "6876.5" << 6876.5;
+        QTest::newRow("numeric texts") << QVariantList{QStringLiteral("4096.50"), QStringLiteral("-0.50")} << "4096"
+                                       << 4096.0;
+        QTest::newRow("not a number counts 0") << QVariantList{QStringLiteral("abc"), 2} << "2" << 2.0;
+        QTest::newRow("nulls skipped") << QVariantList{kNull, 1.25, kNull} << "1.25" << 1.25;
+        QTest::newRow("only nulls") << QVariantList{kNull, kNull} << "0" << 0.0;
+        QTest::newRow("no rows") << QVariantList{} << "0" << 0.0;
+        // Two decimals so far, then a value with three: from there on three.
+        QTest::newRow("decimals grow") << QVariantList{1.25, 4567.891, 0.004} << "4569.145" << 4569.145;
+        // Ten decimals make D 8: each addition is rounded to eight places.
+        QTest::newRow("ten decimals") << QVariantList{1, QStringLiteral("0.0000000004"), QStringLiteral("0.0000000004")}
+                                      << "1" << 1.0;
+        QTest::newRow("half away at 8") << QVariantList{1, QStringLiteral("0.000000005")} << "1.00000001"
+                                        << 1.00000001;
+        QTest::newRow("negative half away")
+            << QVariantList{-1, QStringLiteral("-0.000000005")} << "-1.00000001" << -1.00000001;
+        QTest::newRow("exponent text") << QVariantList{QStringLiteral("1.5E-3"), 1} << "1.0015" << 1.0015;
+    }
+    void sums()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const auto items = Recalc({values}, {Item(TFooterValueType::fvtSum, 0)});
+        QCOMPARE(items[0].Exact.ToString(), text);
+        QCOMPARE(items[0].Value, value);
+    }
+
+    // One decimals counter for the whole recalculation: the amounts are
+    // rounded to the areas' four decimals, which changes nothing in them.
+    void sharedDecimals()
+    {
+        const Column area{12.5, 3.1234, QStringLiteral("0.00005")};
+        const Column money{QStringLiteral("100.10"), QStringLiteral("0.01"), QStringLiteral("0.005")};
+        const auto items =
+            Recalc({area, money}, {Item(TFooterValueType::fvtSum, 0), Item(TFooterValueType::fvtSum, 1)});
+        // 0.00005 has five decimals: D 5 from the third row, for both columns.
+        QCOMPARE(items[0].Exact.ToString(), QStringLiteral("15.62345"));
+        QCOMPARE(items[1].Exact.ToString(), QStringLiteral("100.115"));
+    }
+
+    // A long column of two-decimal amounts is exact to the cent.
+    void manyRowsExact()
+    {
+        const auto centsText = [](qint64 c) {
+            const qint64 m = c < 0 ? -c : c;
+            return QStringLiteral("%1%2.%3").arg(c < 0 ? "-" : "").arg(m / 100).arg(m % 100, 2, 10, QLatin1Char('0'));
+        };
+        Column amounts;
+        qint64 cents = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const qint64 c = ((i * 7919LL) % 100000 + 1) * (i % 3 == 0 ? -1 : 1); // up to 1000.00
+            cents += c;
+            amounts.append(i % 2 ? QVariant(centsText(c)) : QVariant(c / 100.0));
+        }
+        const auto items = Recalc({amounts}, {Item(TFooterValueType::fvtSum, 0)});
+        QCOMPARE(items[0].Exact.ToFixed(2), centsText(cents));
+        QCOMPARE(items[0].Value, cents / 100.0);
+    }
+
+    void averageAndCount()
+    {
+        const Column a{1, kNull, 2};
+        const Column b{QStringLiteral("x"), QStringLiteral("y"), kNull};
+        const auto items = Recalc({a, b}, {Item(TFooterValueType::fvtAvg, 0), Item(TFooterValueType::fvtCount, -1),
+                                           Item(TFooterValueType::fvtCount, 1), Item(TFooterValueType::fvtAvg, 1)});
+        QCOMPARE(items[0].Value, 1.5);
+        QCOMPARE(items[1].Value, 3.0); // every record
+        QCOMPARE(items[2].Value, 2.0); // records whose field is not null
+        QCOMPARE(items[3].Value, 0.0); // texts that are no number
+        const auto none = Recalc({Column{kNull}}, {Item(TFooterValueType::fvtAvg, 0)});
+        QCOMPARE(none[0].Value, 0.0);
+    }
+
+    void decimalParse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("shortest");
+        QTest::newRow("plain") << "4096.50" << true << "4096.5";
+        QTest::newRow("blanks and sign") << " -12 " << true << "-12";
+        QTest::newRow("leading point") << ".5" << true << "0.5";
+        QTest::newRow("exponent") << "1.25e2" << true << "125";
+        QTest::newRow("small exponent") << "5E-7" << true << "0.0000005";
+        QTest::newRow("no number") << "abc" << false << "";
+        QTest::newRow("two points") << "1.2.3" << false << "";
+        QTest::newRow("trailing text") << "12元" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+    }
+    void decimalParse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QString, shortest);
+        const auto d = TQZDecimal::Parse(text);
+        QCOMPARE(d.has_value(), ok);
+        if (ok)
+            QCOMPARE(d->ToString(), shortest);
+    }
+
+    void decimalRounding()
+    {
+        QCOMPARE(TQZDecimal::Parse(u"2.675")->ToFixed(2), QStringLiteral("2.68"));
+        QCOMPARE(TQZDecimal::Parse(u"-2.675")->ToFixed(2), QStringLiteral("-2.68"));
+        QCOMPARE(TQZDecimal::Parse(u"2.5")->ToFixed(0), QStringLiteral("3"));
+        QCOMPARE(TQZDecimal::Parse(u"0.004")->ToFixed(2), QStringLiteral("0.00"));
+        QCOMPARE(TQZDecimal::FromDouble(0.1 + 0.2).ToString(), QStringLiteral("0.30000000000000004"));
+        QCOMPARE(MoneyTextToDecimal(QStringLiteral("-￥12")).ToString(), QStringLiteral("12")); // text after ￥
+        QCOMPARE(MoneyTextToDecimal(QStringLiteral("1,234,567.891")).ToString(), QStringLiteral("1234567.891"));
+    }
+
+    void fieldText()
+    {
+        QCOMPARE(FieldValueText(4567.891), QStringLiteral("4567.891"));
+        QCOMPARE(FieldValueText(0.1 + 0.2), QStringLiteral("0.3")); // 15 significant digits
+        QCOMPARE(FieldValueText(12), QStringLiteral("12"));
+        QCOMPARE(FieldValueText(kNull), QString());
+    }
+
+    void countFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << "" << 12.0 << "12";
+        QTest::newRow("thousands") << "#,##0" << 12345.0 << "12,345";
+        QTest::newRow("literal around") << "共0条" << 7.0 << "共7条";
+        QTest::newRow("quoted literal") << "'笔数:'0" << 5.0 << "笔数:5";
+        QTest::newRow("decimals") << "0.00" << 3.0 << "3.00";
+        QTest::newRow("hash zero") << "#" << 0.0 << "";
+        QTest::newRow("padding") << "000" << 7.0 << "007";
+    }
+    void countFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, count);
+        QFETCH(QString, text);
+        QCOMPARE(FormatCountText(format, count), text);
+    }
+};
+
+QTEST_MAIN(TestGridFooter)
+#include "tst_gridfooter.moc"
