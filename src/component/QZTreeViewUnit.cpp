@@ -1,0 +1,367 @@
+#include "QZTreeViewUnit.h"
+
+#include "QZDbError.h"
+#include "QZMsgUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+
+#include <QApplication>
+#include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+enum TRole {
+    kIdRole = Qt::UserRole,
+    kNameRole,
+    kRecordRole,
+    kImageRole,
+    kSelectedImageRole
+};
+
+const QString kMsgNoRootData = QStringLiteral("没有节点ID或没有节点名称，不能建立节点");
+const QString kMsgNoRecords = QStringLiteral("必须有头节点数据及未节点数据");
+const QString kMsgEmptyNode = QStringLiteral("节点空");
+const QString kMsgHasChildren = QStringLiteral("请先删除该节点的子节点");
+
+// The last `width` characters of nine zeros followed by text.
+QString PadWithZeros(const QString& text, int width)
+{
+    return (QStringLiteral("000000000") + text).right(width);
+}
+
+} // namespace
+
+// Draws the selected node on the tree's selection colour with white text,
+// then lets the owner adjust the drawing.
+class TQZTreeDelegate final : public QStyledItemDelegate {
+public:
+    explicit TQZTreeDelegate(TQZTreeView* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (m_tree->m_hooked) {
+            if (opt.state & QStyle::State_Selected) {
+                const QColor back = TColorToQColor(m_tree->SelectColor);
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+                    opt.palette.setColor(g, QPalette::Highlight, back);
+                    opt.palette.setColor(g, QPalette::HighlightedText, Qt::white);
+                }
+            }
+            if (m_tree->OnCustomDrawItem)
+                m_tree->OnCustomDrawItem(m_tree->itemFromIndex(index), opt);
+        }
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+private:
+    TQZTreeView* m_tree;
+};
+
+TQZTreeView::TQZTreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setItemDelegate(new TQZTreeDelegate(this));
+}
+
+TQZTreeView::~TQZTreeView() = default;
+
+void TQZTreeView::SetTreeInfo(int level, const QString& sql, const QString& tail, const QString& keyType,
+                              const QString& suffix, int digits)
+{
+    if (level < 0 || level > 1)
+        return;
+    m_levels[level] = {sql, tail, keyType, suffix, QString::number(digits)};
+}
+
+void TQZTreeView::HookEvents()
+{
+    if (m_hooked)
+        return;
+    m_hooked = true;
+    connect(this, &QTreeWidget::itemExpanded, this, &TQZTreeView::DoExpanding);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { DoChange(current); });
+}
+
+bool TQZTreeView::NodeData(const QTreeWidgetItem* node, TTreeData* data)
+{
+    if (!node || !node->data(0, kRecordRole).toBool())
+        return false;
+    if (data) {
+        data->ID = node->data(0, kIdRole).toString();
+        data->Name = node->data(0, kNameRole).toString();
+    }
+    return true;
+}
+
+bool TQZTreeView::IsTempNode(const QTreeWidgetItem* node)
+{
+    return node && !NodeData(node) && node->text(0) == kTreeTempText;
+}
+
+int TQZTreeView::NodeLevel(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent())
+        ++level;
+    return level;
+}
+
+int TQZTreeView::ImageIndex(const QTreeWidgetItem* node)
+{
+    const QVariant v = node ? node->data(0, kImageRole) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int TQZTreeView::SelectedIndex(const QTreeWidgetItem* node)
+{
+    const QVariant v = node ? node->data(0, kSelectedImageRole) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TQZTreeView::SetImages(QTreeWidgetItem* node, int index)
+{
+    if (!node)
+        return;
+    node->setData(0, kImageRole, index);
+    node->setData(0, kSelectedImageRole, index);
+    if (index >= 0 && index < Images.size())
+        node->setIcon(0, Images.at(index));
+}
+
+QString TQZTreeView::LevelSql(const TLevel& level, const QString& key, bool childList) const
+{
+    if (level.KeyType.isEmpty())
+        return childList ? level.Sql + QLatin1Char(' ') + level.Tail : level.Sql;
+    if (level.KeyType == QLatin1String("C"))
+        return level.Sql + QuotedStr(key) + QLatin1Char(' ') + level.Tail;
+    return level.Sql + key + QLatin1Char(' ') + level.Tail;
+}
+
+QTreeWidgetItem* TQZTreeView::AddTemp(QTreeWidgetItem* parent)
+{
+    auto* temp = new QTreeWidgetItem(QStringList(kTreeTempText));
+    if (parent)
+        parent->addChild(temp);
+    else
+        addTopLevelItem(temp);
+    return temp;
+}
+
+QTreeWidgetItem* TQZTreeView::AddNode(QTreeWidgetItem* parent, const TTreeData& data, const QString& text,
+                                      bool root)
+{
+    // Nodes other than the root are added only to a tree that LoadTree has built.
+    if (!root && m_records == 0) {
+        ShowMsgOn(nullptr, kMsgNoRecords);
+        return nullptr;
+    }
+    auto* node = new QTreeWidgetItem(QStringList(text));
+    node->setData(0, kIdRole, data.ID);
+    node->setData(0, kNameRole, data.Name);
+    node->setData(0, kRecordRole, true);
+    ++m_records;
+    if (parent) {
+        parent->addChild(node);
+        if (parent->childCount() == 1)
+            parent->setExpanded(true);
+    } else {
+        addTopLevelItem(node);
+    }
+    if (parent && !NodeData(parent) && NodeLevel(node) != 0)
+        return node;
+
+    const TLevel& test = m_levels[1];
+    bool placeholder = false;
+    if (test.KeyType.toUpper() == QLatin1String("A")) {
+        AddTemp(node);
+        placeholder = true;
+    }
+    if (!placeholder && !test.Sql.isEmpty() && !DataBaseName.isEmpty()) {
+        if (GetSQLFloat(DataBaseName, LevelSql(test, data.ID, false)) > 0)
+            AddTemp(node);
+    }
+    return node;
+}
+
+void TQZTreeView::Reset()
+{
+    const QSignalBlocker block(this);
+    clear();
+    RootNode = nullptr;
+    m_records = 0;
+}
+
+void TQZTreeView::LoadTree()
+{
+    SelectColor = kDefaultSelectColor;
+    if (RootID.isEmpty() || RootName.isEmpty()) {
+        ShowMsgOn(nullptr, kMsgNoRootData);
+        return;
+    }
+    Reset();
+    RootNode = AddNode(nullptr, {RootID, RootName}, RootName, true);
+    SetImages(RootNode, 0);
+    if (RootNode)
+        RootNode->setExpanded(true);
+}
+
+void TQZTreeView::DoExpanding(QTreeWidgetItem* node)
+{
+    if (!node || node->childCount() == 0)
+        return;
+    if (IsTempNode(node->child(0)))
+        emit Expanding(node);
+    try {
+        ExpandNode(node);
+    } catch (const EDatabaseError& e) {
+        ShowErrorMsg(e.Text());
+    }
+    SetImages(node, ImageByLevel ? NodeLevel(node) : 1);
+}
+
+void TQZTreeView::ExpandNode(QTreeWidgetItem* node)
+{
+    if (!node || node->childCount() != 1 || !IsTempNode(node->child(0)))
+        return;
+    const TLevel& list = m_levels[0];
+    TTreeData parentData;
+    const bool hasRecord = NodeData(node, &parentData);
+    delete node->takeChild(0);
+    if (list.Sql.isEmpty())
+        return;
+    if (!list.KeyType.isEmpty() && !hasRecord) {
+        ShowMsgOn(nullptr, kMsgEmptyNode);
+        return;
+    }
+    if (DataBaseName.isEmpty())
+        return;
+
+    std::unique_ptr<QSqlQuery> q;
+    try {
+        q = OpenQuery(DataBaseName, LevelSql(list, parentData.ID, true));
+    } catch (const EDatabaseError&) {
+        // The node keeps its placeholder, so that it can be opened again.
+        AddTemp(node);
+        throw;
+    }
+    const int digits = list.Digits.toInt();
+    for (bool row = q->isValid(); row; row = q->next()) {
+        TTreeData data{FieldText(*q, 0), FieldText(*q, 1)};
+        const QString text =
+            (list.Digits != QLatin1String("0") ? PadWithZeros(data.Name, digits) : data.Name) + list.Suffix;
+        QTreeWidgetItem* child = AddNode(node, data, text);
+        if (!child)
+            continue;
+        SetImages(node, ImageByLevel ? NodeLevel(node) : 0);
+        SetImages(child, ImageByLevel ? NodeLevel(child) : (child->childCount() > 0 ? 0 : 2));
+    }
+}
+
+QTreeWidgetItem* TQZTreeView::RefreshNode(QTreeWidgetItem* parent, const QString& name, const QString& id)
+{
+    if (parent && parent->childCount() == 1 && IsTempNode(parent->child(0)))
+        return nullptr;
+    return AddNode(parent, {id, name}, name);
+}
+
+QTreeWidgetItem* TQZTreeView::AddTempChild(QTreeWidgetItem* node, QTreeWidgetItem* target)
+{
+    if (!node || !target || IsTempNode(node->child(0)))
+        return nullptr;
+    QTreeWidgetItem* temp = AddTemp(target);
+    SetImages(target, ImageByLevel ? NodeLevel(temp) : 1);
+    return temp;
+}
+
+void TQZTreeView::FindNodeByID(const QString& id, const QString& text)
+{
+    TTreeData data;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (NodeData(*it, &data) && data.ID == id)
+            (*it)->setText(0, text);
+}
+
+void TQZTreeView::RemoveNode(QTreeWidgetItem* node)
+{
+    while (node->childCount() > 0)
+        RemoveNode(node->child(0));
+    if (NodeData(node))
+        --m_records;
+    if (node == RootNode)
+        RootNode = nullptr;
+    delete node;
+}
+
+bool TQZTreeView::DeleteNode(QTreeWidgetItem* node, bool deleteChildren)
+{
+    if (!node)
+        return false;
+    if (node->childCount() > 0 && !deleteChildren) {
+        ShowMsgOn(nullptr, kMsgHasChildren);
+        return false;
+    }
+    RemoveNode(node);
+    if (QTreeWidgetItem* selected = currentItem())
+        SetImages(selected, ImageByLevel ? NodeLevel(selected) : (selected->childCount() > 0 ? 0 : 2));
+    return true;
+}
+
+void TQZTreeView::GetRootID(QTreeWidgetItem* node, QString& id) const
+{
+    id.clear();
+    while (node && NodeLevel(node) > 1)
+        node = node->parent();
+    TTreeData data;
+    if (NodeData(node, &data))
+        id = data.ID;
+}
+
+void TQZTreeView::GetRootName(QTreeWidgetItem* node, QString& name) const
+{
+    name.clear();
+    while (node && NodeLevel(node) > 1)
+        node = node->parent();
+    TTreeData data;
+    if (NodeData(node, &data))
+        name = data.Name;
+}
+
+void TQZTreeView::GetNodeID(QTreeWidgetItem* node, QString& id) const
+{
+    TTreeData data;
+    id = NodeData(node, &data) ? data.ID : QString();
+}
+
+void TQZTreeView::GetNodeName(QTreeWidgetItem* node, QString& name) const
+{
+    TTreeData data;
+    name = NodeData(node, &data) ? data.Name : QString();
+}
+
+void TQZTreeView::SetNodeName(QTreeWidgetItem* node, const QString& name)
+{
+    if (NodeData(node))
+        node->setData(0, kNameRole, name);
+}
+
+bool TQZTreeView::ClearNodeData()
+{
+    Reset();
+    return true;
+}
+
+void TQZTreeView::DoChange(QTreeWidgetItem* current)
+{
+    if (SetColor) {
+        SetColor = false;
+        return;
+    }
+    emit Change(current);
+}
