@@ -23,6 +23,13 @@ TQZMain::TFileChooser& ImageChooser()
     return chooser;
 }
 
+bool ImageStoreOk(const TSettingsStore& store)
+{
+    if (!store.Ok())
+        ShowMsgOn(nullptr, QStringLiteral("QZSOFTWARE键打开或建立错误"));
+    return store.Ok();
+}
+
 void BringForward(QWidget* window)
 {
     // A child inside the main window's MDI area comes forward there.
@@ -189,10 +196,8 @@ QString TQZMain::LoadBackgroundImage()
     if (ImageFile.isEmpty())
         return {};
     TSettingsStore store;
-    if (!store.Ok()) {
-        ShowMsgOn(nullptr, QStringLiteral("QZSOFTWARE键打开或建立错误"));
+    if (!ImageStoreOk(store))
         return {};
-    }
     const QString path = store.Read(ImageFile);
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
@@ -202,10 +207,8 @@ QString TQZMain::ChooseBackgroundImage()
     if (ImageFile.isEmpty())
         return {};
     TSettingsStore store;
-    if (!store.Ok()) {
-        ShowMsgOn(nullptr, QStringLiteral("QZSOFTWARE键打开或建立错误"));
+    if (!ImageStoreOk(store))
         return {};
-    }
     const QString filter = QStringLiteral("BMP,JPG,JPEG (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)");
     const QString file = ImageChooser()
                              ? ImageChooser()(filter)
@@ -225,9 +228,7 @@ void TQZMain::ClearBackgroundImage()
     if (ImageFile.isEmpty())
         return;
     TSettingsStore store;
-    if (!store.Ok()) {
-        ShowMsgOn(nullptr, QStringLiteral("QZSOFTWARE键打开或建立错误"));
+    if (!ImageStoreOk(store))
         return;
-    }
     store.Remove(ImageFile);
 }
