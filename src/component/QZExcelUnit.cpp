@@ -1,0 +1,291 @@
+#include "QZExcelUnit.h"
+
+#include "QZClock.h"
+#include "QZMsgUnit.h"
+#include "QZXlsxWriter.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStringEncoder>
+#include <QUrl>
+
+namespace {
+
+TQZExcel::TOpener& DefaultOpener()
+{
+    static TQZExcel::TOpener opener;
+    return opener;
+}
+
+bool OpenWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+// Blanks and control characters off both ends.
+QString TrimValue(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
+qsizetype GbkLength(const QString& text)
+{
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return text.size();
+    static QStringEncoder gbk("GBK", QStringConverter::Flag::Stateless);
+    if (gbk.isValid())
+        return QByteArray(gbk.encode(text)).size();
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 ? 1 : 2;
+    return n;
+}
+
+// A name for a file in the temporary folder: no folder separators or other
+// characters that file systems refuse.
+QString SafeFileBase(const QString& name)
+{
+    QString safe = name.trimmed();
+    for (QChar& c : safe)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    safe = safe.left(60).trimmed();
+    return safe.isEmpty() ? QStringLiteral("Excel") : safe;
+}
+
+// Creates a new, empty file for the workbook; empty when none can be made.
+QString NewWorkbookFile(const QString& reportName)
+{
+    const QString base = QDir(QDir::tempPath())
+                             .filePath(SafeFileBase(reportName) + QLatin1Char('_')
+                                       + LocalNow().toString(QStringLiteral("yyyyMMddHHmmss")));
+    for (int n = 0; n < 1000; ++n) {
+        const QString path = base + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".xlsx");
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!f.exists())
+            return {};
+    }
+    return {};
+}
+
+struct TCell {
+    QString Text;
+    bool TextRule = false; // the "@" rule applies (values, not captions)
+};
+using TCellMap = QMap<QPair<int, int>, TCell>;
+
+bool Put(TXlsxWriter& w, int row, int column, const QString& text, bool textRule)
+{
+    if (textRule && TQZExcel::NeedsTextFormat(text))
+        return w.WriteText(row, column, text, true);
+    double number = 0;
+    if (TQZExcel::IsCellNumber(text, &number))
+        return w.WriteNumber(row, column, number);
+    if (text.isEmpty())
+        return true;
+    return w.WriteText(row, column, text, false);
+}
+
+bool PutAll(TXlsxWriter& w, const TCellMap& cells)
+{
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (!Put(w, it.key().first, it.key().second, it.value().Text, it.value().TextRule))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TExcelTableSource::FieldIndex(const QString& name) const
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+TQZExcel::TQZExcel(QObject* parent) : QObject(parent) {}
+
+void TQZExcel::SetDefaultOpener(TOpener opener) { DefaultOpener() = std::move(opener); }
+
+bool TQZExcel::NeedsTextFormat(const QString& value)
+{
+    const qsizetype n = GbkLength(value);
+    return n > 10 || ((n == 9 || n == 10) && !value.contains(QLatin1Char('.')));
+}
+
+bool TQZExcel::IsCellNumber(const QString& value, double* number)
+{
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    if (i < n && value.at(i) == QLatin1Char('-'))
+        ++i;
+    const qsizetype intStart = i;
+    while (i < n && value.at(i).unicode() >= '0' && value.at(i).unicode() <= '9')
+        ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && value.at(intStart) == QLatin1Char('0')))
+        return false;
+    qsizetype fracDigits = 0;
+    if (i < n && value.at(i) == QLatin1Char('.')) {
+        ++i;
+        const qsizetype fracStart = i;
+        while (i < n && value.at(i).unicode() >= '0' && value.at(i).unicode() <= '9')
+            ++i;
+        fracDigits = i - fracStart;
+        if (fracDigits == 0)
+            return false;
+    }
+    // A number of more digits than a cell keeps exactly stays text.
+    if (i != n || intDigits + fracDigits > 15)
+        return false;
+    if (number)
+        *number = value.toDouble();
+    return true;
+}
+
+void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldArray& Titles,
+                             const TExcelFieldArray& Footers)
+{
+    m_lastFile.clear();
+    if (!DataSet || !DataSet->Active()) {
+        ShowMsg(ExcelMsg::NoDataSource);
+        return;
+    }
+    if (ReportName.trimmed().isEmpty()) {
+        ShowMsg(ExcelMsg::NoReportName);
+        return;
+    }
+    if (DataSet->RecordCount() < 1) {
+        ShowMsg(ExcelMsg::NoData);
+        return;
+    }
+
+    // Every named column must be a field of the data set; this is checked
+    // before anything is written, so that no half-filled workbook is left.
+    QList<int> fieldIndex;
+    bool allFound = true;
+    bool anyColumn = false;
+    for (const TExcelFieldName& c : Columns) {
+        int index = -1;
+        if (!c.FieldName.isEmpty()) {
+            index = DataSet->FieldIndex(c.FieldName);
+            allFound = allFound && index >= 0;
+            anyColumn = true;
+        }
+        fieldIndex << index;
+    }
+
+    const QString path = NewWorkbookFile(ReportName);
+    if (path.isEmpty()) {
+        ShowMsg(ExcelMsg::CannotStart);
+        return;
+    }
+    TXlsxWriter w;
+    if (!w.Open(path, TXlsxWriter::SafeSheetName(ReportName))) {
+        QFile::remove(path);
+        ShowMsg(ExcelMsg::CannotStart);
+        return;
+    }
+    auto fail = [&] {
+        w.Close();
+        QFile::remove(path);
+        ShowMsg(ExcelMsg::WriteFailed);
+    };
+    if (!allFound) {
+        fail();
+        return;
+    }
+
+    // Titles and the heading row. Cells are gathered first: a later element
+    // may write over an earlier one, and rows go to the file in order.
+    TCellMap head;
+    int headRow = 1;
+    for (int k = 1; k <= Titles.size(); ++k) {
+        const TExcelFieldName& t = Titles.at(k - 1);
+        if (t.FieldName.isEmpty())
+            continue;
+        if (!t.Caption.isEmpty()) {
+            head[{1, k}] = {t.Caption, false};
+            head[{2, k}] = {t.FieldName, true};
+            headRow = 3;
+        } else {
+            head[{1, k}] = {t.FieldName, true};
+            headRow = 2;
+        }
+    }
+    const int offset = ID ? 1 : 0;
+    if (ID)
+        head[{headRow, 1}] = {QStringLiteral("序号"), false};
+    for (int k = 1; k <= Columns.size(); ++k)
+        head[{headRow, offset + k}] = {Columns.at(k - 1).Caption, false};
+    if (!PutAll(w, head)) {
+        fail();
+        return;
+    }
+
+    // The rows.
+    int row = headRow + 1;
+    int number = 1;
+    bool ok = true;
+    DataSet->BeginWalk();
+    DataSet->First();
+    while (ok && !DataSet->Eof()) {
+        if (ID && anyColumn)
+            ok = w.WriteNumber(row, 1, number);
+        for (int k = 1; ok && k <= Columns.size(); ++k) {
+            const int index = fieldIndex.at(k - 1);
+            if (index >= 0)
+                ok = Put(w, row, offset + k, TrimValue(DataSet->FieldText(index)), true);
+        }
+        ++number;
+        ++row;
+        DataSet->Next();
+    }
+    DataSet->EndWalk();
+    if (!ok) {
+        fail();
+        return;
+    }
+
+    // Footers, from the first row below the data, lined up with the data
+    // columns when the rows are numbered.
+    TCellMap foot;
+    for (int k = 1; k <= Footers.size(); ++k) {
+        const TExcelFieldName& f = Footers.at(k - 1);
+        if (f.FieldName.isEmpty())
+            continue;
+        if (!f.Caption.isEmpty()) {
+            foot[{row, k + 1}] = {f.Caption, false};
+            foot[{row + 1, k + 1}] = {f.FieldName, true};
+        } else {
+            foot[{row, k + 1}] = {f.FieldName, true};
+        }
+    }
+    if (!PutAll(w, foot) || !w.Close()) {
+        fail();
+        return;
+    }
+
+    m_lastFile = path;
+    const TOpener& open = Opener ? Opener : DefaultOpener();
+    const bool opened = open ? open(path) : OpenWithDesktop(path);
+    if (!opened)
+        ShowMsg(ExcelMsg::NotOpened + QDir::toNativeSeparators(path));
+}
