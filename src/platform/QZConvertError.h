@@ -1,0 +1,36 @@
+#pragma once
+// Failures of converting a typed text into a value, and of a value outside
+// its range. The application's exception handler answers an impossible date
+// with the program's date-format hint.
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString& message);
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class ERangeError : public std::runtime_error {
+public:
+    explicit ERangeError(const QString& message);
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The texts of the conversion errors; the handler recognises a date by the
+// words "is not a valid date".
+QString InvalidDateMessage(const QString& text);    // "'2024-02-30' is not a valid date"
+QString InvalidIntegerMessage(const QString& text); // "'abc' is not a valid integer value"
+
+// A date written "yyyy-M-d" with the given separator (blanks around it are
+// ignored); throws EConvertError when it is no date.
+QDate StrToDate(const QString& text, const QString& separator = QStringLiteral("-"));
+// A whole number (blanks around it are ignored); throws EConvertError.
+int StrToInt(const QString& text);
