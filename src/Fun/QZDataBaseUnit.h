@@ -1,0 +1,53 @@
+#pragma once
+// Creation of the program's database on a new server or file, its backup to
+// a file in the workstation's backup folder and its restore from one.
+//
+// Creation runs every statement of the schema catalogue in one transaction;
+// after any failure nothing of it stays (a database or file made for it is
+// removed again), so the next start tries again from the beginning.
+//
+// Backup: SQLite writes a consistent copy with VACUUM INTO, PostgreSQL runs
+// pg_dump -Fc (the password travels in the process environment, never on the
+// command line). The copy goes to a temporary name first and replaces an
+// older file of the same name only once it is complete.
+//
+// Restore: the chosen file is checked to be a backup of this database before
+// anything is touched; a file that is not leaves the database as it was.
+#include "QZConnection.h"
+#include "QZSchemaUnit.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// When the program's database does not exist, asks and creates it with all
+// its tables and connects to it; false when it exists already (nothing is
+// asked), when the link is open, or when it was not created.
+bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params);
+// Asks, creates the database, connects to it and runs CreateTables.
+bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params);
+// Runs the statements of a new database on the open link, in one transaction.
+bool CreateTables(TQZDatabase& link);
+
+bool BackupDatabase(TQZDatabase& link);
+bool RestoreDatabase(TQZDatabase& link);
+
+// The name of a backup file without its folder: company + "房产销售网络版" +
+// "yyyy-MM-dd HH.mm" + "备份文件"; characters that cannot stand in a file name
+// are replaced by "_" in the company part.
+QString BackupFileName(const QString& companyName, const QDateTime& when);
+
+// The open-file dialog of the restore: the chosen file, or empty text when
+// cancelled. Replaceable for tests; empty restores the standard dialog.
+using TBackupFileChooser = std::function<QString(const QString& startFolder)>;
+void SetBackupFileChooser(TBackupFileChooser chooser);
+
+// What ends the program after a restore that cannot reconnect. Replaceable
+// for tests; empty restores the default (close the windows, quit).
+using TEndProgram = std::function<void()>;
+void SetEndProgram(TEndProgram endProgram);
+
+// The statements a new database is made of (NewDatabaseStatements unless
+// replaced, e.g. by a test that makes one of them fail); empty restores it.
+using TSchemaStatementSource = std::function<QList<TSchemaStatement>(const TSqlDialect&)>;
+void SetSchemaStatementSource(TSchemaStatementSource source);

@@ -1,0 +1,104 @@
+#include "QZSchemaUnit.h"
+
+namespace {
+
+QString ColumnSql(const TTableDef& table, const TColumnDef& c, const TSqlDialect& dialect)
+{
+    QString sql = c.Name + QLatin1Char(' ') + dialect.TypeName(c.Type, c.Length, c.Scale);
+    if (!c.Default.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + QuotedStr(c.Default);
+    sql += c.NotNull ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL");
+    if (table.KeyOnColumn && table.PrimaryKey.size() == 1 && table.PrimaryKey.first() == c.Name)
+        sql += QStringLiteral(" CONSTRAINT ") + table.PrimaryKeyName + QStringLiteral(" PRIMARY KEY");
+    return sql;
+}
+
+} // namespace
+
+const TColumnDef* TTableDef::Column(const QString& name) const
+{
+    for (const TColumnDef& c : Columns)
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const TTableDef* TSchemaCatalogue::FindTable(const QString& name) const
+{
+    for (const TTableDef& t : Tables)
+        if (t.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString TSchemaCatalogue::ItemName(const TSchemaItem& item) const
+{
+    switch (item.Kind) {
+    case TSchemaItemKind::Table: return Tables.at(item.Index).Name;
+    case TSchemaItemKind::Index: return Indexes.at(item.Index).Name;
+    case TSchemaItemKind::SeedRow: return SeedRows.at(item.Index).Table;
+    }
+    return {};
+}
+
+QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect)
+{
+    QStringList parts;
+    for (const TColumnDef& c : table.Columns)
+        parts << ColumnSql(table, c, dialect);
+    if (!table.KeyOnColumn && !table.PrimaryKey.isEmpty())
+        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                     .arg(table.PrimaryKeyName, table.PrimaryKey.join(QStringLiteral(", ")));
+    for (const TForeignKeyDef& fk : table.ForeignKeys)
+        parts << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+                     .arg(fk.Name, fk.Columns.join(QStringLiteral(", ")), fk.RefTable,
+                          fk.RefColumns.join(QStringLiteral(", ")));
+    for (const TLengthCheckDef& check : table.LengthChecks)
+        parts << QStringLiteral("CONSTRAINT %1 CHECK (%2 <= %3)")
+                     .arg(check.Name, dialect.Length(check.Column))
+                     .arg(check.MaxLength);
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.Name, parts.join(QStringLiteral(",\n  ")));
+}
+
+QString CreateIndexSql(const TIndexDef& index)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(index.Name, index.Table, index.Columns.join(QStringLiteral(", ")));
+}
+
+TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < row.Columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(row.Table, row.Columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            row.Values};
+}
+
+QList<TSchemaStatement> SchemaStatements(const TSchemaCatalogue& catalogue, const TSqlDialect& dialect)
+{
+    QList<TSchemaStatement> out;
+    out.reserve(catalogue.Order.size());
+    for (const TSchemaItem& item : catalogue.Order) {
+        switch (item.Kind) {
+        case TSchemaItemKind::Table: out << TSchemaStatement{CreateTableSql(catalogue.Tables.at(item.Index), dialect), {}}; break;
+        case TSchemaItemKind::Index: out << TSchemaStatement{CreateIndexSql(catalogue.Indexes.at(item.Index)), {}}; break;
+        case TSchemaItemKind::SeedRow: out << InsertSeedRowSql(catalogue.SeedRows.at(item.Index)); break;
+        }
+    }
+    return out;
+}
+
+QList<TSchemaStatement> NewDatabaseStatements(const TSqlDialect& dialect)
+{
+    return SchemaStatements(OriginalSchema(), dialect) + SchemaStatements(ExtraSchema(), dialect);
+}
+
+QString CreateTableSqlFor(const QString& tableName, const TSqlDialect& dialect)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        if (const TTableDef* t = c->FindTable(tableName))
+            return CreateTableSql(*t, dialect);
+    return {};
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The program's database schema as one declarative catalogue: tables with
+// their columns, keys, foreign keys and rules, the indexes and the seed rows
+// of a new database, in the order in which they are created. The DDL of each
+// back-end is generated from it through the dialect's type names.
+//
+// Two catalogues: OriginalSchema() is the database as the program has always
+// laid it out (148 tables, 9 indexes, 43 seed rows); ExtraSchema() holds the
+// tables that windows use beyond it. A new database gets both, the original
+// first.
+#include "QZDialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+struct TColumnDef {
+    QString Name;
+    TColumnType Type = TColumnType::VarChar;
+    int Length = 0;      // text length, or the precision of a number
+    int Scale = 0;       // decimals of a number
+    bool NotNull = false;
+    QString Default;     // a text default (the flags' "否"); empty for none
+};
+
+struct TForeignKeyDef {
+    QString Name;
+    QStringList Columns;
+    QString RefTable;
+    QStringList RefColumns;
+};
+
+// A text column that may hold at most MaxLength characters, on every back-end.
+struct TLengthCheckDef {
+    QString Name;
+    QString Column;
+    int MaxLength = 0;
+};
+
+struct TTableDef {
+    QString Name;
+    QList<TColumnDef> Columns;
+    QStringList PrimaryKey;
+    QString PrimaryKeyName;       // PK_ + table name unless stated otherwise
+    bool KeyOnColumn = false;     // a one-column key declared on the column itself
+    QList<TForeignKeyDef> ForeignKeys;
+    QList<TLengthCheckDef> LengthChecks;
+
+    const TColumnDef* Column(const QString& name) const;
+};
+
+struct TIndexDef {
+    QString Name;
+    QString Table;
+    QStringList Columns;
+};
+
+struct TSeedRowDef {
+    QString Table;
+    QStringList Columns;
+    QVariantList Values;
+};
+
+enum class TSchemaItemKind { Table, Index, SeedRow };
+
+// One statement of the creation order: which list, and the place in it.
+struct TSchemaItem {
+    TSchemaItemKind Kind = TSchemaItemKind::Table;
+    int Index = 0;
+};
+
+struct TSchemaCatalogue {
+    QList<TTableDef> Tables;
+    QList<TIndexDef> Indexes;
+    QList<TSeedRowDef> SeedRows;
+    QList<TSchemaItem> Order;
+
+    const TTableDef* FindTable(const QString& name) const;
+    // The name of the table, index or seed row's table at a place of Order.
+    QString ItemName(const TSchemaItem& item) const;
+};
+
+const TSchemaCatalogue& OriginalSchema();
+const TSchemaCatalogue& ExtraSchema();
+
+// A statement with its bound values (seed rows travel as bound values).
+struct TSchemaStatement {
+    QString Sql;
+    QVariantList Values;
+};
+
+QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect);
+QString CreateIndexSql(const TIndexDef& index);
+TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row);
+// Every statement of the catalogue, in its order.
+QList<TSchemaStatement> SchemaStatements(const TSchemaCatalogue& catalogue, const TSqlDialect& dialect);
+// The statements of a new database: the original catalogue, then the extra one.
+QList<TSchemaStatement> NewDatabaseStatements(const TSqlDialect& dialect);
+
+// The CREATE TABLE statement of one table of either catalogue (for the
+// windows that make sure of a table at start-up); empty when unknown.
+QString CreateTableSqlFor(const QString& tableName, const TSqlDialect& dialect);

@@ -1,0 +1,549 @@
+// QZ_DB_TEST: the schema catalogue, the database it creates on each back-end,
+// and the creation of a missing database.
+#include "QZDataBaseUnit.h"
+#include "QZMessageService.h"
+#include "QZSchemaUnit.h"
+#include "QZTestDb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QString kCreateQuestion = QStringLiteral(
+    "不存在《晴川房地产销售管理系统网络版》数据库，如果是安装后第一次运行，按[是]按钮就建立数据库，如果不是按[否]按钮 ?");
+const QString kCreateError = QStringLiteral("数据库建立过程发生错误");
+
+// What the database says about one table, names upper-cased.
+struct TReadColumn {
+    QString Name, Type, Default;
+    bool NotNull = false;
+};
+struct TReadKey {
+    QString Name; // empty where the back-end does not keep it (SQLite)
+    QStringList Columns;
+    QString RefTable;
+    QStringList RefColumns;
+};
+struct TReadTable {
+    QList<TReadColumn> Columns;
+    QStringList PrimaryKey;
+    QList<TReadKey> ForeignKeys;
+    QString Sql; // SQLite: the CREATE statement as stored
+};
+
+QStringList Upper(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        out << n.trimmed().toUpper();
+    return out;
+}
+
+QString UnquotedDefault(const QString& expr)
+{
+    static const QRegularExpression re(QStringLiteral("^'(.*)'(::.*)?$"));
+    const auto m = re.match(expr);
+    return m.hasMatch() ? m.captured(1) : expr;
+}
+
+QStringList ColumnList(const QString& text)
+{
+    return Upper(text.split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
+
+QSqlQuery Run(TQZDatabase& link, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(link.Handle());
+    bool ok = q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        qWarning() << q.lastError().text() << sql;
+    return q;
+}
+
+TReadTable ReadTable(TQZDatabase& link, const QString& table)
+{
+    TReadTable t;
+    if (link.Backend() == TBackend::SQLite) {
+        QSqlQuery c = Run(link, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        QMap<int, QString> key;
+        while (c.next()) {
+            t.Columns << TReadColumn{c.value(1).toString().toUpper(), c.value(2).toString().toUpper(),
+                                     UnquotedDefault(c.value(4).toString()), c.value(3).toInt() != 0};
+            if (c.value(5).toInt() > 0)
+                key.insert(c.value(5).toInt(), c.value(1).toString().toUpper());
+        }
+        t.PrimaryKey = key.values();
+        QSqlQuery f = Run(link, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(table));
+        QMap<int, TReadKey> fks;
+        while (f.next()) {
+            TReadKey& k = fks[f.value(0).toInt()];
+            k.RefTable = f.value(2).toString().toUpper();
+            k.Columns << f.value(3).toString().toUpper();
+            k.RefColumns << f.value(4).toString().toUpper();
+        }
+        t.ForeignKeys = fks.values();
+        QSqlQuery s = Run(link, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+        if (s.next())
+            t.Sql = s.value(0).toString().toUpper();
+        return t;
+    }
+    QSqlQuery c = Run(link,
+                      QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                                     "pg_get_expr(d.adbin, d.adrelid) FROM pg_attribute a "
+                                     "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                                     "WHERE a.attrelid = to_regclass(lower(?)) AND a.attnum > 0 "
+                                     "AND NOT a.attisdropped ORDER BY a.attnum"),
+                      {table});
+    while (c.next()) {
+        QString type = c.value(1).toString();
+        type.replace(QLatin1String("character varying"), QLatin1String("varchar"));
+        type.replace(QLatin1String(" without time zone"), QString());
+        t.Columns << TReadColumn{c.value(0).toString().toUpper(), type.toUpper(),
+                                 UnquotedDefault(c.value(3).toString()), c.value(2).toBool()};
+    }
+    static const QRegularExpression pkRe(QStringLiteral("^PRIMARY KEY \\((.*)\\)$"));
+    static const QRegularExpression fkRe(QStringLiteral("^FOREIGN KEY \\((.*)\\) REFERENCES (\\w+)\\((.*)\\)$"));
+    QSqlQuery k = Run(link,
+                      QStringLiteral("SELECT conname, contype, pg_get_constraintdef(oid) FROM pg_constraint "
+                                     "WHERE conrelid = to_regclass(lower(?)) ORDER BY conname"),
+                      {table});
+    while (k.next()) {
+        const QString def = k.value(2).toString();
+        if (k.value(1).toString() == QLatin1String("p")) {
+            t.PrimaryKey = ColumnList(pkRe.match(def).captured(1));
+            t.ForeignKeys.prepend(TReadKey{QStringLiteral("PK:") + k.value(0).toString().toUpper(), {}, {}, {}});
+        } else if (k.value(1).toString() == QLatin1String("f")) {
+            const auto m = fkRe.match(def);
+            t.ForeignKeys << TReadKey{k.value(0).toString().toUpper(), ColumnList(m.captured(1)),
+                                      m.captured(2).toUpper(), ColumnList(m.captured(3))};
+        }
+    }
+    return t;
+}
+
+// Indexes other than those of the keys: name -> table and columns.
+QMap<QString, QStringList> ReadIndexes(TQZDatabase& link)
+{
+    QMap<QString, QStringList> out;
+    if (link.Backend() == TBackend::SQLite) {
+        QSqlQuery q = Run(link, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' "
+                                               "AND sql IS NOT NULL"));
+        while (q.next()) {
+            QStringList entry{q.value(1).toString().toUpper()};
+            QSqlQuery c = Run(link, QStringLiteral("PRAGMA index_info(%1)").arg(q.value(0).toString()));
+            while (c.next())
+                entry << c.value(2).toString().toUpper();
+            out.insert(q.value(0).toString().toUpper(), entry);
+        }
+        return out;
+    }
+    static const QRegularExpression re(QStringLiteral(" ON (?:\\w+\\.)?(\\w+) USING \\w+ \\((.*)\\)$"));
+    QSqlQuery q = Run(link, QStringLiteral("SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
+                                           "JOIN pg_class i ON i.oid = x.indexrelid "
+                                           "JOIN pg_class t ON t.oid = x.indrelid "
+                                           "WHERE t.relnamespace = to_regnamespace(current_schema()) "
+                                           "AND NOT x.indisprimary"));
+    while (q.next()) {
+        const auto m = re.match(q.value(1).toString());
+        out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + ColumnList(m.captured(2)));
+    }
+    return out;
+}
+
+QSet<QString> TableNames(TQZDatabase& link)
+{
+    QSet<QString> names;
+    for (const QString& t : link.Handle().tables())
+        names.insert(t.toUpper());
+    return names;
+}
+
+int Count(TQZDatabase& link, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q = Run(link, sql, values);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+bool Exec(TQZDatabase& link, const QString& sql)
+{
+    QSqlQuery q(link.Handle());
+    return q.exec(sql);
+}
+
+void DropIfThere(const TConnectionParams& p)
+{
+    TQZDatabase::DropDatabase(p);
+}
+
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void cleanup() { SetSchemaStatementSource(nullptr); }
+
+    void catalogueHoldsTheOriginalLayout()
+    {
+        const TSchemaCatalogue& c = OriginalSchema();
+        QCOMPARE(c.Tables.size(), 148);
+        QCOMPARE(c.Indexes.size(), 9);
+        QCOMPARE(c.SeedRows.size(), 43);
+        QCOMPARE(c.Order.size(), 200);
+
+        // Each table, index or row comes after everything it needs.
+        QSet<QString> made;
+        QSet<QString> names;
+        for (const TSchemaCatalogue* cat : {&OriginalSchema(), &ExtraSchema()}) {
+            for (const TSchemaItem& item : cat->Order) {
+                if (item.Kind == TSchemaItemKind::Table) {
+                    const TTableDef& t = cat->Tables.at(item.Index);
+                    QVERIFY2(IsSafeIdentifier(t.Name), qPrintable(t.Name));
+                    QVERIFY2(!names.contains(t.Name), qPrintable(t.Name));
+                    names.insert(t.Name);
+                    for (const TColumnDef& col : t.Columns)
+                        QVERIFY2(IsSafeIdentifier(col.Name.toUpper()), qPrintable(col.Name));
+                    for (const QString& k : t.PrimaryKey)
+                        QVERIFY(t.Column(k));
+                    for (const TForeignKeyDef& fk : t.ForeignKeys) {
+                        QVERIFY2(made.contains(fk.RefTable), qPrintable(fk.Name));
+                        for (const QString& rc : fk.RefColumns)
+                            QVERIFY(cat->FindTable(fk.RefTable)->Column(rc));
+                    }
+                    made.insert(t.Name);
+                } else if (item.Kind == TSchemaItemKind::Index) {
+                    const TIndexDef& i = cat->Indexes.at(item.Index);
+                    QVERIFY2(made.contains(i.Table), qPrintable(i.Name));
+                    for (const QString& col : i.Columns)
+                        QVERIFY2(cat->FindTable(i.Table)->Column(col), qPrintable(col));
+                } else {
+                    const TSeedRowDef& r = cat->SeedRows.at(item.Index);
+                    QVERIFY(made.contains(r.Table));
+                    QCOMPARE(r.Columns.size(), r.Values.size());
+                    for (const QString& col : r.Columns)
+                        QVERIFY2(cat->FindTable(r.Table)->Column(col), qPrintable(col));
+                }
+            }
+        }
+        QCOMPARE(ExtraSchema().Tables.size(), 6);
+        QVERIFY(!names.contains(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE")));
+    }
+
+    void statementOrder_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first value list") << 1 << "QZ_DEMAND_TEXT_FIELD1_TABLE";
+        QTest::newRow("contact-log index") << 14 << "QZ_CLIENT_DEMAND_TABLE_INDEX";
+        QTest::newRow("employees") << 52 << "QZ_EMPLOYEE_TABLE";
+        QTest::newRow("end of the first run") << 64 << "QZ_EMPLOYEE_TEXT_FIELD12_TABLE";
+        QTest::newRow("viewing clients") << 65 << "QZ_SEE_CLIENT_TABLE";
+        QTest::newRow("client status row") << 87 << "QZ_SEE_CLIENT_STATUS_TABLE";
+        QTest::newRow("settings") << 104 << "SYS_ID_TABLE";
+        QTest::newRow("returned-room status row") << 113 << "QZ_RETURN_ROOM_STATUS_TABLE";
+        QTest::newRow("rooms") << 118 << "QZ_ROOM_TABLE";
+        QTest::newRow("reminder index") << 147 << "QZ_ROOM_AWAKE_TABLE_INDEX";
+        QTest::newRow("region index") << 161 << "QZ_REGION_TABLE_INDEX";
+        QTest::newRow("rights") << 167 << "SYS_RIGHT_TABLE";
+        QTest::newRow("first group row") << 168 << "SYS_COMPOSE_TABLE";
+        QTest::newRow("last program row") << 200 << "SYS_PROGRAM_TABLE";
+    }
+    void statementOrder()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        const TSchemaCatalogue& c = OriginalSchema();
+        QCOMPARE(c.ItemName(c.Order.at(number - 1)), name);
+    }
+
+    void columnFacts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("notNull");
+        const int vc = int(TColumnType::VarChar), num = int(TColumnType::Numeric);
+        QTest::newRow("room sell area is text") << "QZ_ROOM_TABLE" << "SELL_AREA" << vc << 16 << 0 << false;
+        QTest::newRow("returned sell area is text") << "QZ_RETURN_ROOM_TABLE" << "SELL_AREA" << vc << 16 << 0 << false;
+        QTest::newRow("plan principal") << "QZ_CLIENT_OUGHT_MONEY_TABLE" << "CHARGE_CORPUS_MONEY" << num << 24 << 2
+                                        << false;
+        QTest::newRow("plan paid") << "QZ_CLIENT_OUGHT_MONEY_TABLE" << "CHARGE_PAY_MONEY" << num << 20 << 2 << false;
+        QTest::newRow("area difference") << "QZ_ROOM_TABLE" << "SURVEY_DIFFERENCE_AREA" << num << 20 << 4 << false;
+        QTest::newRow("attached room price") << "QZ_REAL_PERTAIN_ROOM_TABLE" << "REAL_PERTAIN_ROOM_MONEY" << num << 24
+                                             << 2 << false;
+        QTest::newRow("password holds a hash") << "SYS_USER_TABLE" << "USE_PASSWORD" << vc << 200 << 0 << true;
+        QTest::newRow("employee audit") << "QZ_EMPLOYEE_TABLE" << "CREATE_NAME" << vc << 20 << 0 << false;
+        QTest::newRow("wide value list") << "QZ_ROOM_TEXT_FIELD9_TABLE" << "ROOM_TEXT_FIELD9" << vc << 160 << 0 << true;
+        QTest::newRow("narrow value list") << "QZ_CLIENT_TEXT_FIELD12_TABLE" << "TEXT_FIELD12" << vc << 50 << 0 << true;
+    }
+    void columnFacts()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, type);
+        QFETCH(int, length);
+        QFETCH(int, scale);
+        QFETCH(bool, notNull);
+        const TTableDef* t = OriginalSchema().FindTable(table);
+        QVERIFY(t);
+        const TColumnDef* c = t->Column(column);
+        QVERIFY(c);
+        QCOMPARE(int(c->Type), type);
+        QCOMPARE(c->Length, length);
+        QCOMPARE(c->Scale, scale);
+        QCOMPARE(c->NotNull, notNull);
+        QCOMPARE(OriginalSchema().FindTable(QStringLiteral("QZ_ROOM_ACCRUAL_RATE_TABLE"))->Columns.size(), 61);
+        QCOMPARE(OriginalSchema().FindTable(QStringLiteral("SYS_COMPOSE_TABLE"))->PrimaryKeyName,
+                 QStringLiteral("PK_SYS_COMPOSE"));
+    }
+
+    void createdDatabaseMatchesCatalogue()
+    {
+        TQZTestDb db;
+        TScopedMessageRecorder rec;
+        QVERIFY(CreateTables(db.Link()));
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        TQZDatabase& link = db.Link();
+        const TSqlDialect& dialect = link.Dialect();
+
+        QSet<QString> expected;
+        for (const TSchemaCatalogue* cat : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& t : cat->Tables)
+                expected.insert(t.Name);
+        QCOMPARE(TableNames(link), expected);
+
+        int foreignKeys = 0;
+        for (const TSchemaCatalogue* cat : {&OriginalSchema(), &ExtraSchema()}) {
+            for (const TTableDef& def : cat->Tables) {
+                const TReadTable t = ReadTable(link, def.Name);
+                // the names as the connection layer reads them
+                QSqlQuery empty = Run(link, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(def.Name));
+                const QSqlRecord record = empty.record();
+                QCOMPARE(record.count(), def.Columns.size());
+                QCOMPARE(t.Columns.size(), def.Columns.size());
+                for (int i = 0; i < def.Columns.size(); ++i) {
+                    const TColumnDef& c = def.Columns.at(i);
+                    const QString where = def.Name + QLatin1Char('.') + c.Name;
+                    QCOMPARE(record.fieldName(i).toUpper(), c.Name.toUpper());
+                    QCOMPARE(t.Columns.at(i).Name, c.Name.toUpper());
+                    QVERIFY2(t.Columns.at(i).Type == dialect.TypeName(c.Type, c.Length, c.Scale).toUpper(),
+                             qPrintable(where + QLatin1Char(' ') + t.Columns.at(i).Type));
+                    QVERIFY2(t.Columns.at(i).NotNull == (c.NotNull || def.PrimaryKey.contains(c.Name)),
+                             qPrintable(where));
+                    QVERIFY2(t.Columns.at(i).Default == c.Default, qPrintable(where));
+                }
+                QCOMPARE(t.PrimaryKey, Upper(def.PrimaryKey));
+                QList<TReadKey> fks = t.ForeignKeys;
+                if (link.Backend() == TBackend::PostgreSQL) {
+                    QCOMPARE(fks.takeFirst().Name, QStringLiteral("PK:") + def.PrimaryKeyName);
+                } else {
+                    QVERIFY2(t.Sql.contains(QStringLiteral("CONSTRAINT ") + def.PrimaryKeyName + QLatin1Char(' ')),
+                             qPrintable(def.Name));
+                }
+                QCOMPARE(fks.size(), def.ForeignKeys.size());
+                for (const TForeignKeyDef& fk : def.ForeignKeys) {
+                    const auto found = std::find_if(fks.begin(), fks.end(), [&](const TReadKey& k) {
+                        return k.Columns == Upper(fk.Columns) && k.RefTable == fk.RefTable
+                               && k.RefColumns == Upper(fk.RefColumns);
+                    });
+                    QVERIFY2(found != fks.end(), qPrintable(fk.Name));
+                    if (link.Backend() == TBackend::PostgreSQL)
+                        QCOMPARE(found->Name, fk.Name);
+                    else
+                        QVERIFY(t.Sql.contains(QStringLiteral("CONSTRAINT ") + fk.Name + QLatin1Char(' ')));
+                    ++foreignKeys;
+                }
+            }
+        }
+        QCOMPARE(foreignKeys, 3);
+
+        QMap<QString, QStringList> indexes;
+        for (const TIndexDef& i : OriginalSchema().Indexes)
+            indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
+        QCOMPARE(ReadIndexes(link), indexes);
+
+        // Every seed row as listed, and nothing else in those tables.
+        QMap<QString, int> perTable;
+        for (const TSeedRowDef& row : OriginalSchema().SeedRows) {
+            ++perTable[row.Table];
+            QStringList conditions;
+            for (const QString& col : row.Columns)
+                conditions << col + QStringLiteral(" = ?");
+            QCOMPARE(Count(link,
+                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(row.Table, conditions.join(" AND ")),
+                           row.Values),
+                     1);
+        }
+        int seeded = 0;
+        for (auto it = perTable.cbegin(); it != perTable.cend(); ++it) {
+            QCOMPARE(Count(link, QStringLiteral("SELECT COUNT(*) FROM ") + it.key()), it.value());
+            seeded += it.value();
+        }
+        QCOMPARE(seeded, 43);
+        QCOMPARE(perTable.value(QStringLiteral("SYS_PROGRAM_TABLE")), 29);
+    }
+
+    void seedRowsTakeTheDefaults()
+    {
+        TQZTestDb db;
+        QVERIFY(CreateTables(db.Link()));
+        TQZDatabase& link = db.Link();
+        // flags never named by a seed row are "否"; an empty colour is not null
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE EDIT_RIGHT = '否' AND DElETE_RIGHT = '否'"),
+                 29);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID >= 3 AND CURRENCY_RIGHT = '否'"),
+                 9);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE ADD_RIGHT = '否'"), 10);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM QZ_ROOM_STATUS_TABLE WHERE STATUS_COLOR = ''"), 1);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM QZ_ROOM_STATUS_TABLE WHERE STATUS_COLOR IS NULL OR NOTE IS NOT NULL"),
+                 0);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM QZ_RETURN_ROOM_STATUS_TABLE WHERE STATUS_TYPE = '中间状态'"), 0);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM QZ_DECIMAL_TABLE WHERE SELL_TAX IS NULL"), 2);
+    }
+
+    void keysAndRulesHold()
+    {
+        TQZTestDb db;
+        QVERIFY(CreateTables(db.Link()));
+        TQZDatabase& link = db.Link();
+        // a user takes the defaults of the flag and the state
+        QVERIFY(Exec(link, "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD) VALUES ('一二三四五六', '甲', 'x')"));
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_USER_TABLE WHERE SYS_USER = '否' AND STOP_RIGHT = '有效'"), 1);
+        // a user number of seven characters is refused on every back-end
+        QVERIFY(!Exec(link, "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD) VALUES ('1234567', '乙', 'x')"));
+        // the password column holds a salted hash text
+        const QString hash = QStringLiteral("pbkdf2-sha256$600000$") + QString(24, QLatin1Char('s'))
+                             + QLatin1Char('$') + QString(44, QLatin1Char('h'));
+        QVERIFY(Exec(link, QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = '%1'").arg(hash)));
+
+        QVERIFY(Exec(link, "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID) VALUES ('一二三四五六', 4, 1)"));
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE ADD_RIGHT = '否' AND CURRENCY_RIGHT = '否'"), 1);
+        // the foreign keys refuse orphans
+        QVERIFY(!Exec(link, "DELETE FROM SYS_USER_TABLE WHERE USE_ID = '一二三四五六'"));
+        QVERIFY(!Exec(link, "INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID) VALUES ('一二三四五六', 4, 9)"));
+        QVERIFY(!Exec(link, "INSERT INTO SYS_PROGRAM_TABLE (COMPOSE_ID, PROGRAM_ID, PROGRAM_NAME) VALUES (5, 1, 'x')"));
+        QVERIFY(!Exec(link, "DELETE FROM SYS_COMPOSE_TABLE WHERE COMPOSE_ID = 1"));
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_USER_TABLE"), 1);
+        // a choice of a value list is stored once
+        QVERIFY(Exec(link, "INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('三室')"));
+        QVERIFY(!Exec(link, "INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('三室')"));
+        // a contact-log number may repeat across clients
+        QVERIFY(Exec(link, "INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID) "
+                           "VALUES ('C1', 'D1', '001')"));
+        QVERIFY(Exec(link, "INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID) "
+                           "VALUES ('C2', 'D2', '001')"));
+    }
+
+    void secondRunChangesNothing()
+    {
+        TQZTestDb db;
+        QVERIFY(CreateTables(db.Link()));
+        QVERIFY(Exec(db.Link(), "INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('k', 'v')"));
+        TScopedMessageRecorder rec;
+        QVERIFY(!CreateTables(db.Link()));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateError});
+        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Error));
+        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
+        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_ID_TABLE"), 1);
+        QCOMPARE(TableNames(db.Link()).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
+    }
+
+    void failedRunLeavesNoTable()
+    {
+        // the last statement fails: the tables made before it are gone too
+        SetSchemaStatementSource([](const TSqlDialect& dialect) {
+            return NewDatabaseStatements(dialect)
+                   << TSchemaStatement{QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE (COMPOSE_ID) VALUES (?)"), {1}};
+        });
+        TQZTestDb db;
+        TScopedMessageRecorder rec;
+        QVERIFY(!CreateTables(db.Link()));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateError});
+        QCOMPARE(TableNames(db.Link()), QSet<QString>());
+    }
+
+    void ensureCreatesAMissingDatabase()
+    {
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(EnsureDatabase(link, p));
+            QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateQuestion});
+            QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
+        }
+        QVERIFY(link.Connected());
+        QVERIFY(!link.OnMaintenance());
+        QVERIFY(TQZDatabase::DatabaseExists(p));
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_COMPOSE_TABLE"), 4);
+        QCOMPARE(TableNames(link).size(), 154);
+
+        // open link, or a database that exists: nothing is done or asked
+        TScopedMessageRecorder rec;
+        QVERIFY(!EnsureDatabase(link, p));
+        link.Close();
+        QVERIFY(!EnsureDatabase(link, p));
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
+    void ensureAnsweredNoCreatesNothing()
+    {
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        TScopedMessageRecorder rec;
+        rec.Recorder.Answers = {false};
+        QVERIFY(!EnsureDatabase(link, p));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateQuestion});
+        QVERIFY(!TQZDatabase::DatabaseExists(p));
+        QVERIFY(!link.Connected() || link.OnMaintenance());
+    }
+
+    void failedCreationLeavesNothing()
+    {
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        // one statement near the end fails: everything before it goes too
+        SetSchemaStatementSource([](const TSqlDialect& dialect) {
+            QList<TSchemaStatement> s = NewDatabaseStatements(dialect);
+            s.insert(s.size() - 3, TSchemaStatement{QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE (COMPOSE_ID) "
+                                                                   "VALUES (9)"),
+                                                    {}});
+            return s;
+        });
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(!EnsureDatabase(link, p));
+            QCOMPARE(rec.Recorder.Texts(), QStringList({kCreateQuestion, kCreateError}));
+        }
+        QVERIFY(!link.Connected());
+        QVERIFY(!TQZDatabase::DatabaseExists(p));
+        if (p.Backend == TBackend::SQLite) {
+            const QFileInfo f(p.Server);
+            QCOMPARE(QDir(f.absolutePath()).entryList({f.fileName() + QLatin1Char('*')}, QDir::Files), QStringList());
+        }
+
+        // the next start begins again and succeeds
+        SetSchemaStatementSource(nullptr);
+        TScopedMessageRecorder rec;
+        QVERIFY(EnsureDatabase(link, p));
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
+        link.Close();
+    }
+};
+
+QTEST_MAIN(TestSchema)
+#include "tst_schema.moc"
