@@ -1,6 +1,8 @@
 #include "QZTreeViewUnit.h"
 
 #include "QZDbError.h"
+#include "QZErrorUnit.h"
+#include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
@@ -23,12 +25,6 @@ const QString kMsgNoRootData = QStringLiteral("没有节点ID或没有节点名�
 const QString kMsgNoRecords = QStringLiteral("必须有头节点数据及未节点数据");
 const QString kMsgEmptyNode = QStringLiteral("节点空");
 const QString kMsgHasChildren = QStringLiteral("请先删除该节点的子节点");
-
-// The last `width` characters of nine zeros followed by text.
-QString PadWithZeros(const QString& text, int width)
-{
-    return (QStringLiteral("000000000") + text).right(width);
-}
 
 } // namespace
 
@@ -218,11 +214,9 @@ void TQZTreeView::DoExpanding(QTreeWidgetItem* node)
         return;
     if (IsTempNode(node->child(0)))
         emit Expanding(node);
-    try {
-        ExpandNode(node);
-    } catch (const EDatabaseError& e) {
-        ShowErrorMsg(e.Text());
-    }
+    // A failed read is shown by the application's handler; the node keeps
+    // its placeholder.
+    QZGuard([&] { ExpandNode(node); }, this);
     SetImages(node, ImageByLevel ? NodeLevel(node) : 1);
 }
 
@@ -255,7 +249,7 @@ void TQZTreeView::ExpandNode(QTreeWidgetItem* node)
     for (bool row = q->isValid(); row; row = q->next()) {
         TTreeData data{FieldText(*q, 0), FieldText(*q, 1)};
         const QString text =
-            (list.Digits != QLatin1String("0") ? PadWithZeros(data.Name, digits) : data.Name) + list.Suffix;
+            (list.Digits != QLatin1String("0") ? ZeroPad(data.Name, digits) : data.Name) + list.Suffix;
         QTreeWidgetItem* child = AddNode(node, data, text);
         if (!child)
             continue;
