@@ -32,6 +32,13 @@ public:
     QString MonthOf(const QString& e) const override { return QStringLiteral("CAST(substr(%1,6,2) AS INTEGER)").arg(e); }
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
+    QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString DateKeyExpr(const QString& column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
+    bool IsUniqueViolation(const QString& code) const override
+    {
+        // SQLITE_CONSTRAINT_PRIMARYKEY and SQLITE_CONSTRAINT_UNIQUE
+        return code == QLatin1String("1555") || code == QLatin1String("2067");
+    }
     QString TypeName(TColumnType t, int n, int s) const override
     {
         switch (t) {
@@ -83,6 +90,9 @@ public:
     QString MonthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e); }
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(NULLIF(%1,'') AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
+    QString BeginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString DateKeyExpr(const QString& column) const override { return column; }
+    bool IsUniqueViolation(const QString& code) const override { return code == QLatin1String("23505"); }
     QString TypeName(TColumnType t, int n, int s) const override
     {
         switch (t) {

@@ -40,6 +40,15 @@ public:
     // A text expression converted to a number / a number to text.
     virtual QString ToNumber(const QString& expr) const = 0;
     virtual QString ToText(const QString& expr) const = 0;
+    // Begins a transaction that is going to write. SQLite takes the write lock
+    // at once, so what the transaction reads (a running number) stays true
+    // until it commits.
+    virtual QString BeginTransactionSql() const = 0;
+    // Whether a native error code reports a duplicate of a unique key.
+    virtual bool IsUniqueViolation(const QString& nativeCode) const = 0;
+    // A column holding a date (with or without a time) as an expression that
+    // equals a bound "yyyy-MM-dd" text.
+    virtual QString DateKeyExpr(const QString& column) const = 0;
     // Type name of a column in DDL.
     virtual QString TypeName(TColumnType type, int length = 0, int scale = 0) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.

@@ -1,0 +1,554 @@
+#pragma once
+// The editable result set every window reads and edits its records through.
+//
+// A TQZDataSet runs one SELECT on a database link and keeps all its rows in
+// memory, packed (a row is one run of bytes, decoded field by field when it
+// is read), so that a list of a hundred thousand rooms opens quickly and
+// stays small. It has the record life cycle of the program: browse, edit and
+// insert states, posting into a change cache (cached updates) or straight to
+// the database, applying the cache through the window's insert, modify and
+// delete statements (TQZUpdateSQL, parameters :COL and :OLD_COL) in one
+// transaction, cancelling it, bookmarks, locate and lookup, calculated and
+// lookup fields, and the data-set events the query component chains.
+//
+// Field names are upper case on both back-ends. Numbers are read exactly
+// (QSql::HighPrecision); a value written into a NUMERIC(p,s) field is rounded
+// to s decimals before it is stored. A modify or delete statement that
+// touches no row is an error (EUpdateNotApplied), never a silent success.
+//
+// Controls follow the data set through its signals (a data source relays
+// them); DisableControls/EnableControls stops and resumes that, while the
+// row structure signals that a grid model needs are always sent.
+#include "QZConnection.h"
+#include "QZConvertError.h"
+#include "QZDbError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMultiHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+class TQZDataSet;
+class TQZUpdateSQL;
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert, Opening, CalcFields };
+
+enum class TFieldType {
+    Unknown,
+    String,   // VARCHAR/CHAR
+    Memo,     // TEXT
+    SmallInt,
+    Integer,
+    LargeInt,
+    Boolean,
+    Float,    // DOUBLE
+    BCD,      // NUMERIC(p,s): exact, kept as decimal text
+    Date,
+    Time,
+    DateTime,
+    Blob
+};
+
+enum class TFieldKind { Data, Calculated, Lookup };
+
+enum class TUpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class TUpdateKind { Modify, Insert, Delete };
+// What a failed update goes on with (chosen by the OnUpdateError handler).
+enum class TUpdateAction { Fail, Abort, Skip, Retry, Applied };
+
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = int;
+
+// Misuse of a data set by the program (no such field, not in edit state ...).
+class EDataSetError : public std::runtime_error {
+public:
+    explicit EDataSetError(const QString& message);
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A value that does not convert to its field's type ("abc" into a number
+// field, "2008-13-40" into a date field). A date carries the conversion
+// text the application's handler answers with the date-format hint.
+class EFieldValueError : public EConvertError {
+public:
+    enum TKind { InvalidDate, InvalidNumber, InvalidInteger, InvalidBoolean };
+    EFieldValueError(TKind kind, const QString& fieldName, const QString& text);
+    TKind Kind() const { return m_kind; }
+    QString FieldName() const { return m_field; }
+    QString Text() const { return m_text; }
+
+private:
+    TKind m_kind;
+    QString m_field;
+    QString m_text;
+};
+
+// A modify or delete statement that found no row to change: another
+// workstation has deleted the row or changed its key meanwhile.
+class EUpdateNotApplied : public EDatabaseError {
+public:
+    // The native code carried by the error, so that the error handler can
+    // recognise it among the back-ends' own codes.
+    static inline const QString kNativeCode = QStringLiteral("QZ-ROW-NOT-FOUND");
+    EUpdateNotApplied(TBackend backend, TUpdateKind kind, const QString& statement);
+    TUpdateKind Kind() const { return m_kind; }
+
+private:
+    TUpdateKind m_kind;
+};
+
+// A position in a data set that survives inserts, deletes and sorting.
+struct TQZBookmark {
+    quint32 RowId = 0;
+    int Hint = -1;
+    bool IsValid() const { return RowId != 0; }
+    bool operator==(const TQZBookmark& o) const { return RowId == o.RowId; }
+};
+
+class TQZField {
+public:
+    const QString& FieldName() const { return m_name; }
+    TFieldType DataType() const { return m_type; }
+    TFieldKind FieldKind() const { return m_kind; }
+    // Declared length of a text column, 0 when unknown.
+    int Size() const { return m_size; }
+    // NUMERIC(p,s): p and s; s is -1 when the column has no fixed scale.
+    int Precision() const { return m_precision; }
+    int Scale() const { return m_scale; }
+    // The table the column comes from, when the back-end tells it.
+    QString Origin() const { return m_origin; }
+    // Position among the data set's fields (0-based); setting it moves the field.
+    int Index() const;
+    void SetIndex(int index);
+
+    bool IsNumeric() const;   // SmallInt, Integer, LargeInt, Float, BCD
+    bool IsInteger() const;   // SmallInt, Integer, LargeInt
+    bool IsDateTimeKind() const; // Date, Time, DateTime
+    bool IsCalculated() const { return m_kind != TFieldKind::Data; }
+
+    // Display properties (read by the grids and the field set-up of the query).
+    QString DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void SetDisplayLabel(const QString& label);
+    int DisplayWidth() const;
+    void SetDisplayWidth(int width);
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    QString DisplayFormat() const { return m_displayFormat; }
+    void SetDisplayFormat(const QString& format);
+    Qt::Alignment Alignment() const;
+    void SetAlignment(Qt::Alignment alignment);
+    bool Required() const { return m_required; }
+    void SetRequired(bool required) { m_required = required; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    int Tag() const { return m_tag; }
+    void SetTag(int tag) { m_tag = tag; }
+
+    // Lookup fields: the value of LookupResultField of the LookupDataSet row
+    // whose LookupKeyFields equal this data set's KeyFields (";"-separated).
+    QString KeyFields() const { return m_keyFields; }
+    TQZDataSet* LookupDataSet() const { return m_lookupDataSet; }
+    QString LookupKeyFields() const { return m_lookupKeyFields; }
+    QString LookupResultField() const { return m_lookupResultField; }
+
+    // The value in the current record (the edit buffer while editing).
+    QVariant Value() const;
+    bool IsNull() const;
+    // Text as the program shows it: "12.5" for a NUMERIC 12.50, dates as
+    // "yyyy-MM-dd" (with the time when it is not midnight), null as "".
+    QString AsString() const;
+    // AsString formatted with DisplayFormat (numbers) - what a grid shows.
+    QString DisplayText() const;
+    double AsFloat() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QDate AsDate() const;
+    // The value before the current edit (the stored value while browsing).
+    QVariant OldValue() const;
+
+    // Writing needs the data set in edit or insert state (or a calculated
+    // field inside OnCalcFields). Values are converted to the field's type;
+    // a value that does not convert raises EFieldValueError.
+    void SetValue(const QVariant& value);
+    void SetAsString(const QString& text);
+    void SetAsFloat(double value);
+    void SetAsInteger(qint64 value);
+    void SetAsBoolean(bool value);
+    void SetAsDateTime(const QDateTime& value);
+    void Clear();
+
+    // Runs after the value of the field has changed (synchronously).
+    std::function<void(TQZField&)> OnChange;
+    // Runs before a new value is stored; it may refuse by throwing.
+    std::function<void(TQZField&, const QVariant& newValue)> OnValidate;
+
+    TQZDataSet& DataSet() const { return *m_dataSet; }
+
+    // Text of a stored value of this field, as AsString would give it.
+    QString TextOf(const QVariant& value) const;
+    // DisplayText of a stored value.
+    QString DisplayTextOf(const QVariant& value) const;
+    // The value converted to what this field stores (raises EFieldValueError).
+    QVariant Normalized(const QVariant& value) const;
+
+private:
+    friend class TQZDataSet;
+    TQZField(TQZDataSet* dataSet, const QString& name, TFieldType type, TFieldKind kind);
+
+    TQZDataSet* m_dataSet;
+    QString m_name;
+    TFieldType m_type;
+    TFieldKind m_kind;
+    int m_size = 0;
+    int m_precision = 0;
+    int m_scale = -1;
+    QString m_origin;
+    int m_column = -1;   // position in a stored row (data fields) or in the calculated values
+    QString m_label;
+    int m_width = -1;
+    bool m_visible = true;
+    QString m_displayFormat;
+    int m_alignment = 0;
+    bool m_required = false;
+    bool m_readOnly = false;
+    int m_tag = 0;
+    QString m_keyFields;
+    QPointer<TQZDataSet> m_lookupDataSet;
+    QString m_lookupKeyFields;
+    QString m_lookupResultField;
+};
+
+// The rows of a data set, packed. Internal to the data-set layer.
+class TQZRowArena;
+
+class TQZDataSet : public QObject {
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(TQZDataSet&)>;
+    using TUpdateErrorEvent =
+        std::function<void(TQZDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction&)>;
+    using TUpdateRecordEvent = std::function<void(TQZDataSet&, TUpdateKind, TUpdateAction&)>;
+
+    explicit TQZDataSet(QObject* owner = nullptr);
+    ~TQZDataSet() override;
+
+    // --- the link and the statement ------------------------------------------
+    // The database alias (the program's link by default).
+    QString DatabaseName() const { return m_databaseName; }
+    void SetDatabaseName(const QString& alias) { m_databaseName = alias; }
+    // The link of DatabaseName; raises EDataSetError when none is open.
+    TQZDatabase& Database() const;
+    bool HasDatabase() const;
+
+    // The SELECT, as lines. Changing it closes the data set.
+    QStringList SQL() const { return m_sql; }
+    QString SQLText() const { return m_sql.join(QLatin1Char('\n')); }
+    void SetSQL(const QStringList& lines);
+    void SetSQL(const QString& text) { SetSQL(QStringList{text}); }
+    // Values for the "?" markers of the SELECT, in order. Without values the
+    // statement is sent as it is (a colon inside a literal stays text).
+    QVariantList Params() const { return m_params; }
+    void SetParams(const QVariantList& params) { m_params = params; }
+
+    // --- open and close --------------------------------------------------------
+    void Open();
+    void Close();
+    bool Active() const { return m_state != TDataSetState::Inactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    // Runs the SELECT again and returns to the same row number.
+    void Refresh();
+    TDataSetState State() const { return m_inCalc ? TDataSetState::CalcFields : m_state; }
+    bool IsEditing() const { return m_state == TDataSetState::Edit || m_state == TDataSetState::Insert; }
+
+    // --- navigation --------------------------------------------------------------
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const;
+    // 1-based number of the current record, 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+
+    // --- fields ------------------------------------------------------------------
+    int FieldCount() const { return int(m_fields.size()); }
+    TQZField* Fields(int index) const { return m_fields.at(size_t(index)).get(); }
+    TQZField* FindField(const QString& name) const;
+    // Raises EDataSetError when there is no such field.
+    TQZField& FieldByName(const QString& name) const;
+    QStringList FieldNames() const;
+    // Calculated and lookup fields, declared before Open; they survive Close.
+    TQZField& AddCalculatedField(const QString& name, TFieldType type, int size = 0);
+    TQZField& AddLookupField(const QString& name, const QString& keyFields, TQZDataSet* lookupDataSet,
+                             const QString& lookupKeyFields, const QString& lookupResultField,
+                             TFieldType type = TFieldType::String);
+    void RemoveField(const QString& name);
+
+    // --- editing -------------------------------------------------------------------
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Asks the bound controls to write what the user typed into the record;
+    // a value that does not convert is raised here.
+    void UpdateRecord();
+    // Bound controls report a failure to write while UpdateRecord runs.
+    void SetUpdateRecordError(std::exception_ptr error)
+    {
+        if (!m_updateError)
+            m_updateError = error;
+    }
+    // True when a field of the record being edited has been written.
+    bool Modified() const { return m_modified; }
+    // Fields may be written outside edit state only by the program's own
+    // calculated fields; this says whether the data set can be changed now.
+    bool CanModify() const { return Active() && !m_readOnly; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // --- the change cache --------------------------------------------------------
+    bool CachedUpdates() const { return m_cachedUpdates; }
+    // Switching it off while changes are pending raises EDataSetError.
+    void SetCachedUpdates(bool cached);
+    bool UpdatesPending() const;
+    int PendingUpdateCount() const;
+    TUpdateStatus UpdateStatus() const; // of the current record
+    // Applies the cache through the update objects, in the order the changes
+    // were made, in one transaction (a savepoint inside a transaction that is
+    // already running), and on success clears it. On failure the database is
+    // rolled back, the cache stays as it was and the error is raised.
+    void ApplyUpdates();
+    // Kept for the callers that apply and commit in two steps: applying
+    // already commits, so this only forgets changes marked as applied.
+    void CommitUpdates();
+    // Forgets the change of the current record only (it has been written by
+    // other means).
+    void CommitRecordUpdate();
+    // Puts every cached change back as it was before (rows come back, new
+    // rows go, values return). Discards an edit in progress.
+    void CancelUpdates();
+    // Puts the change of the current record back.
+    void RevertRecord();
+    // The same for the row of a bookmark, also when it has been deleted
+    // (it comes back where it was).
+    void RevertUpdate(const TQZBookmark& row);
+    // Forgets the cached change of the row of a bookmark (written by other means).
+    void ForgetUpdate(const TQZBookmark& row);
+
+    // The writer of the data set. Further writers may be added: each applies
+    // its own statements (for example a subset of columns of another table
+    // keyed by the old key values). Not owned.
+    TQZUpdateSQL* UpdateObject() const { return m_updateObject; }
+    void SetUpdateObject(TQZUpdateSQL* updateObject);
+    void AddUpdateObject(TQZUpdateSQL* updateObject);
+    void RemoveUpdateObject(TQZUpdateSQL* updateObject);
+    QList<TQZUpdateSQL*> UpdateObjects() const;
+    // Applies one change through every writer (used by OnUpdateRecord handlers
+    // that want the default write plus their own).
+    void ApplyThroughWriters(TUpdateKind kind);
+
+    // --- bookmarks, locate, lookup ----------------------------------------------
+    TQZBookmark GetBookmark() const;
+    bool BookmarkValid(const TQZBookmark& bookmark) const;
+    // False (and no move) when the row is gone.
+    bool GotoBookmark(const TQZBookmark& bookmark);
+    // Moves to the first row whose fields (";"-separated) equal the values.
+    bool Locate(const QString& keyFields, const QVariantList& values, TLocateOptions options = 0);
+    bool Locate(const QString& keyField, const QVariant& value, TLocateOptions options = 0)
+    {
+        return Locate(keyField, QVariantList{value}, options);
+    }
+    // The result fields (";"-separated; a QVariantList when several) of the
+    // first matching row, without moving; null when none matches.
+    QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) const;
+    // Row index (0-based) of the first match, -1 when none.
+    int FindRow(const QString& keyFields, const QVariantList& values, TLocateOptions options = 0) const;
+
+    // --- controls --------------------------------------------------------------------
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // --- rows without moving (grids, footers, export) ------------------------------
+    // Number of rows a grid shows: the records plus the one being inserted.
+    int VisibleRowCount() const;
+    // Row index (0-based, in VisibleRowCount) of the current record, -1 when none.
+    int CurrentRow() const;
+    // Value of field `field` (a field index) in visible row `row`; the edit
+    // buffer for the row being edited or inserted.
+    QVariant RowValue(int row, int field) const;
+    QString RowText(int row, int field) const;
+    QString RowDisplayText(int row, int field) const;
+    // Moves to a visible row (the row of a record; the inserted row is current already).
+    void GotoRow(int row);
+
+    // --- events ------------------------------------------------------------------------
+    TNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TNotifyEvent OnNewRecord, OnCalcFields;
+    // A failed statement while applying: the handler chooses what follows
+    // (Fail, the default, rolls back and raises the error).
+    TUpdateErrorEvent OnUpdateError;
+    // Replaces the default write of one change; set action Applied when done.
+    TUpdateRecordEvent OnUpdateRecord;
+
+    // Values of the change being applied, for update objects and handlers.
+    QVariant NewValueOf(const QString& fieldName) const;
+    QVariant OldValueOf(const QString& fieldName) const;
+
+signals:
+    void StateChanged();
+    // A field of the current record changed (field set), or the record as a
+    // whole (null: scrolled, cancelled, posted, reopened).
+    void DataChanged(TQZField* field);
+    // Controls write what the user typed (before a post).
+    void UpdateDataRequested();
+    // Bound controls resume following after EnableControls.
+    void ControlsResumed();
+    // Row structure for grid models (always sent).
+    void RowsAboutToBeInserted(int first, int last);
+    void RowsInserted(int first, int last);
+    void RowsAboutToBeRemoved(int first, int last);
+    void RowsRemoved(int first, int last);
+    void AboutToReset();
+    void Reset();
+    void FieldsChanged();          // fields added, removed, moved or re-labelled
+    // A visible row's values changed (not sent while controls are disabled).
+    void RowChanged(int row);
+    void CurrentRowChanged(int row);
+
+protected:
+    // The query component hooks in here without touching the window's events.
+    virtual void DoBeforeInsert();
+    virtual void DoBeforeEdit();
+    virtual void DoBeforePost();
+    virtual void DoAfterOpen();
+    virtual void DoAfterScroll();
+    virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
+
+private:
+    friend class TQZField;
+    friend class TQZUpdateSQL;
+
+    struct TRow {
+        const char* Data = nullptr;
+        quint32 Id = 0;
+    };
+    struct TChange {
+        TUpdateStatus Status = TUpdateStatus::Unmodified;
+        const char* Old = nullptr; // the stored values before the first change (none for new rows)
+        quint64 Seq = 0;
+        int DeletedAt = -1;        // record index a deleted row had
+        bool AppliedInTransaction = false;
+    };
+
+    void SetState(TDataSetState state);
+    void CheckActive() const;
+    void CheckBrowseMode();
+    void CheckEditing(const char* operation) const;
+    void BuildFields(const class QSqlRecord& record);
+    void FetchRows(class QSqlQuery& query);
+    QVariant CurrentValue(const TQZField& field) const;
+    QVariant OldFieldValue(const TQZField& field) const;
+    void WriteField(TQZField& field, const QVariant& value);
+    QVariant LookupValue(const TQZField& field, int row) const;
+    QVariant CalculatedValue(const TQZField& field, int row) const;
+    void ComputeCalcFields(int row) const;
+    int StoredColumnCount() const { return m_storedColumns; }
+    const char* Encode(const QVector<QVariant>& values);
+    QVector<QVariant> DecodeRow(const char* data) const;
+    QVariant DecodeValue(const char* data, int column) const;
+    const char* RowData(int recordIndex) const;
+    int RecordIndexOfRow(int row) const; // visible row -> record index, -1 for the inserted row
+    void EmitData(TQZField* field);
+    void EmitScroll();
+    void EmitRowChanged(int row);
+    void MoveTo(int index);
+    void ApplyOneNow(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& old);
+    bool ApplyChange(TUpdateKind kind);
+    void BeginApplyValues(const QVector<QVariant>* values, const QVector<QVariant>* old);
+    void EndApplyValues();
+    void FinishApplied(const std::vector<quint32>& ids, bool joined);
+    void ResetRows();
+    quint32 NewRowId() { return ++m_lastRowId; }
+
+    QString m_databaseName = kDataBaseAlias;
+    QStringList m_sql;
+    QVariantList m_params;
+    TDataSetState m_state = TDataSetState::Inactive;
+    std::vector<std::unique_ptr<TQZField>> m_fields;
+    int m_storedColumns = 0;
+    int m_calcCount = 0;
+    std::vector<TRow> m_rows;
+    std::unique_ptr<TQZRowArena> m_arena;
+    quint32 m_lastRowId = 0;
+    int m_cursor = -1;          // record index of the current record
+    bool m_bof = true;
+    bool m_eof = true;
+    // Edit and insert state.
+    QVector<QVariant> m_buffer;
+    QVector<QVariant> m_oldBuffer;
+    int m_insertAt = -1;        // record index the new record goes to
+    int m_cursorBeforeInsert = -1;
+    bool m_modified = false;
+    bool m_readOnly = false;
+    // Calculated values of one row, computed on demand.
+    mutable QVector<QVariant> m_calcValues;
+    mutable int m_calcRow = -2;
+    mutable quint32 m_calcRowId = 0;
+    mutable const char* m_calcRowData = nullptr;
+    mutable int m_calcReadRow = -1; // while OnCalcFields runs: the row fields read from
+    mutable bool m_inCalc = false;
+    // The current row, decoded once per move.
+    mutable QVector<QVariant> m_current;
+    mutable const char* m_currentData = nullptr;
+    // Change cache.
+    bool m_cachedUpdates = false;
+    std::unordered_map<quint32, TChange> m_changes;
+    quint64 m_changeSeq = 0;
+    TQZUpdateSQL* m_updateObject = nullptr;
+    QList<QPointer<TQZUpdateSQL>> m_extraWriters;
+    // Values of the change being applied.
+    const QVector<QVariant>* m_applyNew = nullptr;
+    const QVector<QVariant>* m_applyOld = nullptr;
+    bool m_applying = false;
+    int m_disableCount = 0;
+    std::exception_ptr m_updateError;
+    bool m_pendingDataEvent = false;
+    bool m_pendingStateEvent = false;
+    struct TLookupIndex {
+        quint64 Version = 0;
+        QMultiHash<QString, int> Rows;
+    };
+    mutable QHash<QString, TLookupIndex> m_lookupIndex;
+    quint64 m_version = 0; // bumped on every change of the rows
+};
+
+// The transaction-aware form of ApplyUpdates for several data sets: all
+// their caches are applied in one transaction, and cleared only when it
+// commits. On failure nothing is written and every cache stays.
+void ApplyUpdates(TQZDatabase& database, const QList<TQZDataSet*>& dataSets);

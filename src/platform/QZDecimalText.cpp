@@ -1,0 +1,198 @@
+#include "QZDecimalText.h"
+
+namespace {
+
+// Digits without leading zeros ("" for zero).
+QString StripLeadingZeros(const QString& digits)
+{
+    int i = 0;
+    while (i < digits.size() && digits.at(i) == QLatin1Char('0'))
+        ++i;
+    return digits.mid(i);
+}
+
+// Adds one unit at the last digit of a digit string; may grow by one digit.
+QString IncrementDigits(QString digits)
+{
+    int i = int(digits.size()) - 1;
+    while (i >= 0) {
+        if (digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return digits;
+        }
+    }
+    return QLatin1Char('1') + digits;
+}
+
+struct TDecimal {
+    bool Negative = false;
+    QString Int;   // without leading zeros
+    QString Frac;  // as written
+};
+
+bool Split(const QString& plain, TDecimal* d)
+{
+    QString t = plain;
+    if (t.startsWith(QLatin1Char('-'))) {
+        d->Negative = true;
+        t.remove(0, 1);
+    }
+    const int dot = int(t.indexOf(QLatin1Char('.')));
+    d->Int = StripLeadingZeros(dot < 0 ? t : t.left(dot));
+    d->Frac = dot < 0 ? QString() : t.mid(dot + 1);
+    return true;
+}
+
+} // namespace
+
+QString PlainDecimalText(const QString& input)
+{
+    const QString t = input.trimmed();
+    int i = 0;
+    const int n = int(t.size());
+    bool negative = false;
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        negative = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    QString intDigits, fracDigits;
+    while (i < n && t.at(i).isDigit() && t.at(i).unicode() < 128)
+        intDigits += t.at(i++);
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && t.at(i).isDigit() && t.at(i).unicode() < 128)
+            fracDigits += t.at(i++);
+    }
+    if (intDigits.isEmpty() && fracDigits.isEmpty())
+        return {};
+    int exponent = 0;
+    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+            expNegative = t.at(i) == QLatin1Char('-');
+            ++i;
+        }
+        QString expDigits;
+        while (i < n && t.at(i).isDigit() && t.at(i).unicode() < 128)
+            expDigits += t.at(i++);
+        if (expDigits.isEmpty() || expDigits.size() > 4)
+            return {};
+        exponent = expDigits.toInt() * (expNegative ? -1 : 1);
+    }
+    if (i != n)
+        return {};
+    QString digits = intDigits + fracDigits;
+    int point = int(intDigits.size()) + exponent; // digits before the point
+    if (point < 0) {
+        digits = QString(-point, QLatin1Char('0')) + digits;
+        point = 0;
+    }
+    if (point > digits.size())
+        digits += QString(point - digits.size(), QLatin1Char('0'));
+    QString whole = StripLeadingZeros(digits.left(point));
+    const QString frac = digits.mid(point);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += QLatin1Char('.') + frac;
+    const bool zero = StripLeadingZeros(whole).isEmpty() && StripLeadingZeros(frac).isEmpty();
+    if (negative && !zero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString RoundDecimalText(const QString& decimal, int scale)
+{
+    const QString plain = PlainDecimalText(decimal);
+    if (plain.isEmpty())
+        return decimal;
+    if (scale < 0)
+        scale = 0;
+    TDecimal d;
+    Split(plain, &d);
+    if (d.Frac.size() <= scale)
+        return plain;
+    const bool up = d.Frac.at(scale).unicode() >= '5';
+    QString digits = d.Int + d.Frac.left(scale);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    if (up)
+        digits = IncrementDigits(digits);
+    const int intLen = int(digits.size()) - scale;
+    QString whole = StripLeadingZeros(digits.left(intLen));
+    QString frac = digits.mid(intLen);
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += QLatin1Char('.') + frac;
+    if (d.Negative && out != QLatin1String("0"))
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString FormatDecimalText(const QString& text, const QString& format)
+{
+    const QString plain = PlainDecimalText(text);
+    if (plain.isEmpty())
+        return text;
+    QString section = format;
+    const int semi = int(section.indexOf(QLatin1Char(';')));
+    if (semi >= 0)
+        section = section.left(semi);
+    auto isPattern = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    };
+    int first = -1, last = -1;
+    for (int i = 0; i < section.size(); ++i)
+        if (isPattern(section.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return section;
+    const QString prefix = section.left(first);
+    const QString suffix = section.mid(last + 1);
+    const QString pattern = section.mid(first, last - first + 1);
+    const int dot = int(pattern.indexOf(QLatin1Char('.')));
+    const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const bool thousands = intPattern.contains(QLatin1Char(','));
+    const int minInt = int(intPattern.count(QLatin1Char('0')));
+    const int minFrac = int(fracPattern.count(QLatin1Char('0')));
+    const int maxFrac = minFrac + int(fracPattern.count(QLatin1Char('#')));
+
+    TDecimal d;
+    Split(RoundDecimalText(plain, maxFrac), &d);
+    QString frac = d.Frac;
+    while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    while (frac.size() < minFrac)
+        frac += QLatin1Char('0');
+    QString whole = d.Int;
+    while (whole.size() < minInt)
+        whole.prepend(QLatin1Char('0'));
+    if (thousands && whole.size() > 3) {
+        QString grouped;
+        const int n = int(whole.size());
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                grouped += QLatin1Char(',');
+            grouped += whole.at(i);
+        }
+        whole = grouped;
+    }
+    QString body = whole;
+    if (!frac.isEmpty())
+        body += QLatin1Char('.') + frac;
+    const bool zero = StripLeadingZeros(d.Int).isEmpty() && StripLeadingZeros(d.Frac).isEmpty();
+    return (d.Negative && !zero ? QStringLiteral("-") : QString()) + prefix + body + suffix;
+}

@@ -1,0 +1,124 @@
+#include "QZTransaction.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <vector>
+
+namespace {
+
+struct TLinkTransaction {
+    int Depth = 0;
+    std::vector<std::function<void()>> OnCommit;
+    std::vector<std::function<void()>> OnRollback;
+};
+
+QHash<QString, TLinkTransaction>& Running()
+{
+    static QHash<QString, TLinkTransaction> running;
+    return running;
+}
+
+QString KeyOf(const TQZDatabase& database) { return database.Handle().connectionName(); }
+
+QString SavepointName(int level) { return QStringLiteral("QZ_SP%1").arg(level); }
+
+void Run(TQZDatabase& database, const QString& sql)
+{
+    QSqlQuery q(database.Handle());
+    if (!q.exec(sql))
+        throw EDatabaseError(q.lastError(), database.Backend(), sql);
+}
+
+void RunQuietly(TQZDatabase& database, const QString& sql)
+{
+    QSqlQuery q(database.Handle());
+    q.exec(sql);
+}
+
+void RunAll(std::vector<std::function<void()>>& work)
+{
+    std::vector<std::function<void()>> todo;
+    todo.swap(work);
+    for (auto& w : todo)
+        if (w)
+            w();
+}
+
+} // namespace
+
+TQZTransaction::TQZTransaction(TQZDatabase& database) : m_database(database), m_key(KeyOf(database))
+{
+    TLinkTransaction& t = Running()[m_key];
+    if (t.Depth == 0) {
+        Run(m_database, m_database.Dialect().BeginTransactionSql());
+    } else {
+        Run(m_database, QStringLiteral("SAVEPOINT ") + SavepointName(t.Depth + 1));
+    }
+    m_level = ++t.Depth;
+}
+
+TQZTransaction::~TQZTransaction()
+{
+    if (!m_finished)
+        Rollback();
+}
+
+void TQZTransaction::Commit()
+{
+    if (m_finished)
+        return;
+    if (m_level > 1) {
+        Run(m_database, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level));
+        m_finished = true;
+        --Running()[m_key].Depth;
+        return;
+    }
+    QSqlQuery q(m_database.Handle());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = q.lastError();
+        Rollback();
+        throw EDatabaseError(error, m_database.Backend(), QStringLiteral("COMMIT"));
+    }
+    m_finished = true;
+    TLinkTransaction t = Running().take(m_key);
+    RunAll(t.OnCommit);
+}
+
+void TQZTransaction::Rollback()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_level > 1) {
+        RunQuietly(m_database, QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName(m_level));
+        RunQuietly(m_database, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level));
+        --Running()[m_key].Depth;
+        return;
+    }
+    RunQuietly(m_database, QStringLiteral("ROLLBACK"));
+    TLinkTransaction t = Running().take(m_key);
+    RunAll(t.OnRollback);
+}
+
+bool TQZTransaction::Active(const TQZDatabase& database)
+{
+    const auto it = Running().constFind(KeyOf(database));
+    return it != Running().constEnd() && it->Depth > 0;
+}
+
+void TQZTransaction::AfterCommit(const TQZDatabase& database, std::function<void()> work)
+{
+    if (!Active(database)) {
+        if (work)
+            work();
+        return;
+    }
+    Running()[KeyOf(database)].OnCommit.push_back(std::move(work));
+}
+
+void TQZTransaction::AfterRollback(const TQZDatabase& database, std::function<void()> work)
+{
+    if (!Active(database))
+        return;
+    Running()[KeyOf(database)].OnRollback.push_back(std::move(work));
+}

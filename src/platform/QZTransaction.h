@@ -1,0 +1,48 @@
+#pragma once
+// Transactions that span several saves of several data sets.
+//
+// A TQZTransaction begins a transaction on a link, or, when one is already
+// running on that link, a savepoint inside it: an inner part can roll back
+// its own work (to retry a numbering, say) while the outer transaction goes
+// on. Only the outermost Commit commits; work registered with AfterCommit
+// (clearing change caches, reporting success) runs then, and work
+// registered with AfterRollback runs when the outermost part rolls back.
+// An object that goes out of scope without Commit rolls back.
+//
+// SQLite takes its write lock when the transaction begins, so a running
+// number read inside it cannot be taken by another workstation before the
+// insert that uses it.
+#include "QZConnection.h"
+#include "QZDbError.h"
+
+#include <functional>
+
+class TQZTransaction {
+public:
+    // Raises EDatabaseError when the transaction cannot begin.
+    explicit TQZTransaction(TQZDatabase& database);
+    ~TQZTransaction();
+    TQZTransaction(const TQZTransaction&) = delete;
+    TQZTransaction& operator=(const TQZTransaction&) = delete;
+
+    // Raises EDatabaseError (after rolling back) when the commit fails.
+    void Commit();
+    void Rollback();
+    bool Outermost() const { return m_level == 1; }
+    bool Finished() const { return m_finished; }
+
+    // Whether a transaction is running on the link.
+    static bool Active(const TQZDatabase& database);
+    // Runs `work` when the outermost transaction of the link commits; at once
+    // when none is running.
+    static void AfterCommit(const TQZDatabase& database, std::function<void()> work);
+    // Runs `work` when the outermost transaction of the link rolls back;
+    // never when none is running.
+    static void AfterRollback(const TQZDatabase& database, std::function<void()> work);
+
+private:
+    TQZDatabase& m_database;
+    QString m_key;
+    int m_level = 0;
+    bool m_finished = false;
+};

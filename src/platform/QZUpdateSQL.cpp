@@ -1,0 +1,108 @@
+#include "QZUpdateSQL.h"
+
+#include <QSqlQuery>
+
+TQZUpdateSQL::TQZUpdateSQL(QObject* owner) : QObject(owner) {}
+
+QStringList& TQZUpdateSQL::SQL(TUpdateKind kind)
+{
+    switch (kind) {
+    case TUpdateKind::Insert: return InsertSQL;
+    case TUpdateKind::Delete: return DeleteSQL;
+    case TUpdateKind::Modify: break;
+    }
+    return ModifySQL;
+}
+
+const QStringList& TQZUpdateSQL::SQL(TUpdateKind kind) const
+{
+    return const_cast<TQZUpdateSQL*>(this)->SQL(kind);
+}
+
+void TQZUpdateSQL::CopyFrom(const TQZUpdateSQL& other)
+{
+    InsertSQL = other.InsertSQL;
+    ModifySQL = other.ModifySQL;
+    DeleteSQL = other.DeleteSQL;
+    RequireRow = other.RequireRow;
+}
+
+QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    auto isNameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A literal or a quoted name, with its doubled quotes.
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, qMin(j, n - 1) - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            if (i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+                out += QLatin1String("::");
+                ++i;
+                continue;
+            }
+            if (i + 1 < n && isNameStart(sql.at(i + 1))) {
+                int j = i + 1;
+                while (j < n && isNameChar(sql.at(j)))
+                    ++j;
+                if (names)
+                    names->append(sql.mid(i + 1, j - i - 1).toUpper());
+                out += QLatin1Char('?');
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
+{
+    const QString text = SQL(kind).join(QLatin1Char('\n')).trimmed();
+    if (text.isEmpty())
+        return false;
+    QStringList names;
+    const QString statement = ParseParams(text, &names);
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String("OLD_")) && dataSet.FindField(name.mid(4)))
+            values << dataSet.OldValueOf(name.mid(4));
+        else if (dataSet.FindField(name))
+            values << dataSet.NewValueOf(name);
+        else
+            throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
+    }
+    TQZDatabase& db = dataSet.Database();
+    QSqlQuery q(db.Handle());
+    bool ok = q.prepare(statement);
+    if (ok) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw EDatabaseError(q.lastError(), db.Backend(), text);
+    if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0)
+        throw EUpdateNotApplied(db.Backend(), kind, text);
+    return true;
+}

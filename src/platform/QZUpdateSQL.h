@@ -1,0 +1,41 @@
+#pragma once
+// A data set's writer: the window's insert, modify and delete statements.
+//
+// Each statement is kept as lines, one clause a line, for example
+//   update SYS_PRINT_NAME_TABLE
+//   set
+//   PRINT_NAME = :PRINT_NAME
+//   where
+//   PRINT_INDEX = :OLD_PRINT_INDEX
+// A parameter :COL takes the new value of field COL of the row being applied,
+// :OLD_COL its value before the change (the names are case-insensitive). The
+// values always travel as bound values.
+#include "QZDataSet.h"
+
+#include <QObject>
+#include <QStringList>
+
+class TQZUpdateSQL : public QObject {
+    Q_OBJECT
+public:
+    explicit TQZUpdateSQL(QObject* owner = nullptr);
+
+    QStringList InsertSQL;
+    QStringList ModifySQL;
+    QStringList DeleteSQL;
+    // A modify or delete statement that touches no row raises EUpdateNotApplied.
+    bool RequireRow = true;
+
+    QStringList& SQL(TUpdateKind kind);
+    const QStringList& SQL(TUpdateKind kind) const;
+    void CopyFrom(const TQZUpdateSQL& other);
+
+    // Runs the statement of `kind` for the change the data set is applying
+    // (or, outside applying, for its current record) on the data set's link.
+    // False when the statement is empty. Raises EDatabaseError on failure.
+    bool Apply(TQZDataSet& dataSet, TUpdateKind kind) const;
+
+    // The statement with each :NAME replaced by "?" (literals and quoted
+    // names left alone, "::" casts too), and the names in order, upper case.
+    static QString ParseParams(const QString& sql, QStringList* names);
+};

@@ -1,0 +1,801 @@
+// QZ_DB_TEST
+// The data-set layer: reading, the record life cycle, the change cache and
+// its writers, transactions, rounding, bookmarks and lookups, the grid model
+// and the field-bound editors.
+#include "QZDataLink.h"
+#include "QZDataSet.h"
+#include "QZDataSetModel.h"
+#include "QZDecimalText.h"
+#include "QZMessageService.h"
+#include "QZTestDb.h"
+#include "QZTransaction.h"
+#include "QZUpdateSQL.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QString DateTimeType()
+{
+    return TQZTestDb::Backend() == TBackend::PostgreSQL ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
+}
+
+void CreateRooms(TQZTestDb& db)
+{
+    db.Exec(QStringLiteral("CREATE TABLE room_table (room_id VARCHAR(10) NOT NULL PRIMARY KEY, room_name VARCHAR(20), "
+                           "area NUMERIC(14,2), floor_no INTEGER, sign_date %1, memo TEXT)")
+                .arg(DateTimeType()));
+    db.Exec(QStringLiteral("INSERT INTO room_table VALUES ('R1','一号',120.50,1,'2008-03-01 00:00:00','a')"));
+    db.Exec(QStringLiteral("INSERT INTO room_table VALUES ('R2','二号',80.25,2,'2008-03-02 10:30:00',NULL)"));
+    db.Exec(QStringLiteral("INSERT INTO room_table VALUES ('R3','三号',NULL,3,NULL,'c')"));
+}
+
+// The window's statements for room_table.
+void SetRoomWriter(TQZUpdateSQL& u)
+{
+    u.InsertSQL = QStringList{QStringLiteral("insert into room_table"),
+                              QStringLiteral("(ROOM_ID, ROOM_NAME, AREA, FLOOR_NO)"),
+                              QStringLiteral("values (:ROOM_ID, :ROOM_NAME, :AREA, :FLOOR_NO)")};
+    u.ModifySQL = QStringList{QStringLiteral("update room_table"), QStringLiteral("set"),
+                              QStringLiteral("ROOM_ID = :ROOM_ID,"), QStringLiteral("ROOM_NAME = :ROOM_NAME,"),
+                              QStringLiteral("AREA = :AREA,"), QStringLiteral("SIGN_DATE = :SIGN_DATE"),
+                              QStringLiteral("where"),
+                              QStringLiteral("ROOM_ID = :OLD_ROOM_ID")};
+    u.DeleteSQL = QStringList{QStringLiteral("delete from room_table"), QStringLiteral("where"),
+                              QStringLiteral("ROOM_ID = :OLD_ROOM_ID")};
+}
+
+QString Scalar(TQZDatabase& link, const QString& sql)
+{
+    QSqlQuery q(link.Handle());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("<none>");
+    return VariantToText(q.value(0), true);
+}
+
+QString Ids(TQZDataSet& ds)
+{
+    QStringList out;
+    for (int r = 0; r < ds.VisibleRowCount(); ++r)
+        out << ds.RowText(r, 0);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+
+    void decimalTexts_data();
+    void decimalTexts();
+    void parseParams();
+    void readsNamesTypesAndExactNumbers();
+    void lifeCycleThroughTheCache();
+    void cancelUpdatesPutsEverythingBack();
+    void failedApplyRollsBackAndKeepsTheCache();
+    void updateErrorHandlerChoosesWhatFollows();
+    void updateThatTouchesNoRowIsAnError();
+    void postWithoutCacheWritesAtOnce();
+    void valuesAreRoundedToTheColumnScale();
+    void transactionsSpanSeveralDataSets();
+    void savepointRollsBackOnlyTheInnerPart();
+    void bookmarksLocateAndLookups();
+    void eventsVetoesAndControls();
+    void gridModelFollowsTheRows();
+    void boundEditorWritesWhileTyping();
+};
+
+void TestDataSet::decimalTexts_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain sign and zeros") << "plain" << "+007.50" << "" << "7.50";
+    QTest::newRow("plain exponent") << "plain" << "1.5E3" << "" << "1500";
+    QTest::newRow("plain small exponent") << "plain" << "-25e-3" << "" << "-0.025";
+    QTest::newRow("plain not a number") << "plain" << "12a" << "" << "";
+    QTest::newRow("round half up") << "round" << "2.675" << "2" << "2.68";
+    QTest::newRow("round negative half") << "round" << "-2.25" << "1" << "-2.3";
+    QTest::newRow("round carries") << "round" << "9.995" << "2" << "10";
+    QTest::newRow("round to zero") << "round" << "-0.004" << "2" << "0";
+    QTest::newRow("round keeps fewer") << "round" << "12.5" << "2" << "12.5";
+    QTest::newRow("format up to eight") << "format" << "12.50" << "0.########" << "12.5";
+    QTest::newRow("format whole") << "format" << "3" << "0.########" << "3";
+    QTest::newRow("format thousands") << "format" << "1234567.5" << "#,##0.00" << "1,234,567.50";
+    QTest::newRow("format no integer zero") << "format" << "0.5" << "###,###.####" << ".5";
+    QTest::newRow("format zero is empty") << "format" << "0" << "###,###.####" << "";
+    QTest::newRow("format prefix") << "format" << "-12" << "￥0.00" << "-￥12.00";
+}
+
+void TestDataSet::decimalTexts()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, input);
+    QFETCH(QString, arg);
+    QFETCH(QString, expected);
+    QString got;
+    if (op == QLatin1String("plain"))
+        got = PlainDecimalText(input);
+    else if (op == QLatin1String("round"))
+        got = RoundDecimalText(input, arg.toInt());
+    else
+        got = FormatDecimalText(input, arg);
+    QCOMPARE(got, expected);
+}
+
+void TestDataSet::parseParams()
+{
+    QStringList names;
+    const QString sql = TQZUpdateSQL::ParseParams(
+        QStringLiteral("update T set A = :a, B = ':NOT' || \"X:Y\" where K = :OLD_K and D = CAST(:d AS TEXT)::text"),
+        &names);
+    QCOMPARE(names, (QStringList{QStringLiteral("A"), QStringLiteral("OLD_K"), QStringLiteral("D")}));
+    QCOMPARE(sql, QStringLiteral("update T set A = ?, B = ':NOT' || \"X:Y\" where K = ? and D = CAST(? AS TEXT)::text"));
+}
+
+void TestDataSet::readsNamesTypesAndExactNumbers()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    db.Exec(QStringLiteral("UPDATE room_table SET area = 12345678901.23 WHERE room_id = 'R3'"));
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT r.*, r.room_id AS alias_id, 1 + 2 AS three FROM room_table r ORDER BY room_id"));
+    ds.Open();
+    QCOMPARE(ds.FieldNames(), (QStringList{"ROOM_ID", "ROOM_NAME", "AREA", "FLOOR_NO", "SIGN_DATE", "MEMO", "ALIAS_ID", "THREE"}));
+    QCOMPARE(ds.RecordCount(), 3);
+    QCOMPARE(ds.FieldByName("room_id").DataType(), TFieldType::String);
+    QCOMPARE(ds.FieldByName("ROOM_ID").Size(), 10);
+    QCOMPARE(ds.FieldByName("AREA").DataType(), TFieldType::BCD);
+    QCOMPARE(ds.FieldByName("AREA").Scale(), 2);
+    QCOMPARE(ds.FieldByName("FLOOR_NO").DataType(), TFieldType::Integer);
+    QCOMPARE(ds.FieldByName("SIGN_DATE").DataType(), TFieldType::DateTime);
+    QCOMPARE(ds.FieldByName("MEMO").DataType(), TFieldType::Memo);
+
+    // The same texts on both back-ends.
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("120.5"));
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2008-03-01"));
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("一号"));
+    ds.Next();
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2008-03-02 10:30:00"));
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsDateTime(), QDateTime(QDate(2008, 3, 2), QTime(10, 30)));
+    QVERIFY(ds.FieldByName("MEMO").IsNull());
+    ds.Last();
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("12345678901.23"));
+    QCOMPARE(ds.FieldByName("THREE").AsInteger(), 3);
+    QVERIFY(ds.Eof());
+    ds.Next();
+    QCOMPARE(ds.RecNo(), 3);
+
+    // Display properties and format.
+    TQZField& area = ds.FieldByName("AREA");
+    area.SetDisplayFormat(QStringLiteral("#,##0.00"));
+    QCOMPARE(area.DisplayText(), QStringLiteral("12,345,678,901.23"));
+    QCOMPARE(area.Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    // A bad statement reports the back-end's error and leaves the set closed.
+    TQZDataSet bad;
+    bad.SetSQL(QStringLiteral("SELECT * FROM no_such_table"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, bad.Open());
+    QVERIFY(!bad.Active());
+}
+
+void TestDataSet::lifeCycleThroughTheCache()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+
+    // Writing needs edit or insert state.
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("x")));
+
+    ds.Edit();
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R1A")); // the key itself changes
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("改名"));
+    QCOMPARE(ds.FieldByName("ROOM_ID").OldValue().toString(), QStringLiteral("R1"));
+    ds.Post();
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+    QCOMPARE(ds.UpdateStatus(), TUpdateStatus::Modified);
+
+    ds.Append();
+    QCOMPARE(ds.State(), TDataSetState::Insert);
+    QCOMPARE(ds.VisibleRowCount(), 4);
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R9"));
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("九号"));
+    ds.FieldByName("AREA").SetAsString(QStringLiteral("99.5"));
+    ds.Post();
+    QCOMPARE(ds.RecNo(), 4);
+
+    ds.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("R2"));
+    ds.Delete();
+    QCOMPARE(ds.RecordCount(), 3);
+    QCOMPARE(ds.PendingUpdateCount(), 3);
+    // Nothing has reached the database yet.
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("3"));
+
+    ds.ApplyUpdates();
+    QVERIFY(!ds.UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R1A'")),
+             QStringLiteral("改名"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT area FROM room_table WHERE room_id = 'R9'")),
+             QStringLiteral("99.5"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_id IN ('R1','R2')")),
+             QStringLiteral("0"));
+    // A second apply has nothing to do (nothing is written twice).
+    ds.ApplyUpdates();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("3"));
+
+    // Cancel of a new record removes it; cancel of an edit restores the values.
+    ds.Append();
+    ds.Cancel();
+    QCOMPARE(ds.VisibleRowCount(), 3);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("临时"));
+    ds.Cancel();
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("改名"));
+    QVERIFY(!ds.UpdatesPending());
+}
+
+void TestDataSet::cancelUpdatesPutsEverythingBack()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("x"));
+    ds.Post();
+    ds.Next();
+    ds.Delete();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R8"));
+    ds.Post();
+    ds.Edit(); // an edit in progress is dropped too
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("y"));
+    ds.CancelUpdates();
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+    QVERIFY(!ds.UpdatesPending());
+    QCOMPARE(Ids(ds), QStringLiteral("R1,R2,R3"));
+    ds.First();
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("一号"));
+}
+
+void TestDataSet::failedApplyRollsBackAndKeepsTheCache()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R7"));
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R1")); // a duplicate key
+    ds.Post();
+    try {
+        ds.ApplyUpdates();
+        QFAIL("the duplicate was applied");
+    } catch (const EDatabaseError& e) {
+        QVERIFY(db.Link().Dialect().IsUniqueViolation(e.NativeCode()));
+    }
+    // Neither insert stays, and both are still waiting in the cache.
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("3"));
+    QCOMPARE(ds.PendingUpdateCount(), 2);
+    // Once fixed, the same cache applies.
+    QVERIFY(ds.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("R1")));
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R6"));
+    ds.Post();
+    ds.ApplyUpdates();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("5"));
+}
+
+void TestDataSet::updateErrorHandlerChoosesWhatFollows()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R1"));
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R5"));
+    ds.Post();
+
+    // Skip leaves the failing change in the cache and applies the others;
+    // the failing record is the current one while the handler runs.
+    QString current;
+    ds.OnUpdateError = [&](TQZDataSet& d, const EDatabaseError&, TUpdateKind kind, TUpdateAction& action) {
+        QCOMPARE(kind, TUpdateKind::Insert);
+        current = d.FieldByName("ROOM_ID").AsString();
+        action = TUpdateAction::Skip;
+    };
+    // On PostgreSQL the failed statement must not spoil the transaction.
+    ds.ApplyUpdates();
+    QCOMPARE(current, QStringLiteral("R1"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_id = 'R5'")),
+             QStringLiteral("1"));
+    QCOMPARE(ds.PendingUpdateCount(), 1);
+
+    // Abort rolls back silently.
+    ds.OnUpdateError = [](TQZDataSet&, const EDatabaseError&, TUpdateKind, TUpdateAction& action) {
+        action = TUpdateAction::Abort;
+    };
+    QVERIFY_THROWS_EXCEPTION(EAbort, ds.ApplyUpdates());
+    QCOMPARE(ds.PendingUpdateCount(), 1);
+}
+
+void TestDataSet::updateThatTouchesNoRowIsAnError()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    QSqlQuery q(other->Handle());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM room_table WHERE room_id IN ('R1','R2')")));
+
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("x"));
+    ds.Post();
+    try {
+        ds.ApplyUpdates();
+        QFAIL("an update of a deleted row was reported as done");
+    } catch (const EUpdateNotApplied& e) {
+        QCOMPARE(e.Kind(), TUpdateKind::Modify);
+        QCOMPARE(e.NativeCode(), EUpdateNotApplied::kNativeCode);
+    }
+    QCOMPARE(ds.PendingUpdateCount(), 1);
+    ds.CancelUpdates();
+    ds.Next();
+    ds.Delete();
+    QVERIFY_THROWS_EXCEPTION(EUpdateNotApplied, ds.ApplyUpdates());
+}
+
+void TestDataSet::postWithoutCacheWritesAtOnce()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("直接"));
+    ds.Post();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R1'")),
+             QStringLiteral("直接"));
+    QVERIFY(!ds.UpdatesPending());
+    // A failed write leaves the record in edit state, values kept.
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R3"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.Post());
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), QStringLiteral("R3"));
+    ds.Cancel();
+    ds.Delete();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("2"));
+    // A second writer applies its own columns of the same change.
+    db.Exec(QStringLiteral("CREATE TABLE room_log (room_id VARCHAR(10), what VARCHAR(20))"));
+    TQZUpdateSQL log;
+    log.ModifySQL = QStringList{QStringLiteral("insert into room_log values (:OLD_ROOM_ID, :ROOM_NAME)")};
+    log.RequireRow = false;
+    ds.AddUpdateObject(&log);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("两处"));
+    ds.Post();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT what FROM room_log WHERE room_id = 'R1'")),
+             QStringLiteral("两处"));
+}
+
+void TestDataSet::valuesAreRoundedToTheColumnScale()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    struct TCase {
+        QVariant In;
+        QString Stored;
+    };
+    const TCase cases[] = {{QStringLiteral("1.005"), QStringLiteral("1.01")},
+                           {2.675, QStringLiteral("2.68")},
+                           {QStringLiteral("-3.3349"), QStringLiteral("-3.33")},
+                           {QStringLiteral(" 7 "), QStringLiteral("7")}};
+    for (const TCase& c : cases) {
+        ds.Edit();
+        ds.FieldByName("AREA").SetValue(c.In);
+        QCOMPARE(ds.FieldByName("AREA").AsString(), c.Stored);
+        ds.Post();
+        QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT area FROM room_table WHERE room_id = 'R1'")), c.Stored);
+    }
+    // Values that do not convert are refused with the field's type in mind.
+    ds.Edit();
+    QVERIFY_THROWS_EXCEPTION(EFieldValueError, ds.FieldByName("AREA").SetAsString(QStringLiteral("12,5x")));
+    QVERIFY_THROWS_EXCEPTION(EFieldValueError, ds.FieldByName("FLOOR_NO").SetAsString(QStringLiteral("1.5")));
+    try {
+        ds.FieldByName("SIGN_DATE").SetAsString(QStringLiteral("2008-02-30"));
+        QFAIL("an impossible date was taken");
+    } catch (const EConvertError& e) {
+        QVERIFY(e.Message().contains(QLatin1String("is not a valid date")));
+    }
+    ds.FieldByName("SIGN_DATE").SetAsString(QStringLiteral("2008/3/5"));
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2008-03-05"));
+    ds.FieldByName("AREA").SetAsString(QString());
+    QVERIFY(ds.FieldByName("AREA").IsNull());
+    ds.Post();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT %1 FROM room_table WHERE room_id = 'R1'")
+                                   .arg(db.Link().Dialect().DateText(QStringLiteral("sign_date")))),
+             QStringLiteral("2008-03-05"));
+}
+
+void TestDataSet::transactionsSpanSeveralDataSets()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet a, b;
+    for (TQZDataSet* ds : {&a, &b}) {
+        ds->SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+        ds->SetCachedUpdates(true);
+        ds->SetUpdateObject(&writer);
+        ds->Open();
+    }
+    a.Edit();
+    a.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("甲"));
+    a.Post();
+    b.Append();
+    b.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R2")); // fails
+    b.Post();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ApplyUpdates(db.Link(), {&a, &b}));
+    // a's change is not in the database and still in its cache.
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R1'")),
+             QStringLiteral("一号"));
+    QCOMPARE(a.PendingUpdateCount(), 1);
+    QVERIFY(!TQZTransaction::Active(db.Link()));
+
+    b.Edit();
+    b.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R4"));
+    b.Post();
+    // A hook that writes joins the same transaction.
+    bool committed = false;
+    {
+        TQZTransaction tx(db.Link());
+        ApplyUpdates(db.Link(), {&a, &b});
+        QSqlQuery q(db.Link().Handle());
+        QVERIFY(q.exec(QStringLiteral("UPDATE room_table SET floor_no = 9 WHERE room_id = 'R4'")));
+        TQZTransaction::AfterCommit(db.Link(), [&] { committed = true; });
+        QVERIFY(!committed);
+        QCOMPARE(a.PendingUpdateCount(), 0); // counted as applied inside the transaction
+        tx.Commit();
+    }
+    QVERIFY(committed);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT floor_no FROM room_table WHERE room_id = 'R4'")),
+             QStringLiteral("9"));
+    QVERIFY(!a.UpdatesPending());
+    QVERIFY(!b.UpdatesPending());
+
+    // When the outer transaction rolls back, the caches are pending again.
+    a.Edit();
+    a.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("乙"));
+    a.Post();
+    {
+        TQZTransaction tx(db.Link());
+        a.ApplyUpdates();
+        QVERIFY(!a.UpdatesPending());
+    }
+    QCOMPARE(a.PendingUpdateCount(), 1);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R1'")),
+             QStringLiteral("甲"));
+}
+
+void TestDataSet::savepointRollsBackOnlyTheInnerPart()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZTransaction outer(db.Link());
+    db.Exec(QStringLiteral("UPDATE room_table SET floor_no = 7 WHERE room_id = 'R1'"));
+    {
+        TQZTransaction inner(db.Link());
+        QVERIFY(!inner.Outermost());
+        QSqlQuery q(db.Link().Handle());
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO room_table (room_id) VALUES ('R1')")));
+        inner.Rollback();
+    }
+    db.Exec(QStringLiteral("UPDATE room_table SET floor_no = 8 WHERE room_id = 'R2'"));
+    outer.Commit();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT floor_no FROM room_table WHERE room_id = 'R1'")),
+             QStringLiteral("7"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT floor_no FROM room_table WHERE room_id = 'R2'")),
+             QStringLiteral("8"));
+}
+
+void TestDataSet::bookmarksLocateAndLookups()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    db.Exec(QStringLiteral("CREATE TABLE floor_table (floor_no INTEGER, floor_name VARCHAR(20))"));
+    db.Exec(QStringLiteral("INSERT INTO floor_table VALUES (1,'一层'),(2,'二层')"));
+    TQZDataSet floors;
+    floors.SetSQL(QStringLiteral("SELECT * FROM floor_table"));
+    floors.Open();
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.AddLookupField(QStringLiteral("FLOOR_NAME"), QStringLiteral("FLOOR_NO"), &floors, QStringLiteral("FLOOR_NO"),
+                      QStringLiteral("FLOOR_NAME"));
+    ds.AddCalculatedField(QStringLiteral("LABEL"), TFieldType::String);
+    int calcRuns = 0;
+    ds.OnCalcFields = [&](TQZDataSet& d) {
+        ++calcRuns;
+        d.FieldByName("LABEL").SetAsString(d.FieldByName("ROOM_ID").AsString() + QLatin1Char('/')
+                                           + d.FieldByName("FLOOR_NAME").AsString());
+    };
+    ds.Open();
+    QCOMPARE(ds.FieldCount(), 8);
+    QCOMPARE(ds.FieldByName("FLOOR_NAME").AsString(), QStringLiteral("一层"));
+    QCOMPARE(ds.FieldByName("LABEL").AsString(), QStringLiteral("R1/一层"));
+    QCOMPARE(ds.RowText(1, ds.FieldByName("LABEL").Index()), QStringLiteral("R2/二层"));
+    QCOMPARE(ds.RowText(2, ds.FieldByName("FLOOR_NAME").Index()), QString());
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, ds.FieldByName("LABEL").SetAsString(QStringLiteral("x")));
+    // Lookup follows the edit buffer.
+    ds.Edit();
+    ds.FieldByName("FLOOR_NO").SetAsInteger(2);
+    QCOMPARE(ds.FieldByName("FLOOR_NAME").AsString(), QStringLiteral("二层"));
+    QCOMPARE(ds.FieldByName("LABEL").AsString(), QStringLiteral("R1/二层"));
+    ds.Cancel();
+    QVERIFY(calcRuns > 0);
+
+    // Locate: exact, case-insensitive, partial, several fields.
+    QVERIFY(!ds.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("r2")));
+    QVERIFY(ds.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("r2"), loCaseInsensitive));
+    QCOMPARE(ds.RecNo(), 2);
+    QVERIFY(ds.Locate(QStringLiteral("ROOM_NAME"), QStringLiteral("三"), loPartialKey));
+    QCOMPARE(ds.RecNo(), 3);
+    QVERIFY(ds.Locate(QStringLiteral("ROOM_ID;AREA"), QVariantList{QStringLiteral("R2"), 80.25}));
+    QCOMPARE(ds.Lookup(QStringLiteral("ROOM_ID"), {QStringLiteral("R3")}, QStringLiteral("ROOM_NAME")).toString(),
+             QStringLiteral("三号"));
+    QVERIFY(ds.Lookup(QStringLiteral("ROOM_ID"), {QStringLiteral("R0")}, QStringLiteral("ROOM_NAME")).isNull());
+
+    // A bookmark survives the removal of other rows; one of a deleted row is gone.
+    QVERIFY(ds.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("R3")));
+    const TQZBookmark r3 = ds.GetBookmark();
+    ds.First();
+    const TQZBookmark r1 = ds.GetBookmark();
+    ds.Delete();
+    QVERIFY(ds.GotoBookmark(r3));
+    QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), QStringLiteral("R3"));
+    QVERIFY(!ds.BookmarkValid(r1));
+    QVERIFY(!ds.GotoBookmark(r1));
+}
+
+void TestDataSet::eventsVetoesAndControls()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    QStringList log;
+    ds.AfterOpen = [&](TQZDataSet&) { log << "AfterOpen"; };
+    ds.BeforeInsert = [&](TQZDataSet&) { log << "BeforeInsert"; };
+    ds.OnNewRecord = [&](TQZDataSet& d) {
+        log << "OnNewRecord";
+        d.FieldByName("FLOOR_NO").SetAsInteger(1);
+    };
+    ds.AfterInsert = [&](TQZDataSet&) { log << "AfterInsert"; };
+    ds.BeforePost = [&](TQZDataSet& d) {
+        log << "BeforePost";
+        if (d.FieldByName("ROOM_ID").IsNull())
+            throw EAbort();
+    };
+    ds.AfterPost = [&](TQZDataSet&) { log << "AfterPost"; };
+    ds.AfterScroll = [&](TQZDataSet&) { log << "AfterScroll"; };
+    QSignalSpy states(&ds, &TQZDataSet::StateChanged);
+    ds.Open();
+    QCOMPARE(log, (QStringList{"AfterOpen", "AfterScroll"}));
+    log.clear();
+    ds.Append();
+    QCOMPARE(log, (QStringList{"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+    QCOMPARE(ds.FieldByName("FLOOR_NO").AsInteger(), 1);
+    log.clear();
+    // A vetoing before-post hook keeps the record in insert state.
+    QVERIFY_THROWS_EXCEPTION(EAbort, ds.Post());
+    QCOMPARE(ds.State(), TDataSetState::Insert);
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R5"));
+    ds.Post();
+    QCOMPARE(log, (QStringList{"BeforePost", "BeforePost", "AfterPost"}));
+    QCOMPARE(states.count(), 3); // open, insert, browse
+
+    // A vetoing before-insert hook changes nothing.
+    ds.BeforeInsert = [](TQZDataSet&) { throw EAbort(); };
+    QVERIFY_THROWS_EXCEPTION(EAbort, ds.Append());
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+    QCOMPARE(ds.VisibleRowCount(), 4);
+
+    // Scrolling in edit state posts the record first.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("滚动"));
+    ds.Next();
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+    QCOMPARE(ds.RowText(0, 1), QStringLiteral("滚动"));
+
+    // Controls stop following while disabled and get one refresh after.
+    QSignalSpy data(&ds, &TQZDataSet::DataChanged);
+    QSignalSpy resumed(&ds, &TQZDataSet::ControlsResumed);
+    ds.DisableControls();
+    ds.DisableControls();
+    ds.First();
+    while (!ds.Eof())
+        ds.Next();
+    ds.EnableControls();
+    QCOMPARE(data.count(), 0);
+    ds.EnableControls();
+    QCOMPARE(resumed.count(), 1);
+    QCOMPARE(data.count(), 1);
+}
+
+void TestDataSet::gridModelFollowsTheRows()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT room_id, room_name, area FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    TQZDataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds.Open();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 3);
+    ds.FieldByName("AREA").SetDisplayLabel(QStringLiteral("面积"));
+    ds.FieldByName("AREA").SetDisplayFormat(QStringLiteral("0.00"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("面积"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, TQZDataSetModel::FieldNameRole).toString(), QStringLiteral("AREA"));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("120.50"));
+    QCOMPARE(model.data(model.index(0, 2), Qt::EditRole).toString(), QStringLiteral("120.5"));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    ds.Append();
+    QCOMPARE(model.rowCount(), 4);
+    QVERIFY(model.flags(model.index(3, 1)) & Qt::ItemIsEditable);
+    QVERIFY(model.setData(model.index(3, 0), QStringLiteral("R4")));
+    QCOMPARE(model.data(model.index(3, 0)).toString(), QStringLiteral("R4"));
+    QVERIFY(changed.count() > 0);
+    ds.Cancel();
+    QCOMPARE(model.rowCount(), 3);
+    ds.Last();
+    ds.Delete();
+    QCOMPARE(model.rowCount(), 2);
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R5"));
+    ds.Post();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("R5"));
+    ds.CancelUpdates();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("R3"));
+    ds.FieldByName("AREA").SetIndex(0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal, TQZDataSetModel::FieldNameRole).toString(), QStringLiteral("AREA"));
+    ds.Close();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestDataSet::boundEditorWritesWhileTyping()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    TQZBaseDataSource source;
+    source.SetDataSet(&ds);
+    QWidget form;
+    auto* name = new QLineEdit(&form);
+    auto* area = new QLineEdit(&form);
+    auto* area2 = new QLineEdit(&form);
+    TQZFieldDataLink nameLink(name, &source, QStringLiteral("ROOM_NAME"));
+    auto* areaLink = new TQZFieldDataLink(area, &source, QStringLiteral("area"));
+    new TQZFieldDataLink(area2, &source, QStringLiteral("AREA"));
+    QCOMPARE(TQZFieldDataLink::Of(area), areaLink);
+    form.show();
+    QCOMPARE(name->text(), QStringLiteral("一号"));
+    QCOMPARE(area->text(), QStringLiteral("120.5"));
+
+    // Typing starts the edit (AutoEdit) and the field follows each key.
+    QStringList changes;
+    ds.FieldByName("AREA").OnChange = [&](TQZField& f) { changes << f.AsString(); };
+    area->setFocus();
+    area->selectAll();
+    QTest::keyClicks(area, QStringLiteral("88.5"));
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("88.5"));
+    QCOMPARE(area2->text(), QStringLiteral("88.5")); // another editor of the field shows it live
+    QCOMPARE(changes.last(), QStringLiteral("88.5"));
+    QCOMPARE(area->text(), QStringLiteral("88.5"));
+
+    // A text that does not convert stays pending and is refused at post.
+    QTest::keyClicks(area, QStringLiteral("x"));
+    QVERIFY(areaLink->Modified());
+    QVERIFY_THROWS_EXCEPTION(EFieldValueError, ds.Post());
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    areaLink->Reset();
+    QCOMPARE(area->text(), QStringLiteral("88.5"));
+    ds.Post();
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+
+    // Without AutoEdit, typing in browse state is dropped.
+    source.SetAutoEdit(false);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("z"));
+    QCOMPARE(ds.State(), TDataSetState::Browse);
+    QCOMPARE(name->text(), QStringLiteral("一号"));
+    // Rebinding shows the other column; scrolling shows the other row.
+    nameLink.SetFieldName(QStringLiteral("ROOM_ID"));
+    QCOMPARE(name->text(), QStringLiteral("R1"));
+    ds.Next();
+    QCOMPARE(name->text(), QStringLiteral("R2"));
+    QCOMPARE(area->text(), QStringLiteral("80.25"));
+}
+
+QTEST_MAIN(TestDataSet)
+#include "tst_dataset.moc"
