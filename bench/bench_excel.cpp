@@ -64,7 +64,7 @@ void ThroughComponent(benchmark::State& state)
     for (auto _ : state) {
         TExcelTableSource source(FieldNames(), Rows());
         TQZExcel excel;
-        excel.DataSet = &source;
+        excel.RowSource = &source;
         excel.ReportName = QStringLiteral("房产清单");
         excel.ID = true;
         excel.ExportToExcel(columns, {TExcelFieldName{"晴川房地产", {}, {}}}, {TExcelFieldName{"合计", {}, {}}});

@@ -1,6 +1,7 @@
 #include "QZExcelUnit.h"
 
 #include "QZClock.h"
+#include "QZDataSet.h"
 #include "QZMsgUnit.h"
 #include "QZXlsxWriter.h"
 
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QStringEncoder>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -120,6 +122,24 @@ int TExcelTableSource::FieldIndex(const QString& name) const
     return -1;
 }
 
+bool TDataSetExcelSource::Active() const { return m_dataSet && m_dataSet->Active(); }
+int TDataSetExcelSource::RecordCount() const { return m_dataSet->RecordCount(); }
+void TDataSetExcelSource::First() { m_dataSet->First(); }
+bool TDataSetExcelSource::Eof() const { return m_dataSet->Eof(); }
+void TDataSetExcelSource::Next() { m_dataSet->Next(); }
+
+int TDataSetExcelSource::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
+        if (m_dataSet->Fields(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString TDataSetExcelSource::FieldText(int index) const { return m_dataSet->Fields(index)->AsString(); }
+void TDataSetExcelSource::BeginWalk() { m_dataSet->DisableControls(); }
+void TDataSetExcelSource::EndWalk() { m_dataSet->EnableControls(); }
+
 TQZExcel::TQZExcel(QObject* parent) : QObject(parent) {}
 
 void TQZExcel::SetDefaultOpener(TOpener opener) { DefaultOpener() = std::move(opener); }
@@ -164,7 +184,9 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
                              const TExcelFieldArray& Footers)
 {
     m_lastFile.clear();
-    if (!DataSet || !DataSet->Active()) {
+    TDataSetExcelSource dataSetRows(DataSet);
+    IExcelRowSource* rows = RowSource ? RowSource : (DataSet ? &dataSetRows : nullptr);
+    if (!rows || !rows->Active()) {
         ShowMsg(ExcelMsg::NoDataSource);
         return;
     }
@@ -172,7 +194,7 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
         ShowMsg(ExcelMsg::NoReportName);
         return;
     }
-    if (DataSet->RecordCount() < 1) {
+    if (rows->RecordCount() < 1) {
         ShowMsg(ExcelMsg::NoData);
         return;
     }
@@ -185,7 +207,7 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
     for (const TExcelFieldName& c : Columns) {
         int index = -1;
         if (!c.FieldName.isEmpty()) {
-            index = DataSet->FieldIndex(c.FieldName);
+            index = rows->FieldIndex(c.FieldName);
             allFound = allFound && index >= 0;
             anyColumn = true;
         }
@@ -244,21 +266,26 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
     int row = headRow + 1;
     int number = 1;
     bool ok = true;
-    DataSet->BeginWalk();
-    DataSet->First();
-    while (ok && !DataSet->Eof()) {
+    struct TWalk {
+        IExcelRowSource* Rows;
+        explicit TWalk(IExcelRowSource* rows) : Rows(rows) { Rows->BeginWalk(); }
+        ~TWalk() { Rows->EndWalk(); }
+    };
+    std::optional<TWalk> walk(std::in_place, rows);
+    rows->First();
+    while (ok && !rows->Eof()) {
         if (ID && anyColumn)
             ok = w.WriteNumber(row, 1, number);
         for (int k = 1; ok && k <= Columns.size(); ++k) {
             const int index = fieldIndex.at(k - 1);
             if (index >= 0)
-                ok = Put(w, row, offset + k, TrimValue(DataSet->FieldText(index)), true);
+                ok = Put(w, row, offset + k, TrimValue(rows->FieldText(index)), true);
         }
         ++number;
         ++row;
-        DataSet->Next();
+        rows->Next();
     }
-    DataSet->EndWalk();
+    walk.reset();
     if (!ok) {
         fail();
         return;

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class TQZDataSet;
 
 // One exported column, or one title or footer cell.
 struct TExcelFieldName {
@@ -63,6 +66,24 @@ private:
     qsizetype m_row = 0;
 };
 
+// The rows of a data set; it stops following its controls during the walk.
+class TDataSetExcelSource final : public IExcelRowSource {
+public:
+    explicit TDataSetExcelSource(TQZDataSet* dataSet) : m_dataSet(dataSet) {}
+    bool Active() const override;
+    int RecordCount() const override;
+    void First() override;
+    bool Eof() const override;
+    void Next() override;
+    int FieldIndex(const QString& name) const override;
+    QString FieldText(int index) const override;
+    void BeginWalk() override;
+    void EndWalk() override;
+
+private:
+    TQZDataSet* m_dataSet;
+};
+
 class TQZExcel : public QObject {
     Q_OBJECT
 public:
@@ -70,8 +91,10 @@ public:
 
     explicit TQZExcel(QObject* parent = nullptr);
 
-    // The rows to export; not owned.
-    IExcelRowSource* DataSet = nullptr;
+    // The data set whose rows are exported; not owned.
+    TQZDataSet* DataSet = nullptr;
+    // Rows from elsewhere (a table of texts); used in place of DataSet when set.
+    IExcelRowSource* RowSource = nullptr;
     // The name of the worksheet (and of the file); required.
     QString ReportName;
     // Put a row-number column headed "序号" before the data columns.

@@ -1,6 +1,8 @@
-// The export of a list to a workbook, read back cell by cell.
+// QZ_DB_TEST: the export of a list to a workbook, read back cell by cell.
+#include "QZDataSet.h"
 #include "QZExcelUnit.h"
 #include "QZMessageService.h"
+#include "QZTestDb.h"
 #include "QZXlsxWriter.h"
 
 #include <QDir>
@@ -246,7 +248,7 @@ private slots:
     {
         TExcelTableSource rooms = Rooms();
         TQZExcel excel;
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         excel.ReportName = QStringLiteral("房产清单");
         excel.ID = true;
         excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("CLIENT_PHONE", "电话"),
@@ -288,7 +290,7 @@ private slots:
     {
         TExcelTableSource rooms = Rooms();
         TQZExcel excel;
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         excel.ReportName = QStringLiteral("清单");
 
         // One title with a caption: caption in row 1, its text in row 2,
@@ -330,24 +332,24 @@ private slots:
         excel.ExportToExcel(columns, {}, {});
         QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::NoDataSource);
         TClosedSource closed;
-        excel.DataSet = &closed;
+        excel.RowSource = &closed;
         excel.ExportToExcel(columns, {}, {});
         QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::NoDataSource);
 
         TExcelTableSource rooms = Rooms();
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         excel.ReportName = QStringLiteral("  ");
         excel.ExportToExcel(columns, {}, {});
         QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::NoReportName);
 
         TExcelTableSource empty({"ROOM_ID"}, {});
-        excel.DataSet = &empty;
+        excel.RowSource = &empty;
         excel.ReportName = QStringLiteral("清单");
         excel.ExportToExcel(columns, {}, {});
         QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::NoData);
 
         // A column that names no field: nothing is written.
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("NO_SUCH_FIELD", "无")}, {}, {});
         QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::WriteFailed);
 
@@ -362,7 +364,7 @@ private slots:
         TScopedMessageRecorder msgs;
         TExcelTableSource rooms = Rooms();
         TQZExcel excel;
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         // A report name with characters that neither a sheet nor a file may hold.
         excel.ReportName = QStringLiteral("../房产:销售[2006]/*?统计表格名称很长很长很长很长很长很长很长很长");
         m_openResult = false;
@@ -384,6 +386,46 @@ private slots:
         QCOMPARE(TXlsxWriter::SafeSheetName("''"), QStringLiteral("Sheet1"));
     }
 
+    // A data set of the database: its texts as the program shows them, and it
+    // is left on its last record, following its controls again.
+    void fromADataSet()
+    {
+        QZ_REQUIRE_BACKEND();
+        TQZTestDb db;
+        db.Exec({QStringLiteral("CREATE TABLE EXPORT_ROOM (ROOM_ID VARCHAR(16) NOT NULL PRIMARY KEY, CLIENT_PHONE "
+                                "VARCHAR(40), BUILD_AREA NUMERIC(12,2), SELL_DATE %1)")
+                     .arg(db.Link().Dialect().TypeName(TColumnType::DateTime)),
+                 QStringLiteral("INSERT INTO EXPORT_ROOM VALUES ('101', '13912345678', 80.50, '2006-01-01 00:00:00')"),
+                 QStringLiteral("INSERT INTO EXPORT_ROOM VALUES ('102', NULL, 1234567.00, NULL)")});
+        TQZDataSet rooms;
+        rooms.SetSQL(QStringLiteral("SELECT ROOM_ID, CLIENT_PHONE, BUILD_AREA, SELL_DATE FROM EXPORT_ROOM "
+                                    "ORDER BY ROOM_ID"));
+        TQZExcel excel;
+        excel.DataSet = &rooms;
+        excel.ReportName = QStringLiteral("房产");
+        const TExcelFieldArray columns{Column("ROOM_ID", "房号"), Column("client_phone", "电话"),
+                                       Column("BUILD_AREA", "面积"), Column("SELL_DATE", "日期")};
+        {
+            TScopedMessageRecorder msgs;
+            excel.ExportToExcel(columns, {}, {});
+            QCOMPARE(msgs.Recorder.LastText(), ExcelMsg::NoDataSource); // not open yet
+        }
+        rooms.Open();
+        excel.ExportToExcel(columns, {}, {});
+        QVERIFY(rooms.Eof());
+        QVERIFY(!rooms.ControlsDisabled());
+        const TWorkbook wb = ReadWorkbook(excel.LastFileName());
+        CheckCell(wb, 1, 2, "电话", false);
+        CheckCell(wb, 2, 1, "101", true);
+        CheckCell(wb, 2, 2, "13912345678", false, true);
+        CheckCell(wb, 2, 3, "80.5", true);
+        CheckCell(wb, 2, 4, "2006-01-01", false, true);
+        CheckCell(wb, 3, 3, "1234567", true);
+        QVERIFY(!wb.Cells.contains({3, 2}));
+        QVERIFY(!wb.Cells.contains({3, 4}));
+        QCOMPARE(wb.LastRow(), 3);
+    }
+
     // A real spreadsheet program reads the same cells (when one is installed).
     void spreadsheetProgramReadsIt()
     {
@@ -392,7 +434,7 @@ private slots:
             QSKIP("no spreadsheet program installed");
         TExcelTableSource rooms = Rooms();
         TQZExcel excel;
-        excel.DataSet = &rooms;
+        excel.RowSource = &rooms;
         excel.ReportName = QStringLiteral("csv");
         excel.ID = true;
         excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("CLIENT_PHONE", "电话")}, {}, {Cell("合计")});
