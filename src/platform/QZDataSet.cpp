@@ -1847,20 +1847,27 @@ void TQZDataSet::EndApplyValues()
     m_applying = false;
 }
 
-QVariant TQZDataSet::NewValueOf(const QString& fieldName) const
+QVariant TQZDataSet::NewValueOf(const QString& fieldName) const { return NewValueOf(FieldByName(fieldName)); }
+QVariant TQZDataSet::OldValueOf(const QString& fieldName) const { return OldValueOf(FieldByName(fieldName)); }
+
+QVariant TQZDataSet::NewValueOf(const TQZField& f) const
 {
-    const TQZField& f = FieldByName(fieldName);
     if (m_applying && f.m_kind == TFieldKind::Data && m_applyNew)
         return m_applyNew->value(f.m_column);
     return f.Value();
 }
 
-QVariant TQZDataSet::OldValueOf(const QString& fieldName) const
+QVariant TQZDataSet::OldValueOf(const TQZField& f) const
 {
-    const TQZField& f = FieldByName(fieldName);
     if (m_applying && f.m_kind == TFieldKind::Data && m_applyOld)
         return m_applyOld->value(f.m_column);
     return f.OldValue();
+}
+
+void TQZDataSet::ReleaseWriters()
+{
+    for (TQZUpdateSQL* w : UpdateObjects())
+        w->Release();
 }
 
 void TQZDataSet::ApplyThroughWriters(TUpdateKind kind)
@@ -1929,9 +1936,11 @@ void TQZDataSet::ApplyOneNow(TUpdateKind kind, const QVector<QVariant>& values, 
         ApplyChange(kind);
     } catch (...) {
         EndApplyValues();
+        ReleaseWriters();
         throw;
     }
     EndApplyValues();
+    ReleaseWriters();
     tx.Commit();
 }
 
@@ -1990,6 +1999,7 @@ void TQZDataSet::ApplyUpdates()
             done = ApplyChange(kind);
         } catch (...) {
             EndApplyValues();
+            ReleaseWriters();
             if (m_cursor != cursorBefore)
                 EmitScroll();
             throw; // the transaction rolls back; the cache stays as it was
@@ -1998,6 +2008,7 @@ void TQZDataSet::ApplyUpdates()
         if (done)
             applied.push_back(item.Id);
     }
+    ReleaseWriters();
     if (m_cursor != cursorBefore && cursorBefore >= 0 && cursorBefore < RecordCount()) {
         m_cursor = cursorBefore;
         m_currentData = nullptr;

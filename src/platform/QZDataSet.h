@@ -419,6 +419,8 @@ public:
     // Values of the change being applied, for update objects and handlers.
     QVariant NewValueOf(const QString& fieldName) const;
     QVariant OldValueOf(const QString& fieldName) const;
+    QVariant NewValueOf(const TQZField& field) const;
+    QVariant OldValueOf(const TQZField& field) const;
 
 signals:
     void StateChanged();
@@ -493,6 +495,7 @@ private:
     void BeginApplyValues(const QVector<QVariant>* values, const QVector<QVariant>* old);
     void EndApplyValues();
     void FinishApplied(const std::vector<quint32>& ids, bool joined);
+    void ReleaseWriters();
     void ResetRows();
     quint32 NewRowId() { return ++m_lastRowId; }
 

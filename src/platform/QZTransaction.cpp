@@ -122,3 +122,11 @@ void TQZTransaction::AfterRollback(const TQZDatabase& database, std::function<vo
         return;
     Running()[KeyOf(database)].OnRollback.push_back(std::move(work));
 }
+
+void TQZTransaction::KeepUntilEnd(const TQZDatabase& database, std::shared_ptr<QSqlQuery> query)
+{
+    if (!Active(database))
+        return;
+    AfterCommit(database, [query] {});
+    AfterRollback(database, [query] {});
+}

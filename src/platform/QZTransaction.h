@@ -15,7 +15,10 @@
 #include "QZConnection.h"
 #include "QZDbError.h"
 
+#include <QSqlQuery>
+
 #include <functional>
+#include <memory>
 
 class TQZTransaction {
 public:
@@ -39,6 +42,11 @@ public:
     // Runs `work` when the outermost transaction of the link rolls back;
     // never when none is running.
     static void AfterRollback(const TQZDatabase& database, std::function<void()> work);
+
+    // A statement that failed inside a transaction is released only when the
+    // transaction is over: PostgreSQL refuses to free it while the
+    // transaction is aborted. Released at once when none is running.
+    static void KeepUntilEnd(const TQZDatabase& database, std::shared_ptr<QSqlQuery> query);
 
 private:
     TQZDatabase& m_database;

@@ -1,6 +1,9 @@
 #include "QZUpdateSQL.h"
 
+#include "QZTransaction.h"
+
 #include <QSqlQuery>
+#include <memory>
 
 TQZUpdateSQL::TQZUpdateSQL(QObject* owner) : QObject(owner) {}
 
@@ -75,33 +78,55 @@ QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
     return out;
 }
 
+void TQZUpdateSQL::Release() const
+{
+    for (TPrepared& p : m_prepared)
+        p = TPrepared();
+}
+
 bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
 {
     const QString text = SQL(kind).join(QLatin1Char('\n')).trimmed();
     if (text.isEmpty())
         return false;
-    QStringList names;
-    const QString statement = ParseParams(text, &names);
-    QVariantList values;
-    values.reserve(names.size());
-    for (const QString& name : names) {
-        if (name.startsWith(QLatin1String("OLD_")) && dataSet.FindField(name.mid(4)))
-            values << dataSet.OldValueOf(name.mid(4));
-        else if (dataSet.FindField(name))
-            values << dataSet.NewValueOf(name);
-        else
-            throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
-    }
     TQZDatabase& db = dataSet.Database();
-    QSqlQuery q(db.Handle());
-    bool ok = q.prepare(statement);
-    if (ok) {
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ok = q.exec();
+    TPrepared& p = m_prepared[int(kind)];
+    const QString connection = db.Handle().connectionName();
+    if (!p.Query || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
+        p = TPrepared();
+        QStringList names;
+        const QString statement = ParseParams(text, &names);
+        for (const QString& name : names) {
+            const TQZField* f = nullptr;
+            bool old = false;
+            if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
+                old = true;
+            else if (!(f = dataSet.FindField(name)))
+                throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
+            p.Params.emplace_back(f, old);
+        }
+        auto q = std::make_shared<QSqlQuery>(db.Handle());
+        if (!q->prepare(statement)) {
+            const QSqlError error = q->lastError();
+            TQZTransaction::KeepUntilEnd(db, q);
+            throw EDatabaseError(error, db.Backend(), text);
+        }
+        p.Query = q;
+        p.Text = text;
+        p.Connection = connection;
+        p.DataSet = &dataSet;
     }
-    if (!ok)
-        throw EDatabaseError(q.lastError(), db.Backend(), text);
+    QSqlQuery& q = *p.Query;
+    for (int i = 0; i < int(p.Params.size()); ++i) {
+        const auto& [field, old] = p.Params[size_t(i)];
+        q.bindValue(i, old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field));
+    }
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        TQZTransaction::KeepUntilEnd(db, p.Query);
+        p = TPrepared();
+        throw EDatabaseError(error, db.Backend(), text);
+    }
     if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0)
         throw EUpdateNotApplied(db.Backend(), kind, text);
     return true;

@@ -13,7 +13,11 @@
 #include "QZDataSet.h"
 
 #include <QObject>
+#include <QSqlQuery>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class TQZUpdateSQL : public QObject {
     Q_OBJECT
@@ -35,7 +39,21 @@ public:
     // False when the statement is empty. Raises EDatabaseError on failure.
     bool Apply(TQZDataSet& dataSet, TUpdateKind kind) const;
 
+    // Forgets the statements kept prepared while a cache is applied.
+    void Release() const;
+
     // The statement with each :NAME replaced by "?" (literals and quoted
     // names left alone, "::" casts too), and the names in order, upper case.
     static QString ParseParams(const QString& sql, QStringList* names);
+
+private:
+    // One statement prepared once for all the rows of an apply.
+    struct TPrepared {
+        QString Connection;
+        QString Text;
+        const TQZDataSet* DataSet = nullptr;
+        std::vector<std::pair<const TQZField*, bool>> Params; // field, old value
+        std::shared_ptr<QSqlQuery> Query;
+    };
+    mutable TPrepared m_prepared[3];
 };

@@ -1,0 +1,176 @@
+// The query component: delete and verify.
+#include "QZQueryUnit.h"
+
+#include "QZMsgUnit.h"
+#include "QZSQLUnit.h"
+#include "QZTransaction.h"
+
+#include <QSqlQuery>
+
+bool TQZQuery::DeleteDetail()
+{
+    if (DetailTable.isEmpty())
+        return true;
+    if (QyDetail)
+        QyDetail->CloseData();
+    if (KeyValue.isEmpty()) {
+        ShowMsg(QStringLiteral("没有KeyValue 属性"));
+        throw EAbort();
+    }
+    const bool ok = IsSafeIdentifier(DetailTable) && IsSafeIdentifier(KeyValue)
+                    && ExecSQL(DatabaseName(),
+                               QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue
+                                   + QStringLiteral(" = ?"),
+                               QVariantList{m_deleteKey});
+    if (!ok) {
+        ShowMsg(DetailDError + QStringLiteral("删除过程发生错误"));
+        throw EAbort();
+    }
+    return true;
+}
+
+bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params)
+{
+    int affected = -1;
+    try {
+        if (!IsSafeIdentifier(m_tableName))
+            throw EDataSetError(QStringLiteral("表名“%1”不正确").arg(m_tableName));
+        TQZDatabase& db = Database();
+        auto q = std::make_shared<QSqlQuery>(db.Handle());
+        const QString sql = QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + conditions;
+        bool ok = q->prepare(sql);
+        if (ok) {
+            for (const QVariant& v : params)
+                q->addBindValue(v);
+            ok = q->exec();
+        }
+        if (!ok) {
+            const QSqlError error = q->lastError();
+            TQZTransaction::KeepUntilEnd(db, q);
+            throw EDatabaseError(error, db.Backend(), sql);
+        }
+        affected = q->numRowsAffected();
+        m_beforePostDone = true;
+    } catch (const std::exception&) {
+        ShowMsg(QStringLiteral("数据删除过程发生错误"));
+        throw EAbort();
+    }
+    if (affected == 0) {
+        // Nothing was deleted: the row is gone or its key changed elsewhere.
+        ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        throw EAbort();
+    }
+    return true;
+}
+
+void TQZQuery::DeleteRecord()
+{
+    Saved = false;
+    m_beforePostDone = false;
+    if (!TQZDataSet::Active() || IsEmpty())
+        throw EAbort();
+    if (ActiveStatus && !DeferApply && !ProgramEdit) {
+        const QString s = StatusText();
+        if (!IsBlank(s)) {
+            if (m_endStatus && m_endStatus->contains(s)) {
+                ShowMsg(QStringLiteral("状态为：  “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+                throw EAbort();
+            }
+            if (!m_endStatus && m_editStatus && !m_editStatus->contains(s)) {
+                ShowMsg(QStringLiteral("状态为： “ ") + s + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+                throw EAbort();
+            }
+        }
+    }
+    const QString refusal = MasterRefusal(TStatusOp::Delete);
+    if (!refusal.isEmpty()) {
+        ShowMsg(refusal);
+        throw EAbort();
+    }
+    if (IsEditing())
+        Cancel();
+    FillOldValues();
+    QVariantList params;
+    const QString conditions = BuildUpdateSQL(&params);
+    if (!DeferApply)
+        CheckStoredStatus(conditions, params, TStatusOp::Delete);
+    if (!NoDeleteConfirm && !AskYesNo(QStringLiteral("请确认是否删除")))
+        throw EAbort();
+    NoDeleteConfirm = false;
+    if (!KeyValue.isEmpty())
+        m_deleteKey = FieldByName(KeyValue).AsString();
+
+    const TQZBookmark row = GetBookmark();
+    const bool cached = CachedUpdates();
+    if (cached && !DeferApply) {
+        const bool standard = SqlType == urStandard;
+        if (!standard && ApplyBySQL && (m_tableName.isEmpty() || conditions.isEmpty())) {
+            ShowMsg(QStringLiteral("没有TableName或LSQLEND"));
+            throw EAbort();
+        }
+        const bool statementPath = (standard || ApplyBySQL) && !m_tableName.isEmpty() && !conditions.isEmpty();
+        // The record and its detail rows go in one transaction: when the
+        // record's delete fails, its details come back with it.
+        try {
+            TQZTransaction tx(Database());
+            DeleteDetail();
+            Delete();
+            if (statementPath) {
+                DeleteBySQL(conditions, params);
+                tx.Commit();
+                ForgetUpdate(row);
+                CancelRecord();
+            } else {
+                ApplyUpdates();
+                tx.Commit();
+            }
+        } catch (const std::exception& e) {
+            RevertUpdate(row);
+            CancelRecord();
+            if (dynamic_cast<const EUpdateNotApplied*>(&e)) {
+                ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                throw EAbort();
+            }
+            throw;
+        }
+    } else if (!cached) {
+        // Written at once: the details first, so that a key they hold on the
+        // record never blocks its delete.
+        TQZTransaction tx(Database());
+        DeleteDetail();
+        Delete();
+        tx.Commit();
+    } else {
+        // Deferred: the window applies the record's delete later.
+        Delete();
+        DeleteDetail();
+    }
+    ProgramEdit = false;
+    DeferApply = false;
+    Saved = true;
+}
+
+void TQZQuery::CheckRecord(const QString& status)
+{
+    if (!TQZDataSet::Active() || IsEmpty())
+        return;
+    ProgramEdit = true;
+    try {
+        EditRecord();
+        FieldByName(QStringLiteral("STATUS")).SetAsString(status);
+        FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(UserName);
+        FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(WorkDate);
+        if (SqlType == urSql_Server && CachedUpdates() && DeferApply)
+            PostAndApply(true);
+        else
+            SaveRecord();
+    } catch (...) {
+        ProgramEdit = false;
+        if (IsEditing())
+            CancelRecord();
+        throw;
+    }
+    ProgramEdit = false;
+    if (IsEditing())
+        CancelRecord();
+}

@@ -1,0 +1,632 @@
+// The query component: validation, lookup checks and the save paths.
+#include "QZQueryUnit.h"
+
+#include "QZDataSourceUnit.h"
+#include "QZMoneyUnit.h"
+#include "QZMsgUnit.h"
+#include "QZSQLUnit.h"
+#include "QZTransaction.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// A date in the program's short format: year, month and day separated by
+// "-" or "/", month and day with or without a leading zero, optionally
+// followed by a time.
+bool ParseShortDate(const QString& text, QDate* date, bool* hasTime)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(\\s+\\d{1,2}:\\d{1,2}(:\\d{1,2})?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return false;
+    if (date)
+        *date = d;
+    if (hasTime)
+        *hasTime = m.capturedLength(4) > 0;
+    return true;
+}
+
+QString ControlText(const QWidget* w)
+{
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return w->property("text").toString();
+}
+
+// The value of a key column as a bound value of its field's kind.
+QVariant KeyParam(const TQZField& f, const QString& text)
+{
+    switch (f.DataType()) {
+    case TFieldType::Boolean:
+        return text == QLatin1String("True") || text == QLatin1String("1") || text == QStringLiteral("是");
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::LargeInt: {
+        bool ok = false;
+        const qint64 n = text.trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(MoneyTextToFloat(text));
+    }
+    case TFieldType::Float: return MoneyTextToFloat(text);
+    case TFieldType::Date: {
+        QDate d;
+        return ParseShortDate(text, &d, nullptr) ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(text);
+    }
+    case TFieldType::DateTime: {
+        // The one stored form, so that a key compares equal on every back-end.
+        QDate d;
+        bool timed = false;
+        if (ParseShortDate(text, &d, &timed) && !timed)
+            return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+        return text;
+    }
+    default: return text;
+    }
+}
+
+} // namespace
+
+// --- validation -------------------------------------------------------------------------
+
+bool TQZQuery::ValidateRecord()
+{
+    if (m_fieldsData) {
+        for (const TFieldsData& fd : *m_fieldsData) {
+            if (fd.FieldName.isEmpty())
+                continue;
+            TQZField* f = nullptr;
+            for (int i = 0; i < FieldCount() && !f; ++i)
+                if (Fields(i)->FieldName() == fd.FieldName)
+                    f = Fields(i);
+            if (!f)
+                continue;
+            const QString text = f->AsString();
+            QString error;
+            if (fd.Required && text.isEmpty() && !(fd.EditControl && !ControlText(fd.EditControl).isEmpty()))
+                error = fd.DisplayLabel + QStringLiteral("必须有一个值");
+            if (error.isEmpty() && fd.TypeCode == QLatin1String("N") && !text.trimmed().isEmpty()) {
+                bool ok = false;
+                text.trimmed().toDouble(&ok);
+                if (!ok)
+                    error = fd.DisplayLabel + QStringLiteral("是错误的数据");
+            }
+            if (error.isEmpty() && fd.TypeCode == QLatin1String("D") && !text.trimmed().isEmpty()) {
+                QDate d;
+                bool timed = false;
+                if (!ParseShortDate(text, &d, &timed))
+                    error = fd.DisplayLabel + QStringLiteral("是错误的数据");
+                else if (!timed)
+                    f->SetAsString(d.toString(QStringLiteral("yyyy-MM-dd")));
+            }
+            if (!error.isEmpty()) {
+                ShowMsg(error);
+                if (fd.EditControl)
+                    fd.EditControl->setFocus();
+                else
+                    FocusFieldControl(fd.FieldName);
+                return false;
+            }
+        }
+    }
+    if (!m_checkData || m_checkData->empty())
+        return true;
+
+    TQZDatabase& db = Database();
+    QSqlQuery q(db.Handle());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // Runs a check; false when the statement fails.
+    auto run = [&](const QString& sql, const QVariantList& params, bool* found, QStringList* row) {
+        if (!q.prepare(sql))
+            return false;
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            return false;
+        *found = q.next();
+        row->clear();
+        if (*found)
+            for (int c = 0; c < q.record().count(); ++c)
+                *row << VariantToText(q.value(c), true);
+        q.finish();
+        return true;
+    };
+    auto copyFields = [&](const TCheckData& c, const QStringList& row) {
+        if (c.CopyFields.trimmed().isEmpty())
+            return;
+        const QStringList names = c.CopyFields.split(QLatin1Char(','));
+        for (int i = 0; i < names.size(); ++i) {
+            const QString n = names[i].trimmed();
+            if (!n.isEmpty())
+                FieldByName(n).SetAsString(row.value(i));
+        }
+    };
+
+    for (int i = 0; i < int(m_checkData->size()); ++i) {
+        TCheckData& c = (*m_checkData)[size_t(i)];
+        if (c.SQL.trimmed().isEmpty())
+            continue;
+        bool changed = false;
+        QVariantList params;
+        QString sql = BuildCheckWhere(i, changed, &params);
+        if (sql.isEmpty())
+            continue;
+        if (c.Unique && State() == TDataSetState::Edit && !changed)
+            continue;
+        bool found = false;
+        QStringList row;
+        if (!run(sql, params, &found, &row)) {
+            ShowMsg(QStringLiteral("数据库操作过程发生错误"));
+            return false;
+        }
+        bool failed = c.Unique ? found : !found;
+        if (c.Unique && found && !c.NoRenumber && RenumberField(c.FocusField)) {
+            params.clear();
+            sql = BuildCheckWhere(i, changed, &params);
+            if (!run(sql, params, &found, &row)) {
+                ShowMsg(QStringLiteral("数据库操作过程发生错误"));
+                return false;
+            }
+            failed = found;
+        }
+        if (failed) {
+            if (!c.Ask) {
+                if (!c.Message.isEmpty())
+                    ShowMsg(c.Message);
+                FocusCheckControl(c);
+                return false;
+            }
+            const QString key = CheckKey(i);
+            if (m_acceptedCheck != key) {
+                if (!AskYesNo(c.Message)) {
+                    m_acceptedCheck.clear();
+                    FocusCheckControl(c);
+                    return false;
+                }
+                m_acceptedCheck = key;
+            }
+            row.clear();
+        }
+        if (!c.Unique)
+            copyFields(c, row);
+    }
+    return true;
+}
+
+QString TQZQuery::CheckKey(int index) const
+{
+    QString key = QString::number(index);
+    const TCheckData& c = (*m_checkData)[size_t(index)];
+    for (const TCheckFieldsData& k : c.Keys)
+        if (!k.FieldName.isEmpty() && !k.CheckFieldName.isEmpty()) {
+            const TQZField* f = FindField(k.FieldName);
+            key += QChar(0x1F) + (k.FixedValue.isEmpty() ? (f ? f->AsString() : QString()) : k.FixedValue);
+        }
+    return key;
+}
+
+QString TQZQuery::BuildCheckWhere(int checkIndex, bool& changed, QVariantList* params)
+{
+    if (!m_checkData || checkIndex < 0 || checkIndex >= int(m_checkData->size()))
+        return {};
+    const TCheckData& c = (*m_checkData)[size_t(checkIndex)];
+    changed = State() == TDataSetState::Insert;
+    QVariantList values;
+    QString conditions;
+    const bool focusIsField = FindField(c.FocusField) != nullptr;
+    for (const TCheckFieldsData& k : c.Keys) {
+        if (k.FieldName.isEmpty() || k.CheckFieldName.isEmpty() || !focusIsField)
+            continue;
+        const QString value = FieldByName(k.FieldName).AsString();
+        if (value != k.OldValue)
+            changed = true;
+        const QString compared = k.FixedValue.isEmpty() ? value : k.FixedValue;
+        if (k.FixedValue.isEmpty() && value.isEmpty() && c.SkipIfEmpty)
+            return {};
+        if (!IsSafeColumnName(k.CheckFieldName))
+            throw EDataSetError(QStringLiteral("检查的列名“%1”不正确").arg(k.CheckFieldName));
+        QString condition;
+        if (k.TypeCode == QLatin1String("N")) {
+            condition = k.CheckFieldName + QStringLiteral(" = ?");
+            values << MoneyTextToFloat(compared);
+        } else if (k.TypeCode == QLatin1String("C")) {
+            condition = k.CheckFieldName + QStringLiteral(" = ?");
+            values << compared;
+        } else if (k.TypeCode == QLatin1String("D")) {
+            QDate d;
+            if (!ParseShortDate(compared, &d, nullptr))
+                throw EConvertError(InvalidDateMessage(compared));
+            condition = Database().Dialect().DateKeyExpr(k.CheckFieldName) + QStringLiteral(" = ?");
+            values << d.toString(QStringLiteral("yyyy-MM-dd"));
+        } else {
+            continue;
+        }
+        if (!conditions.isEmpty())
+            conditions += QStringLiteral(" and ");
+        conditions += condition;
+    }
+    if (!c.ExtraWhere.isEmpty()) {
+        conditions += c.ExtraWhere;
+        values += c.ExtraParams;
+    }
+    if (params)
+        *params = values;
+    return c.SQL + conditions;
+}
+
+// --- key conditions --------------------------------------------------------------------
+
+QString TQZQuery::BuildUpdateSQL(QVariantList* params)
+{
+    if (params)
+        params->clear();
+    TQZUpdateSQL* window = UpdateObject();
+    if (!window)
+        return {};
+    m_writeBackUpdate->CopyFrom(*window);
+    m_writeBackUpdate->RequireRow = true;
+    if (UpDateTable) {
+        QStringList& ins = m_writeBackUpdate->InsertSQL;
+        if (!ins.isEmpty() && ins.first().contains(QLatin1String("insert into")))
+            ins.first() = ins.first().left(12) + m_tableName + QLatin1Char(' ');
+        QStringList& mod = m_writeBackUpdate->ModifySQL;
+        if (!mod.isEmpty() && mod.first().contains(QLatin1String("update")))
+            mod.first() = mod.first().left(7) + m_tableName + QLatin1Char(' ');
+    }
+    QString text;
+    for (const QString& line : m_writeBackUpdate->ModifySQL)
+        text += QLatin1Char(' ') + line;
+    text = text.toUpper();
+    const int set = int(text.indexOf(QLatin1String(" SET ")));
+    const int where = set < 0 ? -1 : int(text.indexOf(QLatin1String(" WHERE "), set));
+    if (set < 0 || where < 0)
+        return {};
+    QString rest = text.mid(where + 7);
+    QString conditions;
+    QVariantList values;
+    const bool useOld = State() != TDataSetState::Insert && !OldValues.isEmpty();
+    for (;;) {
+        const int eq = int(rest.indexOf(QLatin1Char('=')));
+        if (eq < 0)
+            break;
+        QString name = rest.left(eq).trimmed();
+        name.remove(QLatin1Char('('));
+        name = name.trimmed();
+        const TQZField* f = nullptr;
+        for (int i = 0; i < FieldCount() && !f; ++i)
+            if (Fields(i)->FieldName() == name)
+                f = Fields(i);
+        if (!f || !IsSafeColumnName(name))
+            throw EDataSetError(QStringLiteral("修改语句的条件列“%1”不是数据集的字段").arg(name));
+        const QString value = useOld ? OldValues.value(f->Index()) : f->AsString();
+        if (!conditions.isEmpty())
+            conditions += QStringLiteral(" AND ");
+        conditions += name + QStringLiteral(" = ?");
+        values << KeyParam(*f, value);
+        int next = int(rest.indexOf(QLatin1String(" AND "), eq));
+        int skip = 5;
+        if (next < 0) {
+            next = int(rest.indexOf(QLatin1String(" OR "), eq));
+            skip = 4;
+        }
+        if (next < 0)
+            break;
+        rest = rest.mid(next + skip);
+    }
+    if (params)
+        *params = values;
+    return conditions;
+}
+
+// --- the statement path ------------------------------------------------------------------
+
+bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& params, bool modifying)
+{
+    if (m_winBeforePost)
+        m_winBeforePost(*this);
+    m_beforePostDone = true;
+    if (!IsSafeIdentifier(m_tableName))
+        throw EDataSetError(QStringLiteral("表名“%1”不正确").arg(m_tableName));
+    TQZDataSet& wb = *m_writeBack;
+    wb.SetDatabaseName(DatabaseName());
+    const QString select = QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + conditions;
+    bool inserting = !modifying;
+    try {
+        wb.Close();
+        wb.SetSQL(select);
+        wb.SetParams(params);
+        wb.Open();
+        if (wb.IsEmpty()) {
+            if (!modifying || InsertIfMissing) {
+                inserting = true;
+                wb.Append();
+                InsertIfMissing = false;
+            } else {
+                wb.Close();
+                if (ProgramEdit)
+                    CancelRecord();
+                ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                return false;
+            }
+        } else if (!modifying) {
+            // A new record whose key is stored already: never write over the stored row.
+            wb.Close();
+            if (m_allowInsertRetry)
+                throw TRetryInsert{};
+            ShowMsg(QStringLiteral("数据库主键重复"));
+            return false;
+        } else {
+            wb.Edit();
+        }
+        for (int i = 0; i < FieldCount(); ++i) {
+            const TQZField* f = Fields(i);
+            if (f->IsCalculated())
+                continue;
+            if (TQZField* target = wb.FindField(f->FieldName()))
+                target->SetValue(f->Value());
+        }
+        wb.Post();
+        wb.ApplyUpdates();
+        wb.Close();
+        if (inserting && !modifying) {
+            wb.Open();
+            const bool found = !wb.IsEmpty();
+            wb.Close();
+            if (!found) {
+                ShowMsg(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+                return false;
+            }
+        }
+        return true;
+    } catch (const TRetryInsert&) {
+        throw;
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+        if (m_allowInsertRetry && !modifying && db && Database().Dialect().IsUniqueViolation(db->NativeCode())) {
+            wb.CancelUpdates();
+            wb.Close();
+            throw TRetryInsert{};
+        }
+        if (!IsEditing()) {
+            const bool programEdit = ProgramEdit;
+            EditRecord();
+            ProgramEdit = programEdit;
+        }
+        ShowMsg(QStringLiteral("数据保存过程发生错误"));
+        if (wb.IsEditing()) {
+            wb.Cancel();
+            wb.Close();
+            ProgramEdit = false;
+            throw EAbort();
+        }
+        wb.CancelUpdates();
+        wb.Close();
+        return false;
+    }
+}
+
+bool TQZQuery::StatementWrite(const QString& conditions, const QVariantList& params, bool modifying)
+{
+    TQZDatabase& db = Database();
+    const bool retry = !modifying && HasNumberedEntries();
+    QString cond = conditions;
+    QVariantList values = params;
+    for (int attempt = 0;; ++attempt) {
+        TQZTransaction tx(db);
+        m_allowInsertRetry = retry && attempt < 5;
+        bool ok = false;
+        try {
+            if (attempt > 0) {
+                // Drawn again inside the transaction that inserts.
+                if (!RedrawNumbers())
+                    m_allowInsertRetry = false;
+                cond = BuildUpdateSQL(&values);
+            }
+            ok = ApplyUpdateSQL(cond, values, modifying);
+        } catch (const TRetryInsert&) {
+            m_allowInsertRetry = false;
+            continue;
+        } catch (...) {
+            m_allowInsertRetry = false;
+            throw;
+        }
+        m_allowInsertRetry = false;
+        if (ok)
+            tx.Commit();
+        return ok;
+    }
+}
+
+// --- numbering retries -----------------------------------------------------------------
+
+bool TQZQuery::HasNumberedEntries() const
+{
+    if (!m_insertData)
+        return false;
+    for (const TInsertData& e : *m_insertData) {
+        const QString k = e.Kind.toUpper();
+        if ((k == QLatin1String("C") || k == QLatin1String("Y") || k == QLatin1String("M") || k == QLatin1String("D")
+             || k == QLatin1String("T"))
+            && FindField(e.FieldName))
+            return true;
+    }
+    return false;
+}
+
+bool TQZQuery::RedrawNumbers()
+{
+    if (!m_insertData)
+        return false;
+    const bool posted = !IsEditing();
+    m_internalEdit = true;
+    bool changed = false;
+    try {
+        if (posted)
+            Edit();
+        for (int i = 0; i < int(m_insertData->size()); ++i) {
+            const TInsertData& e = (*m_insertData)[size_t(i)];
+            const QString k = e.Kind.toUpper();
+            if (!(k == QLatin1String("C") || k == QLatin1String("Y") || k == QLatin1String("M")
+                  || k == QLatin1String("D") || k == QLatin1String("T")))
+                continue;
+            TQZField* f = FindField(e.FieldName);
+            if (!f)
+                continue;
+            const QString before = f->AsString();
+            if (FillInsertValue(i, true) && f->AsString() != before)
+                changed = true;
+        }
+        if (posted)
+            Post();
+    } catch (...) {
+        if (posted && IsEditing())
+            Cancel();
+        m_internalEdit = false;
+        throw;
+    }
+    m_internalEdit = false;
+    return changed;
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& params, TStatusOp op)
+{
+    if (!ActiveStatus || ProgramEdit || conditions.isEmpty() || !IsSafeIdentifier(m_tableName) || !FindField(QStringLiteral("STATUS")))
+        return;
+    QString stored;
+    bool found = false;
+    try {
+        QSqlQuery q(Database().Handle());
+        if (!q.prepare(QStringLiteral("SELECT STATUS FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions))
+            return;
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            return;
+        found = q.next();
+        if (found)
+            stored = VariantToText(q.value(0));
+    } catch (const std::exception&) {
+        return;
+    }
+    // Another workstation may have closed the record since it was read.
+    if (!found || IsBlank(stored) || !StatusClosed(stored))
+        return;
+    if (op == TStatusOp::Delete)
+        ShowMsg((m_endStatus ? QStringLiteral("状态为：  “ ") : QStringLiteral("状态为： “ ")) + stored
+                + QStringLiteral(" ”  ") + QStringLiteral(" 的记录不能删除"));
+    else
+        ShowMsg(QStringLiteral("状态为： “ ") + stored + QStringLiteral(" ”  ") + QStringLiteral("的记录不能编辑"));
+    throw EAbort();
+}
+
+void TQZQuery::PostAndApply(bool apply)
+{
+    if (!apply && CachedUpdates()) {
+        Post();
+        return;
+    }
+    TQZDatabase& db = Database();
+    const bool retry = State() == TDataSetState::Insert && HasNumberedEntries();
+    std::exception_ptr previous;
+    for (int attempt = 0;; ++attempt) {
+        m_recoverEdit = false;
+        try {
+            // The window's before-post hook runs inside the transaction and
+            // may write in it; a veto rolls everything back.
+            TQZTransaction tx(db);
+            if (attempt > 0 && !RedrawNumbers())
+                std::rethrow_exception(previous);
+            if (IsEditing())
+                Post();
+            if (apply)
+                ApplyUpdates();
+            tx.Commit();
+            break;
+        } catch (const EDatabaseError& e) {
+            if (retry && attempt < 5 && db.Dialect().IsUniqueViolation(e.NativeCode())) {
+                previous = std::current_exception();
+                continue;
+            }
+            if (m_recoverEdit)
+                RecoverEdit();
+            if (dynamic_cast<const EUpdateNotApplied*>(&e)) {
+                ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+                throw EAbort();
+            }
+            throw;
+        }
+    }
+    if (m_recoverEdit)
+        RecoverEdit();
+}
+
+void TQZQuery::WriteRecord(const QString& conditions, const QVariantList& params, bool modifying)
+{
+    if (CachedUpdates() && !DeferApply) {
+        const bool standard = SqlType == urStandard;
+        if (!standard && ApplyBySQL && (m_tableName.isEmpty() || conditions.isEmpty())) {
+            ShowMsg(QStringLiteral("没有TableName或LSQLEND"));
+            throw EAbort();
+        }
+        const bool statementPath = (standard || ApplyBySQL) && !m_tableName.isEmpty() && !conditions.isEmpty();
+        if (statementPath) {
+            if (StatementWrite(conditions, params, modifying)) {
+                // Written by the statement path: the own cache keeps no change.
+                Post();
+                CommitRecordUpdate();
+                Saved = true;
+            }
+            return;
+        }
+        PostAndApply(true);
+        Saved = true;
+        return;
+    }
+    // Deferred (the window applies later) or straight to the database.
+    PostAndApply(!CachedUpdates());
+    Saved = true;
+}
+
+void TQZQuery::FinishSave()
+{
+    UpdateGridsEnabled();
+    if (QZDS)
+        QZDS->SetActiveColor(true);
+    if (DBNGride && !IsEditing() && DBNGride->FooterSumsActive())
+        RecalculateFooters();
+    ProgramEdit = false;
+    DeferApply = false;
+    m_acceptedCheck.clear();
+}
+
+void TQZQuery::SaveRecord()
+{
+    if (!IsEditing())
+        throw EAbort();
+    Saved = false;
+    m_beforePostDone = false;
+    if (QZDS && ProgramEdit)
+        QZDS->SetActiveColor(false);
+    if (!ProgramEdit && !ValidateRecord())
+        throw EAbort();
+    const bool modifying = State() == TDataSetState::Edit;
+    try {
+        QVariantList params;
+        const QString conditions = BuildUpdateSQL(&params);
+        if (modifying)
+            CheckStoredStatus(conditions, params, TStatusOp::Edit);
+        WriteRecord(conditions, params, modifying);
+    } catch (...) {
+        FinishSave();
+        throw;
+    }
+    FinishSave();
+}

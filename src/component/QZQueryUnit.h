@@ -1,0 +1,259 @@
+#pragma once
+// TQZQuery: the query component through which every window reads and edits
+// its records. It is an editable data set with the program's record life
+// cycle laid over it: OpenData, AppendRecord, EditRecord, SaveRecord,
+// CancelRecord, DeleteRecord, CheckRecord and CloseData enforce the rules the
+// window declares in its definition arrays: which columns exist and how they
+// are shown and validated (TFieldsData), which lookups must find or must not
+// find a row before a save (TCheckData), which values a new record receives
+// (TInsertData, including the running numbers) and which columns every edit
+// stamps (TEditData).
+//
+// Refusals end with a message and a silent abort (EAbort); the caller's
+// remaining statements are skipped. A save or delete reports completion in
+// Saved, which becomes true only once the write is applied and committed.
+#include "QZDataSet.h"
+#include "QZGridLinkUnit.h"
+#include "QZSessionUnit.h"
+#include "QZUpdateSQL.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class TQZDataSource;
+
+enum TTableType { ttDefault, ttParadox, ttDBase, ttFoxPro, ttASCII };
+
+// One column of a window: shown by the grids, searched by the find dialogs,
+// validated on save.
+struct TFieldsData {
+    QString FieldName;
+    QString DisplayLabel;
+    // Characters; 0 keeps the field's width, -1 shows the column with width
+    // 0, -2 hides the grid column.
+    int DisplayWidth = 0;
+    bool LedgerCell = false;
+    int LedgerDigits = 0;
+    QString SumField;
+    QString Footer;          // "@Sum", "@Count" or a text such as "合计:"
+    QString CountFormat;
+    QString FooterDecimals;
+    QString FooterRoundRule;
+    QString TypeCode;        // "C" text, "N" number, "D" date, or another code
+    QString ValueList;
+    QString TableAlias;
+    QString FindType;
+    QString LookupTable;
+    QString LookupKey;
+    QString LookupField;
+    bool Required = false;
+    QPointer<QWidget> EditControl;
+    bool Visible = true;
+    QString Extra;           // carried for the windows
+};
+using TFieldsDataArray = std::vector<TFieldsData>;
+
+struct TCheckFieldsData {
+    QString FieldName;       // field of this query
+    QString CheckFieldName;  // column of the checked table
+    QString OldValue;        // the field's value at the start of an edit
+    QString FixedValue;      // compared instead of the field's value when set
+    QString TypeCode;        // "N", "C" or "D"
+};
+
+struct TCheckData {
+    std::array<TCheckFieldsData, 11> Keys;
+    QString Message;
+    QString CopyFields;      // comma-separated fields that receive the found row's columns
+    QString FocusField;
+    QString ExtraWhere;      // condition text appended after the key conditions
+    bool Flag6 = false;      // not consulted
+    QPointer<QWidget> FocusControl;
+    QString SQL;             // up to and including its WHERE
+    bool Unique = false;     // true: a found row fails; false: a missing row fails
+    bool SkipIfEmpty = false;
+    bool Ask = false;
+    bool Flag12 = false;     // not consulted
+    bool NoRenumber = false;
+    QVariantList ExtraParams; // values of "?" markers in ExtraWhere
+};
+using TCheckDataArray = std::vector<TCheckData>;
+
+struct TInsertData {
+    QString FieldName;
+    QString DisplayName;
+    QString Where;
+    int Length = 0;
+    QString Value;
+    QPointer<TQZDataSet> SourceDataSet;
+    QString Kind;            // "A", "T", "L", "B", "C", "Y", "M" or "D"
+    QString Prefix;
+};
+using TInsertDataArray = std::vector<TInsertData>;
+
+struct TEditData {
+    QString FieldName;
+    QString OldValue;
+    QString Value;
+};
+using TEditDataArray = std::vector<TEditData>;
+
+class TQZQuery : public TQZDataSet {
+    Q_OBJECT
+public:
+    // The owner is the form whose controls the query focuses and colours.
+    explicit TQZQuery(QObject* owner = nullptr);
+    ~TQZQuery() override;
+
+    // --- published properties -----------------------------------------------------
+    QString TableName() const { return m_tableName; }
+    // A name that differs from the current one also sets the SQL text to
+    // "SELECT  *  FROM  " + the name.
+    void SetTableName(const QString& name);
+    // Stores the name only (as while a form resource is read).
+    void StoreTableName(const QString& name) { m_tableName = name; }
+    TTableType TableType = ttDefault;
+    // True unless inactive or still opening.
+    bool Active() const;
+    void SetActive(bool active) { active ? Open() : Close(); }
+    QString ActiveControl;
+    TSqlType SqlType = urSql_Server;
+    quint32 ColorOnFocus = 0;
+    bool ActiveStatus = false;
+    // Each call appends one word to the edit-status list / the end-status list.
+    void SetStatusEditValue(const QString& word);
+    void SetStatusEditEndValue(const QString& word);
+    const std::optional<QStringList>& EditStatusList() const { return m_editStatus; }
+    const std::optional<QStringList>& EndStatusList() const { return m_endStatus; }
+    QPointer<TQZQuery> QyMaster;
+    QPointer<TQZQuery> QyDetail;
+    QString KeyValue;
+    QString DetailTable;
+    IQZDBGrid* DBGride = nullptr;
+    IQZNDBGrid* DBNGride = nullptr;
+    QString DetailDError;
+    QPointer<TQZDataSource> QZDS;
+    QString StatusMsg;
+    bool UpDateTable = false;
+    bool NotEdit = false;
+
+    // --- public fields ------------------------------------------------------------------
+    bool ProgramEdit = false;
+    bool NoDeleteConfirm = false;
+    bool DeferApply = false;
+    bool ApplyBySQL = false;
+    bool InsertIfMissing = false;
+    bool Saved = false;
+    QString YearMonth;
+    QString Day;
+    QString UserName;
+    QString WorkDate;
+    // The text of every field, in field order, taken at each edit and delete.
+    QStringList OldValues;
+
+    // --- definition arrays (kept by reference; the window owns them) --------------------
+    void SetFieldsData(TFieldsDataArray& data) { m_fieldsData = &data; }
+    void SetCheckData(TCheckDataArray& data) { m_checkData = &data; }
+    void SetInsertData(TInsertDataArray& data) { m_insertData = &data; }
+    void SetEditData(TEditDataArray& data) { m_editData = &data; }
+    TFieldsDataArray* FieldsData() const { return m_fieldsData; }
+    TCheckDataArray* CheckData() const { return m_checkData; }
+    TInsertDataArray* InsertData() const { return m_insertData; }
+    TEditDataArray* EditData() const { return m_editData; }
+
+    // --- the record life cycle --------------------------------------------------------------
+    void OpenData();
+    void CloseData();
+    void AppendRecord();
+    void EditRecord();
+    void CancelRecord();
+    void SaveRecord();
+    void DeleteRecord();
+    void CheckRecord(const QString& status);
+
+    // --- the steps, for windows that drive them -------------------------------------------
+    bool ValidateRecord();
+    // The check's statement with "?" markers (params receive the values);
+    // empty to skip the check.
+    QString BuildCheckWhere(int checkIndex, bool& changed, QVariantList* params = nullptr);
+    // The key conditions of the current record with "?" markers (empty when
+    // they cannot be formed); also refreshes the write-back statements.
+    QString BuildUpdateSQL(QVariantList* params = nullptr);
+    bool ApplyUpdateSQL(const QString& conditions, const QVariantList& params, bool modifying);
+    bool FillInsertData();
+    bool FillInsertValue(int index, bool renumbering);
+    bool RenumberField(const QString& fieldName);
+    bool DeleteDetail();
+    bool DeleteBySQL(const QString& conditions, const QVariantList& params);
+    void SetupFooters();
+    void ApplyFieldsData();
+
+    // The write-back data set of the statement path (for tests and diagnostics).
+    TQZDataSet& WriteBack() { return *m_writeBack; }
+
+protected:
+    void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
+
+private:
+    enum class TStatusOp { Insert, Edit, Delete };
+    struct TRetryInsert {};
+
+    void TakeOverEvents();
+    void BeforeInsertRule(TQZDataSet& ds);
+    void BeforeEditRule(TQZDataSet& ds);
+    QString StatusText() const;
+    static bool IsBlank(const QString& status) { return status.trimmed().isEmpty(); }
+    bool StatusClosed(const QString& status) const;
+    QString MasterRefusal(TStatusOp op) const;
+    void CheckStoredStatus(const QString& conditions, const QVariantList& params, TStatusOp op);
+    void FocusActiveControl();
+    void ColorActiveControl();
+    void FocusFieldControl(const QString& fieldName);
+    void FocusCheckControl(const TCheckData& check);
+    void UpdateGridsEnabled();
+    void RecalculateFooters();
+    void FinishSave();
+    void FinishCancel();
+    void WriteRecord(const QString& conditions, const QVariantList& params, bool modifying);
+    void PostAndApply(bool apply);
+    bool StatementWrite(const QString& conditions, const QVariantList& params, bool modifying);
+    bool HasNumberedEntries() const;
+    bool RedrawNumbers();
+    void RecoverEdit();
+    void FillOldValues();
+    void RememberCheckKeys();
+    QStringList FieldTexts() const;
+    QString CheckKey(int index) const;
+    QWidget* FindControl(const QString& name) const;
+    QString ServerStamp();
+
+    QString m_tableName;
+    std::optional<QStringList> m_editStatus;
+    std::optional<QStringList> m_endStatus;
+    TFieldsDataArray* m_fieldsData = nullptr;
+    TCheckDataArray* m_checkData = nullptr;
+    TInsertDataArray* m_insertData = nullptr;
+    TEditDataArray* m_editData = nullptr;
+    std::unique_ptr<TQZDataSet> m_writeBack;
+    std::unique_ptr<TQZUpdateSQL> m_writeBackUpdate;
+    QObject* m_form = nullptr;
+    // The window's handlers, taken over at the first OpenData.
+    TNotifyEvent m_winBeforeInsert, m_winBeforeEdit, m_winAfterOpen, m_winBeforePost, m_winAfterScroll;
+    bool m_takenOver = false;
+    bool m_opening = false;
+    bool m_beforePostDone = false;
+    bool m_internalEdit = false;   // a re-edit of the component's own (renumbering)
+    bool m_recoverEdit = false;    // an update error asked for the record back in edit
+    bool m_allowInsertRetry = false;
+    QString m_deleteKey;
+    QString m_acceptedCheck;
+    QStringList m_layoutOrder;
+};
+
+// A name from a definition used in a statement: letters, digits and "_",
+// optionally with a table alias ("B.ROOM_ID").
+bool IsSafeColumnName(const QString& name);
