@@ -1,0 +1,32 @@
+#pragma once
+// The plain dialogs of the framework: modal results as the program numbers
+// them, and a cancel button that Esc clicks (the program's dialogs make
+// their OK button the cancel button as well, so Esc runs the checks of OK).
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
+
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+class TQZDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TQZDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    // The button Esc clicks; without one Esc closes the dialog.
+    void SetCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    QAbstractButton* CancelButton() const { return m_cancelButton; }
+    // Enter in a single-line edit moves the focus to the next control.
+    void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+    // Closes with a modal result (1 OK, 2 cancel, ...).
+    void SetModalResult(int result) { done(result); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> m_cancelButton;
+    bool m_enterMovesFocus = false;
+};
