@@ -5,6 +5,8 @@
 #include <QList>
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -52,46 +54,57 @@ QString DigitsOf(i128 v) // v >= 0
 }
 } // namespace
 
-std::optional<TQZDecimal> TQZDecimal::Parse(QStringView text)
+template <class Ch>
+std::optional<TQZDecimal> ParseDecimalChars(const Ch* p, const Ch* end)
 {
-    text = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = text.size();
+    while (p < end && *p <= Ch(' '))
+        ++p;
+    while (end > p && end[-1] <= Ch(' '))
+        --end;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
+    if (p < end && (*p == Ch('-') || *p == Ch('+'))) {
+        negative = *p == Ch('-');
+        ++p;
     }
     i128 units = 0;
     int digits = 0;       // significant digits kept
     int scale = 0;        // digits kept after the point
-    int droppedScale = 0; // fraction digits beyond the precision (rounded away)
+    bool dropped = false; // fraction digits beyond the precision (rounded away)
     bool roundUp = false;
     bool any = false;
     bool point = false;
     int intOverflow = 0;  // integer digits that did not fit
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'.') {
+    // Most amounts fit in 64 bits: those digits are gathered there first.
+    quint64 small = 0;
+    for (; p < end; ++p) {
+        const Ch c = *p;
+        if (c == Ch('.')) {
             if (point)
                 return std::nullopt;
             point = true;
             continue;
         }
-        if (c < u'0' || c > u'9')
+        if (c < Ch('0') || c > Ch('9'))
             break;
         any = true;
-        const int d = c.unicode() - u'0';
-        if (digits < kMaxDigits) {
+        const int d = int(c - Ch('0'));
+        if (digits < 18) {
+            small = small * 10 + quint64(d);
+            units = i128(small);
+            if (small != 0)
+                ++digits;
+            if (point)
+                ++scale;
+        } else if (digits < kMaxDigits) {
             units = units * 10 + d;
             if (units != 0)
                 ++digits;
             if (point)
                 ++scale;
         } else if (point) {
-            if (droppedScale == 0)
+            if (!dropped)
                 roundUp = d >= 5;
-            ++droppedScale;
+            dropped = true;
         } else {
             ++intOverflow;
         }
@@ -99,24 +112,24 @@ std::optional<TQZDecimal> TQZDecimal::Parse(QStringView text)
     if (!any)
         return std::nullopt;
     int exponent = 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
+    if (p < end && (*p == Ch('e') || *p == Ch('E'))) {
+        ++p;
         bool expNegative = false;
-        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-            expNegative = text[i] == u'-';
-            ++i;
+        if (p < end && (*p == Ch('-') || *p == Ch('+'))) {
+            expNegative = *p == Ch('-');
+            ++p;
         }
         bool expAny = false;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        for (; p < end && *p >= Ch('0') && *p <= Ch('9'); ++p) {
             expAny = true;
-            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 1000);
+            exponent = std::min(exponent * 10 + int(*p - Ch('0')), 1000);
         }
         if (!expAny)
             return std::nullopt;
         if (expNegative)
             exponent = -exponent;
     }
-    if (i != n)
+    if (p != end)
         return std::nullopt;
     if (roundUp)
         ++units;
@@ -127,11 +140,17 @@ std::optional<TQZDecimal> TQZDecimal::Parse(QStringView text)
         units *= Pow10(-scale);
         scale = 0;
     }
-    if (scale > kMaxScale) {
-        units = DivRound(units, scale - kMaxScale);
-        scale = kMaxScale;
+    if (scale > TQZDecimal::kMaxScale) {
+        units = DivRound(units, scale - TQZDecimal::kMaxScale);
+        scale = TQZDecimal::kMaxScale;
     }
     return TQZDecimal(negative ? -units : units, scale);
+}
+
+std::optional<TQZDecimal> TQZDecimal::Parse(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    return ParseDecimalChars(p, p + text.size());
 }
 
 TQZDecimal TQZDecimal::FromDouble(double value)
@@ -161,6 +180,8 @@ TQZDecimal TQZDecimal::Rounded(int decimals) const
 
 TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b)
 {
+    if (a.m_scale == b.m_scale && Abs(a.m_units) < kLimit / 2 && Abs(b.m_units) < kLimit / 2)
+        return TQZDecimal(a.m_units + b.m_units, a.m_scale);
     const int scale = std::max(a.m_scale, b.m_scale);
     TQZDecimal x = a.WithScale(scale);
     TQZDecimal y = b.WithScale(scale);
@@ -218,14 +239,24 @@ double TQZDecimal::ToDouble() const
 
 TQZDecimal MoneyTextToDecimal(const QString& text)
 {
+    // As MoneyStrToFloat reads it: the text after the first currency sign (a
+    // "-" written before the sign is kept), without commas and blanks.
     QString t = text;
-    const qsizetype yen = t.indexOf(QChar(0xFFE5));
-    if (yen >= 0)
-        t = t.mid(yen + 1).trimmed();
-    if (t.contains(u','))
-        t = t.remove(u',').trimmed();
-    if (t.isEmpty())
+    bool minusBeforeSign = false;
+    qsizetype sign = t.indexOf(QChar(0xFFE5));
+    const qsizetype narrow = t.indexOf(QChar(0x00A5));
+    if (sign < 0 || (narrow >= 0 && narrow < sign))
+        sign = narrow;
+    if (sign >= 0) {
+        minusBeforeSign = QStringView(t).left(sign).trimmed().endsWith(u'-');
+        t = t.mid(sign + 1);
+    }
+    t.remove(u',');
+    t = t.trimmed();
+    if (t.isEmpty() || (minusBeforeSign && (t.startsWith(u'-') || t.startsWith(u'+'))))
         return {};
+    if (minusBeforeSign)
+        t.prepend(u'-');
     if (auto d = TQZDecimal::Parse(t))
         return *d;
     // Too large for the exact form, or no number at all (which reads as 0).
@@ -255,6 +286,97 @@ QString FieldValueText(const QVariant& value)
     default:
         return value.toString();
     }
+}
+
+namespace {
+// The shortest fixed-point text of a double when it is the text the general
+// format (15 significant digits) gives, which it is when that text needs no
+// exponent and at most 15 digits; false otherwise.
+bool ShortFixedText(double v, char* buf, std::size_t size, const char*& end)
+{
+    if (!std::isfinite(v))
+        return false;
+    const auto r = std::to_chars(buf, buf + size, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return false;
+    end = r.ptr;
+    const char* p = buf;
+    if (*p == '-')
+        ++p;
+    int intDigits = 0;
+    while (p < end && *p != '.') {
+        ++p;
+        ++intDigits;
+    }
+    if (intDigits > 15)
+        return false;
+    int significant = 0;
+    bool started = false;
+    int leadingFractionZeros = 0;
+    for (const char* q = buf; q < end; ++q) {
+        if (*q < '0' || *q > '9')
+            continue;
+        if (*q != '0')
+            started = true;
+        if (started)
+            ++significant;
+        else if (q > p)
+            ++leadingFractionZeros;
+    }
+    if (significant > 15)
+        return false;
+    // Below 1e-4 the general format writes an exponent.
+    return !(started && intDigits == 1 && buf[buf[0] == '-' ? 1 : 0] == '0' && leadingFractionZeros >= 4);
+}
+} // namespace
+
+bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        char buf[400];
+        const char* end = nullptr;
+        if (ShortFixedText(value.toDouble(), buf, sizeof buf, end)) {
+            if (auto d = ParseDecimalChars(static_cast<const char*>(buf), end)) {
+                const char* point = std::find(static_cast<const char*>(buf), end, '.');
+                decimals = point == end ? 0 : int(end - point - 1);
+                amount = *d;
+                return true;
+            }
+        }
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        char buf[32];
+        const auto r = value.typeId() == QMetaType::ULongLong
+                           ? std::to_chars(buf, buf + sizeof buf, value.toULongLong())
+                           : std::to_chars(buf, buf + sizeof buf, value.toLongLong());
+        amount = ParseDecimalChars(static_cast<const char*>(buf), r.ptr).value_or(TQZDecimal());
+        decimals = 0;
+        return true;
+    }
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        decimals = DecimalsOfText(s);
+        const bool plain = !s.contains(u',') && !s.contains(QChar(0xFFE5)) && !s.contains(QChar(0x00A5));
+        std::optional<TQZDecimal> d;
+        if (plain)
+            d = ParseDecimalChars(s.utf16(), s.utf16() + s.size());
+        amount = d ? *d : MoneyTextToDecimal(s);
+        return true;
+    }
+    default: break;
+    }
+    const QString text = FieldValueText(value);
+    decimals = DecimalsOfText(text);
+    amount = MoneyTextToDecimal(text);
+    return true;
 }
 
 int DecimalsOfText(const QString& text)
@@ -328,4 +450,15 @@ QString FormatCountText(const QString& format, double count)
             ip.insert(k, u',');
     const bool negative = count < 0 && (!ip.isEmpty() || !fp.isEmpty());
     return prefix + (negative ? QStringLiteral("-") : QString()) + ip + fp + suffix;
+}
+
+QString ReRoundFooterText(const QString& text, const QString& decimalsText, const QString& rule)
+{
+    if (text.isEmpty() || !TQZDecimal::Parse(text))
+        return text;
+    const auto decimals = TQZDecimal::Parse(decimalsText);
+    if (!decimals)
+        return text;
+    const int d = decimals->Rounded(0).ToString().toInt();
+    return GeneralFloatText(MoneyStrToFloat(RoundFloat(d, rule, text)));
 }

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+class TQZDecimal;
+template <class Ch>
+std::optional<TQZDecimal> ParseDecimalChars(const Ch* begin, const Ch* end);
+
 // An exact decimal number: an integer count of units of 10^-Scale.
 class TQZDecimal {
 public:
@@ -42,6 +46,8 @@ public:
     QString ToFixed(int decimals) const;
 
 private:
+    template <class Ch>
+    friend std::optional<TQZDecimal> ParseDecimalChars(const Ch* begin, const Ch* end);
     TQZDecimal(__int128 units, int scale) : m_units(units), m_scale(scale) {}
     TQZDecimal WithScale(int scale) const; // scale >= m_scale, may saturate
     __int128 m_units = 0;
@@ -62,6 +68,11 @@ QString GeneralFloatText(double value);
 
 // The number of characters after the first "." of a number text (0 when none).
 int DecimalsOfText(const QString& text);
+
+// A field value as the footers read it: the amount its text stands for and
+// the number of decimals that text shows (as for FieldValueText, without
+// writing the text where the value is a plain number). False for null.
+bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals);
 
 enum class TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtStaticText };
 
@@ -92,21 +103,22 @@ void RecalcSumItems(std::vector<TSumItem>& items, int rowCount, Getter&& get)
             case TFooterValueType::fvtSum: {
                 if (it.Column < 0)
                     break;
-                const QVariant v = get(row, it.Column);
-                if (v.isNull())
+                TQZDecimal amount;
+                int shown = 0;
+                if (!FooterAmountOf(get(row, it.Column), amount, shown))
                     break;
-                const QString s = FieldValueText(v);
-                decimals = std::min(8, std::max(decimals, DecimalsOfText(s)));
-                it.Exact = (it.Exact + MoneyTextToDecimal(s)).Rounded(decimals);
+                decimals = std::min(8, std::max(decimals, shown));
+                it.Exact = (it.Exact + amount).Rounded(decimals);
                 break;
             }
             case TFooterValueType::fvtAvg: {
                 if (it.Column < 0)
                     break;
-                const QVariant v = get(row, it.Column);
-                if (!v.isNull()) {
+                TQZDecimal amount;
+                int shown = 0;
+                if (FooterAmountOf(get(row, it.Column), amount, shown)) {
                     ++it.NonEmptyCount;
-                    it.Exact = it.Exact + MoneyTextToDecimal(FieldValueText(v));
+                    it.Exact = it.Exact + amount;
                 }
                 break;
             }

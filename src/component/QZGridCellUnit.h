@@ -43,6 +43,9 @@ public:
 
     void Enter(QWidget* grid);
     void Exit(QWidget* grid);
+    // The colour the grid returns to when it loses the focus.
+    quint32 ExitColor() const { return m_exitColor; }
+    void SetExitColor(quint32 color) { m_exitColor = color; }
     // The grid's background colour as a TColor.
     static quint32 Color(const QWidget* grid);
     static void SetColor(QWidget* grid, quint32 color);

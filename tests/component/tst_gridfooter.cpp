@@ -143,7 +143,8 @@ private slots:
         QCOMPARE(TQZDecimal::Parse(u"2.5")->ToFixed(0), QStringLiteral("3"));
         QCOMPARE(TQZDecimal::Parse(u"0.004")->ToFixed(2), QStringLiteral("0.00"));
         QCOMPARE(TQZDecimal::FromDouble(0.1 + 0.2).ToString(), QStringLiteral("0.30000000000000004"));
-        QCOMPARE(MoneyTextToDecimal(QStringLiteral("-￥12")).ToString(), QStringLiteral("12")); // text after ￥
+        QCOMPARE(MoneyTextToDecimal(QStringLiteral("-￥12")).ToString(), QStringLiteral("-12"));
+        QCOMPARE(MoneyTextToDecimal(QStringLiteral("合计:￥3.5")).ToString(), QStringLiteral("3.5"));
         QCOMPARE(MoneyTextToDecimal(QStringLiteral("1,234,567.891")).ToString(), QStringLiteral("1234567.891"));
     }
 
@@ -153,6 +154,51 @@ private slots:
         QCOMPARE(FieldValueText(0.1 + 0.2), QStringLiteral("0.3")); // 15 significant digits
         QCOMPARE(FieldValueText(12), QStringLiteral("12"));
         QCOMPARE(FieldValueText(kNull), QString());
+    }
+
+    // The footer text of a number column, re-rounded by the column's footer
+    // decimals and rule.
+    void reRounding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two decimals") << "4096.567" << "2" << "四舍五入" << "4096.57";
+        QTest::newRow("no decimals given") << "4096.567" << "" << "四舍五入" << "4096.567";
+        QTest::newRow("named rule") << "2.25" << "1" << "五舍六入" << "2.2";
+        QTest::newRow("trailing zeros dropped") << "4096.5" << "2" << "四舍五入" << "4096.5";
+        QTest::newRow("decimals as number text") << "1.255" << "2.4" << "" << "1.26";
+        QTest::newRow("money text unchanged") << "￥4,096.567" << "2" << "四舍五入" << "￥4,096.567";
+        QTest::newRow("literal unchanged") << "合计:" << "2" << "四舍五入" << "合计:";
+        QTest::newRow("empty") << "" << "2" << "四舍五入" << "";
+    }
+    void reRounding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decimals);
+        QFETCH(QString, rule);
+        QFETCH(QString, shown);
+        QCOMPARE(ReRoundFooterText(text, decimals, rule), shown);
+    }
+
+    // Reading a value without writing its text gives what the text gives.
+    void amountsAsTheirText()
+    {
+        const QVariantList values{4567.891, -4567.891, 0.1 + 0.2, 0.00005, 0.0001, 1e15, 1e14 + 0.5,
+                                  123456789012345.6, 2.5e-7, 100.0, -0.0, 42, qlonglong(-7),
+                                  QStringLiteral("￥5,876.50"), QStringLiteral(" 12.30 "), QStringLiteral("abc")};
+        for (const QVariant& v : values) {
+            TQZDecimal amount;
+            int decimals = -1;
+            QVERIFY(FooterAmountOf(v, amount, decimals));
+            const QString text = FieldValueText(v);
+            QCOMPARE(decimals, DecimalsOfText(text));
+            QCOMPARE(amount.ToString(), MoneyTextToDecimal(text).ToString());
+        }
+        TQZDecimal amount;
+        int decimals = 0;
+        QVERIFY(!FooterAmountOf(kNull, amount, decimals));
     }
 
     void countFormats_data()
