@@ -7,6 +7,7 @@
 #include "QZLEditUnit.h"
 #include "QZLookupUnit.h"
 #include "QZMessageService.h"
+#include "QZDataSourceUnit.h"
 #include "QZPageControlUnit.h"
 #include "QZTestDb.h"
 
@@ -286,6 +287,50 @@ private slots:
         const QRect first = list->visualRect(list->model()->index(0, list->modelColumn()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(f.rooms.FieldByName(QStringLiteral("FLOOR_NO")).AsInteger(), 1);
+    }
+
+    // The framework's data source dresses these controls by the data set's state.
+    void dressedByTheDataSource()
+    {
+        TRoomForm f;
+        TQZDataSource dressing(&f.window);
+        dressing.SetDataSet(&f.rooms);
+        auto* name = f.Bound(new TQZDBEdit, QStringLiteral("ROOM_NAME"));
+        auto* id = f.Add(new TQZDBComboEdit);
+        id->SetDataSource(&dressing);
+        id->SetDataField(QStringLiteral("ROOM_ID"));
+        auto* area = f.Add(new TQZLDBComboEdit);
+        area->SetDataSource(&dressing);
+        area->SetDataField(QStringLiteral("AREA"));
+        dressing.ActiveColor = true;
+        dressing.BrowseColor = 0x00E2FCF8;
+        dressing.EditColor = 0x00FFFFFF;
+        dressing.ColorOnFocus = 0x00FFFF00;
+        dressing.HookStateChange();
+        for (TQZEditBase* e : std::initializer_list<TQZEditBase*>{name, id, area}) {
+            QVERIFY(e->GetReadOnly());
+            QVERIFY(e->isReadOnly());
+            QCOMPARE(e->Color(), TColor(0x00E2FCF8));
+        }
+        QCOMPARE(id->ButtonWidth(), 0); // the picker only while editing
+        id->setFocus();
+        QTest::keyClicks(id, QStringLiteral("x"));
+        QCOMPARE(int(f.rooms.State()), int(TDataSetState::Browse)); // no edit by typing
+
+        f.rooms.Edit();
+        for (TQZEditBase* e : std::initializer_list<TQZEditBase*>{name, id, area}) {
+            QVERIFY(!e->GetReadOnly());
+            QVERIFY(!e->isReadOnly());
+            QCOMPARE(e->ColorOnFocus(), TColor(0x00FFFF00));
+        }
+        QCOMPARE(name->Color(), TColor(0x00FFFFFF));
+        QCOMPARE(id->ButtonWidth(), 21);
+        id->end(false);
+        QTest::keyClicks(id, QStringLiteral("x"));
+        QCOMPARE(f.Field(QStringLiteral("ROOM_ID")), QStringLiteral("R1x"));
+        f.rooms.Cancel();
+        QVERIFY(id->isReadOnly());
+        QCOMPARE(id->text(), QStringLiteral("R1"));
     }
 
     void pageChangeGuard()
