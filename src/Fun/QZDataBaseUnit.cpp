@@ -364,12 +364,12 @@ bool CreateTables(TQZDatabase& link)
     return true;
 }
 
-bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params)
+bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
 {
     link.Close();
     if (!link.OpenMaintenance(params))
         return false;
-    if (!AskYesNo(kCreateQuestion))
+    if (ask && !AskYesNo(kCreateQuestion))
         return false;
     link.Close();
 
@@ -402,7 +402,7 @@ bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params)
     return true;
 }
 
-bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params)
+bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
 {
     if (link.Connected())
         return false;
@@ -417,7 +417,7 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params)
             Log(QStringLiteral("database look-up failed: ") + error);
         return false;
     }
-    if (!CreateDatabase(link, params))
+    if (!CreateDatabase(link, params, ask))
         return false;
     link.Close();
     if (!link.Open(params)) {

@@ -22,10 +22,11 @@
 
 // When the program's database does not exist, asks and creates it with all
 // its tables and connects to it; false when it exists already (nothing is
-// asked), when the link is open, or when it was not created.
-bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params);
+// asked), when the link is open, or when it was not created. The embedded
+// default database is made without the question (ask false).
+bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
 // Asks, creates the database, connects to it and runs CreateTables.
-bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params);
+bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
 // Runs the statements of a new database on the open link, in one transaction.
 bool CreateTables(TQZDatabase& link);
 

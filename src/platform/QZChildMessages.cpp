@@ -20,6 +20,11 @@ QPointer<QWidget>& Target()
     return target;
 }
 qint64 g_nextId = 1;
+TChildWindowHost& Host()
+{
+    static TChildWindowHost host;
+    return host;
+}
 } // namespace
 
 QEvent::Type RegisterWindowMessage(const QString& name)
@@ -62,4 +67,16 @@ void PostChildMessage(const QString& name, qint64 childId)
 {
     if (QWidget* target = Target().data())
         QCoreApplication::postEvent(target, new TQZChildMessageEvent(RegisterWindowMessage(name), childId));
+}
+
+void SetChildWindowHost(TChildWindowHost host) { Host() = std::move(host); }
+
+void ShowInChildWindowHost(QWidget* child)
+{
+    if (!child)
+        return;
+    if (Host())
+        Host()(child);
+    else
+        child->show();
 }

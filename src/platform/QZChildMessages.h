@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 inline const QString kShowFormMessage = QStringLiteral("TQZShowFormMessage");
 inline const QString kHideFormMessage = QStringLiteral("TQZHideFormMessage");
@@ -30,5 +31,11 @@ QWidget* FindChildWindow(qint64 id);
 // The window that receives the notices (the main window); none before it exists.
 void SetMessageTarget(QWidget* target);
 QWidget* MessageTarget();
+// Where child windows are shown: the main window places them in its window
+// area. Without a host a child shows as a window of its own.
+using TChildWindowHost = std::function<void(QWidget* child)>;
+void SetChildWindowHost(TChildWindowHost host);
+void ShowInChildWindowHost(QWidget* child);
+
 // Posts the named notice for the child to the main window (nothing without one).
 void PostChildMessage(const QString& name, qint64 childId);

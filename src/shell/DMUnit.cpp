@@ -1,6 +1,7 @@
 #include "DMUnit.h"
 
 #include "QZClock.h"
+#include "QZDataBaseUnit.h"
 #include "QZMsgUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
@@ -13,18 +14,17 @@
 bool StartupFailed = false;
 
 namespace {
-// Until the program's own creation is installed: an empty database.
-bool CreateEmptyDatabase(TQZDatabase& link, const TConnectionParams& params)
+// A missing program database is made with its tables; the embedded default
+// one without a question.
+bool MakeMissingDatabase(TQZDatabase& link, const TConnectionParams& params)
 {
-    if (params.Backend == TBackend::PostgreSQL && !TQZDatabase::DatabaseExists(params)
-        && !TQZDatabase::CreateDatabase(params))
-        return false;
-    return link.Open(params, true);
+    const bool embeddedDefault = params.Backend == TBackend::SQLite && params.Server == DefaultSQLiteFile();
+    return EnsureDatabase(link, params, !embeddedDefault);
 }
 
 TDM::TEnsureDatabase& Ensure()
 {
-    static TDM::TEnsureDatabase ensure = CreateEmptyDatabase;
+    static TDM::TEnsureDatabase ensure = MakeMissingDatabase;
     return ensure;
 }
 

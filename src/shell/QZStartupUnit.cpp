@@ -2,13 +2,29 @@
 
 #include "AboutFormUnit.h"
 #include "DMUnit.h"
+#include "EnrolFormUnit.h"
+#include "LogonFormUnit.h"
 #include "MainFormUnit.h"
+#include "QZErrorUnit.h"
+#include "QZFormRegistry.h"
+#include "QZModalRunner.h"
+#include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
 #include "ShowFormUnit.h"
 
 #include <QApplication>
+
+namespace {
+// The windows of the shell that others open by name.
+void RegisterShellForms()
+{
+    RegisterFormOpener(QStringLiteral("AboutForm"), [](QWidget* owner) { return new TAboutForm(owner); });
+    RegisterFormOpener(QStringLiteral("SetAutoIDForm"), [](QWidget* owner) { return new TSetAutoIDForm(owner); });
+}
+} // namespace
 
 TQZProgram::TQZProgram() = default;
 
@@ -24,6 +40,7 @@ int TQZProgram::Run(const TStartupOptions& options)
 {
     InitSessionValues();
     StartupFailed = false;
+    RegisterShellForms();
     if (!LoadServerLink())
         return 1;
 
@@ -31,7 +48,6 @@ int TQZProgram::Run(const TStartupOptions& options)
     splash->show();
     splash->repaint();
     QApplication::processEvents();
-    QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("晴川房地产销售管理系统"));
 
     m_dm = std::make_unique<TDM>();
@@ -48,6 +64,24 @@ int TQZProgram::Run(const TStartupOptions& options)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     splash.reset();
 
+    // A second copy ends here, without asking anything.
+    int result = QDialog::Rejected;
+    if (!m_mainForm->TerminationRequested()) {
+        const double admins = GetSQLFloat(
+            kDataBaseAlias, QStringLiteral("SELECT COUNT(USE_ID) FROM SYS_USER_TABLE WHERE SYS_USER = '是'"));
+        std::unique_ptr<QDialog> dialog;
+        if (admins > 0)
+            dialog = std::make_unique<TLogonForm>();
+        else
+            dialog = std::make_unique<TEnrolForm>();
+        result = RunModal(*dialog);
+    }
+    if (result != QDialog::Accepted) {
+        m_aboutForm.reset();
+        m_mainForm.reset();
+        return 1;
+    }
+
     m_mainForm->showMaximized();
     if (!options.RunMessageLoop)
         return 0;
@@ -56,7 +90,7 @@ int TQZProgram::Run(const TStartupOptions& options)
 
 int QZRunProgram(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TQZApplication app(argc, argv);
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
     TQZProgram program;
     return program.Run();

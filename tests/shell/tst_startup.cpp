@@ -10,6 +10,11 @@
 #include "QZSettingsStore.h"
 #include "QZStartupUnit.h"
 #include "QZTestDb.h"
+#include "EnrolFormUnit.h"
+#include "LogonFormUnit.h"
+#include "QZEditUnit.h"
+#include "QZSQLUnit.h"
+#include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
 
 #include <QElapsedTimer>
@@ -30,6 +35,34 @@ private:
             store.Write(kRegDriver, driver);
         if (!server.isNull())
             store.Write(kRegServerName, server);
+    }
+
+    // The user at the dialogs of the start-up: enrols, logs on, confirms.
+    int Answer(QDialog& d)
+    {
+        m_dialogs << d.objectName();
+        if (auto* enrol = qobject_cast<TEnrolForm*>(&d)) {
+            enrol->Edit_CompanyName->setText(QStringLiteral("晴川置业"));
+            enrol->Edit_Phone->setText(QStringLiteral("027-88888888"));
+            enrol->Edit_Address->setText(QStringLiteral("武汉"));
+            enrol->Edit_UserID->setText(QStringLiteral("ADM"));
+            enrol->Edit_UserName->setText(QStringLiteral("管理员"));
+            enrol->Edit_Password->setText(QStringLiteral("pw"));
+            enrol->Edit_Password2->setText(QStringLiteral("pw"));
+            enrol->Button_OkClick();
+            return enrol->result();
+        }
+        if (auto* logon = qobject_cast<TLogonForm*>(&d)) {
+            logon->UserIDBox->setEditText(QStringLiteral("ADM"));
+            logon->PasswordEdit->setText(QStringLiteral("pw"));
+            logon->ButtonOKClick();
+            return logon->result();
+        }
+        if (auto* scheme = qobject_cast<TSetAutoIDForm*>(&d)) {
+            scheme->Button_okClick();
+            return scheme->result();
+        }
+        return m_answer;
     }
 
     TStartupOptions Quick() const
@@ -53,10 +86,7 @@ private slots:
         TSettingsStore::SetFileOverride(m_dir->filePath(QStringLiteral("QZSOFTWARE.conf")));
         m_dialogs.clear();
         m_answer = QDialog::Rejected;
-        SetModalRunner([this](QDialog& d) {
-            m_dialogs << d.objectName();
-            return m_answer;
-        });
+        SetModalRunner([this](QDialog& d) { return Answer(d); });
     }
     void cleanup()
     {
@@ -65,23 +95,58 @@ private slots:
         TSettingsStore::SetFileOverride(QString());
     }
 
-    void embeddedDefaultAsksNothing()
+    void embeddedDefaultEnrolsThenLogsOn()
     {
         if (TQZTestDb::Backend() != TBackend::SQLite)
             QSKIP("embedded start-up runs on SQLite");
+        {
+            // First start: the database is made, the first administrator enrols.
+            TScopedMessageRecorder rec;
+            TQZProgram program;
+            QCOMPARE(program.Run(Quick()), 0);
+            QCOMPARE(m_dialogs, QStringList({QStringLiteral("EnrolForm"), QStringLiteral("SetAutoIDForm")}));
+            QCOMPARE(rec.Recorder.Texts(),
+                     QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
+            QVERIFY(program.MainForm() && program.MainForm()->isVisible());
+            QCOMPARE(program.MainForm()->windowTitle(), QStringLiteral("晴川置业房地产销售管理系统"));
+            QVERIFY(QFileInfo::exists(DefaultSQLiteFile()));
+            QVERIFY(DefaultSQLiteFile().startsWith(m_dir->path()));
+            QCOMPARE(SessionConnectedServer, DefaultSQLiteFile());
+            QCOMPARE(SessionWorkDate, LocalNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+            QCOMPARE(SessionUserID, QStringLiteral("ADM"));
+            QVERIFY(SessionIsAdmin);
+            QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADM' "
+                                                                "AND ADD_RIGHT = '是' AND CURRENCY_RIGHT = '是'")),
+                     29.0);
+        }
+        // The next start asks for the logon.
+        m_dialogs.clear();
+        InitSessionValues();
         TScopedMessageRecorder rec;
         TQZProgram program;
         QCOMPARE(program.Run(Quick()), 0);
-        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.Texts().join('|')));
-        QVERIFY(m_dialogs.isEmpty());
-        QVERIFY(program.MainForm() && program.MainForm()->isVisible());
-        QVERIFY(program.MainForm()->windowTitle().endsWith(QStringLiteral("房地产销售管理系统")));
-        QVERIFY(QFileInfo::exists(DefaultSQLiteFile()));
-        QVERIFY(DefaultSQLiteFile().startsWith(m_dir->path()));
-        QVERIFY(MainDataBase() && MainDataBase()->Connected());
-        QCOMPARE(SessionConnectedServer, DefaultSQLiteFile());
-        QCOMPARE(SessionWorkDate, LocalNow().date().toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(SessionUserID, QStringLiteral("G001"));
+        QCOMPARE(m_dialogs, QStringList{QStringLiteral("LogonForm")});
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        QCOMPARE(SessionUserID, QStringLiteral("ADM"));
+    }
+
+    void cancelledLogonEnds()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        {
+            TScopedMessageRecorder rec;
+            TQZProgram first;
+            QCOMPARE(first.Run(Quick()), 0);
+        }
+        SetModalRunner([this](QDialog& d) {
+            m_dialogs << d.objectName();
+            return int(QDialog::Rejected);
+        });
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QVERIFY(program.Run(Quick()) != 0);
+        QVERIFY(!program.MainForm());
     }
 
     void serverWithoutNameAsksAndEndsOnCancel()
@@ -171,12 +236,14 @@ private slots:
             Settings(QStringLiteral("PSQL"), pg.Server);
             WriteEncodedRegValue(pg.UserName, kRegUserKey, kRegUserText);
             WriteEncodedRegValue(pg.Password, kRegPasswordKey, kRegPasswordText);
-            // first start creates the database
+            // first start: asked, the database is made; no date notice at that start
             TScopedMessageRecorder rec;
             TQZProgram first;
             QCOMPARE(first.Run(Quick()), 0);
             QCOMPARE(SessionConnectedServer, pg.Server);
-            QVERIFY(rec.Recorder.Shown.isEmpty());
+            QCOMPARE(rec.Recorder.Shown.size(), 2);
+            QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
+            QVERIFY(rec.Recorder.LastText().startsWith(QStringLiteral("您的用户名称是：")));
         } else {
             TScopedMessageRecorder rec;
             TQZProgram first;

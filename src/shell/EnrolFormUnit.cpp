@@ -1,0 +1,285 @@
+#include "EnrolFormUnit.h"
+
+#include "QZEditUnit.h"
+#include "QZFormRegistry.h"
+#include "QZInputMethod.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZMsgUnit.h"
+#include "QZPasswordUnit.h"
+#include "QZRegUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZThreadUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+const QList<TDefaultTemplate>& DefaultTemplates()
+{
+    static const QList<TDefaultTemplate> templates = {
+        {"SYS_PRINT_ROOM_TABLE", true, "200700000001", "EdificeFormRoom", "房产资料", "M", "房产资料报表.Rep", 1},
+        {"SYS_PRINT_ROOM_TABLE", false, "200700000003", "EdificeFormAwake", "房产事务提醒资料", "M", "事物提醒资料报表.Rep", 2},
+        {"SYS_PRINT_COMMISSION_MONEY_TABLE", true, "200700000004", "SelectRoomCommission", "房产代办费用资料", "M", "房产销售代办费用资料报表.Rep", 3},
+        {"SYS_PRINT_COMMISSION_MONEY_TABLE", false, "200700000005", "SelectRoomCommissionPay", "房产销售代办费用收费资料", "M", "房产销售代办费用收款资料报表.Rep", 4},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", true, "200700000006", "SellRoomMoneyForm", "房产销售收款资料", "M", "房产销售收款资料查询报表.Rep", 5},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000007", "SellCommissionMoney", "房产代办费用资料", "M", "房产销售代办费用资料查询报表.Rep", 6},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000008", "PayCommissionMoney", "房产代办费用资料", "M", "房产销售代办费用收款资料查询报表.Rep", 7},
+        {"SYS_PRINT_SUM_MONEY_TABLE", true, "200700000009", "SellRoomSumForm", "房产销售统计资料", "M", "房产销售统计资料报表.Rep", 8},
+        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000010", "SellRoomMoneySumForm", "房产销售已收费用统计资料", "M", "房产销售已收费用统计资料报表.Rep", 9},
+        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000011", "PayCommissionMoneySum", "房产销售已收代办费用统计", "M", "房产销售已收代办费用统计资料报表.Rep", 10},
+        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000012", "SellCommissionSumForm", "房产销售代办费用统计资料", "M", "房产销售代办费用统计资料报表.Rep", 11},
+        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000013", "EmployeeFormMaster", "员工资料", "M", "员工资料报表.Rep", 12},
+        {"SYS_PRINT_MONEY_TABLE", true, "200700000014", "SelectRoomIntoMneyEdit", "房产销售收款单据资料", "M", "房产销售收款单据资料报表.Rep", 13},
+        {"SYS_PRINT_MONEY_TABLE", false, "200700000114", "SelectRoomIntoMneyEdit", "房产销售收款单据", "M", "房产销售收款单据.Rep", -1},
+        {"SYS_PRINT_MONEY_TABLE", false, "200700000002", "EditRoomPayForm", "房产销售收款资料", "MD", "房产销售收款资料报表.Rep", 14},
+        {"SYS_PRINT_MONEY_TABLE", false, "200700000102", "EditRoomPayForm", "房产销售收款单据", "M", "房产销售收款单据.Rep", -1},
+        {"SYS_PRINT_MONEY_TABLE", true, "200700000210", "SelectRoomEmployeeMoneyForm", "房产销售人员销售佣金资料", "MD", "房产销售人员佣金.Rep", 14},
+        {"SYS_PRINT_COMMISSION_MONEY_TABLE", true, "200700000211", "SelectOughtChargeItem", "房产销售付款计划", "MD", "房产销售付款计划.Rep", 15},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", true, "200700000222", "SellRoomEmployeeMoneyForm", "销售人员销售佣金报表", "M", "房产销售人员佣金查询报表.Rep", 16},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000223", "SellRoomEmployeeMoneySumForm", "销售人员销售佣金统计报表", "M", "房产销售人员佣金统计报表.Rep", -1},
+        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000212", "SellClientOughtMoney", "房产销售付款计划报表", "M", "房产销售付款计划查询报表.Rep", -1},
+        {"SYS_PRINT_SUM_MONEY_TABLE", true, "200700000213", "SellClientOughtSumForm", "房产销售付款计划统计报表", "M", "房产销售付款计划统计报表.Rep", 17},
+    };
+    return templates;
+}
+
+QString TemplatesFolder()
+{
+    const QString env = qEnvironmentVariable("QZ_TEMPLATES_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates"));
+}
+
+TEnrolForm::TEnrolForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EnrolForm"));
+    setWindowTitle(QStringLiteral("注册窗口"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    auto* hint = new QLabel(QStringLiteral("自己输入:公司名称、 用户编号、用户姓名、口令等！"), this);
+    auto* form = new QFormLayout;
+    auto edit = [&](const QString& label, int length, bool password = false) {
+        auto* e = new TQZEdit(this);
+        e->SetMaxLength(length);
+        e->SetColor(SessionEditColor);
+        e->SetExitColor(SessionEditColor);
+        e->SetColorOnFocus(SessionFocusColor);
+        if (password)
+            e->setEchoMode(QLineEdit::Password);
+        e->installEventFilter(this);
+        form->addRow(label, e);
+        return e;
+    };
+    Edit_CompanyName = edit(QStringLiteral("公司名称"), 40);
+    Edit_Postcode = edit(QStringLiteral("邮编"), 6);
+    Edit_Fax = edit(QStringLiteral("传真"), 20);
+    Edit_Phone = edit(QStringLiteral("电话"), 40);
+    Edit_Address = edit(QStringLiteral("公司地址"), 40);
+    Edit_UserID = edit(QStringLiteral("用户编号"), 6);
+    Edit_UserName = edit(QStringLiteral("用户姓名"), 20);
+    Edit_Password = edit(QStringLiteral("口令"), 10, true);
+    Edit_Password2 = edit(QStringLiteral("口令确认"), 10, true);
+    for (TQZEdit* upper : {Edit_Postcode, Edit_UserID}) {
+        connect(upper, &QLineEdit::textEdited, upper, [upper](const QString& text) {
+            const int cursor = upper->cursorPosition();
+            upper->setText(text.toUpper());
+            upper->setCursorPosition(cursor);
+        });
+    }
+    // The input methods of the workstation; nothing is chosen.
+    ComboBox_Ime = new QComboBox(this);
+    ComboBox_Ime->addItems(InstalledInputMethodNames());
+    ComboBox_Ime->setCurrentIndex(-1);
+    ComboBox_Ime->hide();
+    Button_Ok = new QPushButton(QStringLiteral("确认F3"), this);
+    Button_Close = new QPushButton(QStringLiteral("关闭F4"), this);
+    Button_Ok->setAutoDefault(false);
+    Button_Close->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button_Ok);
+    buttons->addWidget(Button_Close);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(hint);
+    top->addLayout(form);
+    top->addLayout(buttons);
+    connect(Button_Ok, &QPushButton::clicked, this, &TEnrolForm::Button_OkClick);
+    connect(Button_Close, &QPushButton::clicked, this, &TEnrolForm::Button_CloseClick);
+}
+
+void TEnrolForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Edit_CompanyName->setFocus();
+}
+
+bool TEnrolForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEnrolForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        Button_Ok->click();
+        return;
+    }
+    if (event->key() == Qt::Key_F4) {
+        Button_Close->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TEnrolForm::Button_CloseClick() { reject(); }
+
+bool TEnrolForm::LoadDefaultTemplates(const QString& folder)
+{
+    // An installation that carries no templates at all has none to load.
+    if (QDir(folder).entryList({QStringLiteral("*.Rep")}, QDir::Files).isEmpty())
+        return true;
+    TQZThread progress;
+    progress.SetMax1(17);
+    progress.SetProgressBar1(true);
+    progress.SetPosition1(0);
+    progress.Start();
+    const QDir dir(folder);
+    bool ok = true;
+    try {
+        progress.SetPosition1(1);
+        for (const TDefaultTemplate& t : DefaultTemplates()) {
+            if (t.Position >= 0)
+                progress.SetPosition1(t.Position);
+            // The catalogue row, then the body read byte for byte from its file.
+            if (!ExecSQL(kDataBaseAlias,
+                         QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_NAME, PRINT_TYPE) "
+                                        "VALUES (?, ?, ?, ?)"),
+                         {t.PrintIndex, t.PrintId, t.PrintName, t.PrintType}))
+                throw std::runtime_error("catalogue row");
+            QFile file(dir.filePath(t.File));
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("template file");
+            const QByteArray body = file.readAll();
+            if (!ExecSQL(kDataBaseAlias,
+                         QStringLiteral("INSERT INTO %1 (PRINT_ID, PRINT_TABLE) VALUES (?, ?)").arg(t.BodyTable),
+                         {t.PrintId, body}))
+                throw std::runtime_error("template body");
+        }
+        progress.SetPosition1(0);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    progress.Stop();
+    if (!ok)
+        ShowMsg(QStringLiteral("报表建立过程发生错误"));
+    return ok;
+}
+
+void TEnrolForm::Button_OkClick()
+{
+    auto text = [](TQZEdit* e) { return e->text().trimmed(); };
+    const struct {
+        TQZEdit* edit;
+        const char* message;
+    } required[] = {{Edit_CompanyName, "必须输入公司名称"}, {Edit_Phone, "必须输入电话"},
+                    {Edit_Address, "必须输入地址"},     {Edit_UserID, "必须输入用户编号"},
+                    {Edit_UserName, "必须输入用户姓名"}, {Edit_Password, "必须输入用户口令"},
+                    {Edit_Password2, "必须确认用户口令"}};
+    for (const auto& r : required) {
+        if (text(r.edit).isEmpty()) {
+            ShowMsg(QString::fromUtf8(r.message));
+            r.edit->setFocus();
+            return;
+        }
+    }
+    if (text(Edit_Password) != text(Edit_Password2)) {
+        ShowMsg(QStringLiteral("口令确认错误"));
+        Edit_Password->setFocus();
+        return;
+    }
+    const QString userId = text(Edit_UserID).toUpper();
+    const QString userName = text(Edit_UserName);
+    SessionCompanyName = text(Edit_CompanyName);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // The company record.
+    const QVariantList company = {text(Edit_CompanyName), text(Edit_Postcode), text(Edit_Fax), text(Edit_Phone),
+                                  text(Edit_Address),     userName,            today};
+    const bool exists =
+        GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'")) > 0;
+    const bool companyOk =
+        exists ? ExecSQL(kDataBaseAlias,
+                         QStringLiteral("UPDATE SYS_COMPANY_TABLE SET PRIOR_ID = 'G002', ORDER_ID = 1, COMPANY_NAME = ?, "
+                                        "COMPANY_POSTCODE = ?, COMPANY_FAX = ?, COMPANY_PHONE = ?, COMPANY_ADDRESS = ?, "
+                                        "CREATE_NAME = ?, CREATE_DATE = ? WHERE COMPANY_ID = 'G001'"),
+                         company)
+               : ExecSQL(kDataBaseAlias,
+                         QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME, "
+                                        "COMPANY_POSTCODE, COMPANY_FAX, COMPANY_PHONE, COMPANY_ADDRESS, CREATE_NAME, "
+                                        "CREATE_DATE) VALUES ('G001', 'G002', 1, ?, ?, ?, ?, ?, ?, ?)"),
+                         company);
+    if (!companyOk) {
+        ShowMsg(QStringLiteral("公司名称注册错误"));
+        return;
+    }
+    // The administrator.
+    ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM SYS_USER_TABLE WHERE USE_ID = ?"), {userId});
+    if (!ExecSQL(kDataBaseAlias,
+                 QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, "
+                                "CREATE_NAME, CREATE_DATE) VALUES (?, ?, ?, '是', '有效', ?, ?)"),
+                 {userId, userName, HashPassword(text(Edit_Password)), userName, SessionWorkDate})) {
+        ShowMsg(QStringLiteral("用户注册错误"));
+        return;
+    }
+    // Logged on.
+    SessionIsAdmin = true;
+    SessionUserName = userName;
+    SessionUserID = userId;
+    SessionImeName = ComboBox_Ime->currentText();
+    SessionCompanyName = Edit_CompanyName->text();
+    WriteRegString(QStringLiteral("QZMintwoldImes"), SessionImeName);
+    {
+        TMessageRequest notice;
+        notice.kind = TMsgKind::Plain;
+        notice.caption = QStringLiteral("提示信息");
+        notice.text = QStringLiteral("您的用户名称是：") + Edit_UserName->text() + QStringLiteral("\n\r用户编号是：")
+                      + Edit_UserID->text();
+        notice.topMost = false;
+        MessageService().Show(notice);
+    }
+    // Every right of every program, for the new administrator only.
+    if (ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM SYS_RIGHT_TABLE"))) {
+        auto programs = OpenQuery(kDataBaseAlias,
+                                  QStringLiteral("SELECT COMPOSE_ID, PROGRAM_ID FROM SYS_PROGRAM_TABLE ORDER BY COMPOSE_ID, PROGRAM_ID"));
+        for (bool row = programs->isValid(); row; row = programs->next()) {
+            ExecSQL(kDataBaseAlias,
+                    QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, "
+                                   "DElETE_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) "
+                                   "VALUES (?, ?, ?, '是', '是', '是', '是', '是', '是', '是')"),
+                    {userId, programs->value(0).toInt(), programs->value(1).toInt()});
+        }
+    }
+    // The numbering scheme.
+    hide();
+    if (std::unique_ptr<QWidget> scheme{CreateRegisteredForm(QStringLiteral("SetAutoIDForm"), nullptr)}) {
+        if (auto* dialog = qobject_cast<QDialog*>(scheme.get()))
+            RunModal(*dialog);
+    }
+    // The default report templates.
+    LoadDefaultTemplates(TemplatesFolder());
+    accept();
+}

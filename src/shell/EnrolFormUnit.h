@@ -1,0 +1,54 @@
+#pragma once
+// First-run enrolment: the company record, the first administrator with
+// every right, the numbering scheme and the default report templates.
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+class TQZEdit;
+
+// The default report templates, in loading order.
+struct TDefaultTemplate {
+    QString BodyTable;
+    bool SetStatement;
+    QString PrintId;
+    QString PrintIndex;
+    QString PrintName;
+    QString PrintType;
+    QString File;
+    int Position; // -1: unchanged
+};
+const QList<TDefaultTemplate>& DefaultTemplates();
+// The folder the ".Rep" files are read from: "templates" beside the program
+// (QZ_TEMPLATES_DIR names another).
+QString TemplatesFolder();
+
+class TEnrolForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEnrolForm(QWidget* parent = nullptr);
+
+    TQZEdit* Edit_CompanyName = nullptr;
+    TQZEdit* Edit_Postcode = nullptr;
+    TQZEdit* Edit_Fax = nullptr;
+    TQZEdit* Edit_Phone = nullptr;
+    TQZEdit* Edit_Address = nullptr;
+    TQZEdit* Edit_UserID = nullptr;
+    TQZEdit* Edit_UserName = nullptr;
+    TQZEdit* Edit_Password = nullptr;
+    TQZEdit* Edit_Password2 = nullptr;
+    QComboBox* ComboBox_Ime = nullptr;
+    QPushButton* Button_Ok = nullptr;
+    QPushButton* Button_Close = nullptr;
+
+    void Button_OkClick();
+    void Button_CloseClick();
+    // Loads the default templates; false (after "报表建立过程发生错误") when one failed.
+    static bool LoadDefaultTemplates(const QString& folder);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

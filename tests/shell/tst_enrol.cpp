@@ -1,0 +1,175 @@
+// QZ_DB_TEST: first-run enrolment and the numbering-scheme dialog.
+#include "EnrolFormUnit.h"
+#include "QZDataBaseUnit.h"
+#include "QZEditUnit.h"
+#include "QZFormRegistry.h"
+#include "QZIdTableUnit.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZPasswordUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZSettingsStore.h"
+#include "QZTestDb.h"
+#include "SetAutoIDFormUnit.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestEnrol : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TQZTestDb> m_db;
+    QTemporaryDir m_dir;
+    QStringList m_modal;
+
+    void Fill(TEnrolForm& f)
+    {
+        f.Edit_CompanyName->setText(QStringLiteral(" 晴川置业 "));
+        f.Edit_Phone->setText(QStringLiteral("027-1"));
+        f.Edit_Address->setText(QStringLiteral("武汉"));
+        f.Edit_UserID->clear();
+        QTest::keyClicks(f.Edit_UserID, QStringLiteral("adm")); // typed in lower case
+        f.Edit_UserName->setText(QStringLiteral("管理员"));
+        f.Edit_Password->setText(QStringLiteral("pw"));
+        f.Edit_Password2->setText(QStringLiteral("pw"));
+    }
+    double Count(const QString& sql) { return GetSQLFloat(kDataBaseAlias, sql); }
+    QString Templates(int missing)
+    {
+        // a templates folder; `missing` files left out from the end
+        const QString folder = m_dir.filePath(QStringLiteral("t%1").arg(missing));
+        QDir().mkpath(folder);
+        const auto& all = DefaultTemplates();
+        for (int i = 0; i < all.size() - missing; ++i) {
+            QFile f(QDir(folder).filePath(all.at(i).File));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray("\x00\xff\x01REP ", 7) + all.at(i).File.toUtf8());
+        }
+        return folder;
+    }
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init()
+    {
+        TSettingsStore::SetFileOverride(m_dir.filePath(QStringLiteral("QZSOFTWARE.conf")));
+        InitSessionValues();
+        m_db = std::make_unique<TQZTestDb>();
+        QVERIFY(CreateTables(m_db->Link()));
+        m_modal.clear();
+        RegisterFormOpener(QStringLiteral("SetAutoIDForm"), [](QWidget* o) { return new TSetAutoIDForm(o); });
+        SetModalRunner([this](QDialog& d) {
+            m_modal << d.objectName();
+            return int(QDialog::Accepted);
+        });
+        qputenv("QZ_TEMPLATES_DIR", m_dir.filePath(QStringLiteral("none")).toLocal8Bit());
+    }
+    void cleanup()
+    {
+        SetModalRunner(nullptr);
+        m_db.reset();
+        TSettingsStore::SetFileOverride(QString());
+    }
+
+    void requiredFieldsInOrder()
+    {
+        TScopedMessageRecorder rec;
+        TEnrolForm f;
+        const QList<QPair<TQZEdit*, QString>> order = {
+            {f.Edit_CompanyName, QStringLiteral("必须输入公司名称")}, {f.Edit_Phone, QStringLiteral("必须输入电话")},
+            {f.Edit_Address, QStringLiteral("必须输入地址")},       {f.Edit_UserID, QStringLiteral("必须输入用户编号")},
+            {f.Edit_UserName, QStringLiteral("必须输入用户姓名")},  {f.Edit_Password, QStringLiteral("必须输入用户口令")},
+            {f.Edit_Password2, QStringLiteral("必须确认用户口令")}};
+        for (const auto& step : order) {
+            f.Button_OkClick();
+            QCOMPARE(rec.Recorder.LastText(), step.second);
+            step.first->setText(QStringLiteral("x"));
+        }
+        f.Edit_Password2->setText(QStringLiteral("y"));
+        f.Button_OkClick();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("口令确认错误"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE")), 0.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE")), 0.0);
+    }
+
+    void enrolsTheAdministrator()
+    {
+        // rights rows of other users go
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                                                       "VALUES ('OLD', '旧', 'x', '否', '有效')")));
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID) VALUES ('OLD', 1, 1)")));
+        TScopedMessageRecorder rec;
+        TEnrolForm f;
+        Fill(f);
+        f.Button_OkClick();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
+        QCOMPARE(m_modal, QStringList{QStringLiteral("SetAutoIDForm")});
+        QCOMPARE(SessionUserID, QStringLiteral("ADM"));
+        QVERIFY(SessionIsAdmin);
+        QCOMPARE(SessionCompanyName, QStringLiteral(" 晴川置业 "));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID='G001'")),
+                 QStringLiteral("晴川置业"));
+        QVERIFY(VerifyPassword(QStringLiteral("pw"),
+                               GetSQLString(kDataBaseAlias, QStringLiteral("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID='ADM'"))));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE")), 29.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID='ADM' AND DELETE_RIGHT='是' AND BROWSE_RIGHT='是'")), 29.0);
+        // no templates installed: nothing loaded, nothing reported
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 0.0);
+        // a second OK updates the company and renews the user
+        TEnrolForm again;
+        Fill(again);
+        again.Edit_CompanyName->setText(QStringLiteral("新公司"));
+        again.Button_OkClick();
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE")), 1.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID='ADM'")), 1.0);
+    }
+
+    void loadsTheTemplatesByteForByte()
+    {
+        TScopedMessageRecorder rec;
+        QVERIFY(TEnrolForm::LoadDefaultTemplates(Templates(0)));
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 22.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX='EditRoomPayForm'")), 2.0);
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT PRINT_TABLE FROM SYS_PRINT_MONEY_TABLE WHERE PRINT_ID = '200700000102'"));
+        QVERIFY(q->isValid());
+        QCOMPARE(q->value(0).toByteArray(), QByteArray("\x00\xff\x01REP ", 7) + QStringLiteral("房产销售收款单据.Rep").toUtf8());
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_ROOM_TABLE")), 2.0);
+    }
+
+    void aMissingTemplateStopsTheLoading()
+    {
+        TScopedMessageRecorder rec;
+        const QString folder = Templates(0);
+        QFile::remove(QDir(folder).filePath(DefaultTemplates().at(2).File));
+        QVERIFY(!TEnrolForm::LoadDefaultTemplates(folder));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("报表建立过程发生错误"));
+        // the catalogue row of the missing one stays, without a body; nothing after it
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 3.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_COMMISSION_MONEY_TABLE")), 0.0);
+    }
+
+    void numberingScheme()
+    {
+        SessionDemandShowName = QStringLiteral("客户来访");
+        SaveAutoID(kIdAccountFormat, QStringLiteral("是"));
+        TSetAutoIDForm form;
+        form.FormShow();
+        QVERIFY(form.CheckBox1->isChecked());
+        QVERIFY(!form.CheckBox2->isChecked());
+        QCOMPARE(form.CheckBox6->text(), QStringLiteral("系统自动填写客户来访编号"));
+        form.CheckBox3->setChecked(true);
+        form.Button_okClick();
+        QVERIFY(SessionAccountFormat);
+        QVERIFY(SessionShowAgencyRooms);
+        for (const QString& key : {kIdReceiptNumbers, kIdEmployeeNumbers, kIdSeeClientNumbers, kIdDemandNumbers})
+            QCOMPARE(GetAutoIDValue(key), QStringLiteral("否"));
+        QCOMPARE(GetAutoIDValue(kIdShowAgencyRooms), QStringLiteral("是"));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestEnrol)
+#include "tst_enrol.moc"
