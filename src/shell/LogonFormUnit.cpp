@@ -1,5 +1,6 @@
 #include "LogonFormUnit.h"
 
+#include "QZEditUnit.h"
 #include "QZMsgUnit.h"
 #include "QZPasswordUnit.h"
 #include "QZRegUnit.h"
@@ -23,10 +24,10 @@ TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout(panel);
     Label1 = new QLabel(panel);
     Label2 = new QLabel(panel);
-    UserIDBox = new QComboBox(panel);
+    UserIDBox = new TQZComboBox(panel);
     UserIDBox->setEditable(true);
     UserIDBox->setInsertPolicy(QComboBox::NoInsert);
-    PasswordEdit = new QLineEdit(panel);
+    PasswordEdit = new TQZEdit(panel);
     PasswordEdit->setEchoMode(QLineEdit::Password);
     PasswordEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     grid->addWidget(Label1, 0, 0);
@@ -57,10 +58,12 @@ TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
 
 void TLogonForm::FormCreate()
 {
-    const QString style = QStringLiteral("QComboBox, QLineEdit { background: %1; } QComboBox:focus, QLineEdit:focus { background: %2; }")
-                              .arg(TColorToQColor(SessionEditColor).name(), TColorToQColor(SessionFocusColor).name());
-    UserIDBox->setStyleSheet(style);
-    PasswordEdit->setStyleSheet(style);
+    UserIDBox->SetColor(SessionEditColor);
+    UserIDBox->SetExitColor(SessionEditColor);
+    UserIDBox->SetColorOnFocus(SessionFocusColor);
+    PasswordEdit->SetColor(SessionEditColor);
+    PasswordEdit->SetExitColor(SessionEditColor);
+    PasswordEdit->SetColorOnFocus(SessionFocusColor);
     Label1->setText(QStringLiteral("用户名称"));
     Label2->setText(QStringLiteral("用户口令"));
     try {

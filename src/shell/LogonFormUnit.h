@@ -1,18 +1,19 @@
 #pragma once
 // The logon dialog: a user number or name and the password.
-#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+
+class TQZComboBox;
+class TQZEdit;
 
 class TLogonForm : public QDialog {
     Q_OBJECT
 public:
     explicit TLogonForm(QWidget* parent = nullptr);
 
-    QComboBox* UserIDBox = nullptr;
-    QLineEdit* PasswordEdit = nullptr;
+    TQZComboBox* UserIDBox = nullptr;
+    TQZEdit* PasswordEdit = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QLabel* Label1 = nullptr;

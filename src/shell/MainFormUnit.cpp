@@ -16,6 +16,7 @@
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTag.h"
+#include "SelectImesFormUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -767,11 +768,10 @@ void TMainForm::Run(const QString& caption)
 
 void TMainForm::ChooseIme()
 {
-    std::unique_ptr<QWidget> picker(CreateRegisteredForm(QStringLiteral("SelectImesForm"), this));
-    auto* dialog = qobject_cast<QDialog*>(picker.get());
-    if (!dialog || RunModal(*dialog) != QDialog::Accepted)
+    TSelectImesForm picker(this);
+    if (RunModal(picker) != QDialog::Accepted)
         return;
-    SessionImeName = dialog->property("ImeName").toString();
+    SessionImeName = picker.ChosenName();
     WriteRegString(QStringLiteral("QZMintwoldImes"), SessionImeName);
 }
 

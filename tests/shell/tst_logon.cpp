@@ -1,6 +1,7 @@
 // QZ_DB_TEST: logon by number or name, blanks ignored, stopped users, the
 // fourth failure, cancel.
 #include "LogonFormUnit.h"
+#include "QZEditUnit.h"
 #include "QZMessageService.h"
 #include "QZPasswordUnit.h"
 #include "QZSQLUnit.h"
