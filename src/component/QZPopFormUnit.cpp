@@ -1,0 +1,703 @@
+#include "QZPopFormUnit.h"
+
+#include "QZClock.h"
+#include "QZConnection.h"
+#include "QZDataSourceUnit.h"
+#include "QZEditUnit.h"
+#include "QZErrorUnit.h"
+#include "QZGridViewUnit.h"
+#include "QZMsgUnit.h"
+#include "QZNDBGridUnit.h"
+#include "QZQueryUnit.h"
+#include "QZRegUnit.h"
+#include "QZServerLinkUnit.h"
+#include "QZTag.h"
+#include "QZUpdateSQL.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+
+namespace {
+
+const QString kPendingText = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
+const QString kChooseText = QStringLiteral("必须选择一个记录");
+
+// The dialog's layout: its own area above, the row of buttons below.
+QVBoxLayout* BuildPopLayout(QDialog* form, QFrame*& panel, QHBoxLayout*& buttons)
+{
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(body, 1);
+    panel = new QFrame(form);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // It takes the focus from the program only (the save moves it there).
+    panel->setFocusPolicy(Qt::ClickFocus);
+    buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->addStretch(1);
+    layout->addWidget(panel);
+    return body;
+}
+
+TQZToolButton* AddButton(QFrame* panel, QHBoxLayout* row, const char* name, const QString& caption,
+                         bool visible = true)
+{
+    auto* b = new TQZToolButton(caption, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(72);
+    row->addWidget(b);
+    b->setVisible(visible);
+    return b;
+}
+
+bool HasRecord(const TQZDataSet* dataSet) { return dataSet && dataSet->Active() && !dataSet->IsEmpty(); }
+
+// Navigation of the one-record dialogs.
+void NavFirst(TQZDataSet* d)
+{
+    if (HasRecord(d))
+        d->First();
+}
+void NavLast(TQZDataSet* d)
+{
+    if (HasRecord(d))
+        d->Last();
+}
+void NavPrior(TQZDataSet* d)
+{
+    if (!d || !d->Active())
+        return;
+    d->Prior();
+    if (d->Bof())
+        ShowMsg(QStringLiteral("已到第一个纪录"));
+}
+void NavNext(TQZDataSet* d)
+{
+    if (!d || !d->Active())
+        return;
+    d->Next();
+    if (d->Eof())
+        ShowMsg(QStringLiteral("已到最后一个纪录"));
+}
+
+void SetSessionColors(QObject* o, bool keepColor)
+{
+    if (TQZColorControl* c = ColorControlOf(o)) {
+        c->SetColorOnFocus(SessionFocusColor);
+        c->SetExitColor(SessionFormColor);
+        if (!keepColor)
+            c->SetColor(SessionFormColor);
+        return;
+    }
+    o->setProperty("ColorOnFocus", SessionFocusColor);
+    o->setProperty("ExitColor", SessionFormColor);
+    if (!keepColor)
+        o->setProperty("Color", SessionFormColor);
+}
+
+// The session values TQZChild receives in the pop-ups that are no window base.
+void FillChildFromSession(TQZChild* child)
+{
+    child->DataBaseName = kDataBaseAlias;
+    child->Language = SessionLanguage;
+    child->Color = SessionFormColor;
+    child->LabelColor = SessionLabelColor;
+    child->EditColor = SessionEditColor;
+    child->ColorOnFocus = SessionFocusColor;
+    child->SqlType = SessionSqlType;
+}
+
+void SetupQueryWriter(TQZQuery* query, TQZUpdateSQL* writer, TQZDataSource* source)
+{
+    query->setObjectName(QStringLiteral("Query"));
+    writer->setObjectName(QStringLiteral("UpdateSQL1"));
+    source->setObjectName(QStringLiteral("DS"));
+    query->SetCachedUpdates(true);
+    query->SetUpdateObject(writer);
+    query->QZDS = source;
+    source->SetDataSet(query);
+    source->SetAutoEdit(false);
+    source->ActiveColor = true;
+}
+
+} // namespace
+
+// --- TQZBasePopForm --------------------------------------------------------------------------
+
+TQZBasePopForm::TQZBasePopForm(QWidget* owner)
+    : TQZBaseForm(owner), Query(new TQZQuery(this)), DS(new TQZDataSource(this)), UpdateSQL1(new TQZUpdateSQL(this))
+{
+    SetupQueryWriter(Query, UpdateSQL1, DS);
+    QHBoxLayout* row = nullptr;
+    m_body = BuildPopLayout(this, Panel2, row);
+    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
+    Button_add = AddButton(Panel2, row, "Button_add", QStringLiteral("增加[F5]"));
+    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
+    button_find = AddButton(Panel2, row, "button_find", QStringLiteral("查找[F10]"));
+    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
+    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+
+    DS->ButtonAdd = Button_add;
+    DS->ButtonEdit = button_edit;
+    DS->ButtonDelete = button_delete;
+    DS->ButtonSave = button_save;
+    DS->ButtonCancel = button_cancel;
+    DS->ButtonFind = button_find;
+    DS->ButtonPrint = Button_Print;
+    DS->ButtonLast = button_Ok;
+
+    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
+    Button_add->OnClick = [this](QObject* s) { Button_addClick(s); };
+    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
+    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
+    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
+    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
+    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+}
+
+TQZBasePopForm::~TQZBasePopForm() { RunDestroyHandlers(); }
+
+void TQZBasePopForm::FormCreate()
+{
+    TQZBaseForm::FormCreate();
+    Query->SetStatusEditValue(QStringLiteral("未审核"));
+}
+
+void TQZBasePopForm::FormShow()
+{
+    TQZBaseForm::FormShow();
+    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
+        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
+    Button_add->setEnabled(Rights.Add);
+    button_edit->setEnabled(Rights.Add);
+    button_delete->setEnabled(Rights.Add);
+    Button_Print->setEnabled(Rights.Print);
+    SetupQuery(Query);
+    SetupDataSource(DS);
+    DS->UpdateControls();
+}
+
+void TQZBasePopForm::FormClose(TCloseAction& Action)
+{
+    TQZBaseForm::FormClose(Action);
+    Action = caHide;
+}
+
+void TQZBasePopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZBaseForm::FormKeyDown(Key, Shift);
+    TQZToolButton* button = nullptr;
+    switch (Key) {
+    case Qt::Key_F3: button = button_Ok; break;
+    case Qt::Key_F5: button = Button_add; break;
+    case Qt::Key_F6: button = button_edit; break;
+    case Qt::Key_F7: button = button_delete; break;
+    case Qt::Key_F8: button = button_save; break;
+    case Qt::Key_F9: button = button_cancel; break;
+    case Qt::Key_F10: button = button_find; break;
+    case Qt::Key_F11: button = Button_Print; break;
+    case Qt::Key_F12: button = button_close; break;
+    default: return;
+    }
+    ClickCommandButton(button, this);
+}
+
+void TQZBasePopForm::Button_addClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    RefreshServerDate();
+    Query->AppendRecord();
+    Adding = true;
+}
+
+void TQZBasePopForm::Button_add8Click(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    Query->AppendRecord();
+}
+
+void TQZBasePopForm::button_editClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    if (Query->IsEmpty())
+        return;
+    RefreshServerDate();
+    Query->EditRecord();
+}
+
+void TQZBasePopForm::button_deleteClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    if (!Query->IsEmpty())
+        Query->DeleteRecord();
+}
+
+void TQZBasePopForm::button_saveClick(QObject*)
+{
+    // The field being typed in gives its value to the record first.
+    Panel2->setFocus(Qt::OtherFocusReason);
+    if (!Query->Active())
+        throw EAbort();
+    if (Query->IsEditing())
+        Query->SaveRecord();
+}
+
+void TQZBasePopForm::button_cancelClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    Query->CancelRecord();
+}
+
+void TQZBasePopForm::button_OkClick(QObject*)
+{
+    if (HasRecord(Query))
+        SetModalResult(mrOk);
+    else
+        ShowMsg(kChooseText);
+}
+
+void TQZBasePopForm::button_closeClick(QObject*) { close(); }
+
+// --- TQZBasePopEditShowForm -----------------------------------------------------------------
+
+TQZBasePopEditShowForm::TQZBasePopEditShowForm(QWidget* owner) : TQZBaseForm(owner), DS(new TQZDataSource(this))
+{
+    DS->setObjectName(QStringLiteral("DS"));
+    DS->SetAutoEdit(false);
+    DS->ActiveColor = true;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QHBoxLayout* row = nullptr;
+    m_body = BuildPopLayout(this, Panel2, row);
+    button1_first = AddButton(Panel2, row, "button1_first", QStringLiteral("首条"));
+    button1_prior = AddButton(Panel2, row, "button1_prior", QStringLiteral("前条"));
+    button1_next = AddButton(Panel2, row, "button1_next", QStringLiteral("下条"));
+    button1_last = AddButton(Panel2, row, "button1_last", QStringLiteral("末条"));
+    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
+    Button_add = AddButton(Panel2, row, "Button_add", QStringLiteral("增加[F5]"));
+    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
+    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
+    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+
+    DS->ButtonAdd = Button_add;
+    DS->ButtonEdit = button_edit;
+    DS->ButtonDelete = button_delete;
+    DS->ButtonSave = button_save;
+    DS->ButtonCancel = button_cancel;
+    DS->ButtonPrint = Button_Print;
+    DS->ButtonFirst = button1_first;
+    DS->ButtonPrior = button1_prior;
+    DS->ButtonNext = button1_next;
+    DS->ButtonLast = button1_last;
+    DS->ButtonFind = Button_add;
+
+    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
+    Button_add->OnClick = [this](QObject* s) { Button_addClick(s); };
+    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
+    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
+    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
+    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
+    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    button1_first->OnClick = [this](QObject* s) { button1_firstClick(s); };
+    button1_prior->OnClick = [this](QObject* s) { button1_priorClick(s); };
+    button1_next->OnClick = [this](QObject* s) { button1_nextClick(s); };
+    button1_last->OnClick = [this](QObject* s) { button1_lastClick(s); };
+}
+
+TQZBasePopEditShowForm::~TQZBasePopEditShowForm() { RunDestroyHandlers(); }
+
+void TQZBasePopEditShowForm::FormShow()
+{
+    TQZBaseForm::FormShow();
+    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
+        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
+    Button_add->setEnabled(Rights.Add);
+    button_edit->setEnabled(Rights.Add);
+    button_delete->setEnabled(Rights.Add);
+    Button_Print->setEnabled(Rights.Print);
+    // The query keeps the caller's settings.
+    DS->SetDataSet(EditQuery);
+    SetupDataSource(DS);
+    DS->UpdateControls();
+}
+
+void TQZBasePopEditShowForm::FormClose(TCloseAction& Action)
+{
+    TQZBaseForm::FormClose(Action);
+    Action = caHide;
+}
+
+void TQZBasePopEditShowForm::FormCloseQuery(bool& CanClose)
+{
+    if (EditQuery && EditQuery->IsEditing()) {
+        ShowMsg(QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口"));
+        CanClose = false;
+    }
+}
+
+void TQZBasePopEditShowForm::FormActivate()
+{
+    // A record left pending by a window that cannot save it is dropped when
+    // the dialog comes back to the front.
+    if (EditQuery && EditQuery->IsEditing() && !button_save->isEnabled())
+        EditQuery->CancelRecord();
+}
+
+void TQZBasePopEditShowForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZBaseForm::FormKeyDown(Key, Shift);
+    TQZToolButton* button = nullptr;
+    switch (Key) {
+    case Qt::Key_F3: button = button_Ok; break;
+    case Qt::Key_F5: button = Button_add; break;
+    case Qt::Key_F6: button = button_edit; break;
+    case Qt::Key_F7: button = button_delete; break;
+    case Qt::Key_F8: button = button_save; break;
+    case Qt::Key_F9: button = button_cancel; break;
+    case Qt::Key_F11: button = Button_Print; break;
+    case Qt::Key_F12: button = button_close; break;
+    default: return;
+    }
+    ClickCommandButton(button, this);
+}
+
+TQZQuery& TQZBasePopEditShowForm::OpenEditQuery() const
+{
+    if (!EditQuery || !EditQuery->Active())
+        throw EAbort();
+    return *EditQuery;
+}
+
+void TQZBasePopEditShowForm::Button_addClick(QObject*)
+{
+    TQZQuery& q = OpenEditQuery();
+    RefreshServerDate();
+    q.AppendRecord();
+    Adding = true;
+}
+
+void TQZBasePopEditShowForm::Button_add8Click(QObject*) { OpenEditQuery().AppendRecord(); }
+
+void TQZBasePopEditShowForm::button_editClick(QObject*)
+{
+    TQZQuery& q = OpenEditQuery();
+    if (q.IsEmpty())
+        return;
+    RefreshServerDate();
+    q.EditRecord();
+}
+
+void TQZBasePopEditShowForm::button_deleteClick(QObject*)
+{
+    TQZQuery& q = OpenEditQuery();
+    if (!q.IsEmpty())
+        q.DeleteRecord();
+}
+
+void TQZBasePopEditShowForm::button_saveClick(QObject*)
+{
+    Panel2->setFocus(Qt::OtherFocusReason);
+    TQZQuery& q = OpenEditQuery();
+    if (q.IsEditing())
+        q.SaveRecord();
+}
+
+void TQZBasePopEditShowForm::button_cancelClick(QObject*) { OpenEditQuery().CancelRecord(); }
+
+void TQZBasePopEditShowForm::button_OkClick(QObject*)
+{
+    if (HasRecord(EditQuery))
+        SetModalResult(mrOk);
+    else
+        ShowMsg(kChooseText);
+}
+
+void TQZBasePopEditShowForm::button_closeClick(QObject*) { close(); }
+void TQZBasePopEditShowForm::button1_firstClick(QObject*) { NavFirst(EditQuery); }
+void TQZBasePopEditShowForm::button1_priorClick(QObject*) { NavPrior(EditQuery); }
+void TQZBasePopEditShowForm::button1_nextClick(QObject*) { NavNext(EditQuery); }
+void TQZBasePopEditShowForm::button1_lastClick(QObject*) { NavLast(EditQuery); }
+
+// --- TQZAppPopForm ------------------------------------------------------------------------------
+
+TQZAppPopForm::TQZAppPopForm(QWidget* owner)
+    : TQZForm(owner), QZChild(new TQZChild(this)), Query(new TQZQuery(this)), DS(new TQZDataSource(this)),
+      UpdateSQL1(new TQZUpdateSQL(this)), DBGrid(new TQZNDBGrid(this))
+{
+    SetupQueryWriter(Query, UpdateSQL1, DS);
+    QHBoxLayout* row = nullptr;
+    m_body = BuildPopLayout(this, Panel2, row);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->SetDataSource(DS);
+    m_body->addWidget(DBGrid);
+    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
+    button_add = AddButton(Panel2, row, "button_add", QStringLiteral("新增[F5]"));
+    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
+    button_find = AddButton(Panel2, row, "button_find", QStringLiteral("查找[F10]"));
+    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
+    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
+    button_save->setEnabled(false);
+    button_cancel->setEnabled(false);
+
+    DS->ButtonAdd = button_add;
+    DS->ButtonEdit = button_edit;
+    DS->ButtonDelete = button_delete;
+    DS->ButtonSave = button_save;
+    DS->ButtonCancel = button_cancel;
+    DS->ButtonFind = button_find;
+    DS->ButtonPrint = Button_Print;
+
+    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
+    button_add->OnClick = [this](QObject* s) { button_addClick(s); };
+    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
+    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
+    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
+    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
+    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this,
+            [this] { QZGuard([this] { DBGridDblClick(DBGrid); }, this); });
+}
+
+TQZAppPopForm::~TQZAppPopForm() { RunDestroyHandlers(); }
+
+void TQZAppPopForm::FormCreate()
+{
+    Rights.Add = true;
+    FillChildFromSession(QZChild);
+    // Dates are always "yyyy-MM-dd" in this program.
+    QZChild->AttachForm();
+    ApplyControlSettings(this, SessionImeName);
+    if (SessionSqlType != urSql_Server) {
+        SessionWorkDateValue = LocalNow().date();
+        SessionWorkDate = SessionWorkDateValue.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+}
+
+void TQZAppPopForm::StampQuery(TQZQuery* query) { StampSessionValues(query, false); }
+
+void TQZAppPopForm::SetupDataSource(TQZDataSource* dataSource)
+{
+    if (!dataSource)
+        return;
+    dataSource->HookStateChange();
+    dataSource->RightAdd = Rights.Add;
+    dataSource->RightEdit = Rights.Add;
+    dataSource->RightDelete = Rights.Add;
+    dataSource->RightPrint = Rights.Print;
+    dataSource->RightCheck = Rights.Verify;
+    button_add->setEnabled(Rights.Add);
+    button_edit->setEnabled(Rights.Add);
+    button_delete->setEnabled(Rights.Add);
+    dataSource->ApplyRights();
+    dataSource->EditColor = SessionEditColor;
+    dataSource->BrowseColor = SessionFormColor;
+    dataSource->ColorOnFocus = SessionFocusColor;
+}
+
+void TQZAppPopForm::FormShow()
+{
+    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
+        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
+    button_add->setEnabled(Rights.Add);
+    button_edit->setEnabled(Rights.Add);
+    button_delete->setEnabled(Rights.Add);
+    Button_Print->setEnabled(Rights.Print);
+    StampQuery(Query);
+    SetupDataSource(DS);
+    DS->UpdateControls();
+    if (button_Ok->isEnabled() && button_Ok->isVisibleTo(this))
+        button_Ok->setFocus(Qt::OtherFocusReason);
+    DBGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TQZAppPopForm::FormClose(TCloseAction& Action) { Action = caHide; }
+
+void TQZAppPopForm::FormCloseQuery(bool& CanClose)
+{
+    if (Query->IsEditing()) {
+        ShowMsg(kPendingText);
+        CanClose = false;
+    }
+}
+
+void TQZAppPopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZForm::FormKeyDown(Key, Shift);
+    TQZToolButton* button = nullptr;
+    switch (Key) {
+    case Qt::Key_F3: button = button_Ok; break;
+    case Qt::Key_F5: button = button_add; break;
+    case Qt::Key_F6: button = button_edit; break;
+    case Qt::Key_F7: button = button_delete; break;
+    case Qt::Key_F8: button = button_save; break;
+    case Qt::Key_F9: button = button_cancel; break;
+    case Qt::Key_F10: button = button_find; break;
+    case Qt::Key_F11: button = Button_Print; break;
+    case Qt::Key_F12: button = button_close; break;
+    default: return;
+    }
+    ClickCommandButton(button, this);
+}
+
+void TQZAppPopForm::button_addClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    Query->AppendRecord();
+}
+
+void TQZAppPopForm::button_editClick(QObject*)
+{
+    if (!HasRecord(Query))
+        throw EAbort();
+    Query->EditRecord();
+}
+
+void TQZAppPopForm::button_deleteClick(QObject*)
+{
+    if (!HasRecord(Query))
+        throw EAbort();
+    Query->DeleteRecord();
+}
+
+void TQZAppPopForm::button_saveClick(QObject*)
+{
+    Panel2->setFocus(Qt::OtherFocusReason);
+    if (Query->IsEditing())
+        Query->SaveRecord();
+}
+
+void TQZAppPopForm::button_cancelClick(QObject*)
+{
+    if (!Query->Active())
+        throw EAbort();
+    Query->CancelRecord();
+}
+
+void TQZAppPopForm::button_OkClick(QObject*)
+{
+    if (HasRecord(Query))
+        SetModalResult(mrOk);
+    else
+        ShowMsg(kChooseText);
+}
+
+void TQZAppPopForm::button_closeClick(QObject*) { SetModalResult(mrCancel); }
+
+void TQZAppPopForm::DBGridDblClick(QObject*) {}
+
+// --- TQZAppPopShowForm -------------------------------------------------------------------------
+
+TQZAppPopShowForm::TQZAppPopShowForm(QWidget* owner)
+    : TQZForm(owner), QZChild(new TQZChild(this)), Query(new TQZQuery(this)), DS(new TQZDataSource(this)),
+      UpdateSQL1(new TQZUpdateSQL(this))
+{
+    SetupQueryWriter(Query, UpdateSQL1, DS);
+    QHBoxLayout* row = nullptr;
+    m_body = BuildPopLayout(this, Panel2, row);
+    Button_ok = AddButton(Panel2, row, "Button_ok", QStringLiteral("确定[F3]"), false);
+    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
+    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    // The OK button closes with mrOk (the F3 key does the same).
+    Button_ok->OnClick = [this](QObject*) { SetModalResult(mrOk); };
+    NavQuery = Query;
+}
+
+TQZAppPopShowForm::~TQZAppPopShowForm() { RunDestroyHandlers(); }
+
+void TQZAppPopShowForm::ApplySessionColors()
+{
+    for (QObject* o : FormComponents(this)) {
+        if (o->inherits("TQZDBEdit")) {
+            SetSessionColors(o, QZTag(o) == 3);
+        } else if (o->inherits("TQZEdit") || o->inherits("TQZListBox") || o->inherits("TQZComboBox")
+                   || o->inherits("TQZComboEdit") || o->inherits("TQZDBComboEdit") || o->inherits("TQZDBComboBox")
+                   || o->inherits("TQZDBLookupListBox") || o->inherits("TQZDBLookupComboBox")) {
+            SetSessionColors(o, false);
+        } else if (o->inherits("TQZDBGrid")) {
+            o->setProperty("ColorOnFocus", SessionFocusColor);
+            o->setProperty("Color", SessionFormColor);
+            if (auto* view = qobject_cast<QTableView*>(o)) {
+                view->setSelectionBehavior(QAbstractItemView::SelectItems);
+                view->horizontalHeader()->setVisible(true);
+                view->verticalHeader()->setVisible(true);
+                view->setShowGrid(true);
+                view->setTabKeyNavigation(true);
+                view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+            }
+        } else if (auto* tree = qobject_cast<QTreeView*>(o)) {
+            QPalette p = tree->palette();
+            p.setColor(QPalette::Base, ColorOf(SessionFormColor));
+            tree->setPalette(p);
+        } else if (auto* source = qobject_cast<TQZDataSource*>(o)) {
+            source->BrowseColor = SessionFormColor;
+            source->EditColor = SessionEditColor;
+        } else if (auto* query = qobject_cast<TQZQuery*>(o)) {
+            query->ColorOnFocus = SessionFocusColor;
+        }
+    }
+}
+
+void TQZAppPopShowForm::StampQuery(TQZQuery* query) { StampSessionValues(query, true); }
+
+void TQZAppPopShowForm::ApplyColors(TQZDataSource* dataSource)
+{
+    if (!dataSource)
+        return;
+    dataSource->HookStateChange();
+    dataSource->EditColor = SessionEditColor;
+    dataSource->BrowseColor = SessionFormColor;
+    dataSource->ColorOnFocus = SessionFocusColor;
+}
+
+void TQZAppPopShowForm::FormCreate()
+{
+    ApplySessionColors();
+    NavQuery = Query;
+    Query->SetDatabaseName(kDataBaseAlias);
+    FillChildFromSession(QZChild);
+    QZChild->AttachForm();
+    // This pop-up is no child window of the main window: it posts no notices.
+    QZChild->SetWindowHandle(-1);
+    ApplyColors(DS);
+    StampQuery(Query);
+}
+
+void TQZAppPopShowForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZForm::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_F3) {
+        if (Button_ok->isEnabled() && Button_ok->isVisibleTo(this))
+            SetModalResult(mrOk);
+    } else if (Key == Qt::Key_F12) {
+        ClickCommandButton(button_close, this);
+    }
+}
+
+void TQZAppPopShowForm::button_closeClick(QObject*) { close(); }
+void TQZAppPopShowForm::button1_firstClick(QObject*) { NavFirst(NavQuery); }
+void TQZAppPopShowForm::button1_priorClick(QObject*) { NavPrior(NavQuery); }
+void TQZAppPopShowForm::button1_nextClick(QObject*) { NavNext(NavQuery); }
+void TQZAppPopShowForm::button1_lastClick(QObject*) { NavLast(NavQuery); }

@@ -1,0 +1,204 @@
+#pragma once
+// The pop-up bases: the dialogs of the system (code-table editors, one-record
+// editors and viewers, pop-up lists and calculators). They are the window
+// bases cut down to a row of buttons at the bottom with an OK button, and
+// they hide rather than go on close: the opener makes them (MakeForm), shows
+// them modally (RunModal), reads ModalResult and their data, and frees them.
+//
+//   TQZBasePopForm          code-table list editors and pickers (own query)
+//   TQZBasePopEditShowForm  one-record edit and show dialogs on the caller's query
+//   TQZAppPopForm           pop-up lists with a grid and their own query
+//   TQZAppPopShowForm       read-only pop-ups
+#include "QZBaseFormUnit.h"
+
+class TQZNDBGrid;
+
+class TQZBasePopForm : public TQZBaseForm {
+    Q_OBJECT
+public:
+    explicit TQZBasePopForm(QWidget* owner = nullptr);
+    ~TQZBasePopForm() override;
+
+    TQZQuery* const Query;
+    TQZDataSource* const DS;
+    TQZUpdateSQL* const UpdateSQL1;
+    QFrame* Panel2 = nullptr;
+    TQZToolButton* button_Ok = nullptr;
+    TQZToolButton* Button_add = nullptr;
+    TQZToolButton* button_edit = nullptr;
+    TQZToolButton* button_delete = nullptr;
+    TQZToolButton* button_save = nullptr;
+    TQZToolButton* button_cancel = nullptr;
+    TQZToolButton* button_find = nullptr;
+    TQZToolButton* Button_Print = nullptr;
+    TQZToolButton* button_close = nullptr;
+    bool Adding = false;
+    // The dialog's area above the buttons.
+    QVBoxLayout* BodyLayout() const { return m_body; }
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    virtual void Button_addClick(QObject* Sender);
+    // A second add for derived dialogs: no date refresh, no flag.
+    virtual void Button_add8Click(QObject* Sender);
+    virtual void button_editClick(QObject* Sender);
+    virtual void button_deleteClick(QObject* Sender);
+    virtual void button_saveClick(QObject* Sender);
+    virtual void button_cancelClick(QObject* Sender);
+    virtual void button_OkClick(QObject* Sender);
+    virtual void button_closeClick(QObject* Sender);
+
+private:
+    QVBoxLayout* m_body = nullptr;
+};
+
+class TQZBasePopEditShowForm : public TQZBaseForm {
+    Q_OBJECT
+public:
+    explicit TQZBasePopEditShowForm(QWidget* owner = nullptr);
+    ~TQZBasePopEditShowForm() override;
+
+    // The caller's query, set before the dialog is shown.
+    QPointer<TQZQuery> EditQuery;
+    TQZDataSource* const DS;
+    QFrame* Panel2 = nullptr;
+    TQZToolButton* button_Ok = nullptr;
+    TQZToolButton* Button_add = nullptr;
+    TQZToolButton* button_edit = nullptr;
+    TQZToolButton* button_delete = nullptr;
+    TQZToolButton* button_save = nullptr;
+    TQZToolButton* button_cancel = nullptr;
+    TQZToolButton* Button_Print = nullptr;
+    TQZToolButton* button_close = nullptr;
+    TQZToolButton* button1_first = nullptr;
+    TQZToolButton* button1_prior = nullptr;
+    TQZToolButton* button1_next = nullptr;
+    TQZToolButton* button1_last = nullptr;
+    bool Adding = false;
+    QVBoxLayout* BodyLayout() const { return m_body; }
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+    void FormCloseQuery(bool& CanClose) override;
+    void FormActivate() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    virtual void Button_addClick(QObject* Sender);
+    virtual void Button_add8Click(QObject* Sender);
+    virtual void button_editClick(QObject* Sender);
+    virtual void button_deleteClick(QObject* Sender);
+    virtual void button_saveClick(QObject* Sender);
+    virtual void button_cancelClick(QObject* Sender);
+    virtual void button_OkClick(QObject* Sender);
+    virtual void button_closeClick(QObject* Sender);
+    virtual void button1_firstClick(QObject* Sender);
+    virtual void button1_priorClick(QObject* Sender);
+    virtual void button1_nextClick(QObject* Sender);
+    virtual void button1_lastClick(QObject* Sender);
+
+    // The caller's query, or a silent abort when it is missing or closed.
+    TQZQuery& OpenEditQuery() const;
+
+private:
+    QVBoxLayout* m_body = nullptr;
+};
+
+class TQZAppPopForm : public TQZForm {
+    Q_OBJECT
+    Q_PROPERTY(bool NotTopShow READ NotTopShow WRITE SetNotTopShow)
+public:
+    explicit TQZAppPopForm(QWidget* owner = nullptr);
+    ~TQZAppPopForm() override;
+
+    TQZChild* const QZChild;
+    QString ComposeName;
+    QString ProgramName;
+    TProgramRights Rights;
+    TQZQuery* const Query;
+    TQZDataSource* const DS;
+    TQZUpdateSQL* const UpdateSQL1;
+    TQZNDBGrid* const DBGrid;
+    QFrame* Panel2 = nullptr;
+    TQZToolButton* button_Ok = nullptr;
+    TQZToolButton* button_add = nullptr;
+    TQZToolButton* button_edit = nullptr;
+    TQZToolButton* button_delete = nullptr;
+    TQZToolButton* button_save = nullptr;
+    TQZToolButton* button_cancel = nullptr;
+    TQZToolButton* button_find = nullptr;
+    TQZToolButton* Button_Print = nullptr;
+    TQZToolButton* button_close = nullptr;
+    // The dialog's area above the buttons (the grid is in it).
+    QVBoxLayout* BodyLayout() const { return m_body; }
+
+    bool NotTopShow() const { return QZChild->NotTopShow; }
+    void SetNotTopShow(bool on) { QZChild->NotTopShow = on; }
+
+    // The session values for the query: as the window bases, without the
+    // alias and the day.
+    void StampQuery(TQZQuery* query);
+    // As the window bases' set-up, with the three buttons set from the add
+    // right once more before the rights apply.
+    void SetupDataSource(TQZDataSource* dataSource);
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+    void FormCloseQuery(bool& CanClose) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    virtual void button_addClick(QObject* Sender);
+    virtual void button_editClick(QObject* Sender);
+    virtual void button_deleteClick(QObject* Sender);
+    virtual void button_saveClick(QObject* Sender);
+    virtual void button_cancelClick(QObject* Sender);
+    virtual void button_OkClick(QObject* Sender);
+    virtual void button_closeClick(QObject* Sender);
+    // Does nothing here; derived lists bind their own (OK or edit).
+    virtual void DBGridDblClick(QObject* Sender);
+
+private:
+    QVBoxLayout* m_body = nullptr;
+};
+
+class TQZAppPopShowForm : public TQZForm {
+    Q_OBJECT
+    Q_PROPERTY(bool NotTopShow READ NotTopShow WRITE SetNotTopShow)
+public:
+    explicit TQZAppPopShowForm(QWidget* owner = nullptr);
+    ~TQZAppPopShowForm() override;
+
+    TQZChild* const QZChild;
+    TQZQuery* const Query;
+    TQZDataSource* const DS;
+    TQZUpdateSQL* const UpdateSQL1;
+    // The data set the navigation moves in (Query after create).
+    QPointer<TQZDataSet> NavQuery;
+    QFrame* Panel2 = nullptr;
+    TQZToolButton* Button_ok = nullptr;
+    TQZToolButton* button_close = nullptr;
+    QVBoxLayout* BodyLayout() const { return m_body; }
+
+    bool NotTopShow() const { return QZChild->NotTopShow; }
+    void SetNotTopShow(bool on) { QZChild->NotTopShow = on; }
+
+    // The session colours of the form's controls, before TQZChild's settings.
+    void ApplySessionColors();
+    void StampQuery(TQZQuery* query);
+    void ApplyColors(TQZDataSource* dataSource);
+
+protected:
+    void FormCreate() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    virtual void button_closeClick(QObject* Sender);
+    virtual void button1_firstClick(QObject* Sender);
+    virtual void button1_priorClick(QObject* Sender);
+    virtual void button1_nextClick(QObject* Sender);
+    virtual void button1_lastClick(QObject* Sender);
+
+private:
+    QVBoxLayout* m_body = nullptr;
+};
