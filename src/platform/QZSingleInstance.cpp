@@ -8,8 +8,10 @@ TSingleInstanceGuard::TSingleInstanceGuard(const QString& title, QObject* parent
 {
     // "QZ" + title, made fit for a file and socket name.
     const QByteArray digest = QCryptographicHash::hash((QStringLiteral("QZ") + title).toUtf8(), QCryptographicHash::Sha1);
+    // One copy per user; QZ_INSTANCE_SCOPE keeps test programs that run side
+    // by side apart.
     m_key = QStringLiteral("QZ-") + QString::fromLatin1(digest.toHex().left(16)) + QLatin1Char('-')
-            + QString::number(qHash(QDir::homePath()), 16);
+            + QString::number(qHash(QDir::homePath() + qEnvironmentVariable("QZ_INSTANCE_SCOPE")), 16);
 }
 
 TSingleInstanceGuard::~TSingleInstanceGuard()

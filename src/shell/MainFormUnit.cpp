@@ -3,11 +3,13 @@
 #include "PlaceholderFormUnit.h"
 #include "QZButtonUnit.h"
 #include "QZChildMessages.h"
+#include "QZChildUnit.h"
 #include "QZClock.h"
 #include "QZDataBaseUnit.h"
 #include "QZErrorUnit.h"
 #include "QZFormRegistry.h"
 #include "QZIdTableUnit.h"
+#include "QZListRoutinesUnit.h"
 #include "QZMainUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -27,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -201,7 +204,6 @@ void TMainForm::BuildMenus()
         const QString caption = c.Caption;
         connect(c.Action, &QAction::triggered, this, [this, caption] { QZGuard([&] { Run(caption); }, this); });
         m_commands.insert(c.Caption, c);
-        m_commandOrder << c.Caption;
     }
     // Commands that a window of the property browser's group switches off.
     SetQZTag(m_commands[QStringLiteral("房产和客户资料录入编辑")].Action, 100);
@@ -519,36 +521,12 @@ QString TMainForm::GetPayDueCondition()
 
 int TMainForm::ChooseAwakeRange()
 {
-    QDialog picker(this);
-    picker.setObjectName(QStringLiteral("SelectItemQueryForm"));
-    picker.setWindowTitle(QStringLiteral("事务提醒范围选择"));
-    auto* layout = new QVBoxLayout(&picker);
-    const QStringList options = {QStringLiteral("到期事务"), QStringLiteral("今日事务"), QStringLiteral("本周事务"),
-                                 QStringLiteral("本月事务")};
-    QList<QRadioButton*> radios;
-    for (const QString& o : options) {
-        radios << new QRadioButton(o, &picker);
-        layout->addWidget(radios.last());
-    }
-    auto* ok = new QPushButton(QStringLiteral("确定"), &picker);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), &picker);
-    layout->addWidget(ok);
-    layout->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, &picker, [&] {
-        for (QRadioButton* r : radios)
-            if (r->isChecked()) {
-                picker.accept();
-                return;
-            }
-        ShowMsg(QStringLiteral("必须选择一个选项"));
-    });
-    connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
-    if (RunModal(picker) != QDialog::Accepted)
+    const int answer = SelectItemQueryDialog2(QStringLiteral("到期事务"), QStringLiteral("今日事务"),
+                                              QStringLiteral("本周事务"), QStringLiteral("本月事务"),
+                                              QStringLiteral("事务提醒范围选择"));
+    if (answer < 1)
         return -1;
-    int chosen = 0;
-    for (int i = 0; i < radios.size(); ++i)
-        if (radios.at(i)->isChecked())
-            chosen = i;
+    const int chosen = answer - 1;
     const QDate today = QDate::fromString(SessionWorkDate, QStringLiteral("yyyy-MM-dd")).isValid()
                             ? QDate::fromString(SessionWorkDate, QStringLiteral("yyyy-MM-dd"))
                             : LocalNow().date();
@@ -651,6 +629,12 @@ void TMainForm::HostChild(QWidget* child)
         sub = m_mdi->addSubWindow(child);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(child->windowTitle());
+        // a window that closes itself takes its frame with it
+        QPointer<QMdiSubWindow> frame = sub;
+        connect(child, &QObject::destroyed, this, [frame] {
+            if (frame)
+                frame->close();
+        });
     }
     sub->show();
     child->show();
@@ -659,8 +643,13 @@ void TMainForm::HostChild(QWidget* child)
 
 QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidget*)>& prepare)
 {
-    if (m_qzMain->ActivateOpenForm(c.FormName))
+    if (m_qzMain->ActivateOpenForm(c.FormName)) {
+        // shown again through its rights component
+        for (const auto& entry : m_qzMain->OpenForms())
+            if (entry.FormName == c.FormName)
+                ShowChildForm(FindChildWindow(entry.Handle), SessionChildShowMode);
         return nullptr;
+    }
     if (!RightGranted(c))
         return nullptr;
     QWidget* window = CreateRegisteredForm(c.FormName, this);
@@ -673,7 +662,7 @@ QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidge
     }
     if (prepare)
         prepare(window);
-    ShowInChildWindowHost(window);
+    ShowChildForm(window, SessionChildShowMode);
     const QString caption = c.Caption;
     m_qzMain->RegisterOpenForm(c.FormName, ChildWindowId(window), [this, caption] { QZGuard([&] { Run(caption); }, this); },
                                c.Caption);

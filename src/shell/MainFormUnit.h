@@ -116,7 +116,6 @@ private:
 
     QHash<QString, TCommand> m_commands;
     QHash<QString, std::function<void(const TCommand&)>> m_special;
-    QStringList m_commandOrder;
     TQZMain* m_qzMain = nullptr;
     QMdiArea* m_mdi = nullptr;
     QWidget* m_home = nullptr;

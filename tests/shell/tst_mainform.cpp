@@ -17,6 +17,7 @@
 #include "QZTestDb.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -134,6 +135,7 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TMainForm main;
+        QVERIFY(!main.TerminationRequested());
         LogOn(QStringLiteral("U1"), false);
         main.show();
         QAction* edifice = main.MenuCommand(QStringLiteral("房产和客户资料录入编辑"));
@@ -184,6 +186,25 @@ private slots:
         main.MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->setEnabled(true);
         main.RunPanelCommand(QStringLiteral("房产和客户资料录入编辑"));
         QCOMPARE(m_created, 1);
+    }
+
+    void childWindowsComeAndGo()
+    {
+        TScopedMessageRecorder rec;
+        TMainForm main;
+        LogOn(QStringLiteral("U1"), false);
+        main.show();
+        main.MenuCommand(QStringLiteral("房产销售销控图表资料"))->trigger();
+        QCOMPARE(main.MdiArea()->subWindowList().size(), 1);
+        QWidget* child = main.MdiArea()->subWindowList().first()->widget();
+        QCOMPARE(child->objectName(), QStringLiteral("SellRoomPictureForm"));
+        child->close(); // its own close button
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(main.MdiArea()->subWindowList().size(), 0);
+        QVERIFY(main.QZMain()->OpenForms().isEmpty());
+        QVERIFY(main.close());
     }
 
     void administratorCommands()
