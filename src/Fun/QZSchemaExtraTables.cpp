@@ -1,6 +1,8 @@
 // Tables that windows use beyond the original layout, in the shapes of their
 // kind: the grid layouts of the picture and document lists of room models,
-// regions and rooms, and the template bodies of the reminder reports.
+// regions and rooms, the template bodies of the reminder reports, and the
+// tree of money categories (laid out like the region tree: a child's id is
+// its parent's id followed by three characters, the first level under "G001").
 #include "QZSchemaBuilder.h"
 
 using namespace QZSchemaBuild;
@@ -16,6 +18,11 @@ TSchemaCatalogue BuildExtra()
     b.GridLayout("SYS_SELECT_ROOM_FILE_TABLE", 50, 40);
     b.GridLayout("SYS_SELECT_ROOM_PICTURE_TABLE", 50, 40);
     b.TemplateBody("SYS_PRINT_ROOM_AWAKE_TABLE");
+    b.Table("QZ_MONEY_INTO_OUT_TYPE_TABLE",
+            QList<TColumnDef>{VN("MONEY_TYPE_ID", 16), VN("PRIOR_ID", 16), VN("MONEY_TYPE_NAME", 30), I("ORDER_ID"),
+                              V("NOTE", 60)}
+                + Audit(10),
+            {"MONEY_TYPE_ID"});
     return b.Take();
 }
 

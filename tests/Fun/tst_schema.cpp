@@ -234,8 +234,12 @@ private slots:
                 }
             }
         }
-        QCOMPARE(ExtraSchema().Tables.size(), 6);
-        QVERIFY(!names.contains(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE")));
+        QCOMPARE(ExtraSchema().Tables.size(), 7);
+        QVERIFY(!OriginalSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE")));
+        const TTableDef* money = ExtraSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE"));
+        QVERIFY(money);
+        for (const char* col : {"MONEY_TYPE_ID", "PRIOR_ID", "MONEY_TYPE_NAME", "ORDER_ID"})
+            QVERIFY2(money->Column(QLatin1String(col)), col);
     }
 
     void statementOrder_data()
@@ -488,7 +492,7 @@ private slots:
         QVERIFY(!link.OnMaintenance());
         QVERIFY(TQZDatabase::DatabaseExists(p));
         QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_COMPOSE_TABLE"), 4);
-        QCOMPARE(TableNames(link).size(), 154);
+        QCOMPARE(TableNames(link).size(), 155);
 
         // open link, or a database that exists: nothing is done or asked
         TScopedMessageRecorder rec;

@@ -1,0 +1,51 @@
+#pragma once
+// Conditions and paths of the two hierarchies kept with prefix ids: the
+// project tree (QZ_REGION_TABLE, REGION_RECORD_ID) and the department tree
+// (SYS_COMPANY_TABLE, COMPANY_ID). A child's id is its parent's id followed by
+// three characters; the first level sits under the virtual root "G001" (the
+// company record "G001" itself has the parent "G002"). A node and everything
+// below it are therefore selected by a prefix condition on the id.
+//
+// The path routines read one row per level, upwards through PRIOR_ID. A walk
+// ends at the first level, at a missing row, at an id met before in the same
+// walk, or after kTreeWalkLimit rows, so that a damaged tree (a loop, a
+// parent that points at itself) cannot hold the program.
+#include <QString>
+
+inline const QString kTreeRootID = QStringLiteral("G001");
+inline const QString kCompanyPriorID = QStringLiteral("G002");
+// The deepest node of either tree has four levels above the root; a walk
+// reads at most one row more than that.
+inline constexpr int kTreeWalkLimit = 5;
+
+// " SUBSTRING(REGION_RECORD_ID,1,3*level) = 'id'" in the back-end's own
+// spelling, with the table prefix ("A" gives A.REGION_RECORD_ID) when one is
+// given. Level 0 gives an empty text. The text begins with a blank and has no
+// AND; callers join it into their clauses. The id travels quoted by QuotedStr.
+QString SubTreeWhere(const QString& id, int level, const QString& tablePrefix = {});
+// The same with the level taken from the id's length (length / 3, rounded).
+QString RegionSubTreeWhere(const QString& id, const QString& tablePrefix = {});
+// The same condition on COMPANY_ID.
+QString CompanySubTreeWhere(const QString& id, int level, const QString& tablePrefix = {});
+// The general form: the prefix condition on any id column.
+QString PrefixWhere(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
+
+// The order path of a region node: the three-digit ORDER_IDs from its
+// project down to it ("001002003"); empty for "G001" and unknown ids.
+QString GetRegionPriorAndOrder(const QString& regionId);
+// The name path: the REGION_NAMEs from the project down, joined without a
+// separator; the company name for "G001"; empty for unknown ids.
+QString GetRegionPriorAndName(const QString& regionId);
+// The name path up to the topmost stored node; empty for "G001".
+QString GetRegionFullName(const QString& regionId);
+// The room's stored name path (HOUSE_ADD) followed by its ROOM_ID.
+QString GetRoomAddressAndID(const QString& roomRecordId);
+// The project (first-level id) of a node; empty for "G001", unknown ids and
+// broken chains.
+QString GetTopRegionID(const QString& regionId);
+// The name path of a department; the company record gives the company name.
+QString GetCompanyFullName(const QString& companyId);
+
+// The type letter of a layout table's type name: "String" C, "Integer" N,
+// "Float" N, "Date" D, anything else C.
+QString FieldTypeCode(const QString& typeName);
