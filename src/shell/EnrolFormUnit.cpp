@@ -214,7 +214,8 @@ void TEnrolForm::Button_OkClick()
     const QString userId = text(Edit_UserID).toUpper();
     const QString userName = text(Edit_UserName);
     SessionCompanyName = text(Edit_CompanyName);
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // The company row is stamped with the server's work date.
+    const QString today = SessionWorkDate;
 
     // The company record.
     const QVariantList company = {text(Edit_CompanyName), text(Edit_Postcode), text(Edit_Fax), text(Edit_Phone),
@@ -261,8 +262,9 @@ void TEnrolForm::Button_OkClick()
         notice.topMost = false;
         MessageService().Show(notice);
     }
-    // Every right of every program, for the new administrator only.
-    if (ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM SYS_RIGHT_TABLE"))) {
+    // Every right of every program for the new administrator; the rights of
+    // other users stay as they are.
+    if (ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = ?"), {userId})) {
         auto programs = OpenQuery(kDataBaseAlias,
                                   QStringLiteral("SELECT COMPOSE_ID, PROGRAM_ID FROM SYS_PROGRAM_TABLE ORDER BY COMPOSE_ID, PROGRAM_ID"));
         for (bool row = programs->isValid(); row; row = programs->next()) {

@@ -18,6 +18,7 @@
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTag.h"
+#include "QZTransaction.h"
 #include "SelectImesFormUnit.h"
 
 #include <QAction>
@@ -418,29 +419,53 @@ void TMainForm::FormCreate()
 
 void TMainForm::RegisterWorkstation()
 {
+    // A workstation keeps its number while it is listed; a new one takes the
+    // smallest free number 1..99 inside a transaction that holds the table,
+    // so two workstations starting together never share a number.
     const QString name = GetLocalComputerName();
-    SessionComputerID =
-        GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_NAME = ?"),
-                     {name});
-    if (!SessionComputerID.isEmpty())
-        return;
-    const QString max = GetSQLString(kDataBaseAlias, QStringLiteral("SELECT MAX(COMPUTER_ID) FROM QZ_COMPUTER_ID_TABLE"));
-    QString next = QString::number(max.toLongLong() + 1);
-    if (next.size() > 2) {
-        ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_COMPUTER_ID_TABLE"));
-        next = QStringLiteral("1");
+    TQZDatabase& link = AliasDataBase(kDataBaseAlias);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SessionComputerID = GetSQLString(
+            kDataBaseAlias, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_NAME = ?"), {name});
+        if (!SessionComputerID.isEmpty())
+            return;
+        try {
+            TQZTransaction transaction(link);
+            if (link.Backend() == TBackend::PostgreSQL)
+                ExecADOSQL(link, QStringLiteral("LOCK TABLE QZ_COMPUTER_ID_TABLE IN EXCLUSIVE MODE"));
+            auto used = OpenADOQuery(link, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE ORDER BY COMPUTER_ID"));
+            int next = 1;
+            for (bool row = used->isValid(); row; row = used->next()) {
+                const int id = used->value(0).toInt();
+                if (id == next)
+                    ++next;
+                else if (id > next)
+                    break;
+            }
+            used.reset();
+            if (next > 99) {
+                transaction.Rollback();
+                ShowMsgOn(nullptr, QStringLiteral("同时运行本系统的工作站已有99台，不能为本工作站分配编号"));
+                return;
+            }
+            ExecADOSQL(link, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
+                       {name, next});
+            transaction.Commit();
+            SessionComputerID = QString::number(next);
+            return;
+        } catch (const EDatabaseError&) {
+            // another workstation of the same name came first: read again
+        }
     }
-    if (ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
-                {name, next.toInt()}))
-        SessionComputerID = next;
 }
 
 void TMainForm::FormDestroy()
 {
     SetChildWindowHost(nullptr);
+    // Only this workstation's own row goes.
     if (!SessionComputerID.isEmpty())
-        ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_ID = ?"),
-                {SessionComputerID.toInt()});
+        ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_NAME = ?"),
+                {GetLocalComputerName()});
 }
 
 void TMainForm::UpdateTitle() { setWindowTitle(SessionCompanyName + QStringLiteral("房地产销售管理系统")); }
@@ -736,7 +761,7 @@ void TMainForm::BuildSpecialCommands()
         if (auto* dialog = qobject_cast<QDialog*>(about.get()))
             RunModal(*dialog);
     });
-    s("退出[T]", [](const TCommand&) {});
+    s("退出[T]", [this](const TCommand&) { close(); });
 }
 
 void TMainForm::Run(const QString& caption)

@@ -90,6 +90,14 @@ bool TQZMain::Start(const QString& title)
     return true;
 }
 
+bool TQZMain::AnyChildAlive() const
+{
+    for (const TOpenFormEntry& entry : m_entries)
+        if (FindChildWindow(entry.Handle))
+            return true;
+    return false;
+}
+
 int TQZMain::IndexOf(qint64 handle) const
 {
     for (int i = 0; i < m_entries.size(); ++i)
@@ -137,7 +145,7 @@ bool TQZMain::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::Close && !m_entries.isEmpty() && FindChildWindow(m_entries.first().Handle)) {
+    if (event->type() == QEvent::Close && AnyChildAlive()) {
         ShowMsgOn(nullptr, QStringLiteral("请先关闭打开的全部子程序后,才能退出系统"));
         event->ignore();
         return true;

@@ -73,6 +73,8 @@ private:
     void RemoveEntry(int index);
     QMenu* WindowMenu() const;
     int IndexOf(qint64 handle) const;
+    // Whether a registered child window still exists (the main window stays while one does).
+    bool AnyChildAlive() const;
 
     QMainWindow* m_owner;
     QList<TOpenFormEntry> m_entries;

@@ -95,7 +95,7 @@ private slots:
 
     void enrolsTheAdministrator()
     {
-        // rights rows of other users go
+        // the rights rows of other users stay
         QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
                                                        "VALUES ('OLD', '旧', 'x', '否', '有效')")));
         QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID) VALUES ('OLD', 1, 1)")));
@@ -113,7 +113,8 @@ private slots:
                  QStringLiteral("晴川置业"));
         QVERIFY(VerifyPassword(QStringLiteral("pw"),
                                GetSQLString(kDataBaseAlias, QStringLiteral("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID='ADM'"))));
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE")), 29.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE")), 30.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID='ADM'")), 29.0);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID='ADM' AND DELETE_RIGHT='是' AND BROWSE_RIGHT='是'")), 29.0);
         // no templates installed: nothing loaded, nothing reported
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 0.0);

@@ -98,13 +98,26 @@ private slots:
             TMainForm main;
             QCOMPARE(SessionComputerID, QStringLiteral("7"));
         }
-        // the hundredth workstation empties the table and takes 1
-        for (int i = 1; i <= 99; ++i)
+        // a new workstation takes the smallest free number; no other row is touched
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_COMPUTER_ID_TABLE")));
+        for (int i : {1, 2, 4})
             QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
                             {QStringLiteral("PC%1").arg(i), i}));
+        {
+            TMainForm main;
+            QCOMPARE(SessionComputerID, QStringLiteral("3"));
+        }
+        QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_ID_TABLE")), 3.0);
+        // with 99 numbers in use the workstation is told so
+        for (int i = 3; i <= 99; ++i)
+            if (i != 4)
+                QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
+                                {QStringLiteral("PC%1").arg(i), i}));
+        TScopedMessageRecorder rec;
         TMainForm main;
-        QCOMPARE(SessionComputerID, QStringLiteral("1"));
-        QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_ID_TABLE")), 1.0);
+        QCOMPARE(SessionComputerID, QString());
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("同时运行本系统的工作站已有99台，不能为本工作站分配编号"));
+        QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_ID_TABLE")), 99.0);
     }
 
     void titleAndPanelsByRole()
