@@ -13,6 +13,9 @@
 #include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
 #include "QZEditUnit.h"
+#include "QZMainUnit.h"
+#include "QZPasswordUnit.h"
+#include <QAction>
 #include "QZSQLUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
@@ -128,6 +131,63 @@ private slots:
         QCOMPARE(m_dialogs, QStringList{QStringLiteral("LogonForm")});
         QVERIFY(rec.Recorder.Shown.isEmpty());
         QCOMPARE(SessionUserID, QStringLiteral("ADM"));
+    }
+
+    void endToEnd()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        {
+            TScopedMessageRecorder rec;
+            TQZProgram first;
+            QCOMPARE(first.Run(Quick()), 0);
+            // a clerk without rights
+            QVERIFY(ExecSQL(kDataBaseAlias,
+                            QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                                           "VALUES ('C01', '职员', ?, '否', '有效')"),
+                            {HashPassword(QStringLiteral("c"))}));
+        }
+        // two wrong passwords, then the clerk's own
+        int tries = 0;
+        SetModalRunner([&](QDialog& d) {
+            auto* logon = qobject_cast<TLogonForm*>(&d);
+            if (!logon)
+                return int(QDialog::Rejected);
+            while (logon->result() != QDialog::Accepted && tries < 3) {
+                logon->UserIDBox->setEditText(QStringLiteral("职员"));
+                logon->PasswordEdit->setText(++tries < 3 ? QStringLiteral("wrong") : QStringLiteral("c"));
+                logon->ButtonOKClick();
+            }
+            return logon->result();
+        });
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QCOMPARE(rec.Recorder.Texts(), QStringList(2, QStringLiteral("错误的用户编号或错误的口令")));
+        QCOMPARE(SessionUserID, QStringLiteral("C01"));
+        QVERIFY(!SessionIsAdmin);
+        QCOMPARE(program.MainForm()->windowTitle(), QStringLiteral("晴川置业房地产销售管理系统"));
+        // a command without the right opens nothing
+        program.MainForm()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您没有在程序\"房产和客户资料录入编辑\"中的权限"));
+        QVERIFY(program.MainForm()->QZMain()->OpenForms().isEmpty());
+        // with the right it opens, once
+        QVERIFY(ExecSQL(kDataBaseAlias,
+                        QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) "
+                                       "SELECT 'C01', COMPOSE_ID, PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE "
+                                       "WHERE PROGRAM_NAME = '房产和客户资料录入编辑'")));
+        program.MainForm()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+        program.MainForm()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+        QCOMPARE(program.MainForm()->QZMain()->OpenForms().size(), 1);
+        QCOMPARE(program.MainForm()->QZMain()->OpenForms().first().FormName, QStringLiteral("EdificeForm"));
+
+        // a second copy of the program says so and ends without a logon
+        tries = 0;
+        TScopedMessageRecorder rec2;
+        TQZProgram second;
+        QVERIFY(second.Run(Quick()) != 0);
+        QCOMPARE(rec2.Recorder.Texts(), QStringList{QStringLiteral("程序已经运行")});
+        QCOMPARE(tries, 0);
     }
 
     void cancelledLogonEnds()
