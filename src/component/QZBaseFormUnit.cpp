@@ -42,6 +42,24 @@ bool ClickCommandButton(TQZToolButton* button, QObject* sender)
     return true;
 }
 
+bool ClickFKeyButton(int key, const TFKeyButtons& b, QObject* sender)
+{
+    TQZToolButton* button = nullptr;
+    switch (key) {
+    case Qt::Key_F3: button = b.F3; break;
+    case Qt::Key_F5: button = b.F5; break;
+    case Qt::Key_F6: button = b.F6; break;
+    case Qt::Key_F7: button = b.F7; break;
+    case Qt::Key_F8: button = b.F8; break;
+    case Qt::Key_F9: button = b.F9; break;
+    case Qt::Key_F10: button = b.F10; break;
+    case Qt::Key_F11: button = b.F11; break;
+    case Qt::Key_F12: button = b.F12; break;
+    default: return false;
+    }
+    return button && ClickCommandButton(button, sender);
+}
+
 void StampSessionValues(TQZQuery* query, bool withAliasAndDay)
 {
     if (!query)
@@ -360,19 +378,16 @@ TQZAppForm::~TQZAppForm() { RunDestroyHandlers(); }
 void TQZAppForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TQZToolButton* button = nullptr;
-    switch (Key) {
-    case Qt::Key_F5: button = button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = button_print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: return;
-    }
-    ClickCommandButton(button, this);
+    TFKeyButtons keys;
+    keys.F5 = button_add;
+    keys.F6 = button_edit;
+    keys.F7 = button_delete;
+    keys.F8 = button_save;
+    keys.F9 = button_cancel;
+    keys.F10 = button_find;
+    keys.F11 = button_print;
+    keys.F12 = button_close;
+    ClickFKeyButton(Key, keys, this);
 }
 
 void TQZAppForm::FormShow()

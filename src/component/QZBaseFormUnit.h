@@ -52,6 +52,22 @@ public:
 // `sender`. True when the handler ran.
 bool ClickCommandButton(TQZToolButton* button, QObject* sender);
 
+// The buttons of a command bar by their keys (F3, F5 … F12); a key without a
+// button does nothing.
+struct TFKeyButtons {
+    TQZToolButton* F3 = nullptr;
+    TQZToolButton* F5 = nullptr;
+    TQZToolButton* F6 = nullptr;
+    TQZToolButton* F7 = nullptr;
+    TQZToolButton* F8 = nullptr;
+    TQZToolButton* F9 = nullptr;
+    TQZToolButton* F10 = nullptr;
+    TQZToolButton* F11 = nullptr;
+    TQZToolButton* F12 = nullptr;
+};
+// Clicks the button of the key by the rule of ClickCommandButton.
+bool ClickFKeyButton(int key, const TFKeyButtons& buttons, QObject* sender);
+
 // The session values a query takes from its window: year and month of the
 // work date, the user, the work date, the focus colour and the SQL type; with
 // `withAliasAndDay` also today's date "YYYYMMDD" and the program's alias.

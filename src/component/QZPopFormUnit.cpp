@@ -196,20 +196,17 @@ void TQZBasePopForm::FormClose(TCloseAction& Action)
 void TQZBasePopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TQZToolButton* button = nullptr;
-    switch (Key) {
-    case Qt::Key_F3: button = button_Ok; break;
-    case Qt::Key_F5: button = Button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = Button_Print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: return;
-    }
-    ClickCommandButton(button, this);
+    TFKeyButtons keys;
+    keys.F3 = button_Ok;
+    keys.F5 = Button_add;
+    keys.F6 = button_edit;
+    keys.F7 = button_delete;
+    keys.F8 = button_save;
+    keys.F9 = button_cancel;
+    keys.F10 = button_find;
+    keys.F11 = Button_Print;
+    keys.F12 = button_close;
+    ClickFKeyButton(Key, keys, this);
 }
 
 void TQZBasePopForm::Button_addClick(QObject*)
@@ -365,19 +362,16 @@ void TQZBasePopEditShowForm::FormActivate()
 void TQZBasePopEditShowForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TQZToolButton* button = nullptr;
-    switch (Key) {
-    case Qt::Key_F3: button = button_Ok; break;
-    case Qt::Key_F5: button = Button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F11: button = Button_Print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: return;
-    }
-    ClickCommandButton(button, this);
+    TFKeyButtons keys;
+    keys.F3 = button_Ok;
+    keys.F5 = Button_add;
+    keys.F6 = button_edit;
+    keys.F7 = button_delete;
+    keys.F8 = button_save;
+    keys.F9 = button_cancel;
+    keys.F11 = Button_Print;
+    keys.F12 = button_close;
+    ClickFKeyButton(Key, keys, this);
 }
 
 TQZQuery& TQZBasePopEditShowForm::OpenEditQuery() const
@@ -545,20 +539,17 @@ void TQZAppPopForm::FormCloseQuery(bool& CanClose)
 void TQZAppPopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZForm::FormKeyDown(Key, Shift);
-    TQZToolButton* button = nullptr;
-    switch (Key) {
-    case Qt::Key_F3: button = button_Ok; break;
-    case Qt::Key_F5: button = button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = Button_Print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: return;
-    }
-    ClickCommandButton(button, this);
+    TFKeyButtons keys;
+    keys.F3 = button_Ok;
+    keys.F5 = button_add;
+    keys.F6 = button_edit;
+    keys.F7 = button_delete;
+    keys.F8 = button_save;
+    keys.F9 = button_cancel;
+    keys.F10 = button_find;
+    keys.F11 = Button_Print;
+    keys.F12 = button_close;
+    ClickFKeyButton(Key, keys, this);
 }
 
 void TQZAppPopForm::button_addClick(QObject*)
