@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QString>
 
 QColor ColorOf(TColor color)
 {
@@ -39,3 +40,63 @@ TColor Shift(TColor color, int by)
 
 TColor LighterColor(TColor color) { return Shift(color, 64); }
 TColor DarkerColor(TColor color) { return Shift(color, -64); }
+
+namespace {
+struct TColorName {
+    const char* Name;
+    TColor Value;
+};
+// The fixed colours first: writing names only these.
+constexpr TColorName kColorNames[] = {
+    {"clBlack", clBlack},         {"clMaroon", clMaroon},       {"clGreen", clGreen},
+    {"clOlive", clOlive},         {"clNavy", clNavy},           {"clPurple", clPurple},
+    {"clTeal", clTeal},           {"clGray", clGray},           {"clSilver", clSilver},
+    {"clRed", clRed},             {"clLime", clLime},           {"clYellow", clYellow},
+    {"clBlue", clBlue},           {"clFuchsia", clFuchsia},     {"clAqua", clAqua},
+    {"clWhite", clWhite},         {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue},
+    {"clCream", clCream},         {"clMedGray", clMedGray},
+    // The colours of the system's scheme (read only).
+    {"clScrollBar", 0xFF000000},  {"clBackground", 0xFF000001}, {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003}, {"clMenu", 0xFF000004}, {"clWindow", clWindow},
+    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007}, {"clWindowText", clWindowText},
+    {"clCaptionText", 0xFF000009}, {"clActiveBorder", 0xFF00000A}, {"clInactiveBorder", 0xFF00000B},
+    {"clAppWorkSpace", 0xFF00000C}, {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},     {"clBtnShadow", clBtnShadow}, {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},     {"clInactiveCaptionText", 0xFF000013}, {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", 0xFF000015}, {"cl3DLight", 0xFF000016},    {"clInfoText", 0xFF000017},
+    {"clInfoBk", 0xFF000018},     {"clNone", 0x1FFFFFFF},       {"clDefault", 0x20000000},
+};
+constexpr int kFixedColorCount = 20;
+} // namespace
+
+QString ColorToString(TColor color)
+{
+    for (int i = 0; i < kFixedColorCount; ++i)
+        if (kColorNames[i].Value == color)
+            return QString::fromLatin1(kColorNames[i].Name);
+    return QStringLiteral("$") + QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+bool StringToColor(const QString& text, TColor& color)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const TColorName& c : kColorNames)
+        if (t.compare(QLatin1String(c.Name), Qt::CaseInsensitive) == 0) {
+            color = c.Value;
+            return true;
+        }
+    bool ok = false;
+    qlonglong v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v < -2147483648LL || v > 0xFFFFFFFFLL)
+        return false;
+    color = TColor(quint32(v));
+    return true;
+}

@@ -2,6 +2,7 @@
 // Colours as the program stores them: TColor values $00BBGGRR, with
 // $FF0000nn naming a colour of the system's scheme.
 #include <QColor>
+#include <QString>
 
 using TColor = quint32;
 
@@ -21,6 +22,10 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
 
 // System colours.
 inline constexpr TColor clWindow = 0xFF000005;
@@ -41,3 +46,12 @@ TColor TColorOf(const QColor& color);
 // red, green and blue parts, kept within 0..255.
 TColor LighterColor(TColor color);
 TColor DarkerColor(TColor color);
+
+// The colour as stored text: the name of one of the twenty fixed colours
+// ("clRed") when it equals one exactly, else "$" and eight upper-case
+// hexadecimal digits ("$00F0FFE1").
+QString ColorToString(TColor color);
+// Reads a stored colour text: the fixed and the system colour names, or an
+// integer as decimal or "$" hexadecimal text. False (color untouched) for
+// any other text.
+bool StringToColor(const QString& text, TColor& color);

@@ -2,6 +2,7 @@
 
 #include "AboutFormUnit.h"
 #include "DMUnit.h"
+#include "EditStatusFormUnit.h"
 #include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
 #include "MainFormUnit.h"
@@ -23,6 +24,12 @@ void RegisterShellForms()
 {
     RegisterFormOpener(QStringLiteral("AboutForm"), [](QWidget* owner) { return new TAboutForm(owner); });
     RegisterFormOpener(QStringLiteral("SetAutoIDForm"), [](QWidget* owner) { return new TSetAutoIDForm(owner); });
+    RegisterFormOpener(QStringLiteral("EditRoomStatusForm"),
+                       [](QWidget* owner) { return NewForm<TEditRoomStatusForm>(owner); });
+    RegisterFormOpener(QStringLiteral("EditReturnRoomStatusForm"),
+                       [](QWidget* owner) { return NewForm<TEditReturnRoomStatusForm>(owner); });
+    RegisterFormOpener(QStringLiteral("EditSeeClientStatusForm"),
+                       [](QWidget* owner) { return NewForm<TEditSeeClientStatusForm>(owner); });
 }
 } // namespace
 
