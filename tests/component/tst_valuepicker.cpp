@@ -1,0 +1,205 @@
+// QZ_DB_TEST
+// The value pickers of the find dialogs: the table of pickers against the
+// schema, the typed-text filter as a bound pattern, ids and messages, and the
+// telephone condition.
+#include "QZDataBaseUnit.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
+#include "QZTestDb.h"
+#include "QZValuePickerUnit.h"
+#include "SelectClientPhoneFormUnit.h"
+#include "SelectFormUnit.h"
+
+#include <QtTest>
+
+namespace {
+
+// What the selection window listed (first column) and which were visible.
+struct TSeen {
+    QStringList Values;
+    QString Title;
+    int VisibleColumns = 0;
+    bool Shown = false;
+};
+
+// Confirms the row at `pick` (-1 cancels) and records the list.
+TModalRunner Picker(TSeen& seen, int pick)
+{
+    return [&seen, pick](QDialog& d) {
+        auto& form = static_cast<TSelectForm&>(d);
+        seen.Shown = true;
+        TQZQuery& q = *form.Query_Select;
+        for (int r = 0; r < q.RecordCount(); ++r)
+            seen.Values << q.RowText(r, 0);
+        seen.Title = q.Fields(0)->DisplayLabel();
+        for (int i = 0; i < q.FieldCount(); ++i)
+            seen.VisibleColumns += q.Fields(i)->Visible() ? 1 : 0;
+        if (pick < 0)
+            return mrCancel;
+        q.SetRecNo(pick + 1);
+        return mrOk;
+    };
+}
+
+} // namespace
+
+class TestValuePicker : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TQZTestDb> m_db;
+
+private slots:
+    void initTestCase()
+    {
+        QZ_REQUIRE_BACKEND();
+        m_db = std::make_unique<TQZTestDb>();
+        QVERIFY(CreateTables(m_db->Link()));
+        for (const char* name : {"花园费", "绿化费", "花木费", "房款", "100%保证金"})
+            m_db->Exec(QStringLiteral("INSERT INTO QZ_PAY_ROOM_NAME_TABLE (PAY_ROOM_NAME) VALUES ('%1')")
+                           .arg(QString::fromUtf8(name)));
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, "
+                                  "STATUS_ORDER) VALUES ('SS2007000009','保留','中间状态',9)"));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void everyPickerMatchesTheSchema()
+    {
+        QCOMPARE(ValuePickers().size(), 54);
+        QSet<QString> routines;
+        for (const TValuePickerDef& d : ValuePickers()) {
+            routines.insert(d.Routine);
+            const TTableDef* t = OriginalSchema().FindTable(d.Table);
+            QVERIFY2(t, qPrintable(d.Table));
+            for (const QString& c : d.Columns)
+                QVERIFY2(t->Column(c), qPrintable(d.Routine + ' ' + c));
+            QVERIFY(d.IdColumn.isEmpty() || d.Columns.contains(d.IdColumn));
+            QVERIFY(!d.IdColumn.isEmpty() || !d.FixedId.isEmpty());
+        }
+        QCOMPARE(routines.size(), 54);
+        QVERIFY(FindValuePicker("SelectDemandTextField12"));
+        QVERIFY(!FindValuePicker("SelectRoomTextField10"));
+    }
+
+    void typedTextFiltersAndChooses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("花") << "花" << QStringList{"花园费", "花木费"};
+        QTest::newRow("empty lists all") << "" << QStringList{"100%保证金", "房款", "绿化费", "花园费", "花木费"};
+        QTest::newRow("percent is a wildcard") << "%" << QStringList{"100%保证金", "房款", "绿化费", "花园费", "花木费"};
+    }
+    void typedTextFiltersAndChooses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        TSeen seen;
+        TScopedModalRunner runner(Picker(seen, 1));
+        QString value = typed, id;
+        SelectPayRoomName(value, id);
+        QStringList sorted = seen.Values;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(sorted, listed);
+        // in name order as the back-end sorts
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT PAY_ROOM_NAME FROM QZ_PAY_ROOM_NAME_TABLE WHERE "
+                                                          "PAY_ROOM_NAME = ? OR PAY_ROOM_NAME = ? ORDER BY PAY_ROOM_NAME"),
+                           {seen.Values.value(0), seen.Values.value(1)});
+        QCOMPARE(FieldText(*q, 0), seen.Values.value(0));
+        QCOMPARE(seen.Title, QStringLiteral("帐款名称"));
+        QCOMPARE(value, seen.Values.value(1));
+        QCOMPARE(id, QStringLiteral("G"));
+    }
+
+    void statusPickerIgnoresTextAndGivesTheRowId()
+    {
+        TSeen seen;
+        TScopedModalRunner runner(Picker(seen, 0));
+        QString value = QStringLiteral("不存在"), id;
+        SelectRoomStatus(value, id);
+        QCOMPARE(seen.Values.size(), 4);
+        QCOMPARE(seen.VisibleColumns, 1);
+        QCOMPARE(seen.Title, QStringLiteral("房产状态"));
+        // within one type by STATUS_ORDER
+        QVERIFY(seen.Values.indexOf("预售") < seen.Values.indexOf("保留"));
+        QCOMPARE(value, seen.Values.first());
+        QCOMPARE(id, GetSQLString(kDataBaseAlias,
+                                  QStringLiteral("SELECT ROOM_STATUS_ID FROM QZ_ROOM_STATUS_TABLE WHERE ROOM_STATUS = ?"),
+                                  {value}));
+    }
+
+    void nothingFoundOrCancelledLeavesTheValue()
+    {
+        TScopedMessageRecorder messages;
+        TSeen seen;
+        TScopedModalRunner runner(Picker(seen, -1));
+        QString value = QStringLiteral("x'; DROP TABLE QZ_PAY_ROOM_NAME_TABLE; --"), id = QStringLiteral("old");
+        SelectPayRoomName(value, id);
+        QCOMPARE(messages.Recorder.LastText(),
+                 QStringLiteral("房产销售帐款名称数据库中找不到符合查找条件的帐款名称资料"));
+        QVERIFY(!seen.Shown);
+        QCOMPARE(id, QStringLiteral("old"));
+
+        value = QStringLiteral("无");
+        SelectRoomTextField(3, value, id, QString());
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("不能找到符合查找条件的"));
+        SelectEmployeeTextField(12, value, id, QStringLiteral("学历"));
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("不能找到符合查找条件的学历"));
+        QCOMPARE(value, QStringLiteral("无"));
+
+        value = QStringLiteral("房");
+        SelectPayRoomName(value, id);
+        QVERIFY(seen.Shown);
+        QCOMPARE(value, QStringLiteral("房"));
+        QCOMPARE(id, QStringLiteral("old"));
+
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD2_TABLE (TEXT_FIELD2) VALUES ('本地')"));
+        TSeen chosen;
+        TScopedModalRunner pick(Picker(chosen, 0));
+        value.clear();
+        SelectClientTextField(2, value, id, QStringLiteral("户籍"));
+        QCOMPARE(chosen.Title, QStringLiteral("户籍"));
+        QCOMPARE(value, QStringLiteral("本地"));
+        QCOMPARE(id, QStringLiteral("0"));
+    }
+
+    void phoneCondition()
+    {
+        m_db->Exec({QStringLiteral("CREATE TABLE PHONE_T (N INTEGER, CLIENT_PHONE_NEW VARCHAR(60))"),
+                    QStringLiteral("INSERT INTO PHONE_T VALUES (1, ' 123 456')"),
+                    QStringLiteral("INSERT INTO PHONE_T VALUES (2, ' 1234')"),
+                    QStringLiteral("INSERT INTO PHONE_T VALUES (3, ' 9''9 123')")});
+        auto hits = [](const QString& number) {
+            QString cond;
+            QVariantList params;
+            PhoneCondition(number, cond, params);
+            auto q = OpenQuery(kDataBaseAlias, "SELECT N FROM PHONE_T WHERE " + cond + " ORDER BY N", params);
+            QStringList out;
+            for (bool row = q->isValid(); row; row = q->next())
+                out << FieldText(*q, 0);
+            return out;
+        };
+        QCOMPARE(hits(" 123 "), (QStringList{"1", "3"}));
+        QCOMPARE(hits("456"), QStringList{"1"});
+        QCOMPARE(hits("9'9"), QStringList{"3"});
+        QCOMPARE(hits("12"), QStringList());
+
+        QString shown, cond;
+        QVariantList params;
+        {
+            TScopedModalRunner runner([](QDialog& d) {
+                static_cast<TSelectClientPhoneForm&>(d).PhoneEdit->setText(QStringLiteral(" 138 "));
+                return mrOk;
+            });
+            QCOMPARE(PhoneLikeWhere(shown, cond, params), 0);
+        }
+        QCOMPARE(shown, QStringLiteral("138"));
+        QCOMPARE(params.value(1).toString(), QStringLiteral("% 138"));
+        TScopedModalRunner cancel([](QDialog&) { return mrCancel; });
+        QCOMPARE(PhoneLikeWhere(shown, cond, params), 1);
+    }
+};
+
+QTEST_MAIN(TestValuePicker)
+#include "tst_valuepicker.moc"
