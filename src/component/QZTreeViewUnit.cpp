@@ -72,7 +72,14 @@ void TQZTreeView::SetTreeInfo(int level, const QString& sql, const QString& tail
 {
     if (level < 0 || level > 1)
         return;
-    m_levels[level] = {sql, tail, keyType, suffix, QString::number(digits)};
+    m_levels[level] = {sql, tail, keyType, suffix, QString::number(digits), {}};
+}
+
+void TQZTreeView::SetTreeParams(int level, const QVariantList& params)
+{
+    if (level < 0 || level > 1)
+        return;
+    m_levels[level].Params = params;
 }
 
 void TQZTreeView::HookEvents()
@@ -239,7 +246,8 @@ void TQZTreeView::ExpandNode(QTreeWidgetItem* node)
 
     std::unique_ptr<QSqlQuery> q;
     try {
-        q = OpenQuery(DataBaseName, LevelSql(list, parentData.ID, true));
+        const QString sql = LevelSql(list, parentData.ID, true);
+        q = list.Params.isEmpty() ? OpenQuery(DataBaseName, sql) : OpenQuery(DataBaseName, sql, list.Params);
     } catch (const EDatabaseError&) {
         // The node keeps its placeholder, so that it can be opened again.
         AddTemp(node);

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
+#include <QVariantList>
 #include <functional>
 
 class QStyleOptionViewItem;
@@ -60,6 +61,9 @@ public:
     // Level 0: the child list; level 1: the child test. Other levels are ignored.
     void SetTreeInfo(int level, const QString& sql, const QString& tail, const QString& keyType,
                      const QString& suffix, int digits);
+    // Bound values of the child list's "?" markers (a list without a key, such
+    // as one restricted to the user's rows); SetTreeInfo clears them.
+    void SetTreeParams(int level, const QVariantList& params);
     void LoadTree();
     void HookEvents();
     // Replaces the placeholder of node by the children read with the child list.
@@ -98,6 +102,7 @@ signals:
 private:
     struct TLevel {
         QString Sql, Tail, KeyType, Suffix, Digits = QStringLiteral("0");
+        QVariantList Params;
     };
 
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TTreeData& data, const QString& text,

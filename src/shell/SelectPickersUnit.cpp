@@ -1,0 +1,544 @@
+#include "SelectPickersUnit.h"
+
+#include "QZErrorUnit.h"
+#include "QZModalRunner.h"
+#include "QZMsgUnit.h"
+#include "QZSessionUnit.h"
+#include "QZTreeConditionUnit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kOrderTail = QStringLiteral(" ORDER BY ORDER_ID");
+const QString kRegionRootName = QStringLiteral("房产项目");
+const QString kMoneyRootName = QStringLiteral("帐款类别");
+// The user's projects, when project rights are in force for the user.
+const QString kUserProjects =
+    QStringLiteral(" AND REGION_RECORD_ID IN (SELECT REGION_RECORD_ID FROM SYS_USER_REGION_RIGHT_TABLE WHERE USE_ID = ?)");
+
+bool ProjectRightsApply()
+{
+    return SessionProjectRights && !SessionIsAdmin;
+}
+
+int TreeItemCount(QTreeWidget* tree)
+{
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++n;
+    return n;
+}
+
+TFieldsData Field(const QString& name, const QString& label, bool visible, bool required = false)
+{
+    TFieldsData f;
+    f.FieldName = name;
+    f.DisplayLabel = label;
+    f.TypeCode = QStringLiteral("C");
+    f.Visible = visible;
+    f.Required = required;
+    f.DisplayWidth = visible ? 0 : -2;
+    return f;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+// --- TSelectEmployeeForm ------------------------------------------------------------
+
+TSelectEmployeeForm::TSelectEmployeeForm(QWidget* parent) : TQZDialog(parent)
+{
+    setObjectName(QStringLiteral("SelectEmployeeForm"));
+    setWindowTitle(QStringLiteral("人员选择窗口"));
+    setFixedSize(700, 450);
+
+    QZTreeView = new TQZTreeView(this);
+    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
+    Query_Dept = new TQZQuery(this);
+    Query_Dept->setObjectName(QStringLiteral("Query_Dept"));
+    Query_Dept->SetSQL(QStringLiteral("SELECT COMPANY_ID, COMPANY_NAME FROM SYS_COMPANY_TABLE"));
+    Query_Select = new TQZQuery(this);
+    Query_Select->setObjectName(QStringLiteral("Query_Select"));
+    Query_Select->AddLookupField(QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_ID"), Query_Dept,
+                                 QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+    DS = new TQZBaseDataSource(this);
+    DS->SetDataSet(Query_Select);
+    DBGrid = new TQZNDBGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->SetDataSource(DS);
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Query_Select->DBNGride = DBGrid;
+    CheckBox1 = new QCheckBox(QStringLiteral("不显示下级部门人员记录"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setVisible(false);
+    Button_OK = MakeButton(this, QStringLiteral("Button_OK"), QStringLiteral("确认[F3]"));
+    Button_OK->setDefault(true);
+    Button_Close = MakeButton(this, QStringLiteral("Button_Close"), QStringLiteral("关闭[F12]"));
+    SetCancelButton(Button_Close);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(QZTreeView, 2);
+    body->addWidget(DBGrid, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox1);
+    buttons->addStretch();
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+
+    connect(Button_OK, &QPushButton::clicked, this, QZGuarded([this] { Button_OKClick(); }, this));
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { Button_OK->click(); });
+    connect(CheckBox1, &QCheckBox::clicked, this, QZGuarded([this] {
+                m_lastDept.clear();
+                RefreshEmployees();
+            }, this));
+    FormCreate();
+}
+
+TSelectEmployeeForm::~TSelectEmployeeForm()
+{
+    if (Query_Select->Active())
+        Query_Select->CloseData();
+}
+
+void TSelectEmployeeForm::FormCreate()
+{
+    m_fields = {Field(QStringLiteral("EMPLOYEE_ID"), SessionEmployeeIdCaption, true),
+                Field(QStringLiteral("EMPLOYEE_NAME"), SessionEmployeeNameCaption, true),
+                Field(QStringLiteral("COMPANY_NAME"), QStringLiteral("任职部门"), true),
+                Field(QStringLiteral("COMPANY_ID"), QStringLiteral("选择"), false, true)};
+    Query_Select->SetFieldsData(m_fields);
+    DBGrid->SetFieldsData(m_fields);
+    Query_Select->SetDatabaseName(kDataBaseAlias);
+    Query_Dept->SetDatabaseName(kDataBaseAlias);
+    QZTreeView->DataBaseName = kDataBaseAlias;
+    QZTreeView->HookEvents();
+    connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* n) { TreeExpanding(n); });
+    connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { TreeChange(n); }, this));
+    QZTreeView->SetColor = false;
+    DBGrid->SetColor(SessionFormColor);
+    m_baseSql = QStringLiteral("SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME FROM QZ_EMPLOYEE_TABLE ");
+    m_order = QStringLiteral(" ORDER BY EMPLOYEE_ID");
+    DeptID = kTreeRootID;
+    DeptName = SessionCompanyName;
+    QZTreeView->RootID = kTreeRootID;
+    QZTreeView->RootName = SessionCompanyName;
+    QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+    m_loading = true;
+}
+
+void TSelectEmployeeForm::TreeExpanding(QTreeWidgetItem* node)
+{
+    const QString list = QStringLiteral("SELECT COMPANY_ID,COMPANY_NAME,ORDER_ID FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = ");
+    if (node == QZTreeView->RootNode)
+        QZTreeView->SetTreeInfo(0, list + QStringLiteral("'G001'"), kOrderTail, {}, {}, 0);
+    else
+        QZTreeView->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
+    QZTreeView->SetTreeInfo(1, QStringLiteral("SELECT Count(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = "), {},
+                            QStringLiteral("C"), {}, 0);
+}
+
+void TSelectEmployeeForm::FormShow()
+{
+    if (!Query_Dept->Active())
+        Query_Dept->Open();
+    if (TreeItemCount(QZTreeView) < 2) {
+        QZTreeView->RootName = SessionCompanyName;
+        QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+        QZTreeView->LoadTree();
+        if (QZTreeView->topLevelItemCount() > 0)
+            QZTreeView->setCurrentItem(QZTreeView->topLevelItem(0));
+    }
+    RefreshEmployees();
+    DBGrid->setFocus();
+    // From now on a change of department reads its employees.
+    m_loading = false;
+}
+
+void TSelectEmployeeForm::TreeChange(QTreeWidgetItem* node)
+{
+    TTreeData data;
+    if (node && TQZTreeView::NodeData(node, &data)) {
+        DeptID = data.ID;
+        DeptName = data.Name;
+        if (!m_loading)
+            RefreshEmployees();
+    } else if (!node) {
+        if (Query_Select->Active())
+            Query_Select->CloseData();
+        DeptID = kTreeRootID;
+    }
+}
+
+void TSelectEmployeeForm::RefreshEmployees()
+{
+    if (Query_Select->Active() && Query_Select->IsEditing())
+        return;
+    if (Query_Select->Active() && DeptID == m_lastDept)
+        return;
+    m_lastDept = DeptID;
+    QString where;
+    QVariantList params;
+    QTreeWidgetItem* node = QZTreeView->currentItem();
+    if (CheckBox1->isChecked()) {
+        where = QStringLiteral(" COMPANY_ID = ? ");
+        params << DeptID;
+    } else if (node && node != QZTreeView->RootNode && TQZTreeView::NodeData(node)) {
+        where = CompanySubTreeWhere(DeptID, TQZTreeView::NodeLevel(node));
+    }
+    Query_Select->CloseData();
+    Query_Select->SetSQL(m_baseSql + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + m_order);
+    Query_Select->SetParams(params);
+    Query_Select->OpenData();
+    ++m_reads;
+}
+
+void TSelectEmployeeForm::Button_OKClick()
+{
+    if (!Query_Select->Active() || Query_Select->RecordCount() == 0) {
+        ShowMsgOn(this, QStringLiteral("必须选择一个人员记录"));
+        return;
+    }
+    done(mrOk);
+}
+
+void TSelectEmployeeForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    QZGuard([this] { FormShow(); }, this);
+}
+
+void TSelectEmployeeForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F3:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        QZGuard([this] { Button_OKClick(); }, this);
+        return;
+    case Qt::Key_F12:
+        done(mrCancel);
+        return;
+    default:
+        TQZDialog::keyPressEvent(event);
+    }
+}
+
+void SelectEmployeeName(TSelectEmployeeForm& Picker, QString& Value, QString& ID)
+{
+    Picker.raise();
+    Picker.activateWindow();
+    if (RunModal(Picker) != mrOk)
+        return;
+    const QString name = Picker.Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString();
+    Value = name;
+    ID = name;
+}
+
+// --- the tree pickers ---------------------------------------------------------------
+
+TTreePickerForm::TTreePickerForm(QWidget* parent, const QString& title) : TQZDialog(parent)
+{
+    setWindowTitle(title);
+    QZTreeView = new TQZTreeView(this);
+    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
+    QZTreeView->DataBaseName = kDataBaseAlias;
+    Button_OK = MakeButton(this, QStringLiteral("Button_OK"), QStringLiteral("确定"));
+    Button_Close = MakeButton(this, QStringLiteral("Button_Close"), QStringLiteral("关闭"));
+    SetCancelButton(Button_OK);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(QZTreeView, 1);
+    layout->addLayout(buttons);
+    resize(320, 420);
+
+    QZTreeView->HookEvents();
+    connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* n) { TreeExpanding(n); });
+    connect(QZTreeView, &TQZTreeView::Change, this, [this](QTreeWidgetItem* n) { TreeChange(n); });
+    connect(QZTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Button_OK->click(); });
+    connect(Button_OK, &QPushButton::clicked, this, QZGuarded([this] { Button_OKClick(); }, this));
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TTreePickerForm::SetLevelStatements(QTreeWidgetItem* node, const QString& columns, const QString& table,
+                                         const QString& keyColumn, int lastTestLevel)
+{
+    const int level = TQZTreeView::NodeLevel(node);
+    const QString list = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table
+                         + QStringLiteral(" WHERE PRIOR_ID = ");
+    if (level == 0)
+        QZTreeView->SetTreeInfo(0, list + QStringLiteral("'G001'"), kOrderTail, {}, {}, 0);
+    else
+        QZTreeView->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
+    if (level <= lastTestLevel)
+        QZTreeView->SetTreeInfo(1,
+                                QStringLiteral("SELECT Count(") + keyColumn + QStringLiteral(") FROM ") + table
+                                    + QStringLiteral(" WHERE PRIOR_ID = "),
+                                {}, QStringLiteral("C"), {}, 0);
+    else
+        QZTreeView->SetTreeInfo(1, {}, {}, {}, {}, 0);
+}
+
+TSelectRegionForm::TSelectRegionForm(QWidget* parent) : TTreePickerForm(parent, QStringLiteral("房产项目选择窗口"))
+{
+    setObjectName(QStringLiteral("SelectRegionForm"));
+    RegionID = kTreeRootID;
+    RegionName = kRegionRootName;
+    QZTreeView->RootID = kTreeRootID;
+    QZTreeView->RootName = kRegionRootName;
+    QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+}
+
+void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node)
+{
+    SetLevelStatements(node, QStringLiteral("REGION_RECORD_ID,REGION_NAME,ORDER_ID"), QStringLiteral("QZ_REGION_TABLE"),
+                       QStringLiteral("REGION_RECORD_ID"), 3);
+    if (TQZTreeView::NodeLevel(node) == 0 && ProjectRightsApply()) {
+        QZTreeView->SetTreeInfo(0,
+                                QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
+                                               "WHERE PRIOR_ID = 'G001'")
+                                    + kUserProjects,
+                                kOrderTail, {}, {}, 0);
+        QZTreeView->SetTreeParams(0, {SessionUserID});
+    }
+}
+
+void TSelectRegionForm::TreeChange(QTreeWidgetItem* node)
+{
+    TTreeData data;
+    if (node && TQZTreeView::NodeData(node, &data)) {
+        RegionID = data.ID;
+        RegionName = data.Name;
+    } else if (!node) {
+        RegionID.clear();
+        RegionName.clear();
+    }
+}
+
+void TSelectRegionForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    QZGuard([this] {
+        QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+        QZTreeView->LoadTree();
+        if (QZTreeView->topLevelItemCount() > 0)
+            QZTreeView->setCurrentItem(QZTreeView->topLevelItem(0));
+        QZTreeView->setFocus();
+    }, this);
+}
+
+void TSelectRegionForm::Button_OKClick()
+{
+    QTreeWidgetItem* node = QZTreeView->currentItem();
+    if (!node || node == QZTreeView->RootNode || !TQZTreeView::NodeData(node)) {
+        ShowMsgOn(this, QStringLiteral("必须选择一个房产项目节点"));
+        return;
+    }
+    done(mrOk);
+}
+
+TSelectMoneyTypeForm::TSelectMoneyTypeForm(QWidget* parent) : TTreePickerForm(parent, QStringLiteral("帐款类别选择窗口"))
+{
+    setObjectName(QStringLiteral("SelectMoneyTypeForm"));
+    TypeID = kTreeRootID;
+    TypeName = kMoneyRootName;
+    QZTreeView->RootID = kTreeRootID;
+    QZTreeView->RootName = kMoneyRootName;
+    QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+}
+
+void TSelectMoneyTypeForm::TreeExpanding(QTreeWidgetItem* node)
+{
+    SetLevelStatements(node, QStringLiteral("MONEY_TYPE_ID,MONEY_TYPE_NAME,ORDER_ID"),
+                       QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE"), QStringLiteral("MONEY_TYPE_ID"), 3);
+}
+
+void TSelectMoneyTypeForm::TreeChange(QTreeWidgetItem* node)
+{
+    TTreeData data;
+    if (node && TQZTreeView::NodeData(node, &data)) {
+        TypeID = data.ID;
+        TypeName = data.Name;
+    } else if (!node) {
+        TypeID.clear();
+        TypeName.clear();
+    }
+}
+
+void TSelectMoneyTypeForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    QZGuard([this] {
+        if (TreeItemCount(QZTreeView) < 2) {
+            QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+            QZTreeView->LoadTree();
+            if (QZTreeView->topLevelItemCount() > 0)
+                QZTreeView->setCurrentItem(QZTreeView->topLevelItem(0));
+        }
+        QZTreeView->setFocus();
+    }, this);
+}
+
+void TSelectMoneyTypeForm::Button_OKClick()
+{
+    QTreeWidgetItem* node = QZTreeView->currentItem();
+    if (!node || !TQZTreeView::NodeData(node)) {
+        ShowMsgOn(this, QStringLiteral("必须选择一个帐款类别节点"));
+        return;
+    }
+    done(mrOk);
+}
+
+// --- TSelectRegionNameRootForm --------------------------------------------------------
+
+TSelectRegionNameRootForm::TSelectRegionNameRootForm(QWidget* parent) : TQZDialog(parent)
+{
+    setObjectName(QStringLiteral("SelectRegionNameRootForm"));
+    setWindowTitle(QStringLiteral("房产项目选择窗口"));
+    Query = new TQZQuery(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->SetDatabaseName(kDataBaseAlias);
+    DS = new TQZBaseDataSource(this);
+    DS->SetDataSet(Query);
+    DBGrid = new TQZNDBGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->SetDataSource(DS);
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Query->DBNGride = DBGrid;
+    m_fields = {Field(QStringLiteral("REGION_NAME"), QStringLiteral("房产项目"), true),
+                Field(QStringLiteral("REGION_RECORD_ID"), QStringLiteral("项目编号"), false),
+                Field(QStringLiteral("ORDER_ID"), QStringLiteral("序号"), false)};
+    Query->SetFieldsData(m_fields);
+    DBGrid->SetFieldsData(m_fields);
+    Button_OK = MakeButton(this, QStringLiteral("Button_OK"), QStringLiteral("确定"));
+    Button_Close = MakeButton(this, QStringLiteral("Button_Close"), QStringLiteral("关闭"));
+    SetCancelButton(Button_OK);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid, 1);
+    layout->addLayout(buttons);
+    resize(320, 380);
+    connect(Button_OK, &QPushButton::clicked, this, QZGuarded([this] { Button_OKClick(); }, this));
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { Button_OK->click(); });
+}
+
+TSelectRegionNameRootForm::~TSelectRegionNameRootForm()
+{
+    if (Query->Active())
+        Query->CloseData();
+}
+
+void TSelectRegionNameRootForm::FormShow()
+{
+    QString sql = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = 'G001'");
+    QVariantList params;
+    if (ProjectRightsApply()) {
+        sql += kUserProjects;
+        params << SessionUserID;
+    }
+    Query->CloseData();
+    Query->SetSQL(sql + kOrderTail);
+    Query->SetParams(params);
+    Query->OpenData();
+    DBGrid->setFocus();
+}
+
+void TSelectRegionNameRootForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    QZGuard([this] { FormShow(); }, this);
+}
+
+void TSelectRegionNameRootForm::Button_OKClick()
+{
+    if (!Query->Active() || Query->RecordCount() == 0 || Query->RecNo() == 0) {
+        ShowMsgOn(this, QStringLiteral("必须选择一个房产项目节点"));
+        return;
+    }
+    RegionID = Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
+    RegionName = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
+    done(mrOk);
+}
+
+// --- TSetStatusForm -------------------------------------------------------------------
+
+TSetStatusForm::TSetStatusForm(QWidget* parent) : TQZDialog(parent)
+{
+    setObjectName(QStringLiteral("SetStatusForm"));
+    setWindowTitle(QStringLiteral("状态选择窗口"));
+    Label1 = new QLabel(QStringLiteral("状态"), this);
+    QZComboBox1 = new TQZComboBox(this);
+    QZComboBox1->setObjectName(QStringLiteral("QZComboBox1"));
+    QZComboBox1->setEditable(false);
+    QZComboBox1->SetColorOnFocus(SessionFocusColor);
+    CheckBox1 = new QCheckBox(QStringLiteral("全部审核"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setVisible(false);
+    Button_OK = MakeButton(this, QStringLiteral("Button_OK"), QStringLiteral("确定"));
+    Button_Close = MakeButton(this, QStringLiteral("Button_Close"), QStringLiteral("关闭"));
+    SetCancelButton(Button_OK);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Label1);
+    row->addWidget(QZComboBox1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox1);
+    buttons->addStretch();
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TSetStatusForm::FormShow()
+{
+    if (!OldStatus.isEmpty()) {
+        const int i = QZComboBox1->findText(OldStatus);
+        if (i >= 0)
+            QZComboBox1->setCurrentIndex(i == 0 ? 1 : 0);
+    }
+    QZComboBox1->setFocus();
+}
+
+void TSetStatusForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    FormShow();
+}
+
+void TSetStatusForm::Button_OKClick()
+{
+    if (QZComboBox1->currentText().trimmed().isEmpty()) {
+        ShowMsgOn(this, QStringLiteral("必须选择状态"));
+        QZComboBox1->setFocus();
+        return;
+    }
+    done(mrOk);
+}

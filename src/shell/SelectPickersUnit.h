@@ -1,0 +1,162 @@
+#pragma once
+// The modal pickers the property, sales, client and returned-room windows
+// open to let the user choose one thing: an employee from the department
+// tree, a project or region node, a project (first level only), a status
+// word, and a money category. The caller creates the picker (often once,
+// keeping it for later calls), sets what it needs, runs it with RunModal and
+// reads the result from its public fields or current row after OK (1).
+#include "QZDataLink.h"
+#include "QZDialogUnit.h"
+#include "QZEditUnit.h"
+#include "QZNDBGridUnit.h"
+#include "QZQueryUnit.h"
+#include "QZTreeViewUnit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+// --- employees ----------------------------------------------------------------------
+class TSelectEmployeeForm : public TQZDialog {
+    Q_OBJECT
+public:
+    explicit TSelectEmployeeForm(QWidget* parent = nullptr);
+    ~TSelectEmployeeForm() override;
+
+    TQZTreeView* QZTreeView = nullptr;
+    TQZNDBGrid* DBGrid = nullptr;
+    // COMPANY_ID, EMPLOYEE_ID, EMPLOYEE_NAME and the department name COMPANY_NAME.
+    TQZQuery* Query_Select = nullptr;
+    TQZQuery* Query_Dept = nullptr;
+    TQZBaseDataSource* DS = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "不显示下级部门人员记录", hidden
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Close = nullptr;
+
+    QString DeptID;
+    QString DeptName;
+
+    void RefreshEmployees();
+    void Button_OKClick();
+    // How many times the employee list has been read (for the callers' tests).
+    int ReadCount() const { return m_reads; }
+
+protected:
+    void FormCreate();
+    void FormShow();
+    void TreeExpanding(QTreeWidgetItem* node);
+    void TreeChange(QTreeWidgetItem* node);
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TFieldsDataArray m_fields;
+    QString m_baseSql;
+    QString m_order;
+    QString m_lastDept;
+    bool m_loading = true;
+    bool m_lastOnlyOwn = false;
+    int m_reads = 0;
+};
+
+// Shows the employee picker for a find dialog's chooser: on OK both Value and
+// ID become the chosen employee's name; otherwise both stay as they were.
+void SelectEmployeeName(TSelectEmployeeForm& Picker, QString& Value, QString& ID);
+
+// --- tree pickers of projects and money categories -----------------------------------
+class TTreePickerForm : public TQZDialog {
+    Q_OBJECT
+public:
+    TQZTreeView* QZTreeView = nullptr;
+    QPushButton* Button_OK = nullptr;    // "确定", also what Esc clicks
+    QPushButton* Button_Close = nullptr; // "关闭", modal result 2
+
+protected:
+    TTreePickerForm(QWidget* parent, const QString& title);
+    virtual void TreeExpanding(QTreeWidgetItem* node) = 0;
+    virtual void TreeChange(QTreeWidgetItem* node) = 0;
+    virtual void Button_OKClick() = 0;
+    void SetLevelStatements(QTreeWidgetItem* node, const QString& columns, const QString& table,
+                            const QString& keyColumn, int lastTestLevel);
+};
+
+class TSelectRegionForm : public TTreePickerForm {
+    Q_OBJECT
+public:
+    explicit TSelectRegionForm(QWidget* parent = nullptr);
+
+    QString RegionID;
+    QString RegionName;
+
+    void Button_OKClick() override;
+
+protected:
+    void TreeExpanding(QTreeWidgetItem* node) override;
+    void TreeChange(QTreeWidgetItem* node) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+class TSelectMoneyTypeForm : public TTreePickerForm {
+    Q_OBJECT
+public:
+    explicit TSelectMoneyTypeForm(QWidget* parent = nullptr);
+
+    QString TypeID;
+    QString TypeName;
+
+    void Button_OKClick() override;
+
+protected:
+    void TreeExpanding(QTreeWidgetItem* node) override;
+    void TreeChange(QTreeWidgetItem* node) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+// --- the project picker: first-level regions only ------------------------------------
+class TSelectRegionNameRootForm : public TQZDialog {
+    Q_OBJECT
+public:
+    explicit TSelectRegionNameRootForm(QWidget* parent = nullptr);
+    ~TSelectRegionNameRootForm() override;
+
+    TQZQuery* Query = nullptr;
+    TQZBaseDataSource* DS = nullptr;
+    TQZNDBGrid* DBGrid = nullptr;
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Close = nullptr;
+
+    // The chosen project (three characters) and its name, after OK.
+    QString RegionID;
+    QString RegionName;
+
+    void Button_OKClick();
+
+protected:
+    void FormShow();
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TFieldsDataArray m_fields;
+};
+
+// --- a status word -------------------------------------------------------------------
+class TSetStatusForm : public TQZDialog {
+    Q_OBJECT
+public:
+    explicit TSetStatusForm(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    TQZComboBox* QZComboBox1 = nullptr; // filled by the caller
+    QCheckBox* CheckBox1 = nullptr;     // "全部审核", hidden unless the caller shows it
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Close = nullptr;
+
+    // The record's current status, set by the caller before showing.
+    QString OldStatus;
+
+    void Button_OKClick();
+
+protected:
+    void FormShow();
+    void showEvent(QShowEvent* event) override;
+};
