@@ -63,7 +63,11 @@ int TQZProgram::Run(const TStartupOptions& options)
         return 1;
     }
 
-    m_mainForm = std::make_unique<TMainForm>();
+    // A database that cannot be read ends the start with the error shown.
+    if (!QZGuard([this] { m_mainForm = std::make_unique<TMainForm>(); })) {
+        splash.reset();
+        return 1;
+    }
     m_aboutForm = std::make_unique<TAboutForm>(m_mainForm.get());
 
     // The splash stays up until its timer has fired.
@@ -74,14 +78,16 @@ int TQZProgram::Run(const TStartupOptions& options)
     // A second copy ends here, without asking anything.
     int result = QDialog::Rejected;
     if (!m_mainForm->TerminationRequested()) {
-        const double admins = GetSQLFloat(
-            kDataBaseAlias, QStringLiteral("SELECT COUNT(USE_ID) FROM SYS_USER_TABLE WHERE SYS_USER = '是'"));
-        std::unique_ptr<QDialog> dialog;
-        if (admins > 0)
-            dialog = std::make_unique<TLogonForm>();
-        else
-            dialog = std::make_unique<TEnrolForm>();
-        result = RunModal(*dialog);
+        QZGuard([&] {
+            const double admins = GetSQLFloat(
+                kDataBaseAlias, QStringLiteral("SELECT COUNT(USE_ID) FROM SYS_USER_TABLE WHERE SYS_USER = '是'"));
+            std::unique_ptr<QDialog> dialog;
+            if (admins > 0)
+                dialog = std::make_unique<TLogonForm>();
+            else
+                dialog = std::make_unique<TEnrolForm>();
+            result = RunModal(*dialog);
+        });
     }
     if (result != QDialog::Accepted) {
         m_aboutForm.reset();

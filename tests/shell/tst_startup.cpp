@@ -16,6 +16,7 @@
 #include "QZMainUnit.h"
 #include "QZPasswordUnit.h"
 #include <QAction>
+#include <QSqlQuery>
 #include "QZSQLUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
@@ -188,6 +189,28 @@ private slots:
         QVERIFY(second.Run(Quick()) != 0);
         QCOMPARE(rec2.Recorder.Texts(), QStringList{QStringLiteral("程序已经运行")});
         QCOMPARE(tries, 0);
+    }
+
+    void unreadableDatabaseEndsWithTheError()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        // a file that is there but holds none of the program's tables
+        QDir().mkpath(QFileInfo(DefaultSQLiteFile()).absolutePath());
+        {
+            TQZDatabase other(QStringLiteral("OTHER"));
+            TConnectionParams p;
+            p.Server = DefaultSQLiteFile();
+            QVERIFY(other.Open(p, true));
+            QSqlQuery(other.Handle()).exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+        }
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QVERIFY(program.Run(Quick()) != 0);
+        // the handler's notice, then the error itself
+        QCOMPARE(rec.Recorder.Texts().first(), QStringLiteral("数据库操作错误"));
+        QCOMPARE(int(rec.Recorder.Shown.last().kind), int(TMsgKind::Error));
+        QVERIFY(!program.MainForm());
     }
 
     void cancelledLogonEnds()
