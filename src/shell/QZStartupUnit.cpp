@@ -14,6 +14,7 @@
 #include "QZSessionUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
+#include "UserFormUnit.h"
 #include "ShowFormUnit.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void RegisterShellForms()
                        [](QWidget* owner) { return NewForm<TEditReturnRoomStatusForm>(owner); });
     RegisterFormOpener(QStringLiteral("EditSeeClientStatusForm"),
                        [](QWidget* owner) { return NewForm<TEditSeeClientStatusForm>(owner); });
+    RegisterAdminForms();
 }
 } // namespace
 

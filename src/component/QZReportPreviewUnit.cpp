@@ -1,0 +1,188 @@
+#include "QZReportPreviewUnit.h"
+
+#include "QZChildUnit.h"
+#include "QZDataSet.h"
+#include "QZModalRunner.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+// Millimetres of the page margins.
+constexpr qreal kMargin = 15.0;
+
+QRect PageArea(QPrinter& printer) { return printer.pageLayout().paintRectPixels(printer.resolution()); }
+
+int LineHeight(const QFont& font, QPaintDevice* device) { return QFontMetrics(font, device).height() * 3 / 2; }
+} // namespace
+
+void TQZListReport::SetLanguageFonts(const QString& language)
+{
+    BodyFont = QFont(LanguageFontName(language));
+    BodyFont.setPointSize(LanguageFontSize(language));
+    TitleFont = BodyFont;
+    TitleFont.setPointSize(16);
+}
+
+void TQZListReport::LoadRows(TQZDataSet& dataSet)
+{
+    Rows.clear();
+    QList<int> fields;
+    for (const TReportColumn& c : Columns) {
+        const TQZField* f = dataSet.FindField(c.FieldName);
+        fields << (f ? f->Index() : -1);
+    }
+    for (int row = 0; row < dataSet.RecordCount(); ++row) {
+        QStringList texts;
+        for (int f : fields)
+            texts << (f < 0 ? QString() : dataSet.RowDisplayText(row, f));
+        Rows << texts;
+    }
+}
+
+QList<QList<int>> TQZListReport::Paginate(QPrinter& printer) const
+{
+    const QRect area = PageArea(printer);
+    const int title = LineHeight(TitleFont, &printer) * 2;
+    const int line = LineHeight(BodyFont, &printer);
+    // Title and heading on every page, the footer at the bottom.
+    const int perPage = qMax(1, (area.height() - title - 3 * line) / line);
+    QList<QList<int>> pages;
+    QList<int> page;
+    for (int i = 0; i < Rows.size(); ++i) {
+        page << i;
+        if (page.size() == perPage) {
+            pages << page;
+            page.clear();
+        }
+    }
+    if (!page.isEmpty() || pages.isEmpty())
+        pages << page;
+    return pages;
+}
+
+QString TQZListReport::FooterText(int page, int pages) const
+{
+    return QStringLiteral("共:%1页    第:%2页    打印日期:%3")
+        .arg(pages)
+        .arg(page)
+        .arg(PrintDate.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TQZListReport::PaintPage(QPainter& painter, const QRect& area, const QList<int>& rows, int page, int pages) const
+{
+    QPaintDevice* device = painter.device();
+    const int titleHeight = LineHeight(TitleFont, device) * 2;
+    const int line = LineHeight(BodyFont, device);
+    painter.setPen(Qt::black);
+    painter.setFont(TitleFont);
+    painter.drawText(QRect(area.left(), area.top(), area.width(), titleHeight), Qt::AlignCenter, Title);
+
+    int total = 0;
+    for (const TReportColumn& c : Columns)
+        total += qMax(1, c.Width);
+    QList<QRect> cells;
+    int x = area.left();
+    for (int i = 0; i < Columns.size(); ++i) {
+        const int w = i + 1 == Columns.size() ? area.right() - x : area.width() * qMax(1, Columns[i].Width) / total;
+        cells << QRect(x, 0, w, line);
+        x += w;
+    }
+    painter.setFont(BodyFont);
+    int y = area.top() + titleHeight;
+    auto drawRow = [&](const QStringList& texts) {
+        for (int i = 0; i < cells.size(); ++i) {
+            const QRect cell = cells[i].translated(0, y);
+            painter.drawRect(cell);
+            painter.drawText(cell.adjusted(line / 4, 0, -line / 4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                             texts.value(i));
+        }
+        y += line;
+    };
+    QStringList heading;
+    for (const TReportColumn& c : Columns)
+        heading << c.Title;
+    drawRow(heading);
+    for (int r : rows)
+        drawRow(Rows.value(r));
+    painter.drawText(QRect(area.left(), area.bottom() - line, area.width(), line), Qt::AlignCenter,
+                     FooterText(page, pages));
+}
+
+void TQZListReport::Print(QPrinter& printer) const
+{
+    const QList<QList<int>> pages = Paginate(printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRect area(QPoint(0, 0), PageArea(printer).size());
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        PaintPage(painter, area, pages[p], p + 1, int(pages.size()));
+    }
+    painter.end();
+}
+
+bool TQZListReport::ExportPdf(const QString& fileName) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
+    QPainter probe;
+    if (!probe.begin(&printer))
+        return false;
+    probe.end();
+    Print(printer);
+    return true;
+}
+
+TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
+    : QDialog(parent), m_report(report), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      m_preview(nullptr)
+{
+    setWindowTitle(report.Title);
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    m_printer->setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("PreviewWidget"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_report.Print(*p); });
+    auto* printButton = new QPushButton(QStringLiteral("打印"), this);
+    printButton->setObjectName(QStringLiteral("ButtonPrint"));
+    auto* zoomIn = new QPushButton(QStringLiteral("放大"), this);
+    auto* zoomOut = new QPushButton(QStringLiteral("缩小"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    connect(zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
+    connect(zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        QPrintDialog dialog(m_printer.get(), this);
+        if (RunModal(dialog) == QDialog::Accepted)
+            m_report.Print(*m_printer);
+    });
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {printButton, zoomIn, zoomOut, closeButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_preview, 1);
+    resize(800, 600);
+}
+TQZReportPreview::~TQZReportPreview()
+{
+    // The preview paints on the printer: it goes first.
+    delete m_preview;
+}

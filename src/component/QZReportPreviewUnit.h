@@ -1,0 +1,70 @@
+#pragma once
+// A printed list: a title, a heading row, the rows of a data set in columns,
+// and a page footer "共:N页  第:n页  打印日期:date". The pages are laid out
+// once to count them, so that every footer carries the total; they print
+// through QPrinter (paper or PDF) and show in a preview window of our own.
+#include <QDate>
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QPrintPreviewWidget;
+class TQZDataSet;
+
+struct TReportColumn {
+    QString FieldName;
+    QString Title;
+    int Width = 10; // characters
+};
+
+class TQZListReport {
+public:
+    QString Title;
+    QList<TReportColumn> Columns;
+    // The rows' texts, one per column.
+    QList<QStringList> Rows;
+    QFont BodyFont;
+    QFont TitleFont;
+    QDate PrintDate = QDate::currentDate();
+
+    // The fonts of the session language (the simplified-Chinese or the
+    // traditional-Chinese one; the title in the same family, size 16).
+    void SetLanguageFonts(const QString& language);
+    // The rows of a data set, in its order, as the columns show them; the
+    // data set's current record stays where it was.
+    void LoadRows(TQZDataSet& dataSet);
+
+    // Lays the pages out for the printer: the rows of each page (indexes
+    // into Rows). At least one page, also for no rows.
+    QList<QList<int>> Paginate(QPrinter& printer) const;
+    // The footer text of a page (1-based) of `pages`.
+    QString FooterText(int page, int pages) const;
+    // Prints every page on the printer.
+    void Print(QPrinter& printer) const;
+    // Writes the report to a PDF file; false when it cannot be written.
+    bool ExportPdf(const QString& fileName) const;
+
+private:
+    void PaintPage(QPainter& painter, const QRect& area, const QList<int>& rows, int page, int pages) const;
+};
+
+// The preview window: the pages as they print, with print, zoom and close.
+class TQZReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    TQZReportPreview(const TQZListReport& report, QWidget* parent = nullptr);
+    ~TQZReportPreview() override;
+    QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
+    QPrinter* Printer() const { return m_printer.get(); }
+
+private:
+    const TQZListReport& m_report;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget* m_preview;
+};

@@ -1,0 +1,159 @@
+#include "PasswordChangeFormUnit.h"
+
+#include "QZConnection.h"
+#include "QZEditUnit.h"
+#include "QZErrorUnit.h"
+#include "QZMsgUnit.h"
+#include "QZPasswordUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPasswordLength = 10;
+}
+
+TPasswordChangeForm::TPasswordChangeForm(QWidget* owner) : TQZBaseForm(owner)
+{
+    setWindowTitle(QStringLiteral("用户口令修改窗口"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* layout = new QVBoxLayout(this);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* grid = new QGridLayout(panel);
+    auto edit = [&](const char* name, const QString& label, int row) {
+        auto* e = new TQZEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setEchoMode(QLineEdit::Password);
+        e->SetEditType(etString);
+        e->SetMaxLength(kPasswordLength);
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        auto* l = new QLabel(label, panel);
+        l->setBuddy(e);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    QZEdit3 = edit("QZEdit3", QStringLiteral("老口令"), 0);
+    QZEdit1 = edit("QZEdit1", QStringLiteral("新口令"), 1);
+    QZEdit2 = edit("QZEdit2", QStringLiteral("确认新口令"), 2);
+    layout->addWidget(panel);
+    auto* buttons = new QHBoxLayout;
+    Button_ok = new QPushButton(QStringLiteral("确定[F3]"), this);
+    Button_ok->setObjectName(QStringLiteral("Button_ok"));
+    Button_ok->setAutoDefault(false);
+    Button_Close = new QPushButton(QStringLiteral("关闭[F4]"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_ok);
+    buttons->addWidget(Button_Close);
+    layout->addLayout(buttons);
+    setTabOrder(QZEdit3, QZEdit1);
+    setTabOrder(QZEdit1, QZEdit2);
+    setTabOrder(QZEdit2, Button_ok);
+    setTabOrder(Button_ok, Button_Close);
+    connect(Button_ok, &QPushButton::clicked, this, [this] { QZGuard([this] { Button_okClick(); }, this); });
+    connect(Button_Close, &QPushButton::clicked, this, [this] { QZGuard([this] { Button_CloseClick(); }, this); });
+}
+
+TPasswordChangeForm::~TPasswordChangeForm() { RunDestroyHandlers(); }
+
+void TPasswordChangeForm::FormShow()
+{
+    TQZBaseForm::FormShow();
+    for (TQZEdit* e : {QZEdit3, QZEdit1, QZEdit2}) {
+        e->SetColor(SessionEditColor);
+        e->SetExitColor(SessionEditColor);
+        e->SetColorOnFocus(SessionFocusColor);
+    }
+    QZEdit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TPasswordChangeForm::FormActivate() { SessionHelpContext = 11; }
+
+void TPasswordChangeForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZBaseForm::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_F3) {
+        Key = 0;
+        Button_ok->click();
+    } else if (Key == Qt::Key_F4) {
+        Key = 0;
+        Button_Close->click();
+    } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && Button_ok->hasFocus()) {
+        Key = 0;
+        Button_ok->click();
+    }
+}
+
+void TPasswordChangeForm::Button_okClick()
+{
+    const QString oldPassword = QZEdit3->text().trimmed();
+    const QString newPassword = QZEdit1->text().trimmed();
+    const QString confirmed = QZEdit2->text().trimmed();
+    if (oldPassword.isEmpty()) {
+        ShowMsg(QStringLiteral("必须输入老口令"));
+        QZEdit3->setFocus();
+        return;
+    }
+    auto q = OpenQuery(kDataBaseAlias,
+                       QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD FROM SYS_USER_TABLE "
+                                      "WHERE USE_ID = ?"),
+                       {SessionUserID});
+    if (!q->isValid() || !VerifyPassword(oldPassword, FieldText(*q, QStringLiteral("USE_PASSWORD")))) {
+        ShowMsg(QStringLiteral("错误的老口令"));
+        QZEdit3->setFocus();
+        return;
+    }
+    q.reset();
+    if (newPassword.isEmpty()) {
+        ShowMsg(QStringLiteral("必须输入新口令"));
+        QZEdit1->setFocus();
+        return;
+    }
+    if (confirmed.isEmpty()) {
+        ShowMsg(QStringLiteral("必须输入新口令"));
+        QZEdit2->setFocus();
+        return;
+    }
+    if (newPassword != confirmed) {
+        ShowMsg(QStringLiteral("新口令与确认的新口令不一致"));
+        QZEdit1->setFocus();
+        return;
+    }
+    bool changed = false;
+    try {
+        QSqlQuery update(AliasDataBase(kDataBaseAlias).Handle());
+        changed = update.prepare(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"));
+        if (changed) {
+            update.addBindValue(HashPassword(newPassword));
+            update.addBindValue(SessionUserID);
+            // A statement that touched no row changed nothing.
+            changed = update.exec() && update.numRowsAffected() == 1;
+        }
+    } catch (const std::exception&) {
+        changed = false;
+    }
+    if (!changed) {
+        ShowMsg(QStringLiteral("口令改变过程发生错误"));
+        QZEdit1->setFocus();
+        return;
+    }
+    ShowMsg(QStringLiteral("口令改变成功"));
+    QZEdit1->clear();
+    QZEdit2->clear();
+    close();
+}
+
+void TPasswordChangeForm::Button_CloseClick()
+{
+    QZEdit1->clear();
+    QZEdit2->clear();
+    close();
+}
