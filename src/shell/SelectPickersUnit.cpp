@@ -1,5 +1,7 @@
 #include "SelectPickersUnit.h"
 
+#include "QZColorUnit.h"
+#include "QZDataSourceUnit.h"
 #include "QZErrorUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -541,4 +543,69 @@ void TSetStatusForm::Button_OKClick()
         return;
     }
     done(mrOk);
+}
+
+// --- TSelectRoomStatusForm --------------------------------------------------------------
+
+TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(owner)
+{
+    setObjectName(QStringLiteral("SelectRoomStatusForm"));
+    setWindowTitle(QStringLiteral("房产状态选择窗口"));
+    DBGrid = new TQZNDBGrid(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->SetDataSource(DS);
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Query->DBNGride = DBGrid;
+    BodyLayout()->addWidget(DBGrid, 1);
+    for (QWidget* b : {static_cast<QWidget*>(Button_add), static_cast<QWidget*>(button_edit),
+                       static_cast<QWidget*>(button_delete), static_cast<QWidget*>(button_find),
+                       static_cast<QWidget*>(button_save), static_cast<QWidget*>(button_cancel),
+                       static_cast<QWidget*>(Button_Print)})
+        b->setVisible(false);
+    DBGrid->OnApplyCellAttr = [this](TQZGridView*, TQZField* field, int row, TCellCanvas& canvas,
+                                     TGridDrawState state) { DBGridApplyCellAttr(field, row, canvas, state); };
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this,
+            QZGuarded([this] { ClickCommandButton(button_Ok, button_Ok); }, this));
+    resize(520, 360);
+}
+
+void TSelectRoomStatusForm::FormCreate()
+{
+    TQZBasePopForm::FormCreate();
+    m_fields = {Field(QStringLiteral("ROOM_STATUS"), QStringLiteral("房产状态"), true, true),
+                Field(QStringLiteral("STATUS_TYPE"), QStringLiteral("状态类别"), true, true),
+                Field(QStringLiteral("NOTE"), QStringLiteral("备注"), true),
+                Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), true),
+                Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), true),
+                Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), true),
+                Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), true),
+                Field(QStringLiteral("STATUS_COLOR"), QStringLiteral("状态颜色"), true),
+                Field(QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("纪录编号"), true, true),
+                Field(QStringLiteral("STATUS_ORDER"), QStringLiteral("序号"), false)};
+    m_fields[4].TypeCode = m_fields[6].TypeCode = QStringLiteral("D");
+    m_fields[9].TypeCode = QStringLiteral("N");
+    Query->SetFieldsData(m_fields);
+    DBGrid->SetFieldsData(m_fields);
+    Query->SetDatabaseName(kDataBaseAlias);
+    Query->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE,ROOM_STATUS"));
+    Query->OpenData();
+}
+
+void TSelectRoomStatusForm::DBGridApplyCellAttr(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)
+{
+    TQZField* colorField = Query->FindField(QStringLiteral("STATUS_COLOR"));
+    if (!colorField)
+        return;
+    const QString text = Query->RowText(row, colorField->Index()).trimmed();
+    TColor color = 0;
+    if (text.isEmpty() || !StringToColor(text, color))
+        return;
+    if (state & TGridDrawFlag::gdSelected) {
+        canvas.FontColor = ColorOf(color);
+    } else {
+        canvas.Brush = ColorOf(color);
+        canvas.FontColor = ColorOf(clWindowText);
+    }
 }

@@ -9,6 +9,7 @@
 #include "QZDialogUnit.h"
 #include "QZEditUnit.h"
 #include "QZNDBGridUnit.h"
+#include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
 #include "QZTreeViewUnit.h"
 
@@ -159,4 +160,22 @@ public:
 protected:
     void FormShow();
     void showEvent(QShowEvent* event) override;
+};
+
+// --- a room status, shown in its colour --------------------------------------------------
+class TSelectRoomStatusForm : public TQZBasePopForm {
+    Q_OBJECT
+public:
+    explicit TSelectRoomStatusForm(QWidget* owner = nullptr);
+
+    TQZNDBGrid* DBGrid = nullptr;
+
+protected:
+    void FormCreate() override;
+    // Each row in its status colour; the selected row keeps the highlight
+    // and takes the colour as its text colour.
+    void DBGridApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
+
+private:
+    TFieldsDataArray m_fields;
 };

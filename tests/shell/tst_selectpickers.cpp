@@ -3,9 +3,11 @@
 // first-level project list under project rights, the employee picker's
 // department subtree and its re-reading rule, the money-category tree and the
 // status picker's preselection.
+#include "QZColorUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
+#include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "SelectPickersUnit.h"
@@ -297,6 +299,53 @@ private slots:
         QCOMPARE(RunModal(form), mrOk);
         QVERIFY(checkHidden);
         QCOMPARE(form.QZComboBox1->currentText(), offered);
+    }
+
+    void roomStatusPickerInItsColours()
+    {
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, "
+                                  "STATUS_COLOR, STATUS_ORDER) VALUES ('SS2007000004','保留','中间状态','clRed',4)"));
+        auto form = MakeForm<TSelectRoomStatusForm>();
+        QCOMPARE(form->windowTitle(), QStringLiteral("房产状态选择窗口"));
+        TQZQuery& q = *form->Query;
+        // by type, then by name
+        QStringList pairs;
+        for (int r = 0; r < q.RecordCount(); ++r)
+            pairs << q.RowText(r, q.FieldByName("STATUS_TYPE").Index()) + '/' + q.RowText(r, q.FieldByName("ROOM_STATUS").Index());
+        QStringList sorted = pairs;
+        std::sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+            return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CASE WHEN ? < ? THEN 1 ELSE 0 END"), {a, b}) == "1";
+        });
+        QCOMPARE(pairs.size(), 4);
+        QCOMPARE(pairs, sorted);
+        QVERIFY(!q.FieldByName("STATUS_ORDER").Visible());
+        QVERIFY(form->button_Ok->isVisibleTo(form.get()));
+        QVERIFY(!form->Button_add->isVisibleTo(form.get()));
+        QVERIFY(!form->Button_Print->isVisibleTo(form.get()));
+
+        auto cell = [&](const QString& status, bool selected) {
+            const int row = q.FindRow("ROOM_STATUS", {status});
+            TCellCanvas canvas;
+            canvas.Brush = Qt::white;
+            canvas.FontColor = Qt::black;
+            form->DBGrid->ApplyCellAttr(q.Fields(0), row, canvas,
+                                        selected ? TGridDrawState(TGridDrawFlag::gdSelected) : TGridDrawState());
+            return std::make_pair(canvas.Brush, canvas.FontColor);
+        };
+        QCOMPARE(cell("待售", false).first, ColorOf(0x00F0FFE1));
+        QCOMPARE(cell("待售", false).second, ColorOf(clWindowText));
+        QCOMPARE(cell("保留", false).first, QColor(Qt::red));
+        QCOMPARE(cell("保留", true), std::make_pair(QColor(Qt::white), QColor(Qt::red)));
+        QCOMPARE(cell("已售", false), std::make_pair(QColor(Qt::white), QColor(Qt::black)));
+
+        TScopedModalRunner runner([&](QDialog& d) {
+            d.show();
+            q.Locate("ROOM_STATUS", QStringLiteral("预售"));
+            QTest::keyClick(&d, Qt::Key_F3);
+            return d.isVisible() ? -1 : d.result();
+        });
+        QCOMPARE(RunModal(*form), mrOk);
+        QCOMPARE(q.FieldByName("ROOM_STATUS_ID").AsString(), QStringLiteral("SS2007000002"));
     }
 
     void statusPickerNeedsAStatus()
