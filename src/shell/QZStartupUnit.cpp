@@ -2,6 +2,7 @@
 
 #include "AboutFormUnit.h"
 #include "DMUnit.h"
+#include "DeptFormUnit.h"
 #include "EditStatusFormUnit.h"
 #include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
@@ -31,6 +32,7 @@ void RegisterShellForms()
                        [](QWidget* owner) { return NewForm<TEditReturnRoomStatusForm>(owner); });
     RegisterFormOpener(QStringLiteral("EditSeeClientStatusForm"),
                        [](QWidget* owner) { return NewForm<TEditSeeClientStatusForm>(owner); });
+    RegisterFormOpener(QStringLiteral("DeptForm"), [](QWidget* owner) { return NewForm<TDeptForm>(owner); });
     RegisterAdminForms();
 }
 } // namespace
