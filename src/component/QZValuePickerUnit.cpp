@@ -105,6 +105,17 @@ const TValuePickerDef* FindValuePicker(const QString& routine)
     return nullptr;
 }
 
+const TValuePickerDef* ValuePickerForField(const QString& fieldName, bool clientWindow)
+{
+    if (fieldName == QLatin1String("STATUS"))
+        return FindValuePicker(clientWindow ? QStringLiteral("SelectClientStatus") : QStringLiteral("SelectRoomStatus"));
+    for (const TValuePickerDef& d : ValuePickers())
+        if (d.Columns.first() == fieldName && d.IdColumn != QLatin1String("ROOM_STATUS_ID")
+            && d.IdColumn != QLatin1String("CLIENT_STATUS_ID"))
+            return &d;
+    return nullptr;
+}
+
 QString ValuePickerSQL(const TValuePickerDef& def, const QString& typed, QVariantList* params)
 {
     QString sql = QStringLiteral("SELECT ") + def.Columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + def.Table;

@@ -33,6 +33,13 @@ const QList<TValuePickerDef>& ValuePickers();
 // The picker of a routine name; null when there is none.
 const TValuePickerDef* FindValuePicker(const QString& routine);
 
+// The picker a find dialog's field calls: the status field of the
+// viewing-client window takes the client statuses, every other window's the
+// room statuses; the other fields by the picker's value column. Null for a
+// field without a picker here (employees, regions and telephones have their
+// own choosers).
+const TValuePickerDef* ValuePickerForField(const QString& fieldName, bool clientWindow = false);
+
 // The statement of a picker and its bound values for the typed text.
 QString ValuePickerSQL(const TValuePickerDef& def, const QString& typed, QVariantList* params);
 

@@ -82,6 +82,31 @@ private slots:
         QVERIFY(!FindValuePicker("SelectRoomTextField10"));
     }
 
+    void pickerOfAFindField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("clientWindow");
+        QTest::addColumn<QString>("routine");
+        QTest::newRow("room status") << "STATUS" << false << "SelectRoomStatus";
+        QTest::newRow("client status") << "STATUS" << true << "SelectClientStatus";
+        QTest::newRow("model") << "ROOM_MODEL" << false << "SelectRoomModel";
+        QTest::newRow("awake result") << "AWAKE_RESULT" << false << "SelectAwakeResult";
+        QTest::newRow("room text 9") << "ROOM_TEXT_FIELD9" << false << "SelectRoomTextField9";
+        QTest::newRow("client text 12") << "TEXT_FIELD12" << true << "SelectClientTextField12";
+        QTest::newRow("demand text 1") << "DEMAND_TEXT_FIELD1" << true << "SelectDemandTextField1";
+        QTest::newRow("employee text 11") << "EMPLOYEE_TEXT_FIELD11" << false << "SelectEmployeeTextField11";
+        QTest::newRow("room status column itself") << "ROOM_STATUS" << false << "";
+        QTest::newRow("employee name") << "SELL_EMPLOYEE_NAME" << false << "";
+    }
+    void pickerOfAFindField()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, clientWindow);
+        QFETCH(QString, routine);
+        const TValuePickerDef* d = ValuePickerForField(field, clientWindow);
+        QCOMPARE(d ? d->Routine : QString(), routine);
+    }
+
     void typedTextFiltersAndChooses_data()
     {
         QTest::addColumn<QString>("typed");
