@@ -2,6 +2,7 @@
 
 #include "AboutFormUnit.h"
 #include "DMUnit.h"
+#include "DeleteDataFormUnit.h"
 #include "DeptFormUnit.h"
 #include "EditStatusFormUnit.h"
 #include "EnrolFormUnit.h"
@@ -33,6 +34,7 @@ void RegisterShellForms()
     RegisterFormOpener(QStringLiteral("EditSeeClientStatusForm"),
                        [](QWidget* owner) { return NewForm<TEditSeeClientStatusForm>(owner); });
     RegisterFormOpener(QStringLiteral("DeptForm"), [](QWidget* owner) { return NewForm<TDeptForm>(owner); });
+    RegisterFormOpener(QStringLiteral("DeleteDataForm"), [](QWidget* owner) { return NewForm<TDeleteDataForm>(owner); });
     RegisterAdminForms();
 }
 } // namespace
