@@ -162,6 +162,13 @@ TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
     printButton->setObjectName(QStringLiteral("ButtonPrint"));
     auto* zoomIn = new QPushButton(QStringLiteral("放大"), this);
     auto* zoomOut = new QPushButton(QStringLiteral("缩小"), this);
+    m_export = new QPushButton(QStringLiteral("导出"), this);
+    m_export->setObjectName(QStringLiteral("ButtonExport"));
+    m_export->setVisible(false);
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (m_exporter)
+            m_exporter();
+    });
     auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
     closeButton->setObjectName(QStringLiteral("ButtonClose"));
     connect(zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
@@ -173,7 +180,7 @@ TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
             m_report.Print(*m_printer);
     });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {printButton, zoomIn, zoomOut, closeButton})
+    for (QPushButton* b : {printButton, zoomIn, zoomOut, m_export, closeButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -185,4 +192,10 @@ TQZReportPreview::~TQZReportPreview()
 {
     // The preview paints on the printer: it goes first.
     delete m_preview;
+}
+
+void TQZReportPreview::SetExport(std::function<void()> exporter)
+{
+    m_exporter = std::move(exporter);
+    m_export->setVisible(bool(m_exporter));
 }

@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
 class QPrinter;
 class QPrintPreviewWidget;
+class QPushButton;
 class TQZDataSet;
 
 struct TReportColumn {
@@ -62,9 +64,14 @@ public:
     ~TQZReportPreview() override;
     QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
     QPrinter* Printer() const { return m_printer.get(); }
+    // Offered as "导出" when set: the export of the listed rows.
+    void SetExport(std::function<void()> exporter);
+    QPushButton* ExportButton() const { return m_export; }
 
 private:
     const TQZListReport& m_report;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview;
+    QPushButton* m_export = nullptr;
+    std::function<void()> m_exporter;
 };

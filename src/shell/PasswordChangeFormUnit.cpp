@@ -8,6 +8,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +59,10 @@ TPasswordChangeForm::TPasswordChangeForm(QWidget* owner) : TQZBaseForm(owner)
     setTabOrder(QZEdit1, QZEdit2);
     setTabOrder(QZEdit2, Button_ok);
     setTabOrder(Button_ok, Button_Close);
+    // Enter on the OK button clicks it instead of moving on.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QZChild->Options = now == Button_ok ? TMoveOptions(moUpDn) : TMoveOptions(moEnter | moUpDn);
+    });
     connect(Button_ok, &QPushButton::clicked, this, [this] { QZGuard([this] { Button_okClick(); }, this); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { QZGuard([this] { Button_CloseClick(); }, this); });
 }

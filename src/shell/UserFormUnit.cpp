@@ -949,6 +949,7 @@ void TUserForm::RepUserPreview()
 {
     const TQZListReport report = UserReport();
     TQZReportPreview preview(report, this);
+    preview.SetExport([this] { QZGuard([this] { ExportUserList(); }, this); });
     RunModal(preview);
 }
 
@@ -968,4 +969,19 @@ void RegisterAdminForms()
     RegisterFormOpener(QStringLiteral("PasswordChangeForm"),
                        [](QWidget* owner) { return NewForm<TPasswordChangeForm>(owner); });
     RegisterFormOpener(QStringLiteral("DecimalForm"), [](QWidget* owner) { return NewForm<TDecimalForm>(owner); });
+}
+
+#include "QZExcelUnit.h"
+
+void TUserForm::ExportUserList()
+{
+    TQZExcel excel;
+    excel.DataSet = Query;
+    excel.ReportName = QStringLiteral("用户列表");
+    const TExcelFieldArray columns{{QStringLiteral("USE_ID"), {}, QStringLiteral("用户编号")},
+                                   {QStringLiteral("USE_NAME"), {}, QStringLiteral("用户姓名")},
+                                   {QStringLiteral("STOP_RIGHT"), {}, QStringLiteral("用户状态")},
+                                   {QStringLiteral("NOTE"), {}, QStringLiteral("备注")},
+                                   {QStringLiteral("CREATE_DATE"), {}, QStringLiteral("建档日期")}};
+    excel.ExportToExcel(columns, {}, {});
 }

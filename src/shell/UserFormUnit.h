@@ -95,6 +95,8 @@ public:
     // The printed user list of the rows shown.
     TQZListReport UserReport() const;
     void RepUserPreview();
+    // The export the preview offers: the user list as a workbook.
+    void ExportUserList();
 
     // The command bar's actions (public so the menu and tests reach them).
     void button_addClick(QObject* Sender) override;

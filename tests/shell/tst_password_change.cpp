@@ -139,6 +139,10 @@ private slots:
         QCOMPARE(FocusName(), QStringLiteral("QZEdit1"));
         QTest::keyClick(form.QZEdit1, Qt::Key_F3);
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的老口令")});
+        rec.Recorder.Clear();
+        form.Button_ok->setFocus();
+        QTest::keyClick(form.Button_ok, Qt::Key_Return);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的老口令")});
         // F4 closes, emptying the new passwords only.
         form.QZEdit1->setText(QStringLiteral("x"));
         QTest::keyClick(form.QZEdit3, Qt::Key_F4);

@@ -9,6 +9,8 @@
 #include "QZComboEditUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZEditUnit.h"
+#include "QZExcelUnit.h"
+#include "QZNDBGridUnit.h"
 #include "QZFormRegistry.h"
 #include "QZIdTableUnit.h"
 #include "QZMessageService.h"
@@ -211,6 +213,15 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该用户是系统管理员,不能被停用")});
         QCOMPARE(Text(QStringLiteral("SELECT STOP_RIGHT FROM SYS_USER_TABLE WHERE USE_ID = 'A01'")), QStringLiteral("有效"));
 
+        // Administrators' rows are drawn in their own colour.
+        auto cell = [&](int row, TGridDrawState state) {
+            TCellCanvas canvas;
+            form->DBGrid1->OnApplyCellAttr(form->DBGrid1, nullptr, row, canvas, state);
+            return canvas;
+        };
+        QCOMPARE(cell(0, {}).Brush, ColorOf(0xD6FFC8));
+        QCOMPARE(cell(0, TGridDrawFlag::gdSelected).FontColor, ColorOf(0xE6FFE6));
+        QVERIFY(!cell(1, {}).Brush.isValid());
         rec.Recorder.Clear();
         form->button_delete->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该用户是系统管理员，不能被删除")});
@@ -495,6 +506,29 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         const auto count = QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
         QCOMPARE(count, int(pages.size()));
+        // The print button shows the preview, which offers the export of the list.
+        QString exported;
+        int previews = 0;
+        {
+            TScopedExcelOpener opener([&exported](const QString& path) {
+                exported = path;
+                return true;
+            });
+            TScopedModalRunner runner([&previews](QDialog& dialog) {
+                auto* preview = qobject_cast<TQZReportPreview*>(&dialog);
+                if (!preview)
+                    return int(QDialog::Rejected);
+                ++previews;
+                if (preview->ExportButton()->isHidden())
+                    return int(QDialog::Rejected);
+                preview->ExportButton()->click();
+                return int(QDialog::Rejected);
+            });
+            QVERIFY(form->button_print->isEnabled());
+            form->button_print->click();
+        }
+        QCOMPARE(previews, 1);
+        QVERIFY2(!exported.isEmpty() && QFile::exists(exported), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
         QVERIFY(rec.Recorder.Texts().isEmpty());
         form->close();
     }
