@@ -15,7 +15,7 @@ TSelectDeptForm::TSelectDeptForm(QWidget* owner) : TQZForm(owner)
 {
     setObjectName(QStringLiteral("SelectDeptForm"));
     setWindowTitle(QStringLiteral("部门选择窗口"));
-    setFixedSize(512, 491);
+    setFixedSize(504, 464);
     auto* layout = new QVBoxLayout(this);
     QZTreeView = new TQZTreeView(this);
     QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
