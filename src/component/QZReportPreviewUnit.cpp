@@ -1,5 +1,7 @@
 #include "QZReportPreviewUnit.h"
 
+#include "QZErrorUnit.h"
+
 #include "QZChildUnit.h"
 #include "QZDataSet.h"
 #include "QZModalRunner.h"
@@ -149,17 +151,22 @@ bool TQZListReport::ExportPdf(const QString& fileName) const
 }
 
 TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
-    : QDialog(parent), m_report(report), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : TQZReportPreview(report.Title, [&report](QPrinter& p) { report.Print(p); }, parent)
+{
+}
+
+TQZReportPreview::TQZReportPreview(const QString& title, TPaint paint, QWidget* parent)
+    : QDialog(parent), m_paint(std::move(paint)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_preview(nullptr)
 {
-    setWindowTitle(report.Title);
+    setWindowTitle(title);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
     m_printer->setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("PreviewWidget"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_report.Print(*p); });
-    auto* printButton = new QPushButton(QStringLiteral("打印"), this);
-    printButton->setObjectName(QStringLiteral("ButtonPrint"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_paint(*p); });
+    m_print = new QPushButton(QStringLiteral("打印"), this);
+    m_print->setObjectName(QStringLiteral("ButtonPrint"));
     auto* zoomIn = new QPushButton(QStringLiteral("放大"), this);
     auto* zoomOut = new QPushButton(QStringLiteral("缩小"), this);
     m_export = new QPushButton(QStringLiteral("导出"), this);
@@ -167,20 +174,20 @@ TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
     m_export->setVisible(false);
     connect(m_export, &QPushButton::clicked, this, [this] {
         if (m_exporter)
-            m_exporter();
+            QZGuard(m_exporter, this);
     });
-    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    m_close->setObjectName(QStringLiteral("ButtonClose"));
     connect(zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
     connect(zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(printButton, &QPushButton::clicked, this, [this] {
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_print, &QPushButton::clicked, this, [this] {
         QPrintDialog dialog(m_printer.get(), this);
         if (RunModal(dialog) == QDialog::Accepted)
-            m_report.Print(*m_printer);
+            m_paint(*m_printer);
     });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {printButton, zoomIn, zoomOut, m_export, closeButton})
+    for (QPushButton* b : {m_print, zoomIn, zoomOut, m_export, m_close})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
@@ -188,6 +195,7 @@ TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
     layout->addWidget(m_preview, 1);
     resize(800, 600);
 }
+
 TQZReportPreview::~TQZReportPreview()
 {
     // The preview paints on the printer: it goes first.

@@ -56,10 +56,14 @@ private:
     void PaintPage(QPainter& painter, const QRect& area, const QList<int>& rows, int page, int pages) const;
 };
 
-// The preview window: the pages as they print, with print, zoom and close.
+// The preview window of every printed list: the pages as they print, with
+// print, zoom, an optional export and close. `paint` draws all the pages on
+// the printer it is given.
 class TQZReportPreview : public QDialog {
     Q_OBJECT
 public:
+    using TPaint = std::function<void(QPrinter& printer)>;
+    TQZReportPreview(const QString& title, TPaint paint, QWidget* parent = nullptr);
     TQZReportPreview(const TQZListReport& report, QWidget* parent = nullptr);
     ~TQZReportPreview() override;
     QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
@@ -67,9 +71,13 @@ public:
     // Offered as "导出" when set: the export of the listed rows.
     void SetExport(std::function<void()> exporter);
     QPushButton* ExportButton() const { return m_export; }
+    QPushButton* PrintButton() const { return m_print; }
+    QPushButton* CloseButton() const { return m_close; }
 
 private:
-    const TQZListReport& m_report;
+    TPaint m_paint;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_close = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview;
     QPushButton* m_export = nullptr;

@@ -169,34 +169,17 @@ bool TDeptReport::ExportPdf(const QString& fileName) const
     return QFileInfo(fileName).size() > 0;
 }
 
-TDeptPreviewForm::TDeptPreviewForm(const TDeptReport& report, QWidget* parent) : QDialog(parent), m_report(report)
+TDeptPreviewForm::TDeptPreviewForm(const TDeptReport& report, QWidget* parent)
+    : TQZReportPreview(report.Title, [&report](QPrinter& p) { report.Print(p); }, parent), m_report(report)
 {
     setObjectName(QStringLiteral("PrevForm"));
-    setWindowTitle(report.Title);
     resize(800, 900);
-    m_printer = new QPrinter(QPrinter::HighResolution);
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    Button_Print = new QPushButton(QStringLiteral("打印"), this);
-    Button_Excel = new QPushButton(QStringLiteral("导出到Excel"), this);
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    buttons->addWidget(Button_Print);
-    buttons->addWidget(Button_Excel);
-    buttons->addStretch(1);
-    buttons->addWidget(Button_Close);
-    layout->addLayout(buttons);
-    Preview = new QPrintPreviewWidget(m_printer, this);
-    layout->addWidget(Preview, 1);
     QZExcel = new TQZExcel(this);
     QZExcel->ReportName = kReportTitle;
     QZExcel->ID = report.RunningNumbers;
-    connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { m_report.Print(*printer); });
-    connect(Button_Print, &QPushButton::clicked, this, [this] { Preview->print(); });
-    connect(Button_Excel, &QPushButton::clicked, this, [this] { QZGuard([this] { ExportToExcel(); }, this); });
-    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
+    SetExport([this] { ExportToExcel(); });
+    ExportButton()->setText(QStringLiteral("导出到Excel"));
 }
-
-TDeptPreviewForm::~TDeptPreviewForm() { delete m_printer; }
 
 void TDeptPreviewForm::ExportToExcel()
 {

@@ -5,6 +5,7 @@
 // followed by three digits, four levels at most. The window edits the
 // company record (saving it renames the company in the running program) and
 // the departments, and prints the department list with or without numbers.
+#include "QZReportPreviewUnit.h"
 #include "QZBaseFormUnit.h"
 #include "QZQueryUnit.h"
 
@@ -56,18 +57,13 @@ public:
     bool ExportPdf(const QString& fileName) const;
 };
 
-// The preview of the department list with its print, Excel and close buttons.
-class TDeptPreviewForm : public QDialog {
+// The preview of the department list, with its export to a workbook.
+class TDeptPreviewForm : public TQZReportPreview {
     Q_OBJECT
 public:
     TDeptPreviewForm(const TDeptReport& report, QWidget* parent = nullptr);
-    ~TDeptPreviewForm() override;
 
     const TDeptReport& Report() const { return m_report; }
-    QPrintPreviewWidget* Preview = nullptr;
-    QPushButton* Button_Print = nullptr;
-    QPushButton* Button_Excel = nullptr;
-    QPushButton* Button_Close = nullptr;
     TQZExcel* QZExcel = nullptr;
     // Exports the rows: 任职部门, 电话, 备注 (and the row numbers for the
     // numbered report).
@@ -75,7 +71,6 @@ public:
 
 private:
     const TDeptReport& m_report;
-    QPrinter* m_printer = nullptr;
 };
 
 class TDeptForm : public TQZDForm {
