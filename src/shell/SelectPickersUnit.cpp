@@ -324,17 +324,19 @@ void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node)
     }
 }
 
-void TSelectRegionForm::TreeChange(QTreeWidgetItem* node)
+void TTreePickerForm::TakeNode(QTreeWidgetItem* node, QString& id, QString& name)
 {
     TTreeData data;
     if (node && TQZTreeView::NodeData(node, &data)) {
-        RegionID = data.ID;
-        RegionName = data.Name;
+        id = data.ID;
+        name = data.Name;
     } else if (!node) {
-        RegionID.clear();
-        RegionName.clear();
+        id.clear();
+        name.clear();
     }
 }
+
+void TSelectRegionForm::TreeChange(QTreeWidgetItem* node) { TakeNode(node, RegionID, RegionName); }
 
 void TSelectRegionForm::showEvent(QShowEvent* event)
 {
@@ -374,17 +376,7 @@ void TSelectMoneyTypeForm::TreeExpanding(QTreeWidgetItem* node)
                        QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE"), QStringLiteral("MONEY_TYPE_ID"), 3);
 }
 
-void TSelectMoneyTypeForm::TreeChange(QTreeWidgetItem* node)
-{
-    TTreeData data;
-    if (node && TQZTreeView::NodeData(node, &data)) {
-        TypeID = data.ID;
-        TypeName = data.Name;
-    } else if (!node) {
-        TypeID.clear();
-        TypeName.clear();
-    }
-}
+void TSelectMoneyTypeForm::TreeChange(QTreeWidgetItem* node) { TakeNode(node, TypeID, TypeName); }
 
 void TSelectMoneyTypeForm::showEvent(QShowEvent* event)
 {

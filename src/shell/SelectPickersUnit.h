@@ -79,6 +79,9 @@ protected:
     virtual void Button_OKClick() = 0;
     void SetLevelStatements(QTreeWidgetItem* node, const QString& columns, const QString& table,
                             const QString& keyColumn, int lastTestLevel);
+    // The chosen node's id and name: a real node gives its own, no node empties them,
+    // the root leaves them as they are.
+    static void TakeNode(QTreeWidgetItem* node, QString& id, QString& name);
 };
 
 class TSelectRegionForm : public TTreePickerForm {
