@@ -22,6 +22,9 @@ qz_install() {
 }
 
 qz_build() {
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  local launcher=()
+  # A compiler cache is used when the machine has one; it is not required.
+  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}"
 }

@@ -498,8 +498,11 @@ private slots:
         for (const auto& p : pages)
             rows += int(p.size());
         QCOMPARE(rows, 81);
+        // The list is dated with the server's work date, refreshed when the window opened.
         QCOMPARE(report.FooterText(1, int(pages.size())),
-                 QStringLiteral("共:%1页    第:1页    打印日期:2026-12-21").arg(pages.size()));
+                 QStringLiteral("共:%1页    第:1页    打印日期:%2")
+                     .arg(pages.size())
+                     .arg(SessionWorkDateValue.toString(QStringLiteral("yyyy-MM-dd"))));
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
