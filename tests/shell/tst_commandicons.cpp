@@ -9,6 +9,7 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,14 +53,6 @@ private:
     QTemporaryDir m_dir;
     QString m_theme;
     QString m_style;
-
-    QString Folder() const
-    {
-        const QString env = qEnvironmentVariable("QZ_SCREENSHOT_DIR");
-        const QString folder = env.isEmpty() ? QDir::temp().filePath(QStringLiteral("qz-screens")) : env;
-        QDir().mkpath(folder);
-        return folder;
-    }
 
     // No blank, and no two commands of one place with the same picture.
     static void CheckOwnIcons(const QString& place, const QList<TShownIcon>& shown)
@@ -142,7 +135,7 @@ private slots:
         for (QListWidget* panel : {main.PanelPay, main.PanelReport, main.PanelBase}) {
             main.ShowPanelGroup(++group);
             QCoreApplication::processEvents();
-            QVERIFY(main.grab().save(QDir(Folder()).filePath(
+            QVERIFY(main.grab().save(QDir(ScreenshotFolder()).filePath(
                 QStringLiteral("main-%1-%2.png").arg(tag, panel->objectName()))));
             CheckOwnIcons(panel->objectName(), PanelIcons(panel));
             if (QTest::currentTestFailed())
