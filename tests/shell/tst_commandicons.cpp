@@ -67,7 +67,7 @@ private:
         }
     }
 
-    // The icon band of each entry of a panel, cut from the panel as drawn.
+    // The icon of each entry of a panel, cut from the panel as drawn.
     static QList<TShownIcon> PanelIcons(QListWidget* panel)
     {
         panel->setCurrentItem(nullptr);
