@@ -420,10 +420,16 @@ QString IntegerToChinese(const QString& digits)
     if (n <= 8)
         return GroupToChinese(i.left(n - 4)) + QStringLiteral("万") + GroupToChinese(i.right(4));
     const QString tenThousands = i.mid(n - 8, 4);
+    const QString units = i.right(4);
     QString words = GroupToChinese(i.left(n - 8)) + QStringLiteral("亿") + GroupToChinese(tenThousands);
     if (tenThousands != QLatin1String("0000"))
         words += QStringLiteral("万");
-    return words + GroupToChinese(i.right(4));
+    else if (units != QLatin1String("0000") && units[0] != QLatin1Char('0'))
+        // The empty 万 group is a zero inside the amount: a bank refuses
+        // 壹亿壹仟 for 100001000. A units group that begins with zeros
+        // writes its own single "零".
+        words += kDigitWords[0];
+    return words + GroupToChinese(units);
 }
 
 QString FractionToChinese(const QString& fraction)

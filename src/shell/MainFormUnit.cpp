@@ -8,6 +8,7 @@
 #include "QZDataBaseUnit.h"
 #include "QZErrorUnit.h"
 #include "QZFormRegistry.h"
+#include "QZIconTheme.h"
 #include "QZIdTableUnit.h"
 #include "QZListRoutinesUnit.h"
 #include "QZMainUnit.h"
@@ -136,6 +137,65 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 bool TMainForm::TerminationRequested() const { return m_qzMain->TerminationRequested(); }
 
+namespace {
+// The icon of each command, chosen for its meaning: its name in the icon
+// theme and Qt's standard icon for a machine without the theme. The menu,
+// the tool bar and the icon panels all show the command's icon; no two
+// commands of one panel or of the tool bar share one.
+QIcon CommandIcon(const QString& command)
+{
+    struct Row {
+        const char* command;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Row rows[] = {
+        {"房产和客户资料录入编辑", "go-home", QStyle::SP_DirHomeIcon},
+        {"房产销售销控图表资料", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
+        {"退房客户资料录入编辑", "edit-undo", QStyle::SP_ArrowBack},
+        {"看房客户资料录入编辑", "x-office-address-book", QStyle::SP_FileDialogContentsView},
+        {"房产销售已收帐款查询", "emblem-default", QStyle::SP_DialogApplyButton},
+        {"房产销售付款计划查询", "x-office-calendar", QStyle::SP_FileDialogDetailedView},
+        {"房产销售代办费用查询", "task-due", QStyle::SP_FileDialogInfoView},
+        {"房产已收代办费用查询", "emblem-downloads", QStyle::SP_ArrowDown},
+        {"销售人员销售佣金查询", "trophy-gold", QStyle::SP_DialogYesButton},
+        {"房产事务提醒资料管理", "appointment-soon", QStyle::SP_MessageBoxInformation},
+        {"按揭贷款月供计算", "accessories-calculator", QStyle::SP_DialogOpenButton},
+        {"房产销售数据分析图表", "x-office-presentation", QStyle::SP_DriveDVDIcon},
+        {"房产销售数据统计报表", "x-office-document", QStyle::SP_FileIcon},
+        {"房产销售已收帐款统计报表", "emblem-documents", QStyle::SP_DialogOkButton},
+        {"房产销售付款计划统计报表", "document-open-recent", QStyle::SP_FileDialogToParent},
+        {"房产销售代办费用统计报表", "edit-paste", QStyle::SP_FileLinkIcon},
+        {"房产已收代办费用统计报表", "folder-download", QStyle::SP_ArrowRight},
+        {"销售人员销售佣金统计报表", "trophy-silver", QStyle::SP_DialogNoButton},
+        {"金额小数位数及进位方式设置", "applications-engineering", QStyle::SP_DialogResetButton},
+        {"房产状态颜色录入编辑", "preferences-desktop-theme", QStyle::SP_DriveCDIcon},
+        {"退房客户状态录入编辑", "user-busy", QStyle::SP_TitleBarUnshadeButton},
+        {"看房客户状态录入编辑", "user-available", QStyle::SP_TitleBarShadeButton},
+        {"公司部门资料录入编辑", "network-workgroup", QStyle::SP_FileDialogNewFolder},
+        {"公司员工资料录入编辑", "contact-new", QStyle::SP_DialogSaveButton},
+        {"用户管理", "system-users", QStyle::SP_DirLinkIcon},
+        {"用户口令修改", "dialog-password", QStyle::SP_MessageBoxWarning},
+        {"数据备份", "media-tape", QStyle::SP_DriveHDIcon},
+        {"数据恢复", "document-revert", QStyle::SP_BrowserReload},
+        {"过时数据删除", "user-trash-full", QStyle::SP_TrashIcon},
+        {"设置输入法", "preferences-desktop-keyboard", QStyle::SP_TitleBarMenuButton},
+        {"设置主窗口图像", "preferences-desktop-wallpaper", QStyle::SP_FileDialogStart},
+        {"改变主窗口颜色", "applications-graphics", QStyle::SP_FileDialogEnd},
+        {"编号方式设置和修改", "input-dialpad", QStyle::SP_TitleBarMaxButton},
+        {"数据库连接参数设置", "network-server", QStyle::SP_DriveNetIcon},
+        {"退出[T]", "application-exit", QStyle::SP_DialogCloseButton},
+        {"退出系统", "application-exit", QStyle::SP_DialogCloseButton}, // the tool bar's own exit button
+        {"帮助", "help-browser", QStyle::SP_DialogHelpButton},
+        {"关于", "help-about", QStyle::SP_MessageBoxQuestion},
+    };
+    for (const Row& row : rows)
+        if (command == QString::fromUtf8(row.command))
+            return ThemeIcon(QString::fromUtf8(row.theme), row.fallback);
+    return {};
+}
+} // namespace
+
 void TMainForm::BuildMenus()
 {
     struct Row {
@@ -200,7 +260,7 @@ void TMainForm::BuildMenus()
         c.Kind = row.kind;
         c.Group = QString::fromUtf8(row.group);
         c.Program = QString::fromUtf8(row.program);
-        c.Action = menu->addAction(c.Caption);
+        c.Action = menu->addAction(CommandIcon(c.Caption), c.Caption);
         c.Action->setObjectName(c.Caption);
         const QString caption = c.Caption;
         connect(c.Action, &QAction::triggered, this, [this, caption] { QZGuard([&] { Run(caption); }, this); });
@@ -234,25 +294,24 @@ void TMainForm::BuildToolBar()
         const char* name;
         const char* hint;
         const char* command;
-        QStyle::StandardPixmap icon;
     };
     static const Button buttons[] = {
-        {"ToolButton2", "房产和客户资料录入编辑", "房产和客户资料录入编辑", QStyle::SP_DirHomeIcon},
-        {"ToolButton4", "房产销售数据统计报表", "房产销售销控图表资料", QStyle::SP_FileDialogDetailedView},
-        {"ToolButton3", "房产销售已收帐款查询", "房产销售已收帐款查询", QStyle::SP_FileDialogContentsView},
-        {"ToolButton1", "房产事务提醒资料管理", "房产事务提醒资料管理", QStyle::SP_MessageBoxInformation},
-        {"ToolButton6", "按揭贷款月供计算", "按揭贷款月供计算", QStyle::SP_ComputerIcon},
-        {"ToolButton8", "数据备份", "数据备份", QStyle::SP_DriveHDIcon},
-        {"ToolButton9", "退出系统", "", QStyle::SP_DialogCloseButton},
+        {"ToolButton2", "房产和客户资料录入编辑", "房产和客户资料录入编辑"},
+        {"ToolButton4", "房产销售数据统计报表", "房产销售销控图表资料"},
+        {"ToolButton3", "房产销售已收帐款查询", "房产销售已收帐款查询"},
+        {"ToolButton1", "房产事务提醒资料管理", "房产事务提醒资料管理"},
+        {"ToolButton6", "按揭贷款月供计算", "按揭贷款月供计算"},
+        {"ToolButton8", "数据备份", "数据备份"},
+        {"ToolButton9", "退出系统", ""},
     };
     for (const Button& b : buttons) {
         auto* tb = new QToolButton(ToolBar1);
+        const QString command = QString::fromUtf8(b.command);
         tb->setObjectName(QString::fromUtf8(b.name));
         tb->setToolTip(QString::fromUtf8(b.hint));
-        tb->setIcon(style()->standardIcon(b.icon));
+        tb->setIcon(CommandIcon(command.isEmpty() ? tb->toolTip() : command));
         tb->setCursor(Qt::PointingHandCursor);
         ToolBar1->addWidget(tb);
-        const QString command = QString::fromUtf8(b.command);
         if (command.isEmpty())
             connect(tb, &QToolButton::clicked, this, [this] { close(); });
         else
@@ -315,7 +374,7 @@ void TMainForm::BuildPanels()
         panel->setGridSize(QSize(150, 96));
         panel->setWordWrap(true);
         for (const QString& c : commands) {
-            auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileIcon), c, panel);
+            auto* item = new QListWidgetItem(CommandIcon(c), c, panel);
             item->setToolTip(QStringLiteral("用鼠标左键双击图标"));
         }
         connect(panel, &QListWidget::itemDoubleClicked, this,

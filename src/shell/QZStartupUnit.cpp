@@ -10,7 +10,9 @@
 #include "MainFormUnit.h"
 #include "QZErrorUnit.h"
 #include "QZFormRegistry.h"
+#include "QZIconTheme.h"
 #include "QZModalRunner.h"
+#include "QZQtTranslation.h"
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
@@ -107,9 +109,16 @@ int TQZProgram::Run(const TStartupOptions& options)
     return QApplication::exec();
 }
 
+void PrepareApplication()
+{
+    InstallQtTranslations();
+    InstallIconTheme();
+}
+
 int QZRunProgram(int argc, char* argv[])
 {
     TQZApplication app(argc, argv);
+    PrepareApplication();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
     TQZProgram program;
     return program.Run();

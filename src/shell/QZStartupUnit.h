@@ -30,5 +30,10 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
+// What the application object gets before the first window: Qt's Chinese
+// texts and the icon theme. The test programs run it too, so that they see
+// what a user sees.
+void PrepareApplication();
+
 // main(): makes the application object and runs the program.
 int QZRunProgram(int argc, char* argv[]);

@@ -209,6 +209,13 @@ private slots:
         QTest::newRow("zero run") << "100500" << "壹拾万零伍佰元整";
         QTest::newRow("yi") << "100000000" << "壹亿元整";
         QTest::newRow("yi and wan") << "100050000" << "壹亿零伍万元整";
+        // an empty 万 group between 亿 and a lower group is one "零"
+        QTest::newRow("empty wan, full units") << "100001000" << "壹亿零壹仟元整";
+        QTest::newRow("empty wan, four digits") << "200003456" << "贰亿零叁仟肆佰伍拾陆元整";
+        QTest::newRow("empty wan, zeros before units") << "100000005" << "壹亿零伍元整";
+        QTest::newRow("empty wan, units and fen") << "1000001000.05" << "壹拾亿零壹仟元零伍分";
+        QTest::newRow("wan group begins with zero") << "100100000" << "壹亿零壹拾万元整";
+        QTest::newRow("wan group full") << "110000000" << "壹亿壹仟万元整";
         QTest::newRow("inner zeros") << "1001" << "壹仟零壹元整";
         QTest::newRow("fen only") << "0.05" << "零伍分";
         QTest::newRow("rounded to fen") << "1.006" << "壹元零壹分";
