@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <utility>
+
 bool TQZQuery::DeleteDetail()
 {
     if (DetailTable.isEmpty())
@@ -67,6 +69,16 @@ void TQZQuery::DeleteRecord()
 {
     Saved = false;
     m_beforePostDone = false;
+    // A new record is not stored, nor is one whose first save was refused:
+    // deleting it only abandons it. (Going on would first cancel it, and the
+    // question and the delete would then hit the stored row the cursor falls
+    // back to.)
+    const bool refusedNew = IsEditing() && m_refusedChange.IsValid() && m_refusedChange == GetBookmark()
+                            && UpdateStatus() == TUpdateStatus::Inserted;
+    if (State() == TDataSetState::Insert || refusedNew) {
+        CancelRecord();
+        return;
+    }
     if (!TQZDataSet::Active() || IsEmpty())
         throw EAbort();
     if (ActiveStatus && !DeferApply && !ProgramEdit) {
@@ -87,8 +99,12 @@ void TQZQuery::DeleteRecord()
         ShowMsg(refusal);
         throw EAbort();
     }
-    if (IsEditing())
+    if (IsEditing()) {
         Cancel();
+        // The delete works on the record as it is stored, not on a change
+        // that a refused save left in the cache.
+        RevertUpdate(std::exchange(m_refusedChange, {}));
+    }
     FillOldValues();
     QVariantList params;
     const QString conditions = BuildUpdateSQL(&params);

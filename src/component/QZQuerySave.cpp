@@ -8,29 +8,20 @@
 #include "QZTransaction.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
-// A date in the program's short format: year, month and day separated by
-// "-" or "/", month and day with or without a leading zero, optionally
-// followed by a time.
+// A date in the program's short format (two-digit years in the century
+// window), optionally followed by a time.
 bool ParseShortDate(const QString& text, QDate* date, bool* hasTime)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(\\s+\\d{1,2}:\\d{1,2}(:\\d{1,2})?)?\\s*$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return false;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
+    QDateTime value;
+    if (!TryStrToDateTime(text, &value, hasTime))
         return false;
     if (date)
-        *date = d;
-    if (hasTime)
-        *hasTime = m.capturedLength(4) > 0;
+        *date = value.date();
     return true;
 }
 
@@ -549,12 +540,14 @@ void TQZQuery::PostAndApply(bool apply)
             if (apply)
                 ApplyUpdates();
             tx.Commit();
+            m_refusedChange = {};
             break;
         } catch (const EDatabaseError& e) {
             if (retry && attempt < 5 && db.Dialect().IsUniqueViolation(e.NativeCode())) {
                 previous = std::current_exception();
                 continue;
             }
+            RememberRefusedChange();
             if (m_recoverEdit)
                 RecoverEdit();
             if (dynamic_cast<const EUpdateNotApplied*>(&e)) {
@@ -562,10 +555,21 @@ void TQZQuery::PostAndApply(bool apply)
                 throw EAbort();
             }
             throw;
+        } catch (...) {
+            RememberRefusedChange();
+            throw;
         }
     }
     if (m_recoverEdit)
         RecoverEdit();
+}
+
+void TQZQuery::RememberRefusedChange()
+{
+    // The posted change stays in the cache when its apply fails; a later
+    // cancel must take it out again, or the next save applies it anew.
+    if (CachedUpdates() && State() != TDataSetState::Insert && UpdateStatus() != TUpdateStatus::Unmodified)
+        m_refusedChange = GetBookmark();
 }
 
 void TQZQuery::WriteRecord(const QString& conditions, const QVariantList& params, bool modifying)

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 const QString kStatusField = QStringLiteral("STATUS");
 const QString kOpenQuote = QStringLiteral("“");
@@ -364,6 +366,7 @@ void TQZQuery::OpenData()
 void TQZQuery::CloseData()
 {
     Close();
+    m_refusedChange = {};
     if (DBGride)
         DBGride->ClearColumnsSetUp();
     if (DBNGride)
@@ -428,6 +431,11 @@ void TQZQuery::CancelRecord()
             && ((SqlType != urStandard && !ApplyBySQL) || (DeferApply && ApplyBySQL)))
             CancelUpdates();
         Cancel();
+        // A refused save left its change in the cache (on the statement
+        // dialect nothing above discards it): the row shows its stored
+        // values again and the next save does not apply it.
+        const TQZBookmark refused = std::exchange(m_refusedChange, {});
+        RevertUpdate(refused);
     } catch (...) {
         FinishCancel();
         throw;

@@ -220,6 +220,7 @@ private:
     void FinishCancel();
     void WriteRecord(const QString& conditions, const QVariantList& params, bool modifying);
     void PostAndApply(bool apply);
+    void RememberRefusedChange();
     bool StatementWrite(const QString& conditions, const QVariantList& params, bool modifying);
     bool HasNumberedEntries() const;
     bool RedrawNumbers();
@@ -250,6 +251,8 @@ private:
     bool m_recoverEdit = false;    // an update error asked for the record back in edit
     bool m_allowInsertRetry = false;
     QString m_deleteKey;
+    // The record whose apply was refused while its change stayed cached.
+    TQZBookmark m_refusedChange;
     QString m_acceptedCheck;
     QStringList m_layoutOrder;
 };

@@ -3,6 +3,7 @@
 // its range. The application's exception handler answers an impossible date
 // with the program's date-format hint.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <stdexcept>
 
@@ -28,6 +29,18 @@ private:
 // words "is not a valid date".
 QString InvalidDateMessage(const QString& text);    // "'2024-02-30' is not a valid date"
 QString InvalidIntegerMessage(const QString& text); // "'abc' is not a valid integer value"
+
+// The program's two-digit-year century window: a year typed with two digits
+// falls in the hundred years that begin this many years before the current
+// year (in 2026 "56" is 1956 and "55" is 2055).
+constexpr int kCenturyWindow = 70;
+int WindowedYear(int twoDigitYear, int currentYear);
+
+// A date as the program reads typed and stored texts: year, month and day
+// separated by "-", "/" or ".", the year in four digits or in two (century
+// window, counted from the workstation clock's year), optionally followed
+// by a time. False when the text is no date.
+bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime = nullptr);
 
 // A date written "yyyy-M-d" with the given separator (blanks around it are
 // ignored); throws EConvertError when it is no date.

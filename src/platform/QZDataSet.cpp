@@ -294,30 +294,6 @@ private:
 
 namespace {
 
-bool ParseDateTimeText(const QString& input, QDateTime* out, bool* hasTime)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?)?\\s*$"));
-    const QRegularExpressionMatch m = re.match(input);
-    if (!m.hasMatch())
-        return false;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
-        return false;
-    QTime t(0, 0);
-    const bool timed = m.capturedLength(4) > 0;
-    if (timed) {
-        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (!t.isValid())
-            return false;
-    }
-    if (out)
-        *out = QDateTime(d, t);
-    if (hasTime)
-        *hasTime = timed;
-    return true;
-}
-
 bool VariantToDateTime(const QVariant& v, QDateTime* out)
 {
     switch (v.typeId()) {
@@ -325,7 +301,7 @@ bool VariantToDateTime(const QVariant& v, QDateTime* out)
     case QMetaType::QDate: *out = QDateTime(v.toDate(), QTime(0, 0)); return v.toDate().isValid();
     default: break;
     }
-    return ParseDateTimeText(v.toString(), out, nullptr);
+    return TryStrToDateTime(v.toString(), out, nullptr);
 }
 
 QString DoubleText(double d) { return QString::number(d, 'f', QLocale::FloatingPointShortest); }
@@ -497,7 +473,7 @@ QString TQZField::TextOf(const QVariant& v) const
         if (v.typeId() == QMetaType::QString) {
             QDateTime dt;
             bool timed = false;
-            if (ParseDateTimeText(v.toString(), &dt, &timed))
+            if (TryStrToDateTime(v.toString(), &dt, &timed))
                 return VariantToText(dt);
         }
         return VariantToText(v);

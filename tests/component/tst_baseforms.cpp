@@ -17,6 +17,7 @@
 #include "QZSQLUnit.h"
 #include "QZTag.h"
 #include "QZTestDb.h"
+#include "QZTestRights.h"
 #include "QZUpdateSQL.h"
 
 #include <QMdiArea>
@@ -189,25 +190,10 @@ private:
 
     void Tables()
     {
-        m_db->Exec({QStringLiteral("CREATE TABLE SYS_COMPOSE_TABLE (COMPOSE_ID INTEGER PRIMARY KEY, COMPOSE_NAME VARCHAR(30))"),
-                    QStringLiteral("CREATE TABLE SYS_PROGRAM_TABLE (COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, "
-                                   "PROGRAM_NAME VARCHAR(40))"),
-                    QStringLiteral("CREATE TABLE SYS_RIGHT_TABLE (USE_ID VARCHAR(6), COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, "
-                                   "ADD_RIGHT VARCHAR(2) DEFAULT '否', EDIT_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "DElETE_RIGHT VARCHAR(2) DEFAULT '否', BROWSE_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "PRINT_RIGHT VARCHAR(2) DEFAULT '否', VERIFY_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "CURRENCY_RIGHT VARCHAR(2) DEFAULT '否')"),
-                    QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE VALUES (1, '房产销售管理')"),
-                    QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE VALUES (1, 1, '房产和客户资料录入编辑')"),
-                    QStringLiteral("CREATE TABLE QZ_T (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(20))")});
+        CreateRightsTables(*m_db);
+        m_db->Exec(QStringLiteral("CREATE TABLE QZ_T (ID VARCHAR(10) PRIMARY KEY, NAME VARCHAR(20))"));
     }
-    void Right(const QString& yesNo7)
-    {
-        QStringList values;
-        for (QChar c : yesNo7)
-            values << (c == QLatin1Char('Y') ? QStringLiteral("'是'") : QStringLiteral("'否'"));
-        m_db->Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE VALUES ('%1', 1, 1, %2)").arg(SessionUserID, values.join(',')));
-    }
+    void Right(const QString& yesNo7) { GrantRights(*m_db, SessionUserID, 1, 1, yesNo7); }
     void Rows(int count)
     {
         for (int i = 1; i <= count; ++i)

@@ -15,6 +15,7 @@
 #include "QZSQLUnit.h"
 #include "QZTag.h"
 #include "QZTestDb.h"
+#include "QZTestRights.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -135,27 +136,6 @@ private:
     std::unique_ptr<TQZTestDb> m_db;
     TNoticeWindow m_main;
 
-    void RightsTables()
-    {
-        m_db->Exec({QStringLiteral("CREATE TABLE SYS_COMPOSE_TABLE (COMPOSE_ID INTEGER PRIMARY KEY, COMPOSE_NAME VARCHAR(30))"),
-                    QStringLiteral("CREATE TABLE SYS_PROGRAM_TABLE (COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, "
-                                   "PROGRAM_NAME VARCHAR(40))"),
-                    QStringLiteral("CREATE TABLE SYS_RIGHT_TABLE (USE_ID VARCHAR(6), COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, "
-                                   "ADD_RIGHT VARCHAR(2) DEFAULT '否', EDIT_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "DElETE_RIGHT VARCHAR(2) DEFAULT '否', BROWSE_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "PRINT_RIGHT VARCHAR(2) DEFAULT '否', VERIFY_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "CURRENCY_RIGHT VARCHAR(2) DEFAULT '否', PRIMARY KEY (USE_ID, COMPOSE_ID, PROGRAM_ID))"),
-                    QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE VALUES (1, '房产销售管理')"),
-                    QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE VALUES (1, 1, '房产和客户资料录入编辑')")});
-    }
-    void Right(const QString& user, const QString& yesNo7)
-    {
-        QStringList values;
-        for (QChar c : yesNo7)
-            values << (c == QLatin1Char('Y') ? QStringLiteral("'是'") : QStringLiteral("'否'"));
-        m_db->Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE VALUES ('%1', 1, 1, %2)").arg(user, values.join(',')));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -166,7 +146,7 @@ private slots:
     void init()
     {
         m_db = std::make_unique<TQZTestDb>();
-        RightsTables();
+        CreateRightsTables(*m_db);
         m_main.Take();
     }
     void cleanup() { m_db.reset(); }
@@ -201,7 +181,7 @@ private slots:
         QFETCH(QString, flags);
         QFETCH(QString, expected);
         if (!flags.isEmpty())
-            Right(QStringLiteral("U01"), flags);
+            GrantRights(*m_db, QStringLiteral("U01"), 1, 1, flags);
         TScopedMessageRecorder rec;
         QWidget form;
         TQZChild child(&form);
@@ -219,7 +199,7 @@ private slots:
 
     void unknownGroupOrProgram()
     {
-        Right(QStringLiteral("U01"), QStringLiteral("YYYYYYY"));
+        GrantRights(*m_db, QStringLiteral("U01"), 1, 1, QStringLiteral("YYYYYYY"));
         TScopedMessageRecorder rec;
         QWidget form;
         TQZChild child(&form);
@@ -238,6 +218,7 @@ private slots:
         QWidget form;
         TQZChild child(&form);
         child.DataBaseName = kDataBaseAlias;
+        AddRightsUser(*m_db, QStringLiteral("U02"));
         QString value;
         child.HasRight(QStringLiteral("U02"), QStringLiteral("1"), QStringLiteral("1"), 2, value);
         QCOMPARE(value, QStringLiteral("否"));
@@ -258,6 +239,7 @@ private slots:
 
         // A user's name with quotes travels as a value.
         const QString odd = QStringLiteral("O'B");
+        AddRightsUser(*m_db, odd);
         child.SaveRight(odd, QStringLiteral("1"), QStringLiteral("1"), 0, QStringLiteral("是"));
         child.HasRight(odd, QStringLiteral("1"), QStringLiteral("1"), 0, value);
         QCOMPARE(value, QStringLiteral("是"));

@@ -2,6 +2,7 @@
 // The query component driven as a window drives it: life cycle and buttons,
 // status rules, checks, numbering, delete and verify, and two workstations
 // on one database.
+#include "QZClock.h"
 #include "QZDataSourceUnit.h"
 #include "QZMessageService.h"
 #include "QZQueryUnit.h"
@@ -24,7 +25,7 @@ void CreateTables(TQZTestDb& db)
 {
     const QString dt = DateTimeType();
     db.Exec(QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) NOT NULL PRIMARY KEY, BILL_NAME VARCHAR(20), "
-                           "AMOUNT NUMERIC(12,2), SIGN_DATE VARCHAR(10), STATUS VARCHAR(10), VERIFY_NAME VARCHAR(20), "
+                           "AMOUNT NUMERIC(12,2) CHECK (AMOUNT >= 0), SIGN_DATE VARCHAR(10), STATUS VARCHAR(10), VERIFY_NAME VARCHAR(20), "
                            "VERIFY_DATE %1, EDIT_NAME VARCHAR(20), EDIT_DATE %1, CLIENT_ID VARCHAR(10), "
                            "CLIENT_NAME VARCHAR(20))")
                 .arg(dt));
@@ -165,6 +166,27 @@ TCheckData UniqueId()
     return c;
 }
 
+// The two ways a save and a delete reach the database: the statement path
+// (the query's own write-back by the old key values) and the change cache
+// applied through the window's statements.
+void BothSavePaths()
+{
+    QTest::addColumn<int>("sqlType");
+    QTest::newRow("statement path") << int(urStandard);
+    QTest::newRow("change cache") << int(urSql_Server);
+}
+
+// Saves, swallowing the refusal (a message and a silent abort, or the
+// database error the application's handler shows).
+void TrySave(TQZQuery& query)
+{
+    try {
+        query.SaveRecord();
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError&) {
+    }
+}
+
 // A layout grid stand-in that records what the query asks of it.
 class TFakeLayoutGrid : public IQZNDBGrid {
 public:
@@ -211,7 +233,23 @@ private slots:
     void statusCompletedElsewhere();
     void numberTakenElsewhereIsDrawnAgain_data();
     void numberTakenElsewhereIsDrawnAgain();
+    void beforeSaveHookJoinsTheTransaction_data();
     void beforeSaveHookJoinsTheTransaction();
+    void deleteWhileInserting_data();
+    void deleteWhileInserting();
+    void cancelAfterRefusedApply_data();
+    void cancelAfterRefusedApply();
+    void twoDigitYears_data();
+    void twoDigitYears();
+    void deferApplyKeepsTheChange_data();
+    void deferApplyKeepsTheChange();
+    void applyBySQLTakesTheStatementPath();
+    void applyBySQLRefusals_data();
+    void applyBySQLRefusals();
+    void keyWithAQuote_data();
+    void keyWithAQuote();
+    void deleteOfRowRemovedElsewhere_data();
+    void deleteOfRowRemovedElsewhere();
 };
 
 void TestQuery::lifeCycleButtonsAndStamps()
@@ -905,13 +943,16 @@ void TestQuery::numberTakenElsewhereIsDrawnAgain()
     QVERIFY(!w.query->UpdatesPending());
 }
 
+void TestQuery::beforeSaveHookJoinsTheTransaction_data() { BothSavePaths(); }
+
 void TestQuery::beforeSaveHookJoinsTheTransaction()
 {
+    QFETCH(int, sqlType);
     TQZTestDb db;
     CreateTables(db);
     AddBill(db, QStringLiteral("B1"));
     TScopedMessageRecorder rec;
-    TBillForm w;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
     bool veto = true;
     w.query->BeforePost = [&](TQZDataSet&) {
         QSqlQuery q(db.Link().Handle());
@@ -930,6 +971,357 @@ void TestQuery::beforeSaveHookJoinsTheTransaction()
     w.query->SaveRecord();
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_detail")), QStringLiteral("1"));
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table")), QStringLiteral("改"));
+}
+
+void TestQuery::deleteWhileInserting_data()
+{
+    QTest::addColumn<int>("sqlType");
+    QTest::addColumn<bool>("tableName");
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::newRow("statement path") << int(urStandard) << true << false;
+    QTest::newRow("change cache") << int(urSql_Server) << true << false;
+    // A new record whose save was refused is posted into the cache and back
+    // in edit: it is still not stored.
+    QTest::newRow("statement dialect without a table, save refused") << int(urStandard) << false << true;
+    QTest::newRow("change cache, save refused") << int(urSql_Server) << true << true;
+}
+
+void TestQuery::deleteWhileInserting()
+{
+    QFETCH(int, sqlType);
+    QFETCH(bool, tableName);
+    QFETCH(bool, refusedFirst);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    AddBill(db, QStringLiteral("B2"));
+    db.Exec(QStringLiteral("INSERT INTO bill_detail VALUES ('B2',1),('B2',2)"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    if (!tableName)
+        w.query->StoreTableName(QString());
+    w.query->DetailTable = QStringLiteral("BILL_DETAIL");
+    w.query->KeyValue = QStringLiteral("BILL_ID");
+    w.query->OpenData();
+    w.query->Last();
+    w.query->AppendRecord();
+    w.Field(QStringLiteral("BILL_ID"), QStringLiteral("B3"));
+    if (refusedFirst) {
+        w.Field(QStringLiteral("AMOUNT"), QStringLiteral("-1"));
+        TrySave(*w.query);
+        QVERIFY(w.query->IsEditing());
+        rec.Recorder.Clear();
+    }
+    rec.Recorder.Answers = {true, true}; // a question would be answered yes
+    w.query->DeleteRecord();
+    QVERIFY(rec.Recorder.Texts().isEmpty());
+    QCOMPARE(w.query->State(), TDataSetState::Browse);
+    QCOMPARE(w.query->RecordCount(), 2);
+    QCOMPARE(w.Text(QStringLiteral("BILL_ID")), QStringLiteral("B2"));
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_ID IN ('B1','B2')")),
+             QStringLiteral("2"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("2"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_detail WHERE BILL_ID = 'B2'")),
+             QStringLiteral("2"));
+    // A stored record is deleted as before, after the question.
+    w.query->DeleteRecord();
+    QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("请确认是否删除 ?")});
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
+}
+
+void TestQuery::cancelAfterRefusedApply_data()
+{
+    QTest::addColumn<int>("sqlType");
+    QTest::addColumn<bool>("tableName");
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("statement dialect without a table: edit") << int(urStandard) << false << false;
+    QTest::newRow("statement dialect without a table: new record") << int(urStandard) << false << true;
+    QTest::newRow("change cache: edit") << int(urSql_Server) << true << false;
+    QTest::newRow("change cache: new record") << int(urSql_Server) << true << true;
+}
+
+void TestQuery::cancelAfterRefusedApply()
+{
+    QFETCH(int, sqlType);
+    QFETCH(bool, tableName);
+    QFETCH(bool, inserting);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    AddBill(db, QStringLiteral("B2"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    if (!tableName)
+        w.query->StoreTableName(QString());
+    w.query->OpenData();
+    if (inserting) {
+        w.query->AppendRecord();
+        w.Field(QStringLiteral("BILL_ID"), QStringLiteral("B3"));
+    } else {
+        w.query->EditRecord();
+    }
+    w.Field(QStringLiteral("AMOUNT"), QStringLiteral("-5")); // refused by the table's CHECK
+    TrySave(*w.query);
+    QVERIFY(!w.query->Saved);
+    QVERIFY(w.query->IsEditing());
+
+    w.query->CancelRecord();
+    QCOMPARE(w.query->State(), TDataSetState::Browse);
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(w.query->RecordCount(), 2);
+    QVERIFY(w.query->Locate(QStringLiteral("BILL_ID"), QStringLiteral("B1")));
+    QCOMPARE(w.Text(QStringLiteral("AMOUNT")), QStringLiteral("10"));
+
+    // The next save of another row goes through, and only it is written.
+    QVERIFY(w.query->Locate(QStringLiteral("BILL_ID"), QStringLiteral("B2")));
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("改"));
+    w.query->SaveRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B2'")),
+             QStringLiteral("改"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("2"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT AMOUNT FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("10"));
+}
+
+void TestQuery::twoDigitYears_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date"); // empty: refused
+    // The workstation's year is 2026: two-digit years run from 1956 to 2055.
+    QTest::newRow("this century") << "08-3-5" << "2008-03-05";
+    QTest::newRow("last century") << "71-3-5" << "1971-03-05";
+    QTest::newRow("first year of the window") << "56-1-1" << "1956-01-01";
+    QTest::newRow("last year of the window") << "55-12-31" << "2055-12-31";
+    QTest::newRow("slashes") << "08/03/05" << "2008-03-05";
+    QTest::newRow("four digits stay") << "1908-3-5" << "1908-03-05";
+    QTest::newRow("no such day") << "08-2-30" << "";
+    QTest::newRow("three digits") << "208-3-5" << "";
+}
+
+void TestQuery::twoDigitYears()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    SetLocalClock([] { return QDateTime(QDate(2026, 6, 1), QTime(9, 0)); });
+    struct TClockBack {
+        ~TClockBack() { SetLocalClock(nullptr); }
+    } clockBack;
+    TQZTestDb db;
+    CreateTables(db);
+    TScopedMessageRecorder rec;
+    TBillForm w;
+    TCheckData sameDay;
+    sameDay.SQL = QStringLiteral("SELECT BILL_ID FROM BILL_TABLE WHERE ");
+    sameDay.Keys[0] = TCheckFieldsData{QStringLiteral("SIGN_DATE"), QStringLiteral("SIGN_DATE"), {}, {}, QStringLiteral("D")};
+    sameDay.FocusField = QStringLiteral("SIGN_DATE");
+    w.checks = {sameDay};
+    w.query->OpenData();
+    w.query->AppendRecord();
+    w.Field(QStringLiteral("BILL_ID"), QStringLiteral("B1"));
+    w.Field(QStringLiteral("SIGN_DATE"), typed);
+
+    // The check's condition carries the date.
+    bool changed = false;
+    QVariantList params;
+    if (date.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(EConvertError, w.query->BuildCheckWhere(0, changed, &params));
+    } else {
+        w.query->BuildCheckWhere(0, changed, &params);
+        QCOMPARE(params, QVariantList{date});
+    }
+    w.checks.clear();
+
+    // A date column takes it as it is typed.
+    TQZField& verified = w.query->FieldByName(QStringLiteral("VERIFY_DATE"));
+    if (date.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(EFieldValueError, verified.SetAsString(typed));
+    } else {
+        verified.SetAsString(typed);
+        QCOMPARE(verified.AsString(), date);
+    }
+
+    // The field rule of a "D" field rewrites it, or refuses it.
+    w.fields = {FieldDef(QStringLiteral("SIGN_DATE"), QStringLiteral("签约日期"), QStringLiteral("D"))};
+    if (date.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(EAbort, w.query->SaveRecord());
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("签约日期是错误的数据")});
+        return;
+    }
+    w.query->SaveRecord();
+    QVERIFY(rec.Recorder.Texts().isEmpty());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT SIGN_DATE FROM bill_table")), date);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT %1 FROM bill_table")
+                                   .arg(db.Link().Dialect().DateText(QStringLiteral("VERIFY_DATE")))),
+             date);
+}
+
+void TestQuery::deferApplyKeepsTheChange_data() { BothSavePaths(); }
+
+void TestQuery::deferApplyKeepsTheChange()
+{
+    QFETCH(int, sqlType);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    AddBill(db, QStringLiteral("B2"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    w.query->OpenData();
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("改"));
+    w.query->DeferApply = true;
+    w.query->SaveRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->DeferApply);
+    w.query->Last();
+    w.query->DeferApply = true;
+    rec.Recorder.Answers = {true};
+    w.query->DeleteRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->DeferApply);
+    // Nothing has reached the database yet.
+    QCOMPARE(w.query->PendingUpdateCount(), 2);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("单B1"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("2"));
+    // The window applies them.
+    w.query->ApplyUpdates();
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("改"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
+}
+
+void TestQuery::applyBySQLTakesTheStatementPath()
+{
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    AddBill(db, QStringLiteral("B2"));
+    TScopedMessageRecorder rec;
+    TBillForm w; // the server dialect, which otherwise applies the change cache
+    w.query->ApplyBySQL = true;
+    w.query->OpenData();
+    // Only the statement path looks the stored row up, and re-creates it
+    // when the window asks for that.
+    db.Exec(QStringLiteral("DELETE FROM bill_table WHERE BILL_ID = 'B1'"));
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("再建"));
+    w.query->InsertIfMissing = true;
+    w.query->SaveRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->InsertIfMissing);
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("再建"));
+    // Its delete goes by the old key values too.
+    w.query->Last();
+    rec.Recorder.Answers = {true};
+    w.query->DeleteRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->UpdatesPending());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_ID = 'B2'")),
+             QStringLiteral("0"));
+}
+
+void TestQuery::applyBySQLRefusals_data()
+{
+    QTest::addColumn<bool>("tableName");
+    QTest::newRow("no table name") << false;
+    QTest::newRow("no key in the modify statement") << true;
+}
+
+void TestQuery::applyBySQLRefusals()
+{
+    QFETCH(bool, tableName);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    TScopedMessageRecorder rec;
+    TBillForm w;
+    w.query->ApplyBySQL = true;
+    if (!tableName)
+        w.query->StoreTableName(QString());
+    else
+        w.writer->ModifySQL = QStringList{QStringLiteral("update BILL_TABLE"), QStringLiteral("set"),
+                                          QStringLiteral("BILL_NAME = :BILL_NAME")};
+    w.query->OpenData();
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("改"));
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.query->SaveRecord());
+    QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("没有TableName或LSQLEND")});
+    QVERIFY(!w.query->Saved);
+    QCOMPARE(w.query->State(), TDataSetState::Edit);
+    w.query->CancelRecord();
+    rec.Recorder.Clear();
+    rec.Recorder.Answers = {true};
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.query->DeleteRecord());
+    QCOMPARE(rec.Recorder.LastText(), QStringLiteral("没有TableName或LSQLEND"));
+    QVERIFY(!w.query->Saved);
+    QCOMPARE(w.query->RecordCount(), 1);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table")), QStringLiteral("单B1"));
+}
+
+void TestQuery::keyWithAQuote_data() { BothSavePaths(); }
+
+void TestQuery::keyWithAQuote()
+{
+    QFETCH(int, sqlType);
+    TQZTestDb db;
+    CreateTables(db);
+    // Keys that a quote handled wrongly turns into one another: O'1, O and O''1.
+    db.Exec(QStringLiteral("INSERT INTO bill_table (BILL_ID, BILL_NAME) VALUES ('O''1','n1'), ('O','n2'), ('O''''1','n3')"));
+    db.Exec(QStringLiteral("INSERT INTO bill_detail VALUES ('O''1',1),('O''1',2),('O',1),('O''''1',1)"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    w.query->SetSQL(QStringLiteral("SELECT * FROM bill_table ORDER BY BILL_NAME"));
+    w.query->DetailTable = QStringLiteral("BILL_DETAIL");
+    w.query->KeyValue = QStringLiteral("BILL_ID");
+    w.query->OpenData();
+    QCOMPARE(w.Text(QStringLiteral("BILL_ID")), QStringLiteral("O'1"));
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("n1改"));
+    w.query->SaveRecord();
+    QVERIFY(w.query->Saved);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'O''1'")),
+             QStringLiteral("n1改"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_NAME IN ('n2','n3')")),
+             QStringLiteral("2"));
+
+    rec.Recorder.Answers = {true};
+    w.query->DeleteRecord();
+    QVERIFY(w.query->Saved);
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_ID = 'O''1'")),
+             QStringLiteral("0"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_detail WHERE BILL_ID = 'O''1'")),
+             QStringLiteral("0"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("2"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_detail")), QStringLiteral("2"));
+}
+
+void TestQuery::deleteOfRowRemovedElsewhere_data() { BothSavePaths(); }
+
+void TestQuery::deleteOfRowRemovedElsewhere()
+{
+    QFETCH(int, sqlType);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    w.query->OpenData();
+    QSqlQuery q(other->Handle());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM bill_table")));
+    rec.Recorder.Answers = {true};
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.query->DeleteRecord());
+    QCOMPARE(rec.Recorder.LastText(), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+    QVERIFY(!w.query->Saved);
+    QVERIFY(!w.query->UpdatesPending());
 }
 
 QTEST_MAIN(TestQuery)

@@ -13,6 +13,7 @@
 #include "QZTestDb.h"
 #include "SetAutoIDFormUnit.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,6 +126,52 @@ private slots:
         again.Button_OkClick();
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE")), 1.0);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID='ADM'")), 1.0);
+    }
+
+    void theAdministratorsRowsCarryEveryColumn()
+    {
+        SessionWorkDate = QStringLiteral("2026-03-05");
+        TScopedMessageRecorder rec;
+        TEnrolForm f;
+        Fill(f);
+        f.Edit_Postcode->setText(QStringLiteral("430000"));
+        f.Edit_Fax->setText(QStringLiteral("027-2"));
+        f.Button_OkClick();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const TSqlDialect& dialect = m_db->Link().Dialect();
+        auto row = [](const QString& sql) {
+            auto q = OpenQuery(kDataBaseAlias, sql);
+            QStringList out;
+            for (int i = 0; q->isValid() && i < q->record().count(); ++i)
+                out << VariantToText(q->value(i), true);
+            return out;
+        };
+        QCOMPARE(row(QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, CREATE_NAME, %1 FROM SYS_USER_TABLE")
+                         .arg(dialect.DateText(QStringLiteral("CREATE_DATE")))),
+                 QStringList({"ADM", "管理员", "是", "有效", "管理员", "2026-03-05"}));
+        QCOMPARE(row(QStringLiteral("SELECT COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME, COMPANY_POSTCODE, COMPANY_FAX, "
+                                    "COMPANY_PHONE, COMPANY_ADDRESS, CREATE_NAME FROM SYS_COMPANY_TABLE")),
+                 QStringList({"G001", "G002", "1", "晴川置业", "430000", "027-2", "027-1", "武汉", "管理员"}));
+
+        // One row per program of the catalogue (groups of 13, 7, 6 and 3),
+        // every flag "是".
+        QStringList expected;
+        const int programs[] = {13, 7, 6, 3};
+        for (int g = 0; g < 4; ++g)
+            for (int p = 1; p <= programs[g]; ++p)
+                expected << QStringLiteral("%1-%2 是是是是是是是").arg(g + 1).arg(p);
+        QStringList rights;
+        auto q = OpenQuery(kDataBaseAlias,
+                           QStringLiteral("SELECT COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, DElETE_RIGHT, BROWSE_RIGHT, "
+                                          "PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT FROM SYS_RIGHT_TABLE "
+                                          "WHERE USE_ID = 'ADM' ORDER BY COMPOSE_ID, PROGRAM_ID"));
+        for (bool more = q->isValid(); more; more = q->next()) {
+            QString flags;
+            for (int i = 2; i < 9; ++i)
+                flags += q->value(i).toString();
+            rights << QStringLiteral("%1-%2 %3").arg(q->value(0).toInt()).arg(q->value(1).toInt()).arg(flags);
+        }
+        QCOMPARE(rights, expected);
     }
 
     void loadsTheTemplatesByteForByte()

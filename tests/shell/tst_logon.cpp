@@ -1,5 +1,5 @@
-// QZ_DB_TEST: logon by number or name, blanks ignored, stopped users, the
-// fourth failure, cancel.
+// QZ_DB_TEST: logon by number or name, blanks ignored, a quote in the number
+// or name, stopped users, the fourth failure, cancel.
 #include "LogonFormUnit.h"
 #include "QZEditUnit.h"
 #include "QZMessageService.h"
@@ -87,6 +87,39 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(SessionUserID, id);
         QCOMPARE(SessionIsAdmin, admin);
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
+    void userWithAQuote_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("number") << "O'N1" << "pw'1" << true;
+        QTest::newRow("name") << "O'Neil" << "pw'1" << true;
+        QTest::newRow("wrong password") << "O'Neil" << "pw" << false;
+        QTest::newRow("another user's password") << "O'Neil" << "secret" << false;
+        QTest::newRow("the quote doubled") << "O''Neil" << "pw'1" << false;
+    }
+    void userWithAQuote()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        AddUser(QStringLiteral("O'N1"), QStringLiteral("O'Neil"), QStringLiteral("pw'1"), QStringLiteral("否"),
+                QStringLiteral("有效"));
+        TScopedMessageRecorder rec;
+        TLogonForm form;
+        Type(form, user, password);
+        if (!accepted) {
+            QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的用户编号或错误的口令")});
+            QCOMPARE(form.result(), 0);
+            QCOMPARE(SessionUserID, QStringLiteral("G001"));
+            return;
+        }
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(SessionUserID, QStringLiteral("O'N1"));
+        QCOMPARE(SessionUserName, QStringLiteral("O'Neil"));
         QVERIFY(rec.Recorder.Shown.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "QZMessageService.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "QZTestRights.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -21,19 +22,9 @@ private:
 
     void Rights()
     {
-        m_db->Exec({QStringLiteral("CREATE TABLE SYS_COMPOSE_TABLE (COMPOSE_ID INTEGER PRIMARY KEY, COMPOSE_NAME VARCHAR(30))"),
-                    QStringLiteral("CREATE TABLE SYS_PROGRAM_TABLE (COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, PROGRAM_NAME VARCHAR(40))"),
-                    QStringLiteral("CREATE TABLE SYS_RIGHT_TABLE (USE_ID VARCHAR(6), COMPOSE_ID INTEGER, PROGRAM_ID INTEGER, "
-                                   "ADD_RIGHT VARCHAR(2) DEFAULT '否', EDIT_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "DElETE_RIGHT VARCHAR(2) DEFAULT '否', BROWSE_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "PRINT_RIGHT VARCHAR(2) DEFAULT '否', VERIFY_RIGHT VARCHAR(2) DEFAULT '否', "
-                                   "CURRENCY_RIGHT VARCHAR(2) DEFAULT '否')"),
-                    QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE VALUES (1, '房产销售管理')"),
-                    QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE VALUES (1, 1, '房产和客户资料录入编辑')"),
-                    QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE VALUES (1, 2, '房产事务提醒资料管理')"),
-                    QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT, PRINT_RIGHT) "
-                                   "VALUES ('U01', 1, 1, '是', '是')"),
-                    QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT) VALUES ('U01', 1, 2, '是')")});
+        CreateRightsTables(*m_db);
+        GrantRights(*m_db, QStringLiteral("U01"), 1, 1, QStringLiteral("NNNYY")); // 房产和客户资料录入编辑
+        GrantRights(*m_db, QStringLiteral("U01"), 1, 13, QStringLiteral("Y"));    // 房产事务提醒资料管理
     }
 
 private slots:

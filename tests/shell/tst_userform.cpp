@@ -347,6 +347,63 @@ private slots:
         decimals->close();
     }
 
+    void eachRightBoxStoresItsOwnColumn_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("browseAlong");
+        QTest::newRow("edit") << 0 << " 编辑" << "ADD_RIGHT" << true;
+        QTest::newRow("browse") << 1 << " 浏览" << "BROWSE_RIGHT" << false;
+        QTest::newRow("print") << 2 << " 打印" << "PRINT_RIGHT" << true;
+        QTest::newRow("verify") << 3 << " 审核" << "VERIFY_RIGHT" << true;
+        QTest::newRow("currency") << 4 << " 管理" << "CURRENCY_RIGHT" << false;
+    }
+    void eachRightBoxStoresItsOwnColumn()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, caption);
+        QFETCH(QString, column);
+        QFETCH(bool, browseAlong);
+        static const char* const columns[] = {"ADD_RIGHT",   "EDIT_RIGHT",   "DElETE_RIGHT",  "BROWSE_RIGHT",
+                                              "PRINT_RIGHT", "VERIFY_RIGHT", "CURRENCY_RIGHT"};
+        // What the rights row holds, "是" as Y.
+        auto stored = [] {
+            QString out;
+            for (const char* c : columns)
+                out += Right(QStringLiteral("U01"), 1, 1, c) == kYes ? QLatin1Char('Y') : QLatin1Char('N');
+            return out;
+        };
+        QString expected(7, QLatin1Char('N'));
+        for (int i = 0; i < 7; ++i)
+            if (QLatin1String(columns[i]) == column || (browseAlong && i == 3))
+                expected[i] = QLatin1Char('Y');
+        auto boxes = [](TUserForm& f) { return QList<QCheckBox*>{f.CB1, f.CB2, f.CB3, f.CB4, f.CB5}; };
+
+        TScopedMessageRecorder rec;
+        {
+            auto form = OpenForm();
+            Choose(*form, QStringLiteral("李四"), 1, QStringLiteral("房产和客户资料录入编辑"));
+            QCheckBox* b = boxes(*form).at(box);
+            QCOMPARE(b->text(), caption);
+            b->click();
+            QCOMPARE(stored(), expected);
+            form->close();
+        }
+        // Loaded again, only the stored boxes are checked.
+        auto form = OpenForm();
+        Choose(*form, QStringLiteral("李四"), 1, QStringLiteral("房产和客户资料录入编辑"));
+        QString shown;
+        for (QCheckBox* b : boxes(*form))
+            shown += b->isChecked() ? QLatin1Char('Y') : QLatin1Char('N');
+        QCOMPARE(shown, QString(expected).remove(1, 2)); // the boxes have no edit and delete columns
+        // Unchecked, its own column goes back to "否".
+        boxes(*form).at(box)->click();
+        QCOMPARE(Right(QStringLiteral("U01"), 1, 1, qPrintable(column)), QStringLiteral("否"));
+        QVERIFY(rec.Recorder.Texts().isEmpty());
+        form->close();
+    }
+
     void projectAndStatusRights()
     {
         for (const QString& sql :
