@@ -16,6 +16,7 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -105,14 +106,6 @@ private:
     std::unique_ptr<TQZTestDb> m_db;
     QTemporaryDir m_dir;
 
-    QString Folder() const
-    {
-        const QString env = qEnvironmentVariable("QZ_SCREENSHOT_DIR");
-        const QString folder = env.isEmpty() ? m_dir.filePath(QStringLiteral("screens")) : env;
-        QDir().mkpath(folder);
-        return folder;
-    }
-
     // Shows the window and saves its picture.
     QImage Render(QWidget& w, const QString& name)
     {
@@ -122,7 +115,7 @@ private:
         QCoreApplication::processEvents();
         const QImage image = w.grab().toImage();
         if (!image.isNull())
-            image.save(QDir(Folder()).filePath(name + QStringLiteral(".png")));
+            image.save(QDir(ScreenshotFolder()).filePath(name + QStringLiteral(".png")));
         return image;
     }
 
