@@ -223,7 +223,9 @@ bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position)
 void TReportControl::SaveToFile(const QString& fileName)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) is seen here: a
+    // buffered one is reported written and the shortened file committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError::CannotSave(fileName);
     if (!SaveToStream(file, 0)) {
         file.cancelWriting();

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <memory>
+#include <optional>
 
 // Every test runs without a printer unless it installs one.
 inline std::unique_ptr<TScopedPrinterService> NoPrinter()
@@ -122,7 +123,7 @@ struct TCellSpec {
     int MasterLine = -1;
     int MasterCell = -1;
     QList<QPair<int, int>> Slaves;
-    qint32 TextLength = -1; // written instead of the text's length when not -1
+    std::optional<qint32> TextLength; // written instead of the text's length
 };
 using TLineSpec = QList<TCellSpec>;
 
@@ -147,7 +148,7 @@ inline QByteArray SpecStream(quint16 tag, const QList<TLineSpec>& lines)
             for (int k = 0; k < 4; ++k)
                 s.U8(1).I32(1);
             s.I32(0).I32(0).I32(0xFFFFFF).I32(0).I32(1);
-            s.I32(c.TextLength != -1 ? c.TextLength : qint32(c.Text.size())).Raw(c.Text);
+            s.I32(c.TextLength.value_or(qint32(c.Text.size()))).Raw(c.Text);
             if (tag != kTemplateTag1)
                 s.I32(qint32(c.Format.size())).Raw(c.Format);
             if (tag == kTemplateTag3) {
