@@ -152,35 +152,10 @@ void TReportControl::ClearBitmap(TReportCell* cell)
 
 // --- the template stream --------------------------------------------------------------
 
-TTemplateHeader TReportControl::Header() const
-{
-    TTemplateHeader h;
-    h.Zoom = Zoom;
-    h.PageWidth = PageWidth;
-    h.PageHeight = PageHeight;
-    h.LeftMargin = LeftMargin;
-    h.TopMargin = TopMargin;
-    h.RightMargin = RightMargin;
-    h.BottomMargin = BottomMargin;
-    h.LeftMarginMM = LeftMarginMM;
-    h.TopMarginMM = TopMarginMM;
-    h.RightMarginMM = RightMarginMM;
-    h.BottomMarginMM = BottomMarginMM;
-    h.ReservedFlag = ReservedFlag;
-    h.ReservedValue1 = ReservedValue1;
-    h.ReservedValue2 = ReservedValue2;
-    h.PaperSize = PaperSize;
-    h.PaperOrientation = PaperOrientation;
-    h.PaperLength = PaperLength;
-    h.PaperWidth = PaperWidth;
-    h.TailLineIndex = TailLineIndex;
-    return h;
-}
-
 bool TReportControl::SaveToStream(QIODevice& stream, qint64 position)
 {
     Zoom = 100;
-    return WriteTemplate(stream, position, Header(), LineList);
+    return WriteTemplate(stream, position, *this, LineList);
 }
 
 bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position)
@@ -193,28 +168,12 @@ bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position)
     ClearSelection();
     FreeLines();
     FreeEdit();
-    const TTemplateHeader& h = t->Header;
+    static_cast<TTemplatePage&>(*this) = t->Page;
     Zoom = 100;
-    PageWidth = StoredPageWidth = h.PageWidth;
-    PageHeight = StoredPageHeight = h.PageHeight;
+    StoredPageWidth = PageWidth;
+    StoredPageHeight = PageHeight;
     ApplyWindowSize();
-    LeftMargin = h.LeftMargin;
-    TopMargin = h.TopMargin;
-    RightMargin = h.RightMargin;
-    BottomMargin = h.BottomMargin;
-    LeftMarginMM = h.LeftMarginMM;
-    TopMarginMM = h.TopMarginMM;
-    RightMarginMM = h.RightMarginMM;
-    BottomMarginMM = h.BottomMarginMM;
-    ReservedFlag = h.ReservedFlag;
-    ReservedValue1 = h.ReservedValue1;
-    ReservedValue2 = h.ReservedValue2;
     LineList = std::move(t->Lines);
-    PaperSize = h.PaperSize;
-    PaperOrientation = h.PaperOrientation;
-    PaperLength = h.PaperLength;
-    PaperWidth = h.PaperWidth;
-    TailLineIndex = h.TailLineIndex;
     UpdateLines();
     update();
     return true;

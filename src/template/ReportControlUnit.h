@@ -20,7 +20,7 @@ class QIODevice;
 class QPainter;
 class QPrinter;
 
-class TReportControl : public QWidget {
+class TReportControl : public QWidget, public TTemplatePage {
     Q_OBJECT
 public:
     explicit TReportControl(QWidget* parent = nullptr);
@@ -34,29 +34,10 @@ public:
     // In the order added; not owned. Only masters and plain cells.
     QList<TReportCell*> SelectedCells;
     TReportCell* EditCell = nullptr; // the cell in the in-place editor
-    int Zoom = 100;                  // percent
-    int PageWidth = 0;               // page pixels
-    int PageHeight = 0;
-    int LeftMargin = 0; // page pixels from each paper edge
-    int RightMargin = 0;
-    int TopMargin = 0;
-    int BottomMargin = 0;
+    // The page, margins and paper are the TTemplatePage fields.
     TLogFont LastCellFont; // of the cell selected last; presets the font dialog
-    int LeftMarginMM = 20; // as the user entered them
-    int RightMarginMM = 10;
-    int TopMarginMM = 20;
-    int BottomMarginMM = 15;
-    int TailLineIndex = 0; // on a filled page: the first line after the data rows
-    quint8 ReservedFlag = 1;
-    int ReservedValue1 = 2000;
-    int ReservedValue2 = 1;
     QPoint DragPoint;
     QPointer<QWidget> EditWindow; // the in-place editor
-    // Paper in the terms of a printer's device mode (see QZPrinters.h).
-    int PaperSize = 0;
-    int PaperOrientation = 0;
-    int PaperLength = 0;
-    int PaperWidth = 0;
     // The page size once known; while 0 the printer gives it.
     int StoredPageWidth = 0;
     int StoredPageHeight = 0;
@@ -103,8 +84,6 @@ public:
     void SaveToFile(const QString& fileName);
     // Raises EFileError naming a file it cannot open.
     bool LoadFromFile(const QString& fileName);
-    // The fields around the lines, as the stream writes them.
-    TTemplateHeader Header() const;
 
     // --- selection --------------------------------------------------------------
     bool IsCellSelected(const TReportCell* cell) const;

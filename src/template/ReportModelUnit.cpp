@@ -53,23 +53,23 @@ void TReportCell::SetCellWidth(int width)
     Relayout();
 }
 
-#define QZ_BORDER_SETTER(Name, member, Type)                                                                        \
-    void TReportCell::Name(Type value)                                                                              \
-    {                                                                                                               \
-        if (member == value)                                                                                        \
-            return;                                                                                                 \
-        member = value;                                                                                             \
-        Relayout();                                                                                                 \
-    }
-QZ_BORDER_SETTER(SetLeftLine, m_leftLine, bool)
-QZ_BORDER_SETTER(SetLeftLineWidth, m_leftWidth, int)
-QZ_BORDER_SETTER(SetTopLine, m_topLine, bool)
-QZ_BORDER_SETTER(SetTopLineWidth, m_topWidth, int)
-QZ_BORDER_SETTER(SetRightLine, m_rightLine, bool)
-QZ_BORDER_SETTER(SetRightLineWidth, m_rightWidth, int)
-QZ_BORDER_SETTER(SetBottomLine, m_bottomLine, bool)
-QZ_BORDER_SETTER(SetBottomLineWidth, m_bottomWidth, int)
-#undef QZ_BORDER_SETTER
+template <class T>
+void TReportCell::StoreAndRelayout(T& member, T value)
+{
+    if (member == value)
+        return;
+    member = value;
+    Relayout();
+}
+
+void TReportCell::SetLeftLine(bool on) { StoreAndRelayout(m_leftLine, on); }
+void TReportCell::SetLeftLineWidth(int width) { StoreAndRelayout(m_leftWidth, width); }
+void TReportCell::SetTopLine(bool on) { StoreAndRelayout(m_topLine, on); }
+void TReportCell::SetTopLineWidth(int width) { StoreAndRelayout(m_topWidth, width); }
+void TReportCell::SetRightLine(bool on) { StoreAndRelayout(m_rightLine, on); }
+void TReportCell::SetRightLineWidth(int width) { StoreAndRelayout(m_rightWidth, width); }
+void TReportCell::SetBottomLine(bool on) { StoreAndRelayout(m_bottomLine, on); }
+void TReportCell::SetBottomLineWidth(int width) { StoreAndRelayout(m_bottomWidth, width); }
 
 void TReportCell::SetCellText(const QString& text)
 {

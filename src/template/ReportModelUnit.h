@@ -143,6 +143,8 @@ public:
 private:
     friend class TTemplateReader;
     void Relayout();
+    template <class T>
+    void StoreAndRelayout(T& member, T value);
 
     TReportLine* m_ownerLine = nullptr;
     TReportCell* m_ownerCell = nullptr;

@@ -43,7 +43,7 @@ public:
         t.Tag = U16();
         if (t.Tag != kTemplateTag1 && t.Tag != kTemplateTag2 && t.Tag != kTemplateTag3)
             return std::nullopt;
-        TTemplateHeader& h = t.Header;
+        TTemplatePage& h = t.Page;
         h.Zoom = I32();
         h.PageWidth = I32();
         h.PageHeight = I32();
@@ -318,7 +318,7 @@ private:
 };
 } // namespace
 
-bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplateHeader& h, const TReportLines& lines)
+bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& h, const TReportLines& lines)
 {
     // References are written by position, found here rather than trusted
     // from the numbering fields.

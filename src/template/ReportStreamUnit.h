@@ -22,12 +22,17 @@ inline constexpr quint16 kTemplateTag1 = 0xAA55;
 inline constexpr quint16 kTemplateTag2 = 0xAA56;
 inline constexpr quint16 kTemplateTag3 = 0xAA57;
 
-// The fields around the lines: the header and the trailer.
-struct TTemplateHeader {
-    int Zoom = 100;
+// The fields a template stream carries around its lines (header and
+// trailer): the page and its margins in page pixels, the margins as the user
+// entered them in millimetres, three reserved values kept as read, the paper
+// in a printer's device-mode terms (see QZPrinters.h) and, on a filled page,
+// the index of the first line after the data rows. The design control and
+// the run-time hold them as their own fields.
+struct TTemplatePage {
+    int Zoom = 100; // percent
     int PageWidth = 0;
     int PageHeight = 0;
-    int LeftMargin = 0;
+    int LeftMargin = 0; // from each paper edge
     int TopMargin = 0;
     int RightMargin = 0;
     int BottomMargin = 0;
@@ -38,16 +43,16 @@ struct TTemplateHeader {
     quint8 ReservedFlag = 1;
     int ReservedValue1 = 2000;
     int ReservedValue2 = 1;
-    int PaperSize = 0;
-    int PaperOrientation = 0;
-    int PaperLength = 0;
+    int PaperSize = 0; // 256: a size of the user's own
+    int PaperOrientation = 0; // 1 portrait, 2 landscape
+    int PaperLength = 0; // tenths of a millimetre
     int PaperWidth = 0;
     int TailLineIndex = 0;
 };
 
 struct TTemplate {
     quint16 Tag = kTemplateTag3;
-    TTemplateHeader Header;
+    TTemplatePage Page;
     TReportLines Lines; // with the fields as stored; not laid out
 };
 
@@ -61,6 +66,7 @@ struct TTemplate {
 // the stream stands after the trailer.
 std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control = nullptr);
 
-// Writes tag 0xAA57, the header, the lines and the trailer at `position`.
+// Writes tag 0xAA57, the page's header, the lines and its trailer at
+// `position`.
 // False when the device refused a write.
-bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplateHeader& header, const TReportLines& lines);
+bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& page, const TReportLines& lines);

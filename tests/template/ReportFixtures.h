@@ -77,6 +77,21 @@ inline void BuildMergedTable(TReportControl& control)
     control.UpdateLines();
 }
 
+// Two merges side by side over three lines whose texts need more than the
+// lines: the left one 84 pixels, the right one 100.
+inline void BuildSideBySideMerges(TReportControl& control)
+{
+    for (int i = 0; i < 3; ++i)
+        AddLine(control, 2, 200);
+    for (int col = 0; col < 2; ++col) {
+        CellAt(control, 0, col)->AddSlave(CellAt(control, 1, col));
+        CellAt(control, 0, col)->AddSlave(CellAt(control, 2, col));
+    }
+    CellAt(control, 0, 0)->SetCellText(TextLines(5));
+    CellAt(control, 0, 1)->SetCellText(TextLines(6));
+    control.UpdateLines();
+}
+
 // A 24-bit BMP of w × h pixels of one colour.
 inline QByteArray SolidBmp(int w, int h, QColor colour)
 {

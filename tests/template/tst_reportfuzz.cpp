@@ -29,17 +29,7 @@ QList<QByteArray> Corpus()
 {
     QList<QByteArray> corpus;
     corpus << Written(BuildMergedTable);
-    corpus << Written([](TReportControl& c) {
-        for (int i = 0; i < 3; ++i)
-            AddLine(c, 2, 200);
-        for (int col = 0; col < 2; ++col) {
-            CellAt(c, 0, col)->AddSlave(CellAt(c, 1, col));
-            CellAt(c, 0, col)->AddSlave(CellAt(c, 2, col));
-        }
-        CellAt(c, 0, 0)->SetCellText(TextLines(5));
-        CellAt(c, 0, 1)->SetCellText(TextLines(6));
-        c.UpdateLines();
-    });
+    corpus << Written(BuildSideBySideMerges);
     corpus << Written([](TReportControl& c) {
         TReportLine& line = AddLine(c, 2, 300);
         line.Cell(0)->Bitmap.SetBmp(SolidBmp(3, 2, Qt::green));

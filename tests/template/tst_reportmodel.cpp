@@ -178,15 +178,7 @@ private slots:
         }) << QList<int>{100, 20, 20, 20, 60, 100};
         QTest::newRow("two merges side by side lay out alike every time") << TMeasure([] {
             TReportControl c;
-            for (int i = 0; i < 3; ++i)
-                AddLine(c, 2, 200);
-            for (int col = 0; col < 2; ++col) {
-                TReportCell* master = CellAt(c, 0, col);
-                master->AddSlave(CellAt(c, 1, col));
-                master->AddSlave(CellAt(c, 2, col));
-            }
-            CellAt(c, 0, 0)->SetCellText(TextLines(5)); // needs 84
-            CellAt(c, 0, 1)->SetCellText(TextLines(6)); // needs 100
+            BuildSideBySideMerges(c); // the left merge needs 84, the right one 100
             QList<int> r;
             for (int pass = 0; pass < 2; ++pass) {
                 c.UpdateLines();

@@ -93,17 +93,8 @@ private slots:
             cell->HasBitmap = true;
             c.UpdateLines();
         }) << true;
-        QTest::newRow("merges side by side whose texts need more than their lines") << written([](TReportControl& c) {
-            for (int i = 0; i < 3; ++i)
-                AddLine(c, 2, 200);
-            for (int col = 0; col < 2; ++col) {
-                CellAt(c, 0, col)->AddSlave(CellAt(c, 1, col));
-                CellAt(c, 0, col)->AddSlave(CellAt(c, 2, col));
-            }
-            CellAt(c, 0, 0)->SetCellText(TextLines(5));
-            CellAt(c, 0, 1)->SetCellText(TextLines(6));
-            c.UpdateLines();
-        }) << true;
+        QTest::newRow("merges side by side whose texts need more than their lines")
+            << written(BuildSideBySideMerges) << true;
 
         QTest::newRow("version 1") << SpecStream(kTemplateTag1, TwoByTwo()) << false;
         QTest::newRow("version 2") << SpecStream(kTemplateTag2, TwoByTwo()) << false;
