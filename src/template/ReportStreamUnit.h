@@ -57,16 +57,15 @@ struct TTemplate {
 };
 
 // Reads the stream at `position`; the lines belong to `control` (none for
-// the run-time). Refused, as "格式不正确", when the tag is none of the
-// three, the stream ends early, a count is negative or more than the
-// remaining bytes can hold, a text or format is longer than 3000 bytes, a
-// reference lies outside the table, the merge links disagree (a slave not
-// listed by its master, a cell listed twice, a cell that is master and
-// slave, or its own master), or a picture's headers do not fit. On success
-// the stream stands after the trailer.
+// the run-time). Nothing (the caller shows its "格式不正确") when the tag is
+// none of the three, the stream ends early, a count is negative or more
+// than the remaining bytes can hold, a text or format is longer than 3000
+// bytes, a reference lies outside the table, the merge links disagree (a
+// slave its master does not list, a cell listed twice, a cell that is
+// master and slave, or its own master), or a picture's headers do not fit.
+// On success the stream stands after the trailer.
 std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control = nullptr);
 
 // Writes tag 0xAA57, the page's header, the lines and its trailer at
-// `position`.
-// False when the device refused a write.
+// `position`; false when the device refused a write.
 bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& page, const TReportLines& lines);
