@@ -1,0 +1,16 @@
+#pragma once
+// GBK, the byte form in which the office's files and report templates keep
+// their texts. Inside the program texts are QString; these routines are the
+// only way in and out.
+#include <QByteArray>
+#include <QString>
+
+QByteArray ToGbk(const QString& text);
+QString FromGbk(const QByteArray& bytes);
+// The GBK bytes of the text, cut after at most maxBytes bytes at the end of
+// a character (never between the two bytes of one).
+QByteArray ToGbk(const QString& text, int maxBytes);
+// The text as a GBK store keeps it: characters GBK cannot hold become what
+// GBK writes for them, and the text ends where its first maxBytes bytes do.
+// Writing and reading the result again gives the same text.
+QString FitGbk(const QString& text, int maxBytes);
