@@ -121,7 +121,7 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
         d.FindType = row.FindType;
         d.TableAlias = kAlias;
         RecordRoomFieldCaption(row.FieldName, row.DisplayName);
-        if (row.OrderType == QLatin1String("是")) {
+        if (row.OrderType == QStringLiteral("是")) {
             columns.SortCaptions << row.DisplayName;
             columns.SortOrders << QStringLiteral("HOUSE_ORDER_ID,B.") + row.FieldName;
         }
@@ -231,24 +231,28 @@ void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery)
     QStringList order = roomQuery.FieldNames();
     if (order.isEmpty())
         order = roomQuery.FieldOrder;
-    const int verifyAt = int(order.indexOf(QStringLiteral("VERIFY_NAME")));
+    // The layout's columns from the third position on, in slot order.
     int position = 2;
-    int salesmanAt = -1;
+    bool salesmanPlaced = false;
     for (const TLayoutRow& row : ReadLayoutRows(layout)) {
         const int at = int(order.indexOf(row.FieldName));
         if (at < 0)
             continue;
-        if (row.FieldName == QLatin1String("SELL_EMPLOYEE_NAME"))
-            salesmanAt = position;
+        salesmanPlaced = salesmanPlaced || row.FieldName == QLatin1String("SELL_EMPLOYEE_NAME");
         MoveName(order, at, position++);
     }
-    if (verifyAt >= 0) {
-        int k = 0;
-        for (const char* name : kAgencyFields)
-            MoveName(order, int(order.indexOf(QString::fromLatin1(name))), verifyAt + k++);
+    // The agency columns just before the audit columns, the commission just
+    // after the salesman: where their descriptors put them.
+    for (const char* name : kAgencyFields) {
+        const int at = int(order.indexOf(QString::fromLatin1(name)));
+        const int verify = int(order.indexOf(QStringLiteral("VERIFY_NAME")));
+        if (at >= 0 && verify >= 0)
+            MoveName(order, at, at < verify ? verify - 1 : verify);
     }
-    if (salesmanAt >= 0)
-        MoveName(order, int(order.indexOf(QStringLiteral("SELL_EMPLOYEE_MONEY"))), salesmanAt);
+    const int commission = int(order.indexOf(QStringLiteral("SELL_EMPLOYEE_MONEY")));
+    const int salesman = int(order.indexOf(QStringLiteral("SELL_EMPLOYEE_NAME")));
+    if (salesmanPlaced && commission >= 0 && salesman >= 0)
+        MoveName(order, commission, commission < salesman ? salesman : salesman + 1);
     roomQuery.FieldOrder = order;
 
     for (int i = 0; i < order.size(); ++i)

@@ -65,7 +65,9 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
 // query and the grid when given.
 void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid);
 // Closes the room query and orders its fields by the layout (kept in its
-// FieldOrder for every later open): the first field, the layout's columns in
-// slot order, the agency columns where VERIFY_NAME stood (shown only while
-// they are switched on), the commission where the salesman stands.
+// FieldOrder for every later open): the first two fields, the layout's
+// columns in slot order, the agency columns just before VERIFY_NAME (shown
+// only while they are switched on), the commission right after a placed
+// salesman. The query's fields must exist (it has been opened once) or its
+// FieldOrder be set.
 void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery);

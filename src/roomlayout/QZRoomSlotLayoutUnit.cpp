@@ -3,14 +3,13 @@
 #include "QZComboEditUnit.h"
 #include "QZEditUnit.h"
 #include "QZLEditUnit.h"
+#include "QZRoomFieldUnit.h"
 
 #include <QLabel>
 
 namespace {
 
-const QString kDate = QStringLiteral("D");
-const QString kTyped = QStringLiteral("T");
-const QStringList kPicked{QStringLiteral("DT"), QStringLiteral("ES")};
+const QStringList kPicked{kModeList, kModeModel};
 
 QString Numbered(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
 
@@ -27,7 +26,7 @@ TSlotClaim Claim(TLayoutBuilder builder, const QString& field, const QStringList
 TSlotClaim Number(const char* field, const char* prefix, bool blue)
 {
     const QString f = QString::fromLatin1(field);
-    TSlotClaim c = Claim(TLayoutBuilder::Number, f, {kTyped}, QString::fromLatin1(prefix) + f);
+    TSlotClaim c = Claim(TLayoutBuilder::Number, f, {kModeTyped}, QString::fromLatin1(prefix) + f);
     c.BlueCaption = blue;
     return c;
 }
@@ -98,7 +97,7 @@ TSlotClaimTable RoomEditorClaims()
 {
     TSlotClaimTable t;
     for (const char* f : {"ROOM_DATE_FIELD1", "ROOM_DATE_FIELD2", "SELL_DATE"})
-        t.push_back(Claim(TLayoutBuilder::Date, QString::fromLatin1(f), {kDate},
+        t.push_back(Claim(TLayoutBuilder::Date, QString::fromLatin1(f), {kModeDate},
                           QStringLiteral("QZDBComboEdit_") + QString::fromLatin1(f)));
     for (int n = 1; n <= 9; ++n) {
         TSlotClaim c = Claim(TLayoutBuilder::List, Numbered("ROOM_TEXT_FIELD", n), kPicked,
@@ -119,15 +118,15 @@ TSlotClaimTable RoomEditorClaims()
     client.KeptInSlot = true;
     t.push_back(client);
     for (int n = 1; n <= 9; ++n) {
-        TSlotClaim c = Claim(TLayoutBuilder::Text, Numbered("ROOM_TEXT_FIELD", n), {kTyped},
+        TSlotClaim c = Claim(TLayoutBuilder::Text, Numbered("ROOM_TEXT_FIELD", n), {kModeTyped},
                              Numbered("QZDBEdit_ROOM_TEXT_FIELD", n));
         c.Twin = Numbered("QZDBComboEdit_ROOM_TEXT_FIELD", n);
         c.KeptInSlot = true;
         t.push_back(c);
     }
-    t.push_back(Claim(TLayoutBuilder::Text, QStringLiteral("ROOM_ID"), {kTyped}, QStringLiteral("QZDBEdit_ROOM_ID")));
+    t.push_back(Claim(TLayoutBuilder::Text, QStringLiteral("ROOM_ID"), {kModeTyped}, QStringLiteral("QZDBEdit_ROOM_ID")));
     t.push_back(
-        Claim(TLayoutBuilder::Text, QStringLiteral("ROOM_TEXT_NOTE"), {kTyped}, QStringLiteral("QZDBEdit_ROOM_TEXT_NOTE")));
+        Claim(TLayoutBuilder::Text, QStringLiteral("ROOM_TEXT_NOTE"), {kModeTyped}, QStringLiteral("QZDBEdit_ROOM_TEXT_NOTE")));
     for (const char* f : {"ROOM_NUMBER_FIELD1", "ROOM_NUMBER_FIELD2", "PUBLIC_AREA", "INSIDE_AREA", "BUILD_AREA",
                           "REAL_SELL_PRICE", "REAL_ROOM_MONEY"})
         t.push_back(Number(f, "QZDBEdit_", false));
@@ -221,7 +220,7 @@ TSlotClaimTable RoomDesignerClaims()
         c.KeptInSlot = false;
         c.BlueCaption = false;
         if (c.FieldName == QLatin1String("CLIENT_NAME"))
-            c.Modes = {kTyped};
+            c.Modes = {kModeTyped};
         if (c.FieldName == QLatin1String("ROOM_TEXT_NOTE")) {
             const TSlotGrid g = RoomSlotGrid();
             c.Place = TFixedPlace{g.RemarkTop(), g.RemarkLeft(), g.RemarkSlot(), g.RemarkSlot()};

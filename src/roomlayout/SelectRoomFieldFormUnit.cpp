@@ -184,13 +184,13 @@ void TSelectRoomFieldForm::FormShow()
 void TSelectRoomFieldForm::QZComboBox1Change()
 {
     const QString text = QZComboBox1->currentText();
-    if (text.contains(QLatin1String("日期字段")))
+    if (text.contains(QStringLiteral("日期字段")))
         SetMode(true, true);
-    else if (text.contains(QLatin1String("数据字段")))
+    else if (text.contains(QStringLiteral("数据字段")))
         SetMode(false, true);
-    else if (text.contains(QLatin1String("字符字段")))
+    else if (text.contains(QStringLiteral("字符字段")))
         SetMode(false, false);
-    else if (text == QLatin1String("户型字段") || text == QLatin1String("销售代表字段"))
+    else if (text == QStringLiteral("户型字段") || text == QStringLiteral("销售代表字段"))
         SetMode(true, true);
     else
         SetMode(false, true);
@@ -239,7 +239,7 @@ void TSelectRoomFieldForm::SaveSlot(const QString& caption)
         return refuse(QStringLiteral("必须选择一个字段"), QZComboBox1);
     if (QZComboBox2->currentText().isEmpty())
         return refuse(QStringLiteral("必须选择输入方式"), QZComboBox2);
-    if (chosen == QLatin1String("房号字段") && Slot != QLatin1String("1"))
+    if (chosen == QStringLiteral("房号字段") && Slot != QLatin1String("1"))
         return refuse(QStringLiteral("第一个字段才能是\"房号字段\""), QZComboBox1);
     const QString column = FieldNameFromCaption(chosen);
     const double others = GetSQLFloat(kDataBaseAlias,

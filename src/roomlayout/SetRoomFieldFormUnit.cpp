@@ -115,6 +115,7 @@ TSetRoomFieldForm::TSetRoomFieldForm(QWidget* parent)
         QWidget* w;
         if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
             auto* e = new TQZDBComboEdit(Panel1);
+            e->SetGlyphKind(gkEllipsis);
             e->SetButtonEnabled(false);
             e->SetReadOnly(true);
             w = e;
@@ -165,7 +166,7 @@ void TSetRoomFieldForm::SpeedButtonClick(int slot)
             dialog->FieldWidth = row.FieldWidth;
             dialog->DisplayWidth = row.DisplayWidth;
             dialog->Slot = QString::number(slot);
-            dialog->CheckBox1->setChecked(row.OrderType == QLatin1String("是"));
+            dialog->CheckBox1->setChecked(row.OrderType == QStringLiteral("是"));
             ForceFocus(dialog.get());
             if (RunModal(*dialog) != mrOk)
                 return;
