@@ -145,10 +145,8 @@ const std::vector<TRoomFieldRow>& DefaultRoomFields()
     return rows;
 }
 
-void SetupRoomLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer)
+void SetupRoomFieldWriter(TQZUpdateSQL& writer)
 {
-    query.StoreTableName(kRoomFieldTable);
-    query.SetSQL(kRoomLayoutSQL);
     writer.InsertSQL = QStringList{
         QStringLiteral("insert into SYS_ROOM_FIELD_TABLE"),
         QStringLiteral("  (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
@@ -167,6 +165,13 @@ void SetupRoomLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer)
         QStringLiteral("  FIELD_NAME = :OLD_FIELD_NAME")};
     writer.DeleteSQL = QStringList{QStringLiteral("delete from SYS_ROOM_FIELD_TABLE"), QStringLiteral("where"),
                                    QStringLiteral("  FIELD_NAME = :OLD_FIELD_NAME")};
+}
+
+void SetupRoomLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer)
+{
+    query.StoreTableName(kRoomFieldTable);
+    query.SetSQL(kRoomLayoutSQL);
+    SetupRoomFieldWriter(writer);
     query.SetCachedUpdates(true);
     query.SetUpdateObject(&writer);
 }

@@ -63,8 +63,11 @@ struct TRoomFieldRow {
 // the catalogue's on purpose: they stand until the slot is saved again).
 const std::vector<TRoomFieldRow>& DefaultRoomFields();
 
+// The writer of layout rows: inserts, updates and deletes whole rows by
+// their FIELD_NAME before the change.
+void SetupRoomFieldWriter(TQZUpdateSQL& writer);
 // The browser's layout query: every row in slot order, cached updates, and
-// the writer that inserts, updates and deletes whole rows by FIELD_NAME.
+// that writer.
 void SetupRoomLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer);
 // Opens the layout query and, when the table holds no row, writes the default
 // rows and reads them back; the query stays open. Rows are written in one

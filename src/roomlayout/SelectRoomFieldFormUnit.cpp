@@ -128,14 +128,7 @@ TSelectRoomFieldForm::TSelectRoomFieldForm(QWidget* parent)
     Query->SetDatabaseName(kDataBaseAlias);
     Query->SetCachedUpdates(true);
     QueryWriter = new TQZUpdateSQL(this);
-    QueryWriter->InsertSQL = QStringList{QStringLiteral(
-        "insert into SYS_ROOM_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
-        "FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER) values (:FIELD_NAME, :FIELD_DISPLAY_NAME, :FIELD_TYPE, "
-        ":FIELD_WIDTH, :FIELD_DISPLAY_WIDTH, :FIELD_FIND_TYPE, :FIELD_ORDER_TYPE, :FIELD_ORDER)")};
-    QueryWriter->ModifySQL = QStringList{QStringLiteral(
-        "update SYS_ROOM_FIELD_TABLE set FIELD_DISPLAY_NAME = :FIELD_DISPLAY_NAME, FIELD_TYPE = :FIELD_TYPE, "
-        "FIELD_WIDTH = :FIELD_WIDTH, FIELD_DISPLAY_WIDTH = :FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE = :FIELD_FIND_TYPE, "
-        "FIELD_ORDER_TYPE = :FIELD_ORDER_TYPE, FIELD_ORDER = :FIELD_ORDER where FIELD_NAME = :OLD_FIELD_NAME")};
+    SetupRoomFieldWriter(*QueryWriter);
     Query->SetUpdateObject(QueryWriter);
 
     connect(QZComboBox1, &QComboBox::currentTextChanged, this, [this] { QZComboBox1Change(); });

@@ -115,7 +115,6 @@ TSetRoomFieldForm::TSetRoomFieldForm(QWidget* parent)
         QWidget* w;
         if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
             auto* e = new TQZDBComboEdit(Panel1);
-            e->SetGlyphKind(gkEllipsis);
             e->SetButtonEnabled(false);
             e->SetReadOnly(true);
             w = e;
