@@ -6,6 +6,7 @@
 // query's field order.
 #include "QZDataBaseUnit.h"
 #include "QZDataSourceUnit.h"
+#include "QZListRoutinesUnit.h"
 #include "QZMessageService.h"
 #include "QZNDBGridUnit.h"
 #include "QZRoomColumnsUnit.h"
@@ -287,6 +288,32 @@ private slots:
             QCOMPARE(room.FieldByName(QStringLiteral("SELL_EMPLOYEE_MONEY")).DisplayLabel(), QStringLiteral("销售佣金"));
             room.CloseData();
         }
+    }
+
+    // The commission has two descriptors; the later one (the plain trailing
+    // column) decides for the query and for the grid's footer.
+    void theLaterDescriptorDecides()
+    {
+        SessionAccountFormat = true;
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID, REAL_ROOM_MONEY, SELL_EMPLOYEE_MONEY) "
+                                  "VALUES ('001', 'O1', 100, 5)"));
+        TLayout layout;
+        EnsureDefaultRoomFields(layout.Query);
+        TQZQuery room;
+        room.SetSQL(QStringLiteral("SELECT B.* FROM QZ_ROOM_TABLE B"));
+        TQZBaseDataSource source;
+        source.SetDataSet(&room);
+        TQZNDBGrid grid;
+        grid.SetDataSource(&source);
+        grid.SetFooterRowCount(1);
+        grid.SetSumListActive(true);
+        room.DBNGride = &grid;
+        TRoomListColumns c;
+        SetupRoomListColumns(layout.Query, c, &room, &grid);
+        room.OpenData();
+        QCOMPARE(GetGridFooterValue(&grid, QStringLiteral("REAL_ROOM_MONEY")), QStringLiteral("100"));
+        QCOMPARE(GetGridFooterValue(&grid, QStringLiteral("SELL_EMPLOYEE_MONEY")), QString());
+        QVERIFY(room.FieldByName(QStringLiteral("SELL_EMPLOYEE_MONEY")).Visible());
     }
 };
 
