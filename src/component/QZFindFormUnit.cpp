@@ -229,13 +229,17 @@ const TFieldsData* TQZFindBaseForm::FieldRecord(const QString& caption) const
 {
     if (caption.isEmpty())
         return nullptr;
+    // A field described twice under one caption is searched as its later
+    // record says.
+    const TFieldsData* found = nullptr;
     for (const TFieldsData& r : FieldsData) {
         if (r.FindType.trimmed().isEmpty() || r.DisplayLabel.isEmpty())
             continue;
-        if (r.DisplayLabel == caption || (Upper(r.FindType) == QLatin1String("Y") && r.ValueList == caption))
-            return &r;
+        const bool named = r.DisplayLabel == caption || (Upper(r.FindType) == QLatin1String("Y") && r.ValueList == caption);
+        if (named && (!found || found->FieldName == r.FieldName))
+            found = &r;
     }
-    return nullptr;
+    return found;
 }
 
 QWidget* TQZFindBaseForm::ValueEditor() const
@@ -402,9 +406,17 @@ void TQZFindBaseForm::FocusFailure(const TFindBuildResult& result)
 void TQZFindBaseForm::FillLists()
 {
     ClearEditors();
+    QStringList listed;
     for (const TFieldsData& r : FieldsData)
-        if (!r.DisplayLabel.isEmpty() && !r.FindType.trimmed().isEmpty())
-            ComboBox1->addItem(FindFieldOf(r).Caption());
+        if (!r.DisplayLabel.isEmpty() && !r.FindType.trimmed().isEmpty()) {
+            // a field described twice under one caption is offered once
+            const QString entry = FindFieldOf(r).Caption();
+            const QString key = r.FieldName + QLatin1Char('\n') + entry;
+            if (listed.contains(key))
+                continue;
+            listed << key;
+            ComboBox1->addItem(entry);
+        }
     for (const TFindRelation& r : Relations)
         ComboBox2->addItem(r.Caption);
     ComboBox1->setCurrentIndex(-1);

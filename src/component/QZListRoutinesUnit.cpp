@@ -143,7 +143,7 @@ QString GetGridFooterValue(TQZNDBGrid* grid, const QString& fieldName)
         bool hasValue = false;
         if (const TFieldsDataArray* records = grid->FieldsData())
             for (const TFieldsData& r : *records)
-                if (r.FieldName == fieldName && !r.Footer.isEmpty())
+                if (r.FieldName == fieldName)
                     hasValue = r.Footer == QLatin1String("@Sum") || r.Footer == QLatin1String("@Count");
         return hasValue ? grid->FooterDisplayText(c) : QString();
     }

@@ -120,6 +120,12 @@ std::vector<const TFieldsData*> TQZNDBGrid::RecordsOf(const QString& fieldName) 
     return out;
 }
 
+const TFieldsData* TQZNDBGrid::DecidingRecord(const QString& fieldName) const
+{
+    const std::vector<const TFieldsData*> records = RecordsOf(fieldName);
+    return records.empty() ? nullptr : records.back();
+}
+
 // --- footer row ------------------------------------------------------------------------
 
 void TQZNDBGrid::SetFooterRowCount(int rows)
@@ -272,7 +278,7 @@ void TQZNDBGrid::PaintFooterCell(QPainter& painter, const QRect& rect, int colum
     painter.fillRect(rect, brush);
     painter.setPen(ink);
     painter.drawText(rect.adjusted(2, 0, -2, 0), int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
-    for (const TFieldsData* r : RecordsOf(ColumnFieldName(column))) {
+    if (const TFieldsData* r = DecidingRecord(ColumnFieldName(column))) {
         if (r->LedgerCell) {
             bool hasValue = false;
             const TLedgerAmount amount = LedgerAmountOfFooter(text, &hasValue);
@@ -291,9 +297,7 @@ void TQZNDBGrid::PaintFooterCell(QPainter& painter, const QRect& rect, int colum
 void TQZNDBGrid::DrawColumnCell(QPainter& painter, const QRect& rect, TQZField* field, int row, TGridDrawState,
                                 const TCellCanvas& canvas)
 {
-    for (const TFieldsData* r : RecordsOf(field->FieldName())) {
-        if (!r->LedgerCell)
-            continue;
+    if (const TFieldsData* r = DecidingRecord(field->FieldName()); r && r->LedgerCell) {
         const QVariant v = DataSet()->RowValue(row, field->Index());
         DrawLedgerCell(painter, rect, canvas.Brush, canvas.FontColor, LedgerAmountOfValue(v),
                        !field->TextOf(v).isEmpty(), rect.width(), r->LedgerDigits);
@@ -335,9 +339,8 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
             const int w = header->sectionSize(c);
             const QRect cell(x, y, std::max(0, w - 1), std::max(0, h - 1));
             painter.fillRect(cell, brush);
-            for (const TFieldsData* r : RecordsOf(ColumnFieldName(c)))
-                if (r->LedgerCell)
-                    DrawLedgerCell(painter, cell, brush, ink, {}, false, ColumnWidth(c), r->LedgerDigits);
+            if (const TFieldsData* r = DecidingRecord(ColumnFieldName(c)); r && r->LedgerCell)
+                DrawLedgerCell(painter, cell, brush, ink, {}, false, ColumnWidth(c), r->LedgerDigits);
             if (showGrid()) {
                 painter.setPen(lines);
                 painter.drawLine(x + w - 1, y, x + w - 1, y + h - 1);
@@ -487,6 +490,8 @@ void TQZNDBGrid::SetupColumns()
         }
         if (spec.Kind != TFooterValueType::fvtNon)
             m_footers.insert(r.FieldName, spec);
+        else
+            m_footers.remove(r.FieldName);
     }
     if (ColumnCount() >= 2) {
         if (LayoutOn()) {

@@ -112,6 +112,8 @@ private:
     };
     // The records of a field, in array order.
     std::vector<const TFieldsData*> RecordsOf(const QString& fieldName) const;
+    // The record that decides how a field is drawn: its last one.
+    const TFieldsData* DecidingRecord(const QString& fieldName) const;
     bool LayoutOn() const;
     QString GridName() const { return objectName(); }
     // The grid's own rows: the condition and its values.

@@ -335,6 +335,10 @@ void TQZQuery::OpenData()
         } catch (const std::exception&) {
             failed = true;
         }
+        int position = 0;
+        for (const QString& name : FieldOrder)
+            if (TQZField* f = FindField(name))
+                f->SetIndex(position++);
         // The user's field order (layout grid with a column order).
         for (int k = 0; k < m_layoutOrder.size(); ++k)
             for (int i = 0; i < FieldCount(); ++i)

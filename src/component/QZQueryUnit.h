@@ -154,6 +154,10 @@ public:
     QString WorkDate;
     // The text of every field, in field order, taken at each edit and delete.
     QStringList OldValues;
+    // The order the named fields take after every open, from the first
+    // position on (as a designed query keeps its fields); fields not named
+    // follow in the statement's order. The user's grid layout still applies.
+    QStringList FieldOrder;
 
     // --- definition arrays (kept by reference; the window owns them) --------------------
     void SetFieldsData(TFieldsDataArray& data) { m_fieldsData = &data; }

@@ -523,6 +523,34 @@ private slots:
         QVERIFY(rec.Recorder.Texts().isEmpty());
     }
 
+    // The room list describes the commission twice under one caption: it is
+    // offered once and searched as its later record says (text, so "相似"
+    // stays); one field under two captions stays two entries.
+    void aFieldDescribedTwiceUnderOneCaption()
+    {
+        TScopedMessageRecorder rec;
+        TFindFormDialog dialog;
+        dialog.SetFieldsData({Field("T", "N", "SELL_EMPLOYEE_MONEY", "销售佣金"),
+                              Field("T", "C", "SELL_EMPLOYEE_MONEY", "销售佣金"), Field("D", "D", "SELL_DATE", "销售日期"),
+                              Field("Y", "D", "SELL_DATE", "年月", "销售年月")});
+        TUser user;
+        user.find = [&](TQZFindBaseForm& f) {
+            QStringList fields;
+            for (int i = 0; i < f.ComboBox1->count(); ++i)
+                fields << f.ComboBox1->itemText(i);
+            QCOMPARE(fields, (QStringList{"销售佣金", "销售日期", "销售年月"}));
+            f.ComboBox1->setFocus();
+            QVERIFY(ArrowTo(f.ComboBox1, QStringLiteral("销售佣金")));
+            QStringList relations;
+            for (int i = 0; i < f.ComboBox2->count(); ++i)
+                relations << f.ComboBox2->itemText(i);
+            QVERIFY(relations.contains(QStringLiteral("相似")));
+            Key(Qt::Key_F12);
+        };
+        QVERIFY(!Execute(dialog, user));
+        QVERIFY(rec.Recorder.Texts().isEmpty());
+    }
+
     void valueListsAndNumbers()
     {
         TScopedMessageRecorder rec;

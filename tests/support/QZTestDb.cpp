@@ -97,3 +97,25 @@ void TQZTestDb::Exec(const QStringList& statements)
     for (const QString& s : statements)
         Exec(s);
 }
+
+void TQZTestDb::RefuseInserts(const QString& table, const QString& column, const QString& value)
+{
+    if (Backend() == TBackend::PostgreSQL)
+        Exec({QStringLiteral("CREATE OR REPLACE FUNCTION qz_refuse_insert() RETURNS trigger AS $$ BEGIN "
+                             "IF NEW.%1 = '%2' THEN RAISE EXCEPTION 'insert refused'; END IF; RETURN NEW; END $$ "
+                             "LANGUAGE plpgsql")
+                  .arg(column, value),
+              QStringLiteral("CREATE TRIGGER qz_refuse_insert BEFORE INSERT ON %1 FOR EACH ROW "
+                             "EXECUTE FUNCTION qz_refuse_insert()")
+                  .arg(table)});
+    else
+        Exec(QStringLiteral("CREATE TRIGGER qz_refuse_insert BEFORE INSERT ON %1 WHEN NEW.%2 = '%3' "
+                            "BEGIN SELECT RAISE(ABORT, 'insert refused'); END")
+                 .arg(table, column, value));
+}
+
+void TQZTestDb::AcceptInserts(const QString& table)
+{
+    Exec(QStringLiteral("DROP TRIGGER qz_refuse_insert")
+         + (Backend() == TBackend::PostgreSQL ? QStringLiteral(" ON ") + table : QString()));
+}

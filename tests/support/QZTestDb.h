@@ -32,6 +32,10 @@ public:
     // Runs statements, failing the test on an error.
     void Exec(const QString& sql);
     void Exec(const QStringList& statements);
+    // Makes the server refuse every insert into `table` whose `column` gets
+    // `value` (a trigger), until AcceptInserts(table).
+    void RefuseInserts(const QString& table, const QString& column, const QString& value);
+    void AcceptInserts(const QString& table);
 
 private:
     TConnectionParams m_params;

@@ -1,0 +1,458 @@
+#include "QZSlotLayoutUnit.h"
+
+#include "QZComboEditUnit.h"
+#include "QZDataSet.h"
+#include "QZEditUnit.h"
+#include "QZLEditUnit.h"
+#include "QZMoneyUnit.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kTabOrderProperty = "qzTabOrder";
+const char* const kTabSequenceProperty = "qzTabSequence";
+const QColor kBlue(0, 0, 255);
+
+// Runs fn on the data-aware editor behind the widget; false for other widgets.
+template <class F> bool WithDataEditor(QWidget* w, F&& fn)
+{
+    if (auto* e = qobject_cast<TQZDBEdit*>(w))
+        fn(*e);
+    else if (auto* c = qobject_cast<TQZDBComboEdit*>(w))
+        fn(*c);
+    else if (auto* l = qobject_cast<TQZLDBComboEdit*>(w))
+        fn(*l);
+    else if (auto* b = qobject_cast<TQZDBComboBox*>(w))
+        fn(*b);
+    else
+        return false;
+    return true;
+}
+
+QWidget* Find(const TSlotLayoutHost& host, const QString& name)
+{
+    if (!host.Form || name.isEmpty())
+        return nullptr;
+    return host.Form->findChild<QWidget*>(name);
+}
+
+void SetTabStop(QWidget* w, bool on) { w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void SetTabOrder(QWidget* w, int order)
+{
+    // Of two editors given the same tab order, the later one comes first.
+    static int sequence = 0;
+    w->setProperty(kTabOrderProperty, order);
+    w->setProperty(kTabSequenceProperty, ++sequence);
+}
+
+// An editor outside the visible part of the panel is hidden, so that it
+// neither shows nor takes the focus.
+void Settle(const TSlotLayoutHost& host, QWidget* w)
+{
+    if (w)
+        w->setVisible(w->y() >= 0 && w->y() < host.Grid.PanelHeight);
+}
+
+void MoveTop(const TSlotLayoutHost& host, QWidget* w, int top)
+{
+    if (!w)
+        return;
+    w->move(w->x(), top);
+    Settle(host, w);
+}
+
+// A caption keeps its right edge: a longer text grows to the left.
+void SetCaption(QWidget* caption, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(caption)) {
+        const int right = label->x() + label->width();
+        label->setText(text);
+        const int width = label->fontMetrics().horizontalAdvance(text);
+        label->setGeometry(right - width, label->y(), width, label->height());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(caption)) {
+        button->setText(text);
+    }
+}
+
+void SetBlue(QWidget* caption)
+{
+    QPalette p = caption->palette();
+    p.setColor(QPalette::WindowText, kBlue);
+    caption->setPalette(p);
+}
+
+bool CaptionUndefined(const TSlotLayoutHost& host, int slot)
+{
+    const QWidget* c = SlotCaption(host, slot);
+    return !c || CaptionText(c) == kUndefinedCaption;
+}
+
+bool RowEmpty(const TSlotLayoutHost& host, int row)
+{
+    const int columns = host.Grid.ColumnCount();
+    for (int c = 0; c < columns; ++c)
+        if (!CaptionUndefined(host, (row - 1) * columns + c + 1))
+            return false;
+    return true;
+}
+
+// The slot a claim places a row in: the row's slot when it is exactly one of
+// the claim's whole slot numbers, else 0.
+int MatchedSlot(const TSlotClaim& claim, double slot)
+{
+    if (slot != std::floor(slot) || slot < claim.FirstSlot || slot > claim.LastSlot)
+        return 0;
+    return int(slot);
+}
+
+QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& caption, double slot)
+{
+    QWidget* editor = Find(host, claim.Editor);
+    if (!editor)
+        return nullptr;
+    const bool designer = host.Variant == TLayoutVariant::Designer;
+    WithDataEditor(editor, [&](auto& e) { e.SetDataField(claim.FieldName); });
+    if (QWidget* twin = Find(host, claim.Twin))
+        MoveTop(host, twin, kParkedTop);
+    if (!designer) {
+        WithDataEditor(editor, [&](auto& e) { e.SetDataSource(host.DataSource); });
+        SetTabStop(editor, true);
+    }
+    if (claim.Place) {
+        SetTabOrder(editor, claim.Place->TabOrder);
+        editor->move(claim.Place->Left, claim.Place->Top);
+        if (designer)
+            editor->raise();
+        SetCaption(SlotCaption(host, claim.Place->CaptionSlot), caption);
+    } else if (const int s = MatchedSlot(claim, slot)) {
+        SetTabOrder(editor, s);
+        editor->move(host.Grid.Left(s), host.Grid.Top(s));
+        QWidget* label = SlotCaption(host, s);
+        SetCaption(label, caption);
+        if (designer) {
+            editor->resize(host.Grid.EditorWidth, editor->height());
+            editor->raise();
+        } else {
+            if (claim.BlueCaption && label)
+                SetBlue(label);
+            if (claim.KeptInSlot) {
+                if (int(host.SlotEditors.size()) <= s)
+                    host.SlotEditors.resize(size_t(host.Grid.SlotCount() + 1));
+                host.SlotEditors[size_t(s)] = editor;
+            }
+        }
+    }
+    Settle(host, editor);
+    return editor;
+}
+
+QWidget* Build(TSlotLayoutHost& host, TLayoutBuilder builder, const QString& fieldName, const QString& mode,
+               const QString& caption, double slot)
+{
+    for (const TSlotClaim& claim : host.Claims) {
+        if (claim.Builder != builder || claim.FieldName != fieldName)
+            continue;
+        if (!claim.Modes.isEmpty() && !claim.Modes.contains(mode))
+            continue;
+        return Claim(host, claim, caption, slot);
+    }
+    return nullptr;
+}
+
+void Widen(TSlotLayoutHost& host)
+{
+    const TSlotGrid& g = host.Grid;
+    const int columns = g.ColumnCount();
+    // Column by column from the left; an editor in the last column has
+    // nothing to its right.
+    for (int c = 0; c + 1 < columns; ++c)
+        for (int r = 1; r <= g.Rows; ++r) {
+            const int s = (r - 1) * columns + c + 1;
+            if (s <= g.FixedSlots || s >= int(host.SlotEditors.size()))
+                continue;
+            QWidget* editor = host.SlotEditors[size_t(s)];
+            if (!editor)
+                continue;
+            int free = 0;
+            while (c + free + 1 < columns && CaptionUndefined(host, s + free + 1))
+                ++free;
+            if (free > 0)
+                editor->resize(g.ColumnLefts[c + free] - g.ColumnLefts[c] + g.EditorWidth, editor->height());
+        }
+}
+
+// The row whose Top the remark row takes, 0 to leave it where it is; `always`
+// when the rule moves it also downward.
+int RemarkRow(const TSlotLayoutHost& host, bool& always)
+{
+    const TSlotGrid& g = host.Grid;
+    always = false;
+    switch (g.RemarkRule) {
+    case TRemarkRule::BelowLastUsedRow:
+        for (int r = g.Rows; r >= 2; --r)
+            if (!RowEmpty(host, r))
+                return r + 1;
+        return 2;
+    case TRemarkRule::FirstGapFromBottom:
+        for (int r = g.Rows; r >= 3; --r)
+            if (RowEmpty(host, r) && !RowEmpty(host, r - 1))
+                return r;
+        if (RowEmpty(host, 2) && RowEmpty(host, 3)) {
+            always = true;
+            return 2;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void CompactRemark(TSlotLayoutHost& host)
+{
+    const TSlotGrid& g = host.Grid;
+    QWidget* label = SlotCaption(host, g.RemarkSlot());
+    QWidget* editor = Find(host, host.RemarkEditor);
+    if (!label || !editor || CaptionText(label) == kUndefinedCaption)
+        return;
+    bool always = false;
+    const int row = RemarkRow(host, always);
+    if (row < 1)
+        return;
+    const int top = g.RowTop(row);
+    if (!always && label->y() <= top + g.CaptionDrop)
+        return;
+    label->move(label->x(), top + g.CaptionDrop);
+    MoveTop(host, editor, top);
+}
+
+void PlaceRowsAfterRemark(TSlotLayoutHost& host)
+{
+    QWidget* label = SlotCaption(host, host.Grid.RemarkSlot());
+    QWidget* editor = Find(host, host.RemarkEditor);
+    int k = 0;
+    for (const TFixedRow& row : host.RowsAfterRemark) {
+        const int drop = host.Grid.RowHeight * ++k;
+        if (label)
+            for (const QString& name : row.Captions)
+                if (QWidget* c = Find(host, name))
+                    c->move(c->x(), label->y() + drop);
+        if (editor)
+            for (const QString& name : row.Editors)
+                MoveTop(host, Find(host, name), editor->y() + drop);
+    }
+}
+
+void LayTwins(TSlotLayoutHost& host)
+{
+    for (const TDisplayTwin& pair : host.DisplayTwins) {
+        QWidget* editor = Find(host, pair.Editor);
+        QWidget* twin = Find(host, pair.Twin);
+        if (!editor || !twin)
+            continue;
+        twin->move(editor->pos());
+        TQZBaseDataSource* source = EditorDataSource(editor);
+        WithDataEditor(twin, [&](auto& e) { e.SetDataSource(source); });
+        twin->raise();
+        Settle(host, twin);
+    }
+}
+
+// Every editor the host names: the placed ones shown, the parked ones hidden.
+void SettleAll(const TSlotLayoutHost& host)
+{
+    for (const TSlotClaim& claim : host.Claims) {
+        Settle(host, Find(host, claim.Editor));
+        Settle(host, Find(host, claim.Twin));
+    }
+    for (const TDisplayTwin& pair : host.DisplayTwins)
+        Settle(host, Find(host, pair.Twin));
+    Settle(host, Find(host, host.RemarkEditor));
+    for (const TFixedRow& row : host.RowsAfterRemark)
+        for (const QString& name : row.Editors)
+            Settle(host, Find(host, name));
+    for (const TDesignerColumn& fixed : host.DesignerColumns)
+        Settle(host, Find(host, fixed.Editor));
+}
+
+} // namespace
+
+// --- layout rows -----------------------------------------------------------------------------
+
+std::vector<TLayoutRow> ReadLayoutRows(TQZDataSet& rows)
+{
+    std::vector<TLayoutRow> out;
+    const int n = rows.RecordCount();
+    if (n <= 0)
+        return out;
+    auto text = [&rows](const char* name) {
+        const TQZField* f = rows.FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    rows.First();
+    for (int i = 0; i < n; ++i) {
+        out.push_back({text("FIELD_NAME"), text("FIELD_DISPLAY_NAME"), text("FIELD_TYPE"), text("FIELD_WIDTH"),
+                       text("FIELD_DISPLAY_WIDTH"), text("FIELD_FIND_TYPE"), text("FIELD_ORDER_TYPE"),
+                       text("FIELD_ORDER")});
+        if (i + 1 < n)
+            rows.Next();
+    }
+    return out;
+}
+
+// --- the engine --------------------------------------------------------------------------------
+
+QWidget* SlotCaption(const TSlotLayoutHost& host, int slot)
+{
+    return Find(host, host.CaptionPrefix + QString::number(slot));
+}
+
+QString CaptionText(const QWidget* caption)
+{
+    if (auto* label = qobject_cast<const QLabel*>(caption))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(caption))
+        return button->text();
+    return {};
+}
+
+int LayoutTabOrder(const QWidget* editor) { return editor ? editor->property(kTabOrderProperty).toInt() : 0; }
+
+TQZBaseDataSource* EditorDataSource(const QWidget* editor)
+{
+    TQZBaseDataSource* source = nullptr;
+    WithDataEditor(const_cast<QWidget*>(editor), [&](auto& e) { source = e.DataSource(); });
+    return source;
+}
+
+QWidget* LayoutDateFields(TSlotLayoutHost& host, const QString& FieldName, const QString& InputMode,
+                          const QString& Caption, double Slot)
+{
+    return Build(host, TLayoutBuilder::Date, FieldName, InputMode, Caption, Slot);
+}
+
+QWidget* LayoutListFields(TSlotLayoutHost& host, const QString& FieldName, const QString& InputMode,
+                          const QString& Caption, double Slot)
+{
+    return Build(host, TLayoutBuilder::List, FieldName, InputMode, Caption, Slot);
+}
+
+QWidget* LayoutTextFields(TSlotLayoutHost& host, const QString& FieldName, const QString& InputMode,
+                          const QString& Caption, double Slot)
+{
+    return Build(host, TLayoutBuilder::Text, FieldName, InputMode, Caption, Slot);
+}
+
+QWidget* LayoutNumberFields(TSlotLayoutHost& host, const QString& FieldName, const QString& InputMode,
+                            const QString& Caption, double Slot)
+{
+    return Build(host, TLayoutBuilder::Number, FieldName, InputMode, Caption, Slot);
+}
+
+QWidget* PlaceField(TSlotLayoutHost& host, const QString& FieldName, const QString& InputMode, const QString& Caption,
+                    double Slot)
+{
+    if (QWidget* w = LayoutDateFields(host, FieldName, InputMode, Caption, Slot))
+        return w;
+    if (QWidget* w = LayoutListFields(host, FieldName, InputMode, Caption, Slot))
+        return w;
+    if (QWidget* w = LayoutTextFields(host, FieldName, InputMode, Caption, Slot))
+        return w;
+    return LayoutNumberFields(host, FieldName, InputMode, Caption, Slot);
+}
+
+void HideUndefinedFields(TSlotLayoutHost& host)
+{
+    const TSlotGrid& g = host.Grid;
+    for (int s = g.FixedSlots + 1; s <= g.RemarkSlot(); ++s)
+        if (QWidget* c = SlotCaption(host, s); c && CaptionText(c) == kUndefinedCaption)
+            c->setVisible(false);
+    Widen(host);
+    CompactRemark(host);
+    PlaceRowsAfterRemark(host);
+}
+
+void ChainTabOrder(TSlotLayoutHost& host)
+{
+    auto shown = [](const QWidget* w) { return w && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus); };
+    std::vector<QWidget*> ordered;
+    auto add = [&](QWidget* w) {
+        if (shown(w) && LayoutTabOrder(w) > 0 && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
+            ordered.push_back(w);
+    };
+    for (const TSlotClaim& claim : host.Claims)
+        add(Find(host, claim.Editor));
+    add(Find(host, host.RemarkEditor));
+    std::stable_sort(ordered.begin(), ordered.end(), [](const QWidget* a, const QWidget* b) {
+        const int x = LayoutTabOrder(a), y = LayoutTabOrder(b);
+        if (x != y)
+            return x < y;
+        return a->property(kTabSequenceProperty).toInt() > b->property(kTabSequenceProperty).toInt();
+    });
+    // The fixed rows after the remark come after it.
+    for (const TFixedRow& row : host.RowsAfterRemark)
+        for (const QString& name : row.Editors)
+            if (QWidget* w = Find(host, name); shown(w))
+                ordered.push_back(w);
+    for (size_t i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+}
+
+void ApplyFieldLayout(TSlotLayoutHost& host)
+{
+    ApplyFieldLayout(host, host.LayoutRows ? ReadLayoutRows(*host.LayoutRows) : std::vector<TLayoutRow>{});
+}
+
+void ApplyFieldLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows)
+{
+    const TSlotGrid& g = host.Grid;
+    if (int(host.SlotEditors.size()) < g.SlotCount() + 1)
+        host.SlotEditors.resize(size_t(g.SlotCount() + 1));
+    for (const TLayoutRow& row : rows) {
+        if (!host.RemarkField.isEmpty() && row.FieldName == host.RemarkField) {
+            SetCaption(SlotCaption(host, g.RemarkSlot()), row.DisplayName);
+            if (QWidget* remark = Find(host, host.RemarkEditor)) {
+                WithDataEditor(remark, [&](auto& e) {
+                    e.SetDataField(host.RemarkField);
+                    e.SetDataSource(host.DataSource);
+                });
+                SetTabOrder(remark, g.RemarkSlot());
+                SetTabStop(remark, true);
+                remark->move(g.RemarkLeft(), g.RemarkTop());
+                Settle(host, remark);
+            }
+        }
+        PlaceField(host, row.FieldName, row.FindType, row.DisplayName, MoneyStrToFloat(row.Order));
+    }
+    HideUndefinedFields(host);
+    LayTwins(host);
+    SettleAll(host);
+    ChainTabOrder(host);
+}
+
+void ApplyDesignerLayout(TSlotLayoutHost& host)
+{
+    ApplyDesignerLayout(host, host.LayoutRows ? ReadLayoutRows(*host.LayoutRows) : std::vector<TLayoutRow>{});
+}
+
+void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows)
+{
+    for (const TLayoutRow& row : rows) {
+        for (const TDesignerColumn& fixed : host.DesignerColumns) {
+            if (fixed.FieldName != row.FieldName)
+                continue;
+            SetCaption(SlotCaption(host, fixed.Slot), row.DisplayName);
+            if (QWidget* editor = Find(host, fixed.Editor)) {
+                editor->move(host.Grid.Left(fixed.Slot), host.Grid.Top(fixed.Slot));
+                Settle(host, editor);
+            }
+        }
+        PlaceField(host, row.FieldName, row.FindType, row.DisplayName, MoneyStrToFloat(row.Order));
+    }
+    SettleAll(host);
+    ChainTabOrder(host);
+}
