@@ -14,6 +14,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 #include "QZUpdateSQL.h"
 #include "SelectRoomFieldFormUnit.h"
 #include "SetRoomFieldFormUnit.h"
@@ -127,14 +128,6 @@ private:
         designer->LayoutQuery = m_layout.get();
         designer->show();
         return designer;
-    }
-
-    QString Folder() const
-    {
-        const QString env = qEnvironmentVariable("QZ_SCREENSHOT_DIR");
-        const QString folder = env.isEmpty() ? QDir::temp().filePath(QStringLiteral("qz-screens")) : env;
-        QDir().mkpath(folder);
-        return folder;
     }
 
 private slots:
@@ -372,7 +365,7 @@ private slots:
         auto* area = designer->findChild<QWidget*>(QStringLiteral("QZDBEdit_BUILD_AREA"));
         QCOMPARE(area->geometry(), QRect(75, 30, 135, 20));
         QVERIFY(designer->findChild<TQZDBComboEdit*>(QStringLiteral("QZDBComboEdit_SELL_DATE"))->isVisible());
-        QVERIFY(designer->grab().save(QDir(Folder()).filePath(QStringLiteral("room-field-designer.png"))));
+        QVERIFY(designer->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("room-field-designer.png"))));
 
         TSelectRoomFieldForm dialog;
         dialog.FieldName = QStringLiteral("ROOM_TEXT_FIELD3");
@@ -392,7 +385,7 @@ private slots:
         QCOMPARE(dialog.CheckBox1->text(), QStringLiteral("是排序字段"));
         QCOMPARE(dialog.Button_ok->mapTo(&dialog, QPoint()), QPoint(107, 97 + 13));
         QCOMPARE(dialog.Button_Close->text(), QStringLiteral("关闭"));
-        QVERIFY(dialog.grab().save(QDir(Folder()).filePath(QStringLiteral("room-slot-dialog.png"))));
+        QVERIFY(dialog.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("room-slot-dialog.png"))));
     }
 };
 
