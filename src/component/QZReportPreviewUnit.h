@@ -13,11 +13,21 @@
 #include <functional>
 #include <memory>
 
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 class QPrintPreviewWidget;
 class QPushButton;
 class TQZDataSet;
+
+// One row of ruled cells of a printed list, in the painter's font: a text too
+// long for its cell is cut with "…", so that a PDF's text holds what the
+// page shows, and every text of the row sits on one baseline, whatever
+// script it is written in. `padding` is kept free inside both cell edges.
+void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QStringList& texts, int padding,
+                     Qt::Alignment alignment = Qt::AlignLeft);
+// The text as a cell `width` wide shows it: whole, or cut with "…".
+QString FitCellText(const QString& text, const QFontMetricsF& metrics, qreal width);
 
 struct TReportColumn {
     QString FieldName;

@@ -9,6 +9,7 @@
 #include "LogonFormUnit.h"
 #include "MainFormUnit.h"
 #include "QZErrorUnit.h"
+#include "QZFontTable.h"
 #include "QZFormRegistry.h"
 #include "QZModalRunner.h"
 #include "QZSQLUnit.h"
@@ -110,6 +111,7 @@ int TQZProgram::Run(const TStartupOptions& options)
 int QZRunProgram(int argc, char* argv[])
 {
     TQZApplication app(argc, argv);
+    InstallFontSubstitutions();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
     TQZProgram program;
     return program.Run();
