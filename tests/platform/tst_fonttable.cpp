@@ -15,18 +15,39 @@ private slots:
     {
         QCOMPARE(ProgramFontFamilies(),
                  QStringList({"QZ Sans CJK SC", "QZ Sans CJK TC", "QZ Serif CJK SC", "QZ Serif CJK TC"}));
-        // Their character maps lack the radicals and compatibility
-        // ideographs, whose glyphs are shared with ideographs: 用 U+7528 and
-        // the radical ⽤ U+2F64, 页 U+9875 and ⻚ U+2EDA, 廊 U+5ECA and U+F928.
         for (const QString& family : ProgramFontFamilies()) {
             QFont font(family);
             font.setStyleStrategy(QFont::NoFontMerging);
             const QRawFont raw = QRawFont::fromFont(font);
             QVERIFY2(raw.isValid(), qPrintable(family));
-            for (char32_t kept : {U'用', U'页', U'廊', U'A'})
+            // The PDF writer names a glyph by the lowest character reaching
+            // it: each glyph is reached by one character only. In the
+            // installed faces 用 U+7528 shares its glyph with the radical
+            // U+2F64, 页 U+9875 with U+2EDA, 廊 U+5ECA with U+F928, the
+            // ideographic space U+3000 with the em space U+2003. (Qt itself
+            // draws control characters and a missing no-break space with the
+            // blank.)
+            QString bmp;
+            for (char16_t c = 0x20; c < 0xD800; ++c)
+                if (c != 0xA0)
+                    bmp += QChar(c);
+            for (char16_t c = 0xE000; c != 0; ++c)
+                bmp += QChar(c);
+            const QList<quint32> glyphs = raw.glyphIndexesForString(bmp);
+            QHash<quint32, QChar> first;
+            for (qsizetype i = 0; i < bmp.size(); ++i) {
+                if (glyphs[i] == 0)
+                    continue;
+                const auto seen = first.constFind(glyphs[i]);
+                if (seen != first.cend())
+                    QFAIL(qPrintable(QStringLiteral("%1: U+%2 and U+%3 share a glyph")
+                                         .arg(family)
+                                         .arg(seen->unicode(), 4, 16, QLatin1Char('0'))
+                                         .arg(bmp[i].unicode(), 4, 16, QLatin1Char('0'))));
+                first.insert(glyphs[i], bmp[i]);
+            }
+            for (char16_t kept : {u'用', u'页', u'廊', u'\u3000', u'／', u'A', u'0'})
                 QVERIFY2(raw.supportsCharacter(kept), qPrintable(family));
-            for (char32_t dropped : {U'\u2F64', U'\u2EDA', U'\uF928'})
-                QVERIFY2(!raw.supportsCharacter(dropped), qPrintable(family));
         }
     }
 
