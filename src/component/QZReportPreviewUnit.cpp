@@ -59,7 +59,9 @@ void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QString
 void TQZListReport::SetLanguageFonts(const QString& language)
 {
     BodyFont = QFont(LanguageFontName(language));
-    BodyFont.setPointSize(LanguageFontSize(language));
+    // A printed list is a point larger than the windows: 10 for "宋体", 11
+    // for the traditional-Chinese face.
+    BodyFont.setPointSize(LanguageFontSize(language) + 1);
     TitleFont = BodyFont;
     TitleFont.setPointSize(16);
 }

@@ -45,8 +45,9 @@ public:
     QFont TitleFont;
     QDate PrintDate = QDate::currentDate();
 
-    // The fonts of the session language (the simplified-Chinese or the
-    // traditional-Chinese one; the title in the same family, size 16).
+    // The fonts of the session language (the simplified-Chinese face at 10
+    // points or the traditional-Chinese one at 11; the title in the same
+    // family, size 16).
     void SetLanguageFonts(const QString& language);
     // The rows of a data set, in its order, as the columns show them; the
     // data set's current record stays where it was.

@@ -66,6 +66,15 @@ QList<QStringList> PdfPages(const QString& file)
     return pages;
 }
 
+// Keeps a copy of what a test printed or showed for a person to look at,
+// when QZ_SCREENSHOT_DIR names a folder.
+void KeepForReview(const QString& name, const std::function<bool(const QString&)>& write)
+{
+    const QString folder = qEnvironmentVariable("QZ_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        QVERIFY(write(QDir(folder).filePath(name)));
+}
+
 QPrinter& PdfPrinter(QPrinter& printer, const QString& file)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -136,10 +145,14 @@ private slots:
     // letter, full-width punctuation as typed, on every page.
     void pdfTextIsWhatWasPrinted()
     {
-        const TQZListReport report = UserList(60);
+        const TQZListReport report = UserList(45);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("users.pdf"));
         QVERIFY(report.ExportPdf(file));
+        KeepForReview(QStringLiteral("listreport-users.pdf"), [&file](const QString& path) {
+            QFile::remove(path);
+            return QFile::copy(file, path);
+        });
         QPrinter printer(QPrinter::HighResolution);
         const QList<QList<int>> pages = report.Paginate(PdfPrinter(printer, dir.filePath(QStringLiteral("probe.pdf"))));
         QCOMPARE(pages.size(), 2);
@@ -165,6 +178,18 @@ private slots:
         QVERIFY2(faces.first().contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes"))), qPrintable(fonts));
     }
 
+    // The list prints a point larger than the windows, in the face of the
+    // session language; the title at 16 points.
+    void languageFonts()
+    {
+        TQZListReport report;
+        report.SetLanguageFonts(QStringLiteral("GB"));
+        QCOMPARE(QPair(report.BodyFont.family(), report.BodyFont.pointSize()), QPair(QStringLiteral("宋体"), 10));
+        QCOMPARE(QPair(report.TitleFont.family(), report.TitleFont.pointSize()), QPair(QStringLiteral("宋体"), 16));
+        report.SetLanguageFonts(QStringLiteral("BIG5"));
+        QCOMPARE(QPair(report.BodyFont.family(), report.BodyFont.pointSize()), QPair(QStringLiteral("新細明體"), 11));
+    }
+
     // A text too long for its column is cut at the cell edge with "…", and
     // the hidden rest is not in the PDF's text either.
     void tooLongCellTextIsCut()
@@ -176,6 +201,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("users.pdf"));
         QVERIFY(report.ExportPdf(file));
+        KeepForReview(QStringLiteral("listreport-cut.pdf"), [&file](const QString& path) {
+            QFile::remove(path);
+            return QFile::copy(file, path);
+        });
         const QList<QStringList> pages = PdfPages(file);
         QCOMPARE(pages.size(), 1);
         const QString text = pages[0].join(QLatin1Char('\n'));
@@ -222,7 +251,8 @@ private slots:
         QVERIFY(view);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
         TInk ink{page->grab().toImage()};
-        ink.Image.save(QDir::temp().filePath(QStringLiteral("qz_listreport_preview_%1.png").arg(zoom)));
+        KeepForReview(QStringLiteral("listreport-preview-%1.png").arg(zoom),
+                      [&ink](const QString& path) { return ink.Image.save(path); });
 
         // The table's horizontal rules, as long as most of the page is wide;
         // the data row lies between the second and third.
