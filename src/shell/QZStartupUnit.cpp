@@ -111,8 +111,8 @@ int TQZProgram::Run(const TStartupOptions& options)
 int QZRunProgram(int argc, char* argv[])
 {
     TQZApplication app(argc, argv);
-    InstallFontSubstitutions();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
+    InstallFontSubstitutions();
     TQZProgram program;
     return program.Run();
 }

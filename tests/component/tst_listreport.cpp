@@ -2,7 +2,6 @@
 // preview shows Chinese and Latin text on one baseline.
 #include "QZReportPreviewUnit.h"
 
-#include <QDir>
 #include <QGraphicsView>
 #include <QImage>
 #include <QScrollBar>
@@ -64,15 +63,6 @@ QList<QStringList> PdfPages(const QString& file)
             pages << lines;
     }
     return pages;
-}
-
-// Keeps a copy of what a test printed or showed for a person to look at,
-// when QZ_SCREENSHOT_DIR names a folder.
-void KeepForReview(const QString& name, const std::function<bool(const QString&)>& write)
-{
-    const QString folder = qEnvironmentVariable("QZ_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        QVERIFY(write(QDir(folder).filePath(name)));
 }
 
 QPrinter& PdfPrinter(QPrinter& printer, const QString& file)
@@ -149,10 +139,6 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("users.pdf"));
         QVERIFY(report.ExportPdf(file));
-        KeepForReview(QStringLiteral("listreport-users.pdf"), [&file](const QString& path) {
-            QFile::remove(path);
-            return QFile::copy(file, path);
-        });
         QPrinter printer(QPrinter::HighResolution);
         const QList<QList<int>> pages = report.Paginate(PdfPrinter(printer, dir.filePath(QStringLiteral("probe.pdf"))));
         QCOMPARE(pages.size(), 2);
@@ -201,10 +187,6 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("users.pdf"));
         QVERIFY(report.ExportPdf(file));
-        KeepForReview(QStringLiteral("listreport-cut.pdf"), [&file](const QString& path) {
-            QFile::remove(path);
-            return QFile::copy(file, path);
-        });
         const QList<QStringList> pages = PdfPages(file);
         QCOMPARE(pages.size(), 1);
         const QString text = pages[0].join(QLatin1Char('\n'));
@@ -251,8 +233,6 @@ private slots:
         QVERIFY(view);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
         TInk ink{page->grab().toImage()};
-        KeepForReview(QStringLiteral("listreport-preview-%1.png").arg(zoom),
-                      [&ink](const QString& path) { return ink.Image.save(path); });
 
         // The table's horizontal rules, as long as most of the page is wide;
         // the data row lies between the second and third.
