@@ -25,12 +25,13 @@ constexpr qreal kMargin = 15.0;
 QRect PageArea(QPrinter& printer) { return printer.pageLayout().paintRectPixels(printer.resolution()); }
 
 int LineHeight(const QFont& font, QPaintDevice* device) { return QFontMetrics(font, device).height() * 3 / 2; }
-} // namespace
 
+// The text as a cell `width` wide shows it: whole, or cut with "…".
 QString FitCellText(const QString& text, const QFontMetricsF& metrics, qreal width)
 {
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
+} // namespace
 
 void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QStringList& texts, int padding,
                      Qt::Alignment alignment)

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QFontMetricsF;
 class QPainter;
 class QPrinter;
 class QPrintPreviewWidget;
@@ -26,8 +25,6 @@ class TQZDataSet;
 // script it is written in. `padding` is kept free inside both cell edges.
 void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QStringList& texts, int padding,
                      Qt::Alignment alignment = Qt::AlignLeft);
-// The text as a cell `width` wide shows it: whole, or cut with "…".
-QString FitCellText(const QString& text, const QFontMetricsF& metrics, qreal width);
 
 struct TReportColumn {
     QString FieldName;

@@ -14,7 +14,7 @@ namespace {
 enum class TFontStyle { SongSC, SongTC, HeiSC, HeiTC, MonoSC };
 
 // The substitutes of a style, best first. The "QZ" families are the
-// program's own faces (fonts/CMakeLists.txt derives them under these names).
+// program's own faces (fonts/ProgramFonts.cmake derives them under these names).
 QStringList Substitutes(TFontStyle style)
 {
     switch (style) {
