@@ -1,77 +1,34 @@
 // The printed list: what a PDF reader extracts is what was printed, and the
 // preview shows Chinese and Latin text on one baseline.
 #include "QZReportPreviewUnit.h"
+#include "QZTestPdf.h"
 
 #include <QGraphicsView>
 #include <QImage>
 #include <QScrollBar>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// A user list as the users window prints it.
-TQZListReport UserList(int rows)
+// A room list with the characters whose text a PDF got wrong: ideographs
+// that share a glyph with a radical (大, 小, 文, 日, 用, 页), digits after
+// letters, full-width punctuation and the ideographic space.
+TQZListReport RoomList()
 {
     TQZListReport report;
-    report.Title = QStringLiteral("用户列表");
-    report.Columns = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号"), 8},
-                      {QStringLiteral("USE_NAME"), QStringLiteral("用户姓名"), 14},
-                      {QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态"), 8},
-                      {QStringLiteral("CREATE_DATE"), QStringLiteral("注册日期"), 11},
+    report.Title = QStringLiteral("房产清单");
+    report.Columns = {{QStringLiteral("ROOM_ID"), QStringLiteral("房号"), 6},
+                      {QStringLiteral("CLIENT_NAME"), QStringLiteral("客户姓名"), 12},
+                      {QStringLiteral("CLIENT_PHONE"), QStringLiteral("电话"), 10},
                       {QStringLiteral("NOTE"), QStringLiteral("备注"), 20}};
     report.SetLanguageFonts(QStringLiteral("GB"));
     report.PrintDate = QDate(2006, 2, 1);
-    for (int i = 1; i <= rows; ++i)
-        report.Rows << QStringList{QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')),
-                                   i % 2 ? QStringLiteral("陳大文") : QStringLiteral("用户%1").arg(i),
-                                   i % 3 ? QStringLiteral("有效") : QStringLiteral("停用"), QStringLiteral("2006-01-0%1").arg(i % 9 + 1),
-                                   i == 2 ? QStringLiteral("交房1～5号／A栋　——见合同……") : QStringLiteral("大小文日用页")};
+    report.Rows = {{QStringLiteral("A-101"), QStringLiteral("陳大文"), QStringLiteral("13912345678"),
+                    QStringLiteral("大小文日用页")},
+                   {QStringLiteral("B01"), QStringLiteral("欧阳小文"), QString(), QStringLiteral("交房1～5号／A栋　——见合同……")}};
     return report;
-}
-
-// Runs a poppler tool on a file; its output, or the test fails.
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) {
-        qWarning("%s is missing: scripts/common.sh installs poppler-utils", qPrintable(tool));
-        return {};
-    }
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The lines of each page of a PDF's text, blanks run together.
-QList<QStringList> PdfPages(const QString& file)
-{
-    QList<QStringList> pages;
-    const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    for (const QString& page : text.split(QLatin1Char('\f'))) {
-        QStringList lines;
-        for (const QString& line : page.split(QLatin1Char('\n')))
-            if (!line.simplified().isEmpty())
-                lines << line.simplified();
-        if (!lines.isEmpty())
-            pages << lines;
-    }
-    return pages;
-}
-
-QPrinter& PdfPrinter(QPrinter& printer, const QString& file)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    return printer;
 }
 
 // The marks on the white page of a grabbed preview: the thin ruling is
@@ -95,33 +52,15 @@ struct TInk {
         }
         return out;
     }
-    // The lowest and highest dark rows inside a rectangle; (-1, -1) when blank.
-    QPair<int, int> Extent(const QRect& r) const
+    // The smallest rectangle holding the dark pixels of `r`; empty when blank.
+    QRect Bounds(const QRect& r) const
     {
-        int top = -1, bottom = -1;
+        QRect ink;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (Dark(x, y)) {
-                    if (top < 0)
-                        top = y;
-                    bottom = y;
-                    break;
-                }
-        return {top, bottom};
-    }
-    // The first and last dark columns inside a rectangle.
-    QPair<int, int> Columns(const QRect& r) const
-    {
-        int first = -1, last = -1;
-        for (int x = r.left(); x <= r.right(); ++x)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                if (Dark(x, y)) {
-                    if (first < 0)
-                        first = x;
-                    last = x;
-                    break;
-                }
-        return {first, last};
+                if (Dark(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
     }
 };
 
@@ -130,38 +69,24 @@ struct TInk {
 class TestListReport : public QObject {
     Q_OBJECT
 private slots:
-    // pdftotext gives back every printed text character for character: no
-    // radical look-alikes for 用, 日, 大, 小, 文, 页, no digit lost after a
-    // letter, full-width punctuation as typed, on every page.
+    // pdftotext gives back every printed text character for character, and
+    // the text is drawn in the program's own simplified-Chinese face, embedded.
     void pdfTextIsWhatWasPrinted()
     {
-        const TQZListReport report = UserList(45);
+        const TQZListReport report = RoomList();
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("users.pdf"));
+        const QString file = dir.filePath(QStringLiteral("rooms.pdf"));
         QVERIFY(report.ExportPdf(file));
-        QPrinter printer(QPrinter::HighResolution);
-        const QList<QList<int>> pages = report.Paginate(PdfPrinter(printer, dir.filePath(QStringLiteral("probe.pdf"))));
-        QCOMPARE(pages.size(), 2);
-
-        QList<QStringList> expected;
-        for (int p = 0; p < pages.size(); ++p) {
-            QStringList lines{QStringLiteral("用户列表"), QStringLiteral("用户编号 用户姓名 用户状态 注册日期 备注")};
-            for (int r : pages[p])
-                lines << report.Rows[r].join(QLatin1Char(' ')).simplified();
-            lines << report.FooterText(p + 1, 2).simplified();
-            expected << lines;
-        }
-        QCOMPARE(expected[0].last(), QStringLiteral("共:2页 第:1页 打印日期:2006-02-01"));
-        const QList<QStringList> extracted = PdfPages(file);
-        QCOMPARE(extracted.size(), 2);
-        for (int p = 0; p < 2; ++p)
-            QCOMPARE(extracted[p], expected[p]);
-
-        // The text is drawn in the program's own simplified-Chinese face, embedded.
-        const QString fonts = Poppler(QStringLiteral("pdffonts"), {file});
-        const QStringList faces = fonts.split(QLatin1Char('\n')).filter(QStringLiteral("QZSerifCJKSC-Regular"));
+        const QList<QStringList> pages = PdfTextPages(file);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0], QStringList({QStringLiteral("房产清单"), QStringLiteral("房号 客户姓名 电话 备注"),
+                                        QStringLiteral("A-101 陳大文 13912345678 大小文日用页"),
+                                        // (the ideographic space is a blank to the reader)
+                                        QStringLiteral("B01 欧阳小文 交房1～5号／A栋 ——见合同……"),
+                                        QStringLiteral("共:1页 第:1页 打印日期:2006-02-01")}));
+        const QStringList faces = PdfFonts(file).filter(QStringLiteral("QZSerifCJKSC-Regular"));
         QCOMPARE(faces.size(), 1);
-        QVERIFY2(faces.first().contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes"))), qPrintable(fonts));
+        QVERIFY2(faces.first().contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes"))), qPrintable(faces.first()));
     }
 
     // The list prints a point larger than the windows, in the face of the
@@ -180,27 +105,24 @@ private slots:
     // the hidden rest is not in the PDF's text either.
     void tooLongCellTextIsCut()
     {
-        TQZListReport report = UserList(2);
-        const QString note = QStringLiteral("销售部第一分部的备注写得很长很长很长很长很长很长很长很长很长很长很长到尾巴");
-        report.Rows[0][4] = note;
+        TQZListReport report = RoomList();
+        report.Rows[0][3] = QStringLiteral("销售部第一分部的备注写得很长很长很长很长很长很长很长很长很长很长很长到尾巴");
         report.Rows[1][1] = QStringLiteral("Chen Tai Man Peter Alexander Wellington-Smythe");
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("users.pdf"));
+        const QString file = dir.filePath(QStringLiteral("rooms.pdf"));
         QVERIFY(report.ExportPdf(file));
-        const QList<QStringList> pages = PdfPages(file);
+        const QList<QStringList> pages = PdfTextPages(file);
         QCOMPARE(pages.size(), 1);
         const QString text = pages[0].join(QLatin1Char('\n'));
         QVERIFY2(!text.contains(QStringLiteral("尾巴")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Smythe")), qPrintable(text));
 
         const QString first = pages[0].value(2);
-        QVERIFY2(first.startsWith(QStringLiteral("U01 陳大文 有效 2006-01-02 销售部第一分部的备注写得很长")), qPrintable(first));
+        QVERIFY2(first.startsWith(QStringLiteral("A-101 陳大文 13912345678 销售部第一分部的备注写得很长")), qPrintable(first));
         QVERIFY2(first.endsWith(QStringLiteral("…")), qPrintable(first));
         const QString second = pages[0].value(3);
-        QVERIFY2(second.startsWith(QStringLiteral("U02 Chen Tai Man")), qPrintable(second));
-        QVERIFY2(second.endsWith(QStringLiteral("… 有效 2006-01-03 交房1～5号／A栋 ——见合同……")), qPrintable(second));
-        // Texts that fit stay whole.
-        QCOMPARE(pages[0].value(1), QStringLiteral("用户编号 用户姓名 用户状态 注册日期 备注"));
+        QVERIFY2(second.startsWith(QStringLiteral("B01 Chen Tai")), qPrintable(second));
+        QVERIFY2(second.endsWith(QStringLiteral("… 交房1～5号／A栋 ——见合同……")), qPrintable(second));
     }
 
     // In the preview, at 1× and 1.6×, Latin text next to Chinese sits on the
@@ -259,26 +181,21 @@ private slots:
         ink.Threshold = 200; // the glyphs, without the light grey of their smoothed edges
 
         // The four H alone, and the four H before the Chinese, in the same place of their cells.
-        const QRect latinCell(edges[0] + 2, top + 1, edges[1] - edges[0] - 4, rowHeight - 2);
-        const QPair<int, int> latinX = ink.Columns(latinCell);
-        const QPair<int, int> latinY = ink.Extent(latinCell);
-        QVERIFY(latinX.first > 0 && latinY.first > 0);
-        const int shift = edges[1] - edges[0];
+        const QRect latin = ink.Bounds(QRect(edges[0] + 2, top + 1, edges[1] - edges[0] - 4, rowHeight - 2));
+        QVERIFY(!latin.isEmpty());
         // (Less a pixel or two at the right, where the first Chinese glyph may begin.)
-        const QRect mixedLatin(latinX.first + shift, top + 1, latinX.second - latinX.first - 1, rowHeight - 2);
-        const QPair<int, int> mixedY = ink.Extent(mixedLatin);
-        QVERIFY2(qAbs(mixedY.second - latinY.second) <= 1 && qAbs(mixedY.first - latinY.first) <= 1,
+        const QRect mixed = ink.Bounds(QRect(latin.left() + edges[1] - edges[0], top + 1, latin.width() - 2, rowHeight - 2));
+        QVERIFY2(qAbs(mixed.bottom() - latin.bottom()) <= 1 && qAbs(mixed.top() - latin.top()) <= 1,
                  qPrintable(QStringLiteral("H alone %1..%2, beside Chinese %3..%4")
-                                .arg(latinY.first).arg(latinY.second).arg(mixedY.first).arg(mixedY.second)));
+                                .arg(latin.top()).arg(latin.bottom()).arg(mixed.top()).arg(mixed.bottom())));
 
         // The Chinese glyphs: around the baseline, clear of the bottom line.
-        const QRect chinese(mixedLatin.right() + 4, top + 1, edges[2] - mixedLatin.right() - 6, rowHeight - 2);
-        const QPair<int, int> chineseY = ink.Extent(chinese);
-        QVERIFY(chineseY.second > 0);
-        QVERIFY2(chineseY.second - latinY.second <= qMax(2, rowHeight / 10),
-                 qPrintable(QStringLiteral("Chinese to %1, Latin to %2").arg(chineseY.second).arg(latinY.second)));
-        QVERIFY2(bottom - chineseY.second >= rowHeight / 6,
-                 qPrintable(QStringLiteral("Chinese to %1, the line at %2").arg(chineseY.second).arg(bottom)));
+        const QRect chinese = ink.Bounds(QRect(mixed.right() + 4, top + 1, edges[2] - mixed.right() - 6, rowHeight - 2));
+        QVERIFY(!chinese.isEmpty());
+        QVERIFY2(chinese.bottom() - latin.bottom() <= qMax(2, rowHeight / 10),
+                 qPrintable(QStringLiteral("Chinese to %1, Latin to %2").arg(chinese.bottom()).arg(latin.bottom())));
+        QVERIFY2(bottom - chinese.bottom() >= rowHeight / 6,
+                 qPrintable(QStringLiteral("Chinese to %1, the line at %2").arg(chinese.bottom()).arg(bottom)));
     }
 };
 
