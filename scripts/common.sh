@@ -8,6 +8,10 @@ QZ_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6
              libqt6sql6-psql libxlsxwriter-dev libfreexl-dev libzip-dev fonts-noto-cjk postgresql
              libbenchmark-dev qt6-translations-l10n adwaita-icon-theme)
 
+# The build derives the program's faces with fontTools; the PDF tests read
+# the text back with poppler's tools.
+QZ_PACKAGES+=(python3-fonttools poppler-utils)
+
 qz_install() {
   local missing=()
   for p in "${QZ_PACKAGES[@]}"; do

@@ -89,8 +89,37 @@ QString NewWorkbookFile(const QString& reportName)
 struct TCell {
     QString Text;
     bool TextRule = false; // the "@" rule applies (values, not captions)
+    bool Measured = true;  // widens its column (not titles: they spill over the empty cells beside them)
 };
 using TCellMap = QMap<QPair<int, int>, TCell>;
+
+// The widest text of each column, taken as the cells are written, so that
+// every column shows its heading and values whole without a second pass
+// over the rows. A double-byte character counts two.
+class TColumnWidths {
+public:
+    void Measure(int column, const QString& text)
+    {
+        qsizetype& widest = m_widest[column];
+        widest = qMax(widest, GbkLength(text));
+    }
+    bool Apply(TXlsxWriter& w) const
+    {
+        for (auto it = m_widest.cbegin(); it != m_widest.cend(); ++it)
+            if (!w.SetColumnWidth(it.key(), qBound(kNarrowest, double(it.value()) + kMargin, kWidest)))
+                return false;
+        return true;
+    }
+
+private:
+    // In characters of the sheet's font: a little room beside the text; no
+    // column narrower than a short heading or so wide that a long remark
+    // pushes the rest of the list off the screen.
+    static constexpr double kMargin = 2;
+    static constexpr double kNarrowest = 6;
+    static constexpr double kWidest = 60;
+    QMap<int, qsizetype> m_widest;
+};
 
 bool Put(TXlsxWriter& w, int row, int column, const QString& text, bool textRule)
 {
@@ -104,11 +133,14 @@ bool Put(TXlsxWriter& w, int row, int column, const QString& text, bool textRule
     return w.WriteText(row, column, text, false);
 }
 
-bool PutAll(TXlsxWriter& w, const TCellMap& cells)
+bool PutAll(TXlsxWriter& w, const TCellMap& cells, TColumnWidths& widths)
 {
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.value().Measured)
+            widths.Measure(it.key().second, it.value().Text);
         if (!Put(w, it.key().first, it.key().second, it.value().Text, it.value().TextRule))
             return false;
+    }
     return true;
 }
 
@@ -238,17 +270,18 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
     // Titles and the heading row. Cells are gathered first: a later element
     // may write over an earlier one, and rows go to the file in order.
     TCellMap head;
+    TColumnWidths widths;
     int headRow = 1;
     for (int k = 1; k <= Titles.size(); ++k) {
         const TExcelFieldName& t = Titles.at(k - 1);
         if (t.FieldName.isEmpty())
             continue;
         if (!t.Caption.isEmpty()) {
-            head[{1, k}] = {t.Caption, false};
-            head[{2, k}] = {t.FieldName, true};
+            head[{1, k}] = {t.Caption, false, false};
+            head[{2, k}] = {t.FieldName, true, false};
             headRow = 3;
         } else {
-            head[{1, k}] = {t.FieldName, true};
+            head[{1, k}] = {t.FieldName, true, false};
             headRow = 2;
         }
     }
@@ -257,7 +290,7 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
         head[{headRow, 1}] = {QStringLiteral("序号"), false};
     for (int k = 1; k <= Columns.size(); ++k)
         head[{headRow, offset + k}] = {Columns.at(k - 1).Caption, false};
-    if (!PutAll(w, head)) {
+    if (!PutAll(w, head, widths)) {
         fail();
         return;
     }
@@ -274,12 +307,17 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
     std::optional<TWalk> walk(std::in_place, rows);
     rows->First();
     while (ok && !rows->Eof()) {
-        if (ID && anyColumn)
+        if (ID && anyColumn) {
+            widths.Measure(1, QString::number(number));
             ok = w.WriteNumber(row, 1, number);
+        }
         for (int k = 1; ok && k <= Columns.size(); ++k) {
             const int index = fieldIndex.at(k - 1);
-            if (index >= 0)
-                ok = Put(w, row, offset + k, TrimValue(rows->FieldText(index)), true);
+            if (index < 0)
+                continue;
+            const QString value = TrimValue(rows->FieldText(index));
+            widths.Measure(offset + k, value);
+            ok = Put(w, row, offset + k, value, true);
         }
         ++number;
         ++row;
@@ -305,7 +343,7 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
             foot[{row, k + 1}] = {f.FieldName, true};
         }
     }
-    if (!PutAll(w, foot) || !w.Close()) {
+    if (!PutAll(w, foot, widths) || !widths.Apply(w) || !w.Close()) {
         fail();
         return;
     }

@@ -330,6 +330,8 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
         QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, this)));
     const QHeaderView* header = horizontalHeader();
     painter.setFont(font());
+    // The last empty row is cut at the footer, not drawn on under it.
+    painter.setClipRect(0, 0, viewport()->width(), limit);
     for (; room > 0 && y < limit; --room, y += h) {
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);

@@ -25,12 +25,44 @@ constexpr qreal kMargin = 15.0;
 QRect PageArea(QPrinter& printer) { return printer.pageLayout().paintRectPixels(printer.resolution()); }
 
 int LineHeight(const QFont& font, QPaintDevice* device) { return QFontMetrics(font, device).height() * 3 / 2; }
+
+// The text as a cell `width` wide shows it: whole, or cut with "…".
+QString FitCellText(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
 } // namespace
+
+void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QStringList& texts, int padding,
+                     Qt::Alignment alignment)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    for (int i = 0; i < cells.size(); ++i) {
+        const QRect& cell = cells.at(i);
+        painter.drawRect(cell);
+        const qreal width = cell.width() - 2 * padding;
+        const QString text = FitCellText(texts.value(i), metrics, width);
+        if (text.isEmpty())
+            continue;
+        // The baseline comes from the font, not from the text: a text laid
+        // out by itself would take the height of the fonts its characters
+        // fall back to, and the preview replays it at another scale.
+        const qreal baseline = cell.top() + (cell.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        qreal x = cell.left() + padding;
+        if (alignment & Qt::AlignHCenter)
+            x += (width - metrics.horizontalAdvance(text)) / 2;
+        else if (alignment & Qt::AlignRight)
+            x += width - metrics.horizontalAdvance(text);
+        painter.drawText(QPointF(x, baseline), text);
+    }
+}
 
 void TQZListReport::SetLanguageFonts(const QString& language)
 {
     BodyFont = QFont(LanguageFontName(language));
-    BodyFont.setPointSize(LanguageFontSize(language));
+    // A printed list is a point larger than the windows: 10 for "宋体", 11
+    // for the traditional-Chinese face.
+    BodyFont.setPointSize(LanguageFontSize(language) + 1);
     TitleFont = BodyFont;
     TitleFont.setPointSize(16);
 }
@@ -102,12 +134,10 @@ void TQZListReport::PaintPage(QPainter& painter, const QRect& area, const QList<
     painter.setFont(BodyFont);
     int y = area.top() + titleHeight;
     auto drawRow = [&](const QStringList& texts) {
-        for (int i = 0; i < cells.size(); ++i) {
-            const QRect cell = cells[i].translated(0, y);
-            painter.drawRect(cell);
-            painter.drawText(cell.adjusted(line / 4, 0, -line / 4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                             texts.value(i));
-        }
+        QList<QRect> row;
+        for (const QRect& c : cells)
+            row << c.translated(0, y);
+        DrawReportCells(painter, row, texts, line / 4);
         y += line;
     };
     QStringList heading;

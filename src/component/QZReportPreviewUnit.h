@@ -19,6 +19,13 @@ class QPrintPreviewWidget;
 class QPushButton;
 class TQZDataSet;
 
+// One row of ruled cells of a printed list, in the painter's font: a text too
+// long for its cell is cut with "…", so that a PDF's text holds what the
+// page shows, and every text of the row sits on one baseline, whatever
+// script it is written in. `padding` is kept free inside both cell edges.
+void DrawReportCells(QPainter& painter, const QList<QRect>& cells, const QStringList& texts, int padding,
+                     Qt::Alignment alignment = Qt::AlignLeft);
+
 struct TReportColumn {
     QString FieldName;
     QString Title;
@@ -35,8 +42,9 @@ public:
     QFont TitleFont;
     QDate PrintDate = QDate::currentDate();
 
-    // The fonts of the session language (the simplified-Chinese or the
-    // traditional-Chinese one; the title in the same family, size 16).
+    // The fonts of the session language (the simplified-Chinese face at 10
+    // points or the traditional-Chinese one at 11; the title in the same
+    // family, size 16).
     void SetLanguageFonts(const QString& language);
     // The rows of a data set, in its order, as the columns show them; the
     // data set's current record stays where it was.

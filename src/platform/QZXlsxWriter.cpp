@@ -74,6 +74,14 @@ bool TXlsxWriter::WriteNumber(int row, int column, double value)
     return Check(worksheet_write_number(m_sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, nullptr));
 }
 
+bool TXlsxWriter::SetColumnWidth(int column, double width)
+{
+    if (!m_sheet || column < 1)
+        return false;
+    const lxw_col_t c = lxw_col_t(column - 1);
+    return Check(worksheet_set_column(m_sheet, c, c, width, nullptr));
+}
+
 bool TXlsxWriter::Close()
 {
     if (!m_workbook)

@@ -22,6 +22,9 @@ public:
     // A text cell; textFormat gives it the number format "@".
     bool WriteText(int row, int column, const QString& text, bool textFormat = false);
     bool WriteNumber(int row, int column, double value);
+    // The width of a column, in characters of the sheet's default font; it
+    // may be set after the column's cells are written.
+    bool SetColumnWidth(int column, double width);
     // Writes the file; false (Error() set) when it cannot be written. The
     // workbook is finished either way.
     bool Close();

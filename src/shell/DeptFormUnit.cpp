@@ -138,15 +138,14 @@ void TDeptReport::Print(QPrinter& printer) const
             cols << qMakePair(QStringLiteral("序号"), 0.1);
         cols << qMakePair(QStringLiteral("名称"), RunningNumbers ? 0.6 : 0.7) << qMakePair(QStringLiteral("联系电话"), 0.3);
         auto drawLine = [&](const QStringList& texts, bool heading) {
+            QList<QRect> cells;
             int x = area.left();
-            for (int c = 0; c < cols.size(); ++c) {
-                const int w = int(area.width() * cols.at(c).second);
-                const QRect cell(x, y, w, lineH);
-                p.drawRect(cell);
-                p.drawText(cell.adjusted(4, 0, -4, 0), (heading ? Qt::AlignCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                           texts.value(c));
+            for (const auto& c : cols) {
+                const int w = int(area.width() * c.second);
+                cells << QRect(x, y, w, lineH);
                 x += w;
             }
+            DrawReportCells(p, cells, texts, 4, heading ? Qt::AlignHCenter : Qt::AlignLeft);
             y += lineH;
         };
         QStringList heads;

@@ -9,6 +9,7 @@
 #include "LogonFormUnit.h"
 #include "MainFormUnit.h"
 #include "QZErrorUnit.h"
+#include "QZFontTable.h"
 #include "QZFormRegistry.h"
 #include "QZIconTheme.h"
 #include "QZModalRunner.h"
@@ -120,6 +121,7 @@ int QZRunProgram(int argc, char* argv[])
     TQZApplication app(argc, argv);
     PrepareApplication();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
+    InstallFontSubstitutions();
     TQZProgram program;
     return program.Run();
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cmath>
 #include <zip.h>
 
 namespace {
@@ -26,6 +27,7 @@ struct TWorkbook {
     bool Ok = false;
     QString SheetName;
     QMap<QPair<int, int>, TReadCell> Cells; // (row, column), from 1
+    QMap<int, double> ColumnWidths;        // column (from 1) -> characters, where the sheet sets a width
 
     TReadCell At(int row, int column) const { return Cells.value({row, column}); }
     int LastRow() const { return Cells.isEmpty() ? 0 : Cells.lastKey().first; }
@@ -116,6 +118,14 @@ TWorkbook ReadWorkbook(const QString& path)
     QXmlStreamReader sh(ZipEntry(zip, "xl/worksheets/sheet1.xml"));
     while (!sh.atEnd()) {
         sh.readNext();
+        if (sh.isStartElement() && sh.name() == QLatin1String("col")) {
+            const int last = sh.attributes().value("max").toInt();
+            for (int c = sh.attributes().value("min").toInt(); c <= last; ++c)
+                // Stored with the cell padding of the default font (5 pixels
+                // of a 7-pixel digit); the width a user is shown is without it.
+                wb.ColumnWidths[c] = std::round((sh.attributes().value("width").toDouble() - 5.0 / 7) * 100) / 100;
+            continue;
+        }
         if (!sh.isStartElement() || sh.name() != QLatin1String("c"))
             continue;
         const QString ref = sh.attributes().value("r").toString();
@@ -284,6 +294,58 @@ private slots:
         CheckCell(wb, 6, 5, "面积", false);
         QCOMPARE(wb.LastRow(), 6);
         QCOMPARE(wb.Cells.size(), 5 + 3 * 5 - 1 + 4);
+    }
+
+    // Each column is as wide as its heading or its widest value (a
+    // double-byte character counts two), with room for two more characters,
+    // within 6 and 60.
+    void columnWidths_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<double>("width");
+        QTest::newRow("mobile telephone, 11 digits") << "电话" << QStringList{"13912345678", "0512-1234"} << 13.0;
+        QTest::newRow("date") << "签约日期" << QStringList{"2006-02-01"} << 12.0;
+        QTest::newRow("long decimal, a number cell") << "面积" << QStringList{"12345678.5", "80"} << 12.0;
+        QTest::newRow("Chinese heading wider than its values") << "客户姓名称呼" << QStringList{"陳大文"} << 14.0;
+        QTest::newRow("Chinese values") << "姓名" << QStringList{"陳大文", "欧阳小文文"} << 12.0;
+        QTest::newRow("values trimmed before they are measured") << "房号" << QStringList{"  101-1  \t"} << 7.0;
+        QTest::newRow("short: no narrower than 6") << "号" << QStringList{"1", "2"} << 6.0;
+        QTest::newRow("long remark: at most 60") << "备注" << QStringList{QString(80, QChar(0x957F))} << 60.0;
+    }
+    void columnWidths()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QStringList, values);
+        QFETCH(double, width);
+        QList<QStringList> rows;
+        for (const QString& v : values)
+            rows << QStringList{v};
+        TExcelTableSource source({"VALUE"}, rows);
+        TQZExcel excel;
+        excel.RowSource = &source;
+        excel.ReportName = QStringLiteral("宽度");
+        excel.ExportToExcel({Column("VALUE", heading)}, {}, {});
+        const TWorkbook wb = ReadWorkbook(excel.LastFileName());
+        QVERIFY(wb.Ok);
+        QCOMPARE(wb.ColumnWidths.value(1), width);
+        QCOMPARE(wb.At(1, 1).Value, heading); // the cells themselves are unchanged
+    }
+
+    // Row numbers and footers widen their columns; a title, which spills over
+    // the empty cells beside it, does not.
+    void columnWidthsAroundTheRows()
+    {
+        TExcelTableSource rooms = Rooms();
+        TQZExcel excel;
+        excel.RowSource = &rooms;
+        excel.ReportName = QStringLiteral("房产清单");
+        excel.ID = true;
+        excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("BUILD_AREA", "面积")},
+                            {Cell("晴川房地产销售管理系统房产清单")}, {Cell(""), Cell("123456789012.25")});
+        const TWorkbook wb = ReadWorkbook(excel.LastFileName());
+        QCOMPARE(wb.At(1, 1).Value, QStringLiteral("晴川房地产销售管理系统房产清单"));
+        QCOMPARE(wb.ColumnWidths, (QMap<int, double>{{1, 6.0}, {2, 6.0}, {3, 17.0}}));
     }
 
     void titlesDecideTheHeadingRow()

@@ -20,6 +20,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestPdf.h"
 #include "QZTreeViewUnit.h"
 #include "SelectFormUnit.h"
 #include "UserFormUnit.h"
@@ -526,6 +527,7 @@ private slots:
         for (int i = 2; i <= 80; ++i)
             AddUser(QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("用户%1").arg(i),
                     QStringLiteral("否"));
+        AddUser(QStringLiteral("U81"), QStringLiteral("陳大文"), QStringLiteral("否"));
         QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("UPDATE SYS_USER_TABLE SET NOTE = '销售部', "
                                                        "CREATE_DATE = '2026-01-02 00:00:00' WHERE USE_ID = 'U01'")));
         TScopedMessageRecorder rec;
@@ -537,7 +539,7 @@ private slots:
             titles << c.Title;
         QCOMPARE(titles, QStringList({QStringLiteral("用户编号"), QStringLiteral("用户姓名"), QStringLiteral("用户状态"),
                                       QStringLiteral("注册日期"), QStringLiteral("备注")}));
-        QCOMPARE(report.Rows.size(), 81);
+        QCOMPARE(report.Rows.size(), 82);
         QCOMPARE(report.Rows[1], QStringList({QStringLiteral("U01"), QStringLiteral("李四"), QStringLiteral("有效"),
                                               QStringLiteral("2026-01-02"), QStringLiteral("销售部")}));
 
@@ -554,7 +556,7 @@ private slots:
         int rows = 0;
         for (const auto& p : pages)
             rows += int(p.size());
-        QCOMPARE(rows, 81);
+        QCOMPARE(rows, 82);
         // The list is dated with the server's work date, refreshed when the window opened.
         QCOMPARE(report.FooterText(1, int(pages.size())),
                  QStringLiteral("共:%1页    第:1页    打印日期:%2")
@@ -566,6 +568,18 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         const auto count = QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
         QCOMPARE(count, int(pages.size()));
+        // A reader of the PDF gets back, page by page, the texts printed on it
+        // (用户, 日期, 陳大文, the footer), character for character.
+        const QList<QStringList> extracted = PdfTextPages(file);
+        QCOMPARE(extracted.size(), pages.size());
+        for (int p = 0; p < pages.size(); ++p) {
+            QStringList printed{report.Title, QStringLiteral("用户编号 用户姓名 用户状态 注册日期 备注")};
+            for (int r : pages[p])
+                printed << report.Rows[r].join(QLatin1Char(' ')).simplified();
+            printed << report.FooterText(p + 1, int(pages.size())).simplified();
+            QCOMPARE(extracted[p], printed);
+        }
+        QVERIFY(extracted.last().contains(QStringLiteral("U81 陳大文 有效")));
         // The print button shows the preview, which offers the export of the list.
         QString exported;
         int previews = 0;
