@@ -114,6 +114,7 @@ void PrepareApplication()
 {
     InstallQtTranslations();
     InstallIconTheme();
+    InstallFontSubstitutions();
 }
 
 int QZRunProgram(int argc, char* argv[])
@@ -121,7 +122,6 @@ int QZRunProgram(int argc, char* argv[])
     TQZApplication app(argc, argv);
     PrepareApplication();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
-    InstallFontSubstitutions();
     TQZProgram program;
     return program.Run();
 }

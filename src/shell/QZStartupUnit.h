@@ -31,8 +31,8 @@ private:
 };
 
 // What the application object gets before the first window: Qt's Chinese
-// texts and the icon theme. The test programs run it too, so that they see
-// what a user sees.
+// texts, the icon theme and the font table. The test programs run it too, so
+// that they see what a user sees.
 void PrepareApplication();
 
 // main(): makes the application object and runs the program.
