@@ -1,8 +1,22 @@
 #include "QZDialect.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace {
+
+// The first of the two keys of the program's advisory locks ("QZ"), so that
+// they never meet the locks of another program on the same server.
+constexpr int kNumberingLockClass = 0x515A;
+
+// A 32-bit key of a name that is the same in every process and on every
+// machine (unlike qHash, which is seeded per process).
+qint32 StableKey(const QString& name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUpper().toUtf8(), QCryptographicHash::Sha1);
+    return qint32(quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16
+                  | quint32(quint8(digest[2])) << 8 | quint32(quint8(digest[3])));
+}
 
 class TSQLiteDialect final : public TSqlDialect {
 public:
@@ -33,6 +47,7 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString NumberingLockSql(const QString&, const QString&) const override { return {}; }
     QString DateKeyExpr(const QString& column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
     bool IsUniqueViolation(const QString& code) const override
     {
@@ -91,6 +106,12 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(NULLIF(%1,'') AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString NumberingLockSql(const QString& table, const QString& column) const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")
+            .arg(kNumberingLockClass)
+            .arg(StableKey(table + QLatin1Char('.') + column));
+    }
     QString DateKeyExpr(const QString& column) const override { return column; }
     bool IsUniqueViolation(const QString& code) const override { return code == QLatin1String("23505"); }
     QString TypeName(TColumnType t, int n, int s) const override

@@ -44,6 +44,11 @@ public:
     // at once, so what the transaction reads (a running number) stays true
     // until it commits.
     virtual QString BeginTransactionSql() const = 0;
+    // A statement that makes every other writer wait, until this transaction
+    // ends, before it draws a running number of the table's column; empty
+    // where beginning the transaction already does (SQLite). The key depends
+    // only on the upper-cased names, so every workstation takes the same lock.
+    virtual QString NumberingLockSql(const QString& table, const QString& column) const = 0;
     // Whether a native error code reports a duplicate of a unique key.
     virtual bool IsUniqueViolation(const QString& nativeCode) const = 0;
     // A column holding a date (with or without a time) as an expression that
