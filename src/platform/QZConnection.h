@@ -56,6 +56,9 @@ public:
     static bool DatabaseExists(const TConnectionParams& params, QString* error = nullptr);
     static bool CreateDatabase(const TConnectionParams& params, QString* error = nullptr);
     static bool DropDatabase(const TConnectionParams& params, QString* error = nullptr);
+    // The tables of the program's database, upper-cased; `exists` tells
+    // whether there is a database (or file) at all.
+    static QStringList TableNames(const TConnectionParams& params, bool* exists, QString* error = nullptr);
 
     // The link registered under an alias, or null.
     static TQZDatabase* Find(const QString& aliasName);

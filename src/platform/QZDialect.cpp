@@ -18,6 +18,15 @@ qint32 StableKey(const QString& name)
                   | quint32(quint8(digest[2])) << 8 | quint32(quint8(digest[3])));
 }
 
+// A type name without its parenthesised parts, upper-cased, single blanks.
+QString BareType(const QString& declared)
+{
+    static const QRegularExpression parts(QStringLiteral("\\([^)]*\\)"));
+    QString t = declared;
+    t.remove(parts);
+    return t.simplified().toUpper();
+}
+
 class TSQLiteDialect final : public TSqlDialect {
 public:
     TBackend Backend() const override { return TBackend::SQLite; }
@@ -70,6 +79,8 @@ public:
         }
         return {};
     }
+    // The file keeps the declared type as it was written.
+    QString TypeKind(const QString& declared) const override { return BareType(declared); }
     QString TableExistsSql() const override
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
@@ -129,6 +140,16 @@ public:
         case TColumnType::Bit: return QStringLiteral("SMALLINT");
         }
         return {};
+    }
+    // The catalogue spells out what the DDL abbreviates.
+    QString TypeKind(const QString& declared) const override
+    {
+        const QString t = BareType(declared);
+        if (t == QLatin1String("CHARACTER VARYING"))
+            return QStringLiteral("VARCHAR");
+        if (t == QLatin1String("TIMESTAMP WITHOUT TIME ZONE"))
+            return QStringLiteral("TIMESTAMP");
+        return t;
     }
     QString TableExistsSql() const override
     {

@@ -56,6 +56,10 @@ public:
     virtual QString DateKeyExpr(const QString& column) const = 0;
     // Type name of a column in DDL.
     virtual QString TypeName(TColumnType type, int length = 0, int scale = 0) const = 0;
+    // The kind of a column type as the back-end's catalogue (or its dump)
+    // spells it, without length, precision or scale: TypeName of a column
+    // and the type the back-end reports for it give the same kind.
+    virtual QString TypeKind(const QString& declaredType) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
     // The pattern operator that ignores the case of Latin letters, as the
