@@ -200,7 +200,7 @@ bool CheckCatalogue(const TFileCatalogue& file, const TSqlDialect& dialect, QStr
         check(t, false);
     if (faults.isEmpty())
         return true;
-    *reason = QStringLiteral("not a backup of this database (%1 faults, e.g. %2)").arg(faults.size()).arg(faults.first());
+    *reason = QStringLiteral("not a backup of this database: %1 (faults in all: %2)").arg(faults.first()).arg(faults.size());
     return false;
 }
 
