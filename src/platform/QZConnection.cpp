@@ -115,6 +115,12 @@ TQZDatabase* TQZDatabase::Find(const QString& aliasName) { return Registry().val
 
 TQZDatabase* MainDataBase() { return TQZDatabase::Find(kDataBaseAlias); }
 
+const TSqlDialect& MainDialect()
+{
+    const TQZDatabase* link = MainDataBase();
+    return link ? link->Dialect() : TSqlDialect::For(TBackend::SQLite);
+}
+
 bool TQZDatabase::Open(const TConnectionParams& params, bool createFile)
 {
     const QString database = params.Backend == TBackend::SQLite ? params.Server : params.DatabaseName;

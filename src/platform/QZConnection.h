@@ -76,6 +76,8 @@ private:
 // The program's link (the alias "QZMintwoldSQLDataBase"), null before the
 // data module has made it.
 TQZDatabase* MainDataBase();
+// The dialect of the program's link; SQLite's before the link is made.
+const TSqlDialect& MainDialect();
 
 // The text of a field value as the program shows it: dates as "yyyy-MM-dd"
 // (with " HH:mm:ss" when the time is not midnight), numbers without a

@@ -174,9 +174,41 @@ bool IsSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+QString TSqlDialect::LikeCondition(const QString& expr) const
+{
+    return expr + QLatin1Char(' ') + LikeOperator() + QStringLiteral(" ?") + kLikeEscapeClause;
+}
+
+QString LikeEscaped(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeEscaped(text) + QLatin1Char('%'); }
+
+QString WithoutLoneSurrogates(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i; // a pair: one character
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 QString QuotedStr(const QString& text)
 {
-    QString doubled = text;
+    QString doubled = WithoutLoneSurrogates(text);
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }

@@ -65,12 +65,31 @@ public:
     // The pattern operator that ignores the case of Latin letters, as the
     // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
     virtual QString LikeOperator() const = 0;
+    // The pattern search of a column (or expression) with one bound pattern
+    // made by LikeEscaped: expr LIKE ? ESCAPE '!'.
+    QString LikeCondition(const QString& expr) const;
 };
+
+// Patterns made from typed text. The text's own "%", "_" and "!" are escaped
+// with "!", and every condition names "!" as its escape character, so that
+// the typed text matches only itself and a backslash is text, alike on SQLite
+// (no escape character by default) and PostgreSQL (the backslash by default).
+inline const QString kLikeEscapeClause = QStringLiteral(" ESCAPE '!'");
+QString LikeEscaped(const QString& text);
+// "%" + LikeEscaped(text) + "%": the rows that contain the text anywhere.
+QString LikeContains(const QString& text);
+
+// The text with every unpaired UTF-16 surrogate replaced by U+FFFD. A lone
+// high surrogate would otherwise take the next character (a closing quote,
+// say) with it when the statement is converted for the back-end.
+QString WithoutLoneSurrogates(const QString& text);
 
 // Checks a table or column name that comes from a definition: ^[A-Z0-9_]+$
 // (case-insensitive input is upper-cased first by callers that allow it).
 bool IsSafeIdentifier(const QString& name);
 
 // Doubles the single quotes of a text that must travel inside a condition
-// text, and wraps it in quotes: O'Neil -> 'O''Neil'.
+// text, and wraps it in quotes: O'Neil -> 'O''Neil'. Unpaired surrogates are
+// replaced first (WithoutLoneSurrogates); a backslash stays text, as every
+// PostgreSQL session of the program sets standard_conforming_strings on.
 QString QuotedStr(const QString& text);

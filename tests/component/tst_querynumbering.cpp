@@ -112,15 +112,10 @@ class TestQueryNumbering : public QObject {
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
 
-    void manyWorkstationsDrawUniqueNumbers_data()
-    {
-        QTest::addColumn<int>("sqlType");
-        QTest::newRow("statement path") << int(urStandard);
-        QTest::newRow("change cache") << int(urSql_Server);
-    }
+    // Half the workstations save by the statement path, half through the
+    // change cache, into the same table at the same time.
     void manyWorkstationsDrawUniqueNumbers()
     {
-        QFETCH(int, sqlType);
         TQZTestDb db;
         db.Exec(QStringLiteral("CREATE TABLE NUMBERED_TABLE (DOC_ID VARCHAR(20), WORKER VARCHAR(10), SEQ INTEGER)"));
         const TConnectionParams& p = db.Params();
@@ -134,7 +129,8 @@ private slots:
             process->start(QCoreApplication::applicationFilePath(),
                            {QString::fromLatin1(kWorkerSwitch), QStringLiteral("W%1").arg(w),
                             p.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"),
-                            p.Server, p.DatabaseName, p.UserName, p.Password, QString::number(sqlType),
+                            p.Server, p.DatabaseName, p.UserName, p.Password,
+                            QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
                             QString::number(kSavesEach), go});
             workers.push_back(std::move(process));
         }
