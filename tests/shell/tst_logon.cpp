@@ -1,6 +1,8 @@
 // QZ_DB_TEST: logon by number or name, blanks ignored, stopped users, the
 // fourth failure, cancel.
+#include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
+#include "PasswordChangeFormUnit.h"
 #include "QZEditUnit.h"
 #include "QZMessageService.h"
 #include "QZPasswordUnit.h"
@@ -112,6 +114,25 @@ private slots:
         Type(form, QStringLiteral("001"), QStringLiteral("wrong"));
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您可能是非法的用户,不能登陆系统"));
         QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    void passwordAcceptedAtEnrolmentLogsOn()
+    {
+        // A password typed longer than enrolment and the password change take:
+        // what they kept is what the logon takes of the same typing.
+        const QString typed = QStringLiteral("abcdefghijklmn");
+        TEnrolForm enrol;
+        enrol.Edit_Password->setText(typed);
+        TPasswordChangeForm change(nullptr);
+        change.QZEdit1->setText(typed);
+        QCOMPARE(change.QZEdit1->text(), enrol.Edit_Password->text());
+        AddUser(QStringLiteral("004"), QStringLiteral("赵六"), enrol.Edit_Password->text(), QStringLiteral("否"),
+                QStringLiteral("有效"));
+        TScopedMessageRecorder rec;
+        TLogonForm form;
+        Type(form, QStringLiteral("004"), typed);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(SessionUserID, QStringLiteral("004"));
     }
 
     void typedTextIsNoStatement()
