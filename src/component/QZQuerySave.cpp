@@ -9,9 +9,9 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 
 namespace {
 

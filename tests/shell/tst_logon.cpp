@@ -1,8 +1,6 @@
 // QZ_DB_TEST: logon by number or name, blanks ignored, stopped users, the
 // fourth failure, cancel.
-#include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
-#include "PasswordChangeFormUnit.h"
 #include "QZEditUnit.h"
 #include "QZMessageService.h"
 #include "QZPasswordUnit.h"
@@ -10,6 +8,8 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "EnrolFormUnit.h"
+#include "PasswordChangeFormUnit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
