@@ -1,7 +1,9 @@
 #include "QZDataBaseUnit.h"
 
+#include "QZChildProcess.h"
 #include "QZClock.h"
 #include "QZMsgUnit.h"
+#include "QZPrivateFile.h"
 #include "QZRegUnit.h"
 #include "QZSessionUnit.h"
 
@@ -43,6 +45,9 @@ const QString kRestoreFileError = QStringLiteral(
     "数据库恢复过程发生错误,发生错误的原因可能是：\r\n1.有其他人员运行本软件。\r\n2.用于恢复数据库的文件是错误的。");
 const QString kRestoreDone = QStringLiteral("数据库成功恢复");
 const QString kReconnectError = QStringLiteral("数据库重新连接过程发生错误");
+const QString kPartialDatabase =
+    QStringLiteral("数据库“%1”中只有本软件的一部分数据表，不是完整的数据库，程序不能使用它，也不会修改它。\r\n"
+                   "请检查数据库联结参数设置，或者用数据备份文件恢复数据库。");
 
 TBackupFileChooser& FileChooser()
 {
@@ -60,6 +65,12 @@ TSchemaStatementSource& StatementSource()
 {
     static TSchemaStatementSource source;
     return source;
+}
+
+TCreationStep& CreationStep()
+{
+    static TCreationStep step;
+    return step;
 }
 
 void Log(const QString& what)
@@ -111,17 +122,6 @@ QString WithSeparator(const QString& folder)
     return folder + QLatin1Char('/');
 }
 
-// A name beside `path` that does not exist yet.
-QString TemporaryBeside(const QString& path, const QString& kind)
-{
-    for (;;) {
-        const QString name = path + QLatin1Char('.') + kind + QLatin1Char('-')
-                             + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 // Moves `from` over `to`, replacing it in one step.
 bool ReplaceFile(const QString& from, const QString& to, QString* error)
 {
@@ -142,14 +142,8 @@ void RemoveSQLiteFiles(const QString& file)
 
 // --- PostgreSQL client programs ----------------------------------------------
 
-struct TToolResult {
-    bool Ok = false;
-    QByteArray Output;
-    QString Error;
-};
-
-TToolResult RunPgTool(const QString& program, const TConnectionParams& params, QStringList args,
-                      bool withConnection = true)
+TChildResult RunPgTool(const QString& program, const TConnectionParams& params, QStringList args,
+                       bool withConnection = true, bool keepOutput = true)
 {
     if (withConnection) {
         QStringList connection{QStringLiteral("--no-password")};
@@ -160,69 +154,100 @@ TToolResult RunPgTool(const QString& program, const TConnectionParams& params, Q
             connection << QStringLiteral("--username") << params.UserName;
         args = connection + args;
     }
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSWORD"));
     if (!params.Password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), params.Password);
     // A restore must not wait for ever on the locks of another workstation.
     env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=60000"));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    TToolResult result;
-    if (!process.waitForStarted()) {
-        result.Error = program + QStringLiteral(" could not be started: ") + process.errorString();
-        return result;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    result.Output = process.readAllStandardOutput();
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    result.Ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!result.Ok)
-        result.Error = program + QStringLiteral(" failed: ") + (err.isEmpty() ? process.errorString() : err);
-    return result;
+    return RunChildProgram(program, args, env, keepOutput);
 }
 
-// The original tables the file must hold to be a backup of this database.
-QSet<QString> RequiredTables()
+// The tables of a file to be restored: table -> column -> declared type,
+// names upper-cased.
+using TFileCatalogue = QHash<QString, QHash<QString, QString>>;
+
+// Whether the file's tables are this database's: every original table with
+// exactly its columns, of their kinds; the program's other tables, where the
+// file has them, likewise.
+bool CheckCatalogue(const TFileCatalogue& file, const TSqlDialect& dialect, QString* reason)
 {
-    QSet<QString> names;
+    QStringList faults;
+    auto check = [&](const TTableDef& table, bool required) {
+        const auto it = file.constFind(table.Name.toUpper());
+        if (it == file.constEnd()) {
+            if (required)
+                faults << QStringLiteral("table %1 missing").arg(table.Name);
+            return;
+        }
+        QSet<QString> expected;
+        for (const TColumnDef& c : table.Columns) {
+            const QString name = c.Name.toUpper();
+            expected.insert(name);
+            const auto column = it->constFind(name);
+            if (column == it->constEnd())
+                faults << QStringLiteral("column %1.%2 missing").arg(table.Name, c.Name);
+            else if (dialect.TypeKind(*column) != dialect.TypeKind(dialect.TypeName(c.Type, c.Length, c.Scale)))
+                faults << QStringLiteral("column %1.%2 is %3").arg(table.Name, c.Name, *column);
+        }
+        for (auto column = it->constBegin(); column != it->constEnd(); ++column)
+            if (!expected.contains(column.key()))
+                faults << QStringLiteral("column %1.%2 unknown").arg(table.Name, column.key());
+    };
     for (const TTableDef& t : OriginalSchema().Tables)
-        names.insert(t.Name.toUpper());
-    return names;
+        check(t, true);
+    for (const TTableDef& t : ExtraSchema().Tables)
+        check(t, false);
+    if (faults.isEmpty())
+        return true;
+    *reason = QStringLiteral("not a backup of this database: %1 (faults in all: %2)").arg(faults.first()).arg(faults.size());
+    return false;
 }
 
-bool CheckTables(const QSet<QString>& present, QString* reason)
+// The tables of a custom-format dump, from the schema part of its script.
+TFileCatalogue PgDumpCatalogue(const QByteArray& script)
 {
-    QStringList missing;
-    for (const QString& name : RequiredTables())
-        if (!present.contains(name))
-            missing << name;
-    if (missing.isEmpty())
-        return true;
-    missing.sort();
-    *reason = QStringLiteral("not a backup of this database (missing %1, e.g. %2)")
-                  .arg(missing.size())
-                  .arg(missing.first());
-    return false;
+    static const QRegularExpression tableLine(QStringLiteral("^CREATE TABLE (?:[^ .]+\\.)?\"?([^\" (]+)\"? \\($"));
+    static const QRegularExpression columnLine(
+        QStringLiteral("^\\s+\"?([^\" ]+)\"? (.+?)( NOT NULL| DEFAULT .*| COLLATE .*)*,?$"));
+    TFileCatalogue catalogue;
+    QString table;
+    for (const QByteArray& raw : script.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (table.isEmpty()) {
+            const auto m = tableLine.match(line);
+            if (m.hasMatch()) {
+                table = m.captured(1).toUpper();
+                catalogue[table];
+            }
+            continue;
+        }
+        if (line.startsWith(QLatin1Char(')'))) {
+            table.clear();
+            continue;
+        }
+        const auto m = columnLine.match(line);
+        if (m.hasMatch() && m.captured(1) != QLatin1String("CONSTRAINT"))
+            catalogue[table].insert(m.captured(1).toUpper(), m.captured(2));
+    }
+    return catalogue;
 }
 
 bool IsPgBackup(const TConnectionParams& params, const QString& file, QString* reason)
 {
-    const TToolResult list = RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--list"), file}, false);
-    if (!list.Ok) {
-        *reason = list.Error;
+    const TChildResult schema =
+        RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, false);
+    if (!schema.Ok) {
+        *reason = schema.Error;
         return false;
     }
-    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE \\S+ (\\S+) "));
-    QSet<QString> tables;
-    for (const QByteArray& line : list.Output.split('\n')) {
-        const auto m = entry.match(QString::fromUtf8(line));
-        if (m.hasMatch())
-            tables.insert(m.captured(1).toUpper());
-    }
-    return CheckTables(tables, reason);
+    if (!CheckCatalogue(PgDumpCatalogue(schema.Output), TSqlDialect::For(TBackend::PostgreSQL), reason))
+        return false;
+    // Every block read once: damaged data is found before the database is touched.
+    const TChildResult whole = RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--file=-"), file}, false, false);
+    if (!whole.Ok)
+        *reason = QStringLiteral("damaged backup file: ") + whole.Error;
+    return whole.Ok;
 }
 
 // --- SQLite files -------------------------------------------------------------
@@ -246,14 +271,17 @@ bool IsSQLiteBackup(const QString& file, QString* reason)
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
                 || q.value(0).toString() != QLatin1String("ok")) {
-                *reason = QStringLiteral("damaged database file: ") + q.lastError().text();
+                *reason = QStringLiteral("damaged database file: ") + q.lastError().text() + q.value(0).toString();
             } else {
-                QSet<QString> tables;
+                TFileCatalogue catalogue;
                 QSqlQuery t(db);
-                if (t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                if (t.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, "
+                                          "pragma_table_info(m.name) p WHERE m.type = 'table'")))
                     while (t.next())
-                        tables.insert(t.value(0).toString().toUpper());
-                ok = CheckTables(tables, reason);
+                        catalogue[t.value(0).toString().toUpper()].insert(t.value(1).toString().toUpper(),
+                                                                           t.value(2).toString());
+                t.finish();
+                ok = CheckCatalogue(catalogue, TSqlDialect::For(TBackend::SQLite), reason);
                 // The file that replaces the database stands alone, without a journal beside it.
                 if (ok && !q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
                     *reason = q.lastError().text();
@@ -268,9 +296,39 @@ bool IsSQLiteBackup(const QString& file, QString* reason)
     return ok;
 }
 
+// The part of a backup's name that names the company: the name's own
+// characters, those that cannot stand in a file name replaced by "_".
+QString BackupNameStem(const QString& companyName)
+{
+    QString company = companyName;
+    for (QChar& c : company) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return company + QStringLiteral("房产销售网络版");
+}
+
+const QString kBackupPart = QStringLiteral("part");
+
+// What killed backups of this company left in the folder.
+void RemoveStaleBackupParts(const QString& folder, const QString& companyName)
+{
+    const QString stem = BackupNameStem(companyName);
+    const QString part = QStringLiteral("备份文件.") + kBackupPart + QLatin1Char('-');
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(stem) && name.contains(part))
+            dir.remove(name);
+}
+
 bool WriteBackup(TQZDatabase& link, const QString& file, QString* error)
 {
-    const QString temporary = TemporaryBeside(file, QStringLiteral("part"));
+    const QString temporary = TemporaryBeside(file, kBackupPart);
+    // Both writers fill the file made here, so it is the owner's only before
+    // the first byte of data goes in.
+    if (!CreatePrivateFile(temporary, error))
+        return false;
     bool ok = false;
     if (link.Backend() == TBackend::SQLite) {
         QSqlQuery q(link.Handle());
@@ -283,9 +341,9 @@ bool WriteBackup(TQZDatabase& link, const QString& file, QString* error)
             *error = q.lastError().text();
     } else {
         const TConnectionParams& p = link.Params();
-        const TToolResult dump = RunPgTool(QStringLiteral("pg_dump"), p,
-                                           {QStringLiteral("--format=custom"), QStringLiteral("--file"), temporary,
-                                            QStringLiteral("--dbname"), p.DatabaseName});
+        const TChildResult dump = RunPgTool(QStringLiteral("pg_dump"), p,
+                                            {QStringLiteral("--format=custom"), QStringLiteral("--file"), temporary,
+                                             QStringLiteral("--dbname"), p.DatabaseName});
         ok = dump.Ok;
         if (!ok)
             *error = dump.Error;
@@ -310,17 +368,44 @@ bool Reopen(TQZDatabase& link)
 void SetBackupFileChooser(TBackupFileChooser chooser) { FileChooser() = std::move(chooser); }
 void SetEndProgram(TEndProgram endProgram) { EndProgramHook() = std::move(endProgram); }
 void SetSchemaStatementSource(TSchemaStatementSource source) { StatementSource() = std::move(source); }
+void SetCreationStep(TCreationStep step) { CreationStep() = std::move(step); }
 
 QString BackupFileName(const QString& companyName, const QDateTime& when)
 {
-    QString company = companyName;
-    for (QChar& c : company) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || QStringView(u"\\/:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
+    return BackupNameStem(companyName) + when.toString(QStringLiteral("yyyy-MM-dd HH.mm")) + QStringLiteral("备份文件");
+}
+
+TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error)
+{
+    bool exists = false;
+    QString failure;
+    const QStringList tables = TQZDatabase::TableNames(params, &exists, &failure);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return TDatabaseContent::Missing;
     }
-    return company + QStringLiteral("房产销售网络版") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
-           + QStringLiteral("备份文件");
+    if (!exists)
+        return TDatabaseContent::Missing;
+    const QSet<QString> present(tables.cbegin(), tables.cend());
+    int original = 0;
+    for (const TTableDef& t : OriginalSchema().Tables)
+        original += present.contains(t.Name.toUpper()) ? 1 : 0;
+    if (original == OriginalSchema().Tables.size())
+        return TDatabaseContent::Whole;
+    if (original > 0)
+        return TDatabaseContent::Partial;
+    for (const TTableDef& t : ExtraSchema().Tables)
+        if (present.contains(t.Name.toUpper()))
+            return TDatabaseContent::Partial;
+    return TDatabaseContent::Empty;
+}
+
+static QString DatabaseDisplayName(const TConnectionParams& params)
+{
+    if (params.Backend == TBackend::SQLite)
+        return QDir::toNativeSeparators(params.Server);
+    return params.DatabaseName + QLatin1Char('@') + params.Server;
 }
 
 bool CreateTables(TQZDatabase& link)
@@ -335,7 +420,10 @@ bool CreateTables(TQZDatabase& link)
         ShowErrorMsg(kCreateError);
         return false;
     }
-    for (const TSchemaStatement& s : statements) {
+    for (int i = 0; i < statements.size(); ++i) {
+        if (CreationStep())
+            CreationStep()(i, int(statements.size()));
+        const TSchemaStatement& s = statements[i];
         QSqlQuery q(db);
         bool ok;
         if (s.Values.isEmpty()) {
@@ -355,6 +443,8 @@ bool CreateTables(TQZDatabase& link)
             return false;
         }
     }
+    if (CreationStep())
+        CreationStep()(int(statements.size()), int(statements.size()));
     if (!db.commit()) {
         Log(QStringLiteral("database creation: cannot commit: ") + db.lastError().text());
         db.rollback();
@@ -364,22 +454,76 @@ bool CreateTables(TQZDatabase& link)
     return true;
 }
 
-bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
-{
-    link.Close();
-    if (!link.OpenMaintenance(params))
-        return false;
-    if (ask && !AskYesNo(kCreateQuestion))
-        return false;
-    link.Close();
+namespace {
 
+const QString kCreating = QStringLiteral("create");
+
+// A new file is built under a temporary name beside its place and moved
+// there only after its commit: a creation cut short (power loss, kill)
+// leaves at most that temporary file, never a file without tables in the
+// place, and the next creation removes it. A file that is there already
+// without any of the program's tables (what an older creation cut short
+// left, or another program's tables) gets them in place, in the one
+// transaction, so that nothing already in it is lost.
+bool CreateSQLiteFile(TQZDatabase& link, const TConnectionParams& params)
+{
+    RemoveLeftoversBeside(params.Server, kCreating);
+    if (QFileInfo::exists(params.Server)) {
+        if (!link.Open(params)) {
+            Log(QStringLiteral("database creation: ") + link.LastError());
+            ShowErrorMsg(kConnectError);
+            return false;
+        }
+        if (!CreateTables(link)) {
+            link.Close();
+            return false;
+        }
+        return true;
+    }
+    TConnectionParams staged = params;
+    staged.Server = TemporaryBeside(params.Server, kCreating);
+    const auto discard = [&] {
+        link.Close();
+        RemoveSQLiteFiles(staged.Server);
+    };
+    if (!link.Open(staged, true)) {
+        Log(QStringLiteral("database creation: ") + link.LastError());
+        ShowErrorMsg(kConnectError);
+        discard();
+        return false;
+    }
+    if (!CreateTables(link)) {
+        discard();
+        return false;
+    }
+    link.Close(); // the journal goes into the file
+    // Journals of an older file of the name must never be laid over the new one.
+    RemoveSQLiteFiles(params.Server);
+    QString error;
+    if (!ReplaceFile(staged.Server, params.Server, &error)) {
+        Log(QStringLiteral("database creation: cannot move the new file into place: ") + error);
+        ShowErrorMsg(kCreateError);
+        RemoveSQLiteFiles(staged.Server);
+        return false;
+    }
+    if (!link.Open(params)) {
+        Log(QStringLiteral("database creation: ") + link.LastError());
+        ShowErrorMsg(kConnectError);
+        return false;
+    }
+    return true;
+}
+
+// On the server the database is made first (outside any transaction, as
+// CREATE DATABASE must be), then its tables in one transaction: a creation
+// cut short leaves a database without tables, which the next start treats
+// as missing.
+bool CreatePgDatabase(TQZDatabase& link, const TConnectionParams& params)
+{
     // Only what is made here is removed again after a failure.
+    QString error;
     bool made = false;
-    if (params.Backend == TBackend::SQLite) {
-        made = !QFileInfo::exists(params.Server);
-        TQZDatabase::CreateDatabase(params);
-    } else {
-        QString error;
+    if (!TQZDatabase::DatabaseExists(params, &error) && error.isEmpty()) {
         made = TQZDatabase::CreateDatabase(params, &error);
         if (!made)
             Log(QStringLiteral("database creation: ") + error);
@@ -389,7 +533,7 @@ bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
         if (made)
             TQZDatabase::DropDatabase(params);
     };
-    if (!link.Open(params, true)) {
+    if (!link.Open(params)) {
         Log(QStringLiteral("database creation: ") + link.LastError());
         ShowErrorMsg(kConnectError);
         undo();
@@ -402,19 +546,41 @@ bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
     return true;
 }
 
+} // namespace
+
+bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
+{
+    link.Close();
+    if (!link.OpenMaintenance(params))
+        return false;
+    if (ask && !AskYesNo(kCreateQuestion))
+        return false;
+    link.Close();
+    return params.Backend == TBackend::SQLite ? CreateSQLiteFile(link, params) : CreatePgDatabase(link, params);
+}
+
 bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
 {
     if (link.Connected())
         return false;
+    QString error;
+    TDatabaseContent content;
     {
         TWaitCursor wait;
         if (!link.OpenMaintenance(params))
             return false;
+        content = DatabaseContent(params, &error);
     }
-    QString error;
-    if (TQZDatabase::DatabaseExists(params, &error) || !error.isEmpty()) {
-        if (!error.isEmpty())
-            Log(QStringLiteral("database look-up failed: ") + error);
+    if (!error.isEmpty()) {
+        Log(QStringLiteral("database look-up failed: ") + error);
+        return false;
+    }
+    if (content == TDatabaseContent::Whole)
+        return false;
+    if (content == TDatabaseContent::Partial) {
+        // Somebody's data may be in it: it is neither used nor completed.
+        Log(QStringLiteral("database refused, only some of its tables are there: ") + DatabaseDisplayName(params));
+        ShowErrorMsg(kPartialDatabase.arg(DatabaseDisplayName(params)));
         return false;
     }
     if (!CreateDatabase(link, params, ask))
@@ -449,6 +615,7 @@ bool BackupDatabase(TQZDatabase& link)
     bool ok;
     {
         TWaitCursor wait;
+        RemoveStaleBackupParts(folder, SessionCompanyName);
         ok = WriteBackup(link, file, &error);
     }
     if (!ok) {
@@ -483,9 +650,12 @@ bool RestoreDatabase(TQZDatabase& link)
     QString staged;
     bool valid;
     if (params.Backend == TBackend::SQLite) {
-        staged = TemporaryBeside(params.Server, QStringLiteral("restore"));
-        if (!QFile::copy(file, staged)) {
-            Log(QStringLiteral("database restore: cannot copy ") + file);
+        const QString kind = QStringLiteral("restore");
+        RemoveLeftoversBeside(params.Server, kind);
+        staged = TemporaryBeside(params.Server, kind);
+        QString error;
+        if (!CopyToPrivateFile(file, staged, &error)) {
+            Log(QStringLiteral("database restore: cannot copy ") + file + QStringLiteral(": ") + error);
             RemoveSQLiteFiles(staged);
             ShowErrorMsg(kRestoreSystemError);
             return false;
@@ -521,7 +691,7 @@ bool RestoreDatabase(TQZDatabase& link)
         if (!restored)
             RemoveSQLiteFiles(staged);
     } else {
-        const TToolResult result =
+        const TChildResult result =
             RunPgTool(QStringLiteral("pg_restore"), params,
                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
                        QStringLiteral("--no-owner"), QStringLiteral("--dbname"), params.DatabaseName, file});

@@ -4,15 +4,24 @@
 //
 // Creation runs every statement of the schema catalogue in one transaction;
 // after any failure nothing of it stays (a database or file made for it is
-// removed again), so the next start tries again from the beginning.
+// removed again), so the next start tries again from the beginning. A
+// creation cut short by a kill or a power loss leaves no half-made database
+// either: an SQLite file is built under a temporary name and moved into
+// place after its commit, and a PostgreSQL database without any of the
+// catalogue's tables counts as missing. One that holds only some of them is
+// refused with a message naming it, never altered.
 //
 // Backup: SQLite writes a consistent copy with VACUUM INTO, PostgreSQL runs
 // pg_dump -Fc (the password travels in the process environment, never on the
 // command line). The copy goes to a temporary name first and replaces an
-// older file of the same name only once it is complete.
+// older file of the same name only once it is complete; what a killed backup
+// left there is removed at the next one. Backups, like the SQLite database
+// and the copies staged beside it, are readable by their owner only.
 //
 // Restore: the chosen file is checked to be a backup of this database before
-// anything is touched; a file that is not leaves the database as it was.
+// anything is touched (every table of the catalogue with its columns, names
+// and kinds; every page or block readable); a file that is not leaves the
+// database as it was.
 #include "QZConnection.h"
 #include "QZSchemaUnit.h"
 
@@ -29,6 +38,14 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
 bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
 // Runs the statements of a new database on the open link, in one transaction.
 bool CreateTables(TQZDatabase& link);
+
+// What the program's database holds of the schema catalogue: no database
+// (or file) at all; one without any of the catalogue's tables (a creation
+// cut short, treated as missing); some of them only (refused, never
+// altered); every original table.
+enum class TDatabaseContent { Missing, Empty, Partial, Whole };
+// Missing with the reason when the database cannot be looked into.
+TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error = nullptr);
 
 bool BackupDatabase(TQZDatabase& link);
 bool RestoreDatabase(TQZDatabase& link);
@@ -52,3 +69,9 @@ void SetEndProgram(TEndProgram endProgram);
 // replaced, e.g. by a test that makes one of them fail); empty restores it.
 using TSchemaStatementSource = std::function<QList<TSchemaStatement>(const TSqlDialect&)>;
 void SetSchemaStatementSource(TSchemaStatementSource source);
+
+// Called before each statement of a creation (done statements run of
+// total) and before its commit (done == total); tests interrupt creation
+// there. Empty: nothing is called.
+using TCreationStep = std::function<void(int done, int total)>;
+void SetCreationStep(TCreationStep step);

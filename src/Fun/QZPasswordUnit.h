@@ -3,6 +3,10 @@
 // the stored text is "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64).
 #include <QString>
 
+// The most characters a logon password has: what enrolment and the password
+// change let a user type, and so what the logon takes.
+inline constexpr int kPasswordMaxLength = 10;
+
 QString HashPassword(const QString& password);
 bool VerifyPassword(const QString& password, const QString& stored);
 // Whether a stored text is a hash of this kind (older plain texts are not).

@@ -96,6 +96,18 @@ QByteArray DecodeText(int key, const QByteArray& bytes)
     return out;
 }
 
+QString UnstorableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (FromGbk(ToGbk(c)) != c)
+            return c;
+        i += n - 1;
+    }
+    return {};
+}
+
 QString DefaultDbCredential() { return InstallationSetting(QStringLiteral("DefaultDbCredential")); }
 
 void WriteEncodedRegValue(const QString& text, const QString& keyValueName, const QString& textValueName)

@@ -29,6 +29,11 @@ QString ReadRegInteger(const QString& valueName);
 QByteArray EncodeText(int key, const QByteArray& bytes);
 QByteArray DecodeText(int key, const QByteArray& bytes);
 
+// The first character of the text that the stored encoding (GBK) cannot
+// hold, so that it would come back as another one; empty text when there is
+// none.
+QString UnstorableCharacter(const QString& text);
+
 void WriteEncodedRegValue(const QString& text, const QString& keyValueName, const QString& textValueName);
 // The stored text; the installation's default database credential when the
 // pair is missing or damaged.

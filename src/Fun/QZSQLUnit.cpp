@@ -1,5 +1,6 @@
 #include "QZSQLUnit.h"
 
+#include "QZDialect.h"
 #include "QZMoneyUnit.h"
 
 #include <QSqlDriver>
@@ -106,20 +107,42 @@ QVariant QZNull() { return QVariant(QMetaType::fromType<std::nullptr_t>()); }
 bool IsNullValue(const QVariant& v) { return v.isValid() && v.isNull(); }
 bool IsEmptyValue(const QVariant& v) { return !v.isValid(); }
 
-QString FormatSQL(const QString& fmt, const QVariantList& args)
+TBoundSQL FormatSQL(const QString& fmt, const QVariantList& args)
 {
-    QString out;
-    out.reserve(fmt.size() + 32);
+    TBoundSQL out;
     int next = 0;
+    bool inLiteral = false;
+    bool literalBound = false; // the literal holds a %s
+    QString literal;           // its text, placeholders filled
+    auto put = [&](const QString& text) { (inLiteral ? literal : out.Sql) += text; };
     for (int i = 0; i < fmt.size(); ++i) {
         const QChar c = fmt.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (!inLiteral) {
+                inLiteral = true;
+                literalBound = false;
+                literal.clear();
+            } else if (i + 1 < fmt.size() && fmt.at(i + 1) == QLatin1Char('\'')) {
+                literal += c; // a doubled quote inside the literal
+                ++i;
+            } else {
+                inLiteral = false;
+                if (literalBound) {
+                    out.Sql += QLatin1Char('?');
+                    out.Params << literal;
+                } else {
+                    out.Sql += QuotedStr(literal);
+                }
+            }
+            continue;
+        }
         if (c != QLatin1Char('%') || i + 1 >= fmt.size()) {
-            out += c;
+            put(QString(c));
             continue;
         }
         int j = i + 1;
         if (fmt.at(j) == QLatin1Char('%')) {
-            out += QLatin1Char('%');
+            put(QStringLiteral("%"));
             i = j;
             continue;
         }
@@ -133,25 +156,33 @@ QString FormatSQL(const QString& fmt, const QVariantList& args)
             j = k;
         }
         if (j >= fmt.size()) {
-            out += fmt.mid(i);
+            put(fmt.mid(i));
             break;
         }
         const QChar spec = fmt.at(j).toLower();
         const QVariant arg = next < args.size() ? args.at(next) : QVariant();
         if (spec == QLatin1Char('s')) {
-            out += arg.toString();
+            if (inLiteral) {
+                literal += arg.toString();
+                literalBound = true;
+            } else {
+                out.Sql += QLatin1Char('?');
+                out.Params << arg.toString();
+            }
         } else if (spec == QLatin1Char('d')) {
-            out += QString::number(arg.toLongLong());
+            put(QString::number(arg.toLongLong()));
         } else if (spec == QLatin1Char('f') || spec == QLatin1Char('n')) {
-            out += QString::number(arg.toDouble(), 'f', precision < 0 ? 2 : precision);
+            put(QString::number(arg.toDouble(), 'f', precision < 0 ? 2 : precision));
         } else {
-            out += fmt.mid(i, j - i + 1);
+            put(fmt.mid(i, j - i + 1));
             i = j;
             continue;
         }
         ++next;
         i = j;
     }
+    if (inLiteral) // an unterminated literal stays as it was written
+        out.Sql += QLatin1Char('\'') + literal;
     return out;
 }
 
@@ -183,7 +214,8 @@ bool ExecSQL(const QString& alias, const QString& sql, const QVariantList& param
 
 bool ExecSQLFmt(const QString& alias, const QString& fmt, const QVariantList& args)
 {
-    return ExecSQL(alias, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return ExecSQL(alias, b.Sql, b.Params);
 }
 
 std::unique_ptr<QSqlQuery> OpenQuery(const QString& alias, const QString& sql) { return OpenQuery(alias, sql, {}); }
@@ -205,7 +237,8 @@ QString GetSQLString(const QString& alias, const QString& sql, const QVariantLis
 
 QString GetSQLStringFmt(const QString& alias, const QString& fmt, const QVariantList& args)
 {
-    return GetSQLString(alias, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return GetSQLString(alias, b.Sql, b.Params);
 }
 
 double GetSQLFloat(const QString& alias, const QString& sql) { return GetSQLFloat(alias, sql, {}); }
@@ -230,7 +263,8 @@ QVariant GetSQLValues(const QString& alias, const QString& sql, const QVariantLi
 
 QVariant GetSQLValuesFmt(const QString& alias, const QString& fmt, const QVariantList& args)
 {
-    return GetSQLValues(alias, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return GetSQLValues(alias, b.Sql, b.Params);
 }
 
 // --- connection channel ------------------------------------------------------
@@ -247,7 +281,8 @@ bool ExecADOSQL(TQZDatabase& link, const QString& sql, const QVariantList& param
 
 bool ExecADOSQLFmt(TQZDatabase& link, const QString& fmt, const QVariantList& args)
 {
-    return ExecADOSQL(link, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return ExecADOSQL(link, b.Sql, b.Params);
 }
 
 std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql) { return OpenOn(link, sql, {}); }
@@ -266,7 +301,9 @@ QString GetADOSQLValues(TQZDatabase& link, const QString& sql)
 
 QString GetADOSQLValuesFmt(TQZDatabase& link, const QString& fmt, const QVariantList& args)
 {
-    return GetADOSQLValues(link, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    auto q = OpenOn(link, b.Sql, b.Params);
+    return q->isValid() ? FieldText(*q, 0) : QString();
 }
 
 QVariant GetADOValues(TQZDatabase& link, const QString& sql)
@@ -277,31 +314,29 @@ QVariant GetADOValues(TQZDatabase& link, const QString& sql)
 
 QVariant GetADOValuesFmt(TQZDatabase& link, const QString& fmt, const QVariantList& args)
 {
-    return GetADOValues(link, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    auto q = OpenOn(link, b.Sql, b.Params);
+    return AllValues(*q);
 }
 
 // --- data-set channel --------------------------------------------------------
 
-bool ExecQuerySQL(QSqlQuery& dataSet, const QString& sql)
+namespace {
+bool ExecOnDataSet(QSqlQuery& dataSet, const QString& sql, const QVariantList& params)
 {
     dataSet.finish();
-    if (!dataSet.exec(sql)) {
+    if (!Run(dataSet, sql, params)) {
         ReportToStderr(dataSet.lastError(), sql);
         return false;
     }
     return true;
 }
 
-bool ExecQuerySQLFmt(QSqlQuery& dataSet, const QString& fmt, const QVariantList& args)
-{
-    return ExecQuerySQL(dataSet, FormatSQL(fmt, args));
-}
-
-QSqlQuery& OpenQuerySQL(QSqlQuery& dataSet, const QString& sql)
+QSqlQuery& OpenOnDataSet(QSqlQuery& dataSet, const QString& sql, const QVariantList& params)
 {
     dataSet.finish();
     Prepare(dataSet);
-    if (!dataSet.exec(sql)) {
+    if (!Run(dataSet, sql, params)) {
         const TBackend backend = dataSet.driver() && dataSet.driver()->dbmsType() == QSqlDriver::PostgreSQL
                                      ? TBackend::PostgreSQL
                                      : TBackend::SQLite;
@@ -310,6 +345,17 @@ QSqlQuery& OpenQuerySQL(QSqlQuery& dataSet, const QString& sql)
     dataSet.first();
     return dataSet;
 }
+} // namespace
+
+bool ExecQuerySQL(QSqlQuery& dataSet, const QString& sql) { return ExecOnDataSet(dataSet, sql, {}); }
+
+bool ExecQuerySQLFmt(QSqlQuery& dataSet, const QString& fmt, const QVariantList& args)
+{
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return ExecOnDataSet(dataSet, b.Sql, b.Params);
+}
+
+QSqlQuery& OpenQuerySQL(QSqlQuery& dataSet, const QString& sql) { return OpenOnDataSet(dataSet, sql, {}); }
 
 QVariant GetQuerySQLString(QSqlQuery& dataSet, const QString& sql)
 {
@@ -323,30 +369,38 @@ QVariant GetQuerySQLString(QSqlQuery& dataSet, const QString& sql)
     return result;
 }
 
-QString GetQuerySQLValues(QSqlQuery& dataSet, const QString& sql)
+namespace {
+QString FirstTextOf(QSqlQuery& dataSet, const QString& sql, const QVariantList& params)
 {
-    OpenQuerySQL(dataSet, sql);
+    OpenOnDataSet(dataSet, sql, params);
     const QString result = dataSet.isValid() ? FieldText(dataSet, 0) : QString();
     dataSet.finish();
     return result;
 }
 
-QString GetQuerySQLValuesFmt(QSqlQuery& dataSet, const QString& fmt, const QVariantList& args)
+QVariant AllValuesOf(QSqlQuery& dataSet, const QString& sql, const QVariantList& params)
 {
-    return GetQuerySQLValues(dataSet, FormatSQL(fmt, args));
-}
-
-QVariant GetQueryValues(QSqlQuery& dataSet, const QString& sql)
-{
-    OpenQuerySQL(dataSet, sql);
+    OpenOnDataSet(dataSet, sql, params);
     const QVariant result = AllValues(dataSet);
     dataSet.finish();
     return result;
 }
+} // namespace
+
+QString GetQuerySQLValues(QSqlQuery& dataSet, const QString& sql) { return FirstTextOf(dataSet, sql, {}); }
+
+QString GetQuerySQLValuesFmt(QSqlQuery& dataSet, const QString& fmt, const QVariantList& args)
+{
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return FirstTextOf(dataSet, b.Sql, b.Params);
+}
+
+QVariant GetQueryValues(QSqlQuery& dataSet, const QString& sql) { return AllValuesOf(dataSet, sql, {}); }
 
 QVariant GetQueryValuesFmt(QSqlQuery& dataSet, const QString& fmt, const QVariantList& args)
 {
-    return GetQueryValues(dataSet, FormatSQL(fmt, args));
+    const TBoundSQL b = FormatSQL(fmt, args);
+    return AllValuesOf(dataSet, b.Sql, b.Params);
 }
 
 QString FieldText(const QSqlQuery& query, int column)

@@ -17,9 +17,18 @@
 #include <QVariant>
 #include <memory>
 
-// Statement text from a template with %s, %d, %f, %.Nf and %% (the format
-// routines' placeholders), filled in order from args.
-QString FormatSQL(const QString& fmt, const QVariantList& args);
+// A statement with the values bound to its "?" markers.
+struct TBoundSQL {
+    QString Sql;
+    QVariantList Params;
+};
+// The statement of a template with %s, %d, %f, %.Nf and %% (the format
+// routines' placeholders), filled in order from args. Numbers (%d, %f) are
+// written into the text; no text value is: each %s becomes a bound value,
+// and a quoted literal of the template that holds a %s ('%s', '%%%s%%')
+// becomes one bound value with the literal's text, so that no value can
+// change the statement.
+TBoundSQL FormatSQL(const QString& fmt, const QVariantList& args);
 
 QVariant QZNull();
 bool IsNullValue(const QVariant& v);

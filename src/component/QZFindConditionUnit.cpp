@@ -9,10 +9,6 @@ const QString kLike = QStringLiteral("相似");
 const QString kEqual = QStringLiteral("等于");
 const QString kAndWord = QStringLiteral(" 并且");
 const QString kOrWord = QStringLiteral(" 或着");
-// The escape character of the pattern searches; the value's own "%", "_"
-// and "!" are escaped with it so that they match only themselves.
-const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
-
 const QStringList& MultiTypes()
 {
     static const QStringList types = {
@@ -57,18 +53,6 @@ QString Qualified(const QString& alias, const QString& column)
     return alias.trimmed().isEmpty() ? column : alias.trimmed() + QLatin1Char('.') + column;
 }
 
-QString LikePattern(const QString& value)
-{
-    QString escaped;
-    escaped.reserve(value.size() + 4);
-    for (const QChar c : value) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('!');
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 // A value compared with a column that is not a text column: a number when it
 // is one, else the text itself (which then compares as text).
 QVariant NumberOrText(const QString& text)
@@ -101,9 +85,8 @@ struct TBuilder {
     // Column LIKE '%v%', the value matching only itself.
     QString Like(const QString& column, const QString& typeCode, const QString& value)
     {
-        params << LikePattern(value);
-        const QString expr = Upper(typeCode) == QLatin1String("C") ? column : dialect.ToText(column);
-        return expr + QLatin1Char(' ') + dialect.LikeOperator() + QStringLiteral(" ?") + kLikeEscape;
+        params << LikeContains(value);
+        return dialect.LikeCondition(Upper(typeCode) == QLatin1String("C") ? column : dialect.ToText(column));
     }
 
     // The plain comparison of a column with a value.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 
 namespace {
 
@@ -207,6 +208,10 @@ QString TQZQuery::BuildCheckWhere(int checkIndex, bool& changed, QVariantList* p
     if (!m_checkData || checkIndex < 0 || checkIndex >= int(m_checkData->size()))
         return {};
     const TCheckData& c = (*m_checkData)[size_t(checkIndex)];
+    // Left to RecheckNumbers, after the numbering lock: checked before it,
+    // the number could be taken again before the insert.
+    if (m_numberChecksInSave && c.Unique && !c.Ask && NumberedFields().contains(c.FocusField))
+        return {};
     changed = State() == TDataSetState::Insert;
     QVariantList values;
     QString conditions;
@@ -405,18 +410,21 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
 bool TQZQuery::StatementWrite(const QString& conditions, const QVariantList& params, bool modifying)
 {
     TQZDatabase& db = Database();
-    const bool retry = !modifying && HasNumberedEntries();
+    const bool numbered = !modifying && HasNumberedEntries();
     QString cond = conditions;
     QVariantList values = params;
     for (int attempt = 0;; ++attempt) {
         TQZTransaction tx(db);
-        m_allowInsertRetry = retry && attempt < 5;
+        m_allowInsertRetry = numbered && attempt < 5;
         bool ok = false;
         try {
-            if (attempt > 0) {
+            if (numbered) {
+                LockNumbering();
                 // Drawn again inside the transaction that inserts.
-                if (!RedrawNumbers())
+                if (attempt > 0 && !RedrawNumbers())
                     m_allowInsertRetry = false;
+                if (!RecheckNumbers())
+                    throw EAbort();
                 cond = BuildUpdateSQL(&values);
             }
             ok = ApplyUpdateSQL(cond, values, modifying);
@@ -434,20 +442,82 @@ bool TQZQuery::StatementWrite(const QString& conditions, const QVariantList& par
     }
 }
 
-// --- numbering retries -----------------------------------------------------------------
+// --- numbering inside the save ------------------------------------------------------------
 
-bool TQZQuery::HasNumberedEntries() const
+namespace {
+bool IsNumberedKind(const QString& kind)
 {
+    const QString k = kind.toUpper();
+    return k == QLatin1String("C") || k == QLatin1String("Y") || k == QLatin1String("M") || k == QLatin1String("D")
+           || k == QLatin1String("T");
+}
+} // namespace
+
+QStringList TQZQuery::NumberedFields() const
+{
+    QStringList fields;
     if (!m_insertData)
-        return false;
-    for (const TInsertData& e : *m_insertData) {
-        const QString k = e.Kind.toUpper();
-        if ((k == QLatin1String("C") || k == QLatin1String("Y") || k == QLatin1String("M") || k == QLatin1String("D")
-             || k == QLatin1String("T"))
-            && FindField(e.FieldName))
-            return true;
+        return fields;
+    for (const TInsertData& e : *m_insertData)
+        if (IsNumberedKind(e.Kind) && FindField(e.FieldName) && !fields.contains(e.FieldName))
+            fields << e.FieldName;
+    fields.sort();
+    return fields;
+}
+
+bool TQZQuery::HasNumberedEntries() const { return !NumberedFields().isEmpty(); }
+
+void TQZQuery::LockNumbering()
+{
+    TQZDatabase& db = Database();
+    // Always in the same order, so that two windows never wait for each other.
+    for (const QString& field : NumberedFields()) {
+        const QString sql = db.Dialect().NumberingLockSql(m_tableName, field);
+        if (sql.isEmpty())
+            return;
+        QSqlQuery q(db.Handle());
+        if (!q.exec(sql))
+            throw EDatabaseError(q.lastError(), db.Backend(), sql);
     }
-    return false;
+}
+
+bool TQZQuery::RecheckNumbers()
+{
+    if (ProgramEdit || !m_checkData || !IsEditing())
+        return true;
+    const QStringList numbered = NumberedFields();
+    TQZDatabase& db = Database();
+    auto found = [&](int index) {
+        bool changed = false;
+        QVariantList params;
+        const QString sql = BuildCheckWhere(index, changed, &params);
+        if (sql.isEmpty())
+            return false;
+        QSqlQuery q(db.Handle());
+        bool ok = q.prepare(sql);
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!ok || !q.exec())
+            throw EDatabaseError(q.lastError(), db.Backend(), sql);
+        return q.next();
+    };
+    for (int i = 0; i < int(m_checkData->size()); ++i) {
+        const TCheckData& c = (*m_checkData)[size_t(i)];
+        if (!c.Unique || c.SQL.trimmed().isEmpty() || !numbered.contains(c.FocusField))
+            continue;
+        bool taken = found(i);
+        if (taken && !c.NoRenumber && RenumberField(c.FocusField))
+            taken = found(i);
+        // No question while the other workstations wait: only a duplicate
+        // the user has accepted already passes.
+        if (taken && !(c.Ask && m_acceptedCheck == CheckKey(i))) {
+            if (!c.Message.isEmpty())
+                ShowMsg(c.Message);
+            FocusCheckControl(c);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TQZQuery::RedrawNumbers()
@@ -462,9 +532,7 @@ bool TQZQuery::RedrawNumbers()
             Edit();
         for (int i = 0; i < int(m_insertData->size()); ++i) {
             const TInsertData& e = (*m_insertData)[size_t(i)];
-            const QString k = e.Kind.toUpper();
-            if (!(k == QLatin1String("C") || k == QLatin1String("Y") || k == QLatin1String("M")
-                  || k == QLatin1String("D") || k == QLatin1String("T")))
+            if (!IsNumberedKind(e.Kind))
                 continue;
             TQZField* f = FindField(e.FieldName);
             if (!f)
@@ -525,7 +593,7 @@ void TQZQuery::PostAndApply(bool apply)
         return;
     }
     TQZDatabase& db = Database();
-    const bool retry = State() == TDataSetState::Insert && HasNumberedEntries();
+    const bool numbered = State() == TDataSetState::Insert && HasNumberedEntries();
     std::exception_ptr previous;
     for (int attempt = 0;; ++attempt) {
         m_recoverEdit = false;
@@ -533,8 +601,12 @@ void TQZQuery::PostAndApply(bool apply)
             // The window's before-post hook runs inside the transaction and
             // may write in it; a veto rolls everything back.
             TQZTransaction tx(db);
+            if (numbered)
+                LockNumbering();
             if (attempt > 0 && !RedrawNumbers())
                 std::rethrow_exception(previous);
+            if (numbered && !RecheckNumbers())
+                throw EAbort();
             if (IsEditing())
                 Post();
             if (apply)
@@ -543,7 +615,7 @@ void TQZQuery::PostAndApply(bool apply)
             m_refusedChange = {};
             break;
         } catch (const EDatabaseError& e) {
-            if (retry && attempt < 5 && db.Dialect().IsUniqueViolation(e.NativeCode())) {
+            if (numbered && attempt < 5 && db.Dialect().IsUniqueViolation(e.NativeCode())) {
                 previous = std::current_exception();
                 continue;
             }
@@ -619,7 +691,12 @@ void TQZQuery::SaveRecord()
     m_beforePostDone = false;
     if (QZDS && ProgramEdit)
         QZDS->SetActiveColor(false);
-    if (!ProgramEdit && !ValidateRecord())
+    m_numberChecksInSave = State() == TDataSetState::Insert && HasNumberedEntries();
+    const bool valid = [&] {
+        auto reset = qScopeGuard([&] { m_numberChecksInSave = false; });
+        return ProgramEdit || ValidateRecord();
+    }();
+    if (!valid)
         throw EAbort();
     const bool modifying = State() == TDataSetState::Edit;
     try {

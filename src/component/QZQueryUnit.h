@@ -228,6 +228,15 @@ private:
     bool StatementWrite(const QString& conditions, const QVariantList& params, bool modifying);
     bool HasNumberedEntries() const;
     bool RedrawNumbers();
+    // The fields of the numbered entries (running numbers and time stamps), sorted.
+    QStringList NumberedFields() const;
+    // Inside the transaction of a new record's save: makes the other
+    // workstations wait before they draw a number of the same columns.
+    void LockNumbering();
+    // The window's uniqueness checks of the numbered fields, run again after
+    // LockNumbering (renumbering once, as the validation does); false after
+    // the check's message.
+    bool RecheckNumbers();
     void RecoverEdit();
     void FillOldValues();
     void RememberCheckKeys();
@@ -254,6 +263,7 @@ private:
     bool m_internalEdit = false;   // a re-edit of the component's own (renumbering)
     bool m_recoverEdit = false;    // an update error asked for the record back in edit
     bool m_allowInsertRetry = false;
+    bool m_numberChecksInSave = false; // a new record's number is checked inside the save's transaction
     QString m_deleteKey;
     // The record whose apply was refused while its change stayed cached.
     TQZBookmark m_refusedChange;

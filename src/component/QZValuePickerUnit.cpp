@@ -76,13 +76,6 @@ QList<TValuePickerDef> BuildPickers()
     return list;
 }
 
-QString LikeOperator()
-{
-    if (TQZDatabase* link = MainDataBase())
-        return link->Dialect().LikeOperator();
-    return QStringLiteral("LIKE");
-}
-
 void RunSeries(const char* routine, int n, QString& Value, QString& ID, const QString& caption)
 {
     if (!RunValuePicker(QString::fromLatin1(routine) + QString::number(n), Value, ID, caption))
@@ -122,9 +115,9 @@ QString ValuePickerSQL(const TValuePickerDef& def, const QString& typed, QVarian
     if (params)
         params->clear();
     if (def.Filter) {
-        sql += QStringLiteral(" WHERE ") + def.Columns.first() + QLatin1Char(' ') + LikeOperator() + QStringLiteral(" ?");
+        sql += QStringLiteral(" WHERE ") + MainDialect().LikeCondition(def.Columns.first());
         if (params)
-            *params << QVariant(QLatin1Char('%') + typed + QLatin1Char('%'));
+            *params << QVariant(LikeContains(typed));
     }
     if (!def.OrderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + def.OrderBy;
@@ -205,8 +198,10 @@ void SelectDemandTextField(int n, QString& Value, QString& ID, const QString& ca
 void PhoneCondition(const QString& number, QString& condition, QVariantList& params)
 {
     const QString n = number.trimmed();
-    condition = QStringLiteral("CLIENT_PHONE_NEW LIKE ? OR CLIENT_PHONE_NEW LIKE ?");
-    params = {QVariant(QStringLiteral("% ") + n + QStringLiteral(" %")), QVariant(QStringLiteral("% ") + n)};
+    condition = QStringLiteral("CLIENT_PHONE_NEW LIKE ?") + kLikeEscapeClause + QStringLiteral(" OR CLIENT_PHONE_NEW LIKE ?")
+                + kLikeEscapeClause;
+    const QString typed = LikeEscaped(n);
+    params = {QVariant(QStringLiteral("% ") + typed + QStringLiteral(" %")), QVariant(QStringLiteral("% ") + typed)};
 }
 
 int PhoneLikeWhere(QString& shownNumber, QString& condition, QVariantList& params)

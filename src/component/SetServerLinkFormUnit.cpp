@@ -3,6 +3,7 @@
 #include "QZInstallation.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
+#include "QZRegUnit.h"
 #include "QZSessionUnit.h"
 
 #include <QFormLayout>
@@ -172,6 +173,20 @@ void TSetServerLinkForm::Button_okClick()
         if (QZEdit3->text().isEmpty()) {
             ShowMsg(QStringLiteral("必须输入数据库用户名称"));
             QZEdit3->setFocus();
+            return;
+        }
+        // Stored in the encoding of the pair, a character it lacks would come
+        // back as another one, and the workstation could no longer connect.
+        const QString user = UnstorableCharacter(QZEdit3->text());
+        if (!user.isEmpty()) {
+            ShowMsg(QStringLiteral("数据库用户名称中的字符“") + user + QStringLiteral("”不能保存，请改用其它字符"));
+            QZEdit3->setFocus();
+            return;
+        }
+        if (m_passwordTouched && !UnstorableCharacter(QZEdit2->text()).isEmpty()) {
+            // the password's characters are never shown
+            ShowMsg(QStringLiteral("用户口令中有不能保存的字符，请改用其它字符"));
+            QZEdit2->setFocus();
             return;
         }
     }

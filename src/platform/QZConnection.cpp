@@ -1,5 +1,7 @@
 #include "QZConnection.h"
 
+#include "QZPrivateFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +23,25 @@ QString ErrorText(const QSqlError& e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 
-// A short-lived connection to the maintenance database, for catalogue work.
+// What every PostgreSQL session of the program sets when it opens: a
+// backslash inside a quoted literal is text, never an escape, whatever the
+// server's default (QuotedStr relies on it).
+bool PrepareSession(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    for (const char* sql : {"SET client_encoding TO 'UTF8'", "SET standard_conforming_strings TO on",
+                            "SET client_min_messages TO WARNING"})
+        if (!q.exec(QString::fromLatin1(sql))) {
+            *error = ErrorText(q.lastError());
+            return false;
+        }
+    return true;
+}
+
+// A short-lived connection for catalogue work: to the maintenance database,
+// or to another one named.
 struct TMaintenanceLink {
-    explicit TMaintenanceLink(const TConnectionParams& p)
+    explicit TMaintenanceLink(const TConnectionParams& p, const QString& database = kPgMaintenanceDataBase)
         : name(QStringLiteral("qz_maint_") + QUuid::createUuid().toString(QUuid::Id128))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -31,11 +49,13 @@ struct TMaintenanceLink {
         db.setPort(p.Port());
         db.setUserName(p.UserName);
         db.setPassword(p.Password);
-        db.setDatabaseName(kPgMaintenanceDataBase);
+        db.setDatabaseName(database);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
         ok = db.open();
         if (!ok)
             error = ErrorText(db.lastError());
+        else
+            ok = PrepareSession(db, &error);
     }
     ~TMaintenanceLink()
     {
@@ -95,6 +115,12 @@ TQZDatabase* TQZDatabase::Find(const QString& aliasName) { return Registry().val
 
 TQZDatabase* MainDataBase() { return TQZDatabase::Find(kDataBaseAlias); }
 
+const TSqlDialect& MainDialect()
+{
+    const TQZDatabase* link = MainDataBase();
+    return link ? link->Dialect() : TSqlDialect::For(TBackend::SQLite);
+}
+
 bool TQZDatabase::Open(const TConnectionParams& params, bool createFile)
 {
     const QString database = params.Backend == TBackend::SQLite ? params.Server : params.DatabaseName;
@@ -108,7 +134,7 @@ bool TQZDatabase::OpenMaintenance(const TConnectionParams& params)
         Close();
         m_params = params;
         const QFileInfo info(params.Server);
-        if (params.Server.isEmpty() || !QDir().mkpath(info.absolutePath())) {
+        if (params.Server.isEmpty() || !MakePrivatePath(info.absolutePath())) {
             m_lastError = QStringLiteral("cannot reach the folder of ") + params.Server;
             return false;
         }
@@ -134,8 +160,11 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
             m_lastError = QStringLiteral("database file not found: ") + database;
             return false;
         }
-        if (createFile)
-            QDir().mkpath(QFileInfo(database).absolutePath());
+        // A new file is the owner's only from its first byte on; SQLite gives
+        // its journals the same mode.
+        if (createFile && !QFileInfo::exists(database)
+            && (!MakePrivatePath(QFileInfo(database).absolutePath()) || !CreatePrivateFile(database, &m_lastError)))
+            return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(Dialect().QtDriver(), m_connectionName);
     if (params.Backend == TBackend::SQLite) {
@@ -155,13 +184,15 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
     }
-    QSqlQuery q(db);
     if (params.Backend == TBackend::SQLite) {
+        QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } else {
-        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
-        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else if (!PrepareSession(db, &m_lastError)) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return false;
     }
     return true;
 }
@@ -208,11 +239,55 @@ bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error
     return q.next();
 }
 
+QStringList TQZDatabase::TableNames(const TConnectionParams& params, bool* exists, QString* error)
+{
+    QStringList names;
+    *exists = DatabaseExists(params, error);
+    if (!*exists)
+        return names;
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return QStringList();
+    };
+    if (params.Backend == TBackend::SQLite) {
+        // A plain connection of its own: nothing is written into the file.
+        const QString name = QStringLiteral("qz_tables_") + QUuid::createUuid().toString(QUuid::Id128);
+        QString failure;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(params.Server);
+            QSqlQuery q(db);
+            if (!db.open())
+                failure = ErrorText(db.lastError());
+            else if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                failure = ErrorText(q.lastError());
+            else
+                while (q.next())
+                    names << q.value(0).toString().toUpper();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return failure.isEmpty() ? names : fail(failure);
+    }
+    TMaintenanceLink link(params, params.DatabaseName);
+    if (!link.ok)
+        return fail(link.error);
+    QSqlQuery q(link.db());
+    if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                               "AND table_type = 'BASE TABLE'")))
+        return fail(ErrorText(q.lastError()));
+    while (q.next())
+        names << q.value(0).toString().toUpper();
+    return names;
+}
+
 bool TQZDatabase::CreateDatabase(const TConnectionParams& params, QString* error)
 {
     if (params.Backend == TBackend::SQLite) {
         // The file is made when the link first opens it.
-        return QDir().mkpath(QFileInfo(params.Server).absolutePath());
+        return MakePrivatePath(QFileInfo(params.Server).absolutePath());
     }
     TMaintenanceLink link(params);
     if (!link.ok) {

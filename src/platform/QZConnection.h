@@ -56,6 +56,9 @@ public:
     static bool DatabaseExists(const TConnectionParams& params, QString* error = nullptr);
     static bool CreateDatabase(const TConnectionParams& params, QString* error = nullptr);
     static bool DropDatabase(const TConnectionParams& params, QString* error = nullptr);
+    // The tables of the program's database, upper-cased; `exists` tells
+    // whether there is a database (or file) at all.
+    static QStringList TableNames(const TConnectionParams& params, bool* exists, QString* error = nullptr);
 
     // The link registered under an alias, or null.
     static TQZDatabase* Find(const QString& aliasName);
@@ -73,6 +76,8 @@ private:
 // The program's link (the alias "QZMintwoldSQLDataBase"), null before the
 // data module has made it.
 TQZDatabase* MainDataBase();
+// The dialect of the program's link; SQLite's before the link is made.
+const TSqlDialect& MainDialect();
 
 // The text of a field value as the program shows it: dates as "yyyy-MM-dd"
 // (with " HH:mm:ss" when the time is not midnight), numbers without a

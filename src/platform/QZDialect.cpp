@@ -1,8 +1,31 @@
 #include "QZDialect.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace {
+
+// The first of the two keys of the program's advisory locks ("QZ"), so that
+// they never meet the locks of another program on the same server.
+constexpr int kNumberingLockClass = 0x515A;
+
+// A 32-bit key of a name that is the same in every process and on every
+// machine (unlike qHash, which is seeded per process).
+qint32 StableKey(const QString& name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUpper().toUtf8(), QCryptographicHash::Sha1);
+    return qint32(quint32(quint8(digest[0])) << 24 | quint32(quint8(digest[1])) << 16
+                  | quint32(quint8(digest[2])) << 8 | quint32(quint8(digest[3])));
+}
+
+// A type name without its parenthesised parts, upper-cased, single blanks.
+QString BareType(const QString& declared)
+{
+    static const QRegularExpression parts(QStringLiteral("\\([^)]*\\)"));
+    QString t = declared;
+    t.remove(parts);
+    return t.simplified().toUpper();
+}
 
 class TSQLiteDialect final : public TSqlDialect {
 public:
@@ -33,6 +56,7 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString NumberingLockSql(const QString&, const QString&) const override { return {}; }
     QString DateKeyExpr(const QString& column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
     bool IsUniqueViolation(const QString& code) const override
     {
@@ -55,6 +79,8 @@ public:
         }
         return {};
     }
+    // The file keeps the declared type as it was written.
+    QString TypeKind(const QString& declared) const override { return BareType(declared); }
     QString TableExistsSql() const override
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
@@ -91,6 +117,12 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(NULLIF(%1,'') AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString NumberingLockSql(const QString& table, const QString& column) const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")
+            .arg(kNumberingLockClass)
+            .arg(StableKey(table + QLatin1Char('.') + column));
+    }
     QString DateKeyExpr(const QString& column) const override { return column; }
     bool IsUniqueViolation(const QString& code) const override { return code == QLatin1String("23505"); }
     QString TypeName(TColumnType t, int n, int s) const override
@@ -108,6 +140,16 @@ public:
         case TColumnType::Bit: return QStringLiteral("SMALLINT");
         }
         return {};
+    }
+    // The catalogue spells out what the DDL abbreviates.
+    QString TypeKind(const QString& declared) const override
+    {
+        const QString t = BareType(declared);
+        if (t == QLatin1String("CHARACTER VARYING"))
+            return QStringLiteral("VARCHAR");
+        if (t == QLatin1String("TIMESTAMP WITHOUT TIME ZONE"))
+            return QStringLiteral("TIMESTAMP");
+        return t;
     }
     QString TableExistsSql() const override
     {
@@ -132,9 +174,41 @@ bool IsSafeIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+QString TSqlDialect::LikeCondition(const QString& expr) const
+{
+    return expr + QLatin1Char(' ') + LikeOperator() + QStringLiteral(" ?") + kLikeEscapeClause;
+}
+
+QString LikeEscaped(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeEscaped(text) + QLatin1Char('%'); }
+
+QString WithoutLoneSurrogates(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i; // a pair: one character
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 QString QuotedStr(const QString& text)
 {
-    QString doubled = text;
+    QString doubled = WithoutLoneSurrogates(text);
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }

@@ -44,6 +44,11 @@ public:
     // at once, so what the transaction reads (a running number) stays true
     // until it commits.
     virtual QString BeginTransactionSql() const = 0;
+    // A statement that makes every other writer wait, until this transaction
+    // ends, before it draws a running number of the table's column; empty
+    // where beginning the transaction already does (SQLite). The key depends
+    // only on the upper-cased names, so every workstation takes the same lock.
+    virtual QString NumberingLockSql(const QString& table, const QString& column) const = 0;
     // Whether a native error code reports a duplicate of a unique key.
     virtual bool IsUniqueViolation(const QString& nativeCode) const = 0;
     // A column holding a date (with or without a time) as an expression that
@@ -51,17 +56,40 @@ public:
     virtual QString DateKeyExpr(const QString& column) const = 0;
     // Type name of a column in DDL.
     virtual QString TypeName(TColumnType type, int length = 0, int scale = 0) const = 0;
+    // The kind of a column type as the back-end's catalogue (or its dump)
+    // spells it, without length, precision or scale: TypeName of a column
+    // and the type the back-end reports for it give the same kind.
+    virtual QString TypeKind(const QString& declaredType) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
     // The pattern operator that ignores the case of Latin letters, as the
     // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
     virtual QString LikeOperator() const = 0;
+    // The pattern search of a column (or expression) with one bound pattern
+    // made by LikeEscaped: expr LIKE ? ESCAPE '!'.
+    QString LikeCondition(const QString& expr) const;
 };
+
+// Patterns made from typed text. The text's own "%", "_" and "!" are escaped
+// with "!", and every condition names "!" as its escape character, so that
+// the typed text matches only itself and a backslash is text, alike on SQLite
+// (no escape character by default) and PostgreSQL (the backslash by default).
+inline const QString kLikeEscapeClause = QStringLiteral(" ESCAPE '!'");
+QString LikeEscaped(const QString& text);
+// "%" + LikeEscaped(text) + "%": the rows that contain the text anywhere.
+QString LikeContains(const QString& text);
+
+// The text with every unpaired UTF-16 surrogate replaced by U+FFFD. A lone
+// high surrogate would otherwise take the next character (a closing quote,
+// say) with it when the statement is converted for the back-end.
+QString WithoutLoneSurrogates(const QString& text);
 
 // Checks a table or column name that comes from a definition: ^[A-Z0-9_]+$
 // (case-insensitive input is upper-cased first by callers that allow it).
 bool IsSafeIdentifier(const QString& name);
 
 // Doubles the single quotes of a text that must travel inside a condition
-// text, and wraps it in quotes: O'Neil -> 'O''Neil'.
+// text, and wraps it in quotes: O'Neil -> 'O''Neil'. Unpaired surrogates are
+// replaced first (WithoutLoneSurrogates); a backslash stays text, as every
+// PostgreSQL session of the program sets standard_conforming_strings on.
 QString QuotedStr(const QString& text);

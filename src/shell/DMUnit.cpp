@@ -111,7 +111,8 @@ void TDM::DataModuleCreate()
     bool opened = false;
     {
         TWaitCursor wait;
-        opened = TQZDatabase::DatabaseExists(params) && m_mainDatabase->Open(params);
+        // A database without all of its tables is not opened as if it were whole.
+        opened = DatabaseContent(params) == TDatabaseContent::Whole && m_mainDatabase->Open(params);
     }
     if (!opened) {
         if (Ensure() && Ensure()(*m_mainDatabase, params)) {

@@ -84,8 +84,8 @@ TEnrolForm::TEnrolForm(QWidget* parent) : QDialog(parent)
     Edit_Address = edit(QStringLiteral("公司地址"), 40);
     Edit_UserID = edit(QStringLiteral("用户编号"), 6);
     Edit_UserName = edit(QStringLiteral("用户姓名"), 20);
-    Edit_Password = edit(QStringLiteral("口令"), 10, true);
-    Edit_Password2 = edit(QStringLiteral("口令确认"), 10, true);
+    Edit_Password = edit(QStringLiteral("口令"), kPasswordMaxLength, true);
+    Edit_Password2 = edit(QStringLiteral("口令确认"), kPasswordMaxLength, true);
     for (TQZEdit* upper : {Edit_Postcode, Edit_UserID}) {
         connect(upper, &QLineEdit::textEdited, upper, [upper](const QString& text) {
             const int cursor = upper->cursorPosition();

@@ -29,6 +29,7 @@ TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
     UserIDBox->setInsertPolicy(QComboBox::NoInsert);
     PasswordEdit = new TQZEdit(panel);
     PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit->SetMaxLength(kPasswordMaxLength);
     PasswordEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(UserIDBox, 0, 1);

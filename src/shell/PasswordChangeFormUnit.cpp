@@ -14,10 +14,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kPasswordLength = 10;
-}
-
 TPasswordChangeForm::TPasswordChangeForm(QWidget* owner) : TQZBaseForm(owner)
 {
     setWindowTitle(QStringLiteral("用户口令修改窗口"));
@@ -32,7 +28,7 @@ TPasswordChangeForm::TPasswordChangeForm(QWidget* owner) : TQZBaseForm(owner)
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
         e->SetEditType(etString);
-        e->SetMaxLength(kPasswordLength);
+        e->SetMaxLength(kPasswordMaxLength);
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         auto* l = new QLabel(label, panel);
         l->setBuddy(e);

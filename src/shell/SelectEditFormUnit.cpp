@@ -36,13 +36,6 @@ QString CheckedName(const QString& name)
     return n;
 }
 
-QString CurrentLike()
-{
-    if (TQZDatabase* link = MainDataBase())
-        return link->Dialect().LikeOperator();
-    return QStringLiteral("LIKE");
-}
-
 } // namespace
 
 TSelectEditForm::TSelectEditForm(QWidget* parent) : TQZDialog(parent)
@@ -338,9 +331,9 @@ void TSelectEditForm::button_AllClick()
 void TSelectEditForm::Search()
 {
     const QString text = QZEdit1->text().trimmed();
-    Reopen(QStringLiteral("SELECT *  FROM ") + m_table + QStringLiteral(" WHERE ") + m_column + QLatin1Char(' ')
-               + CurrentLike() + QStringLiteral(" ? ORDER BY ") + m_column,
-           {QLatin1Char('%') + text + QLatin1Char('%')});
+    Reopen(QStringLiteral("SELECT *  FROM ") + m_table + QStringLiteral(" WHERE ") + MainDialect().LikeCondition(m_column)
+               + QStringLiteral(" ORDER BY ") + m_column,
+           {LikeContains(text)});
     QZEdit1->setFocus();
 }
 

@@ -2,6 +2,7 @@
 // folder and its restore, with real files (and pg_dump/pg_restore on PostgreSQL).
 #include "QZClock.h"
 #include "QZDataBaseUnit.h"
+#include "QZFileMode.h"
 #include "QZMessageService.h"
 #include "QZRegUnit.h"
 #include "QZSessionUnit.h"
@@ -12,8 +13,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -50,6 +55,73 @@ private:
         return m_folder + QLatin1Char('/') + BackupFileName(SessionCompanyName, kNow);
     }
     QStringList FolderFiles() const { return QDir(m_folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    // A real backup, in this back-end's form, of a fresh database shaped by `shape`.
+    bool MakeBackupOf(const QString& file, const std::function<bool(TQZDatabase&)>& shape)
+    {
+        TConnectionParams p = TQZTestDb::FreshParams();
+        if (p.Backend == TBackend::SQLite)
+            p.Server = file;
+        else if (!TQZDatabase::CreateDatabase(p))
+            return false;
+        auto drop = qScopeGuard([&] {
+            if (p.Backend == TBackend::PostgreSQL)
+                TQZDatabase::DropDatabase(p);
+        });
+        {
+            TQZDatabase other(QStringLiteral("QZOtherDatabase"));
+            TScopedMessageRecorder quiet;
+            if (!other.Open(p, true) || !shape(other))
+                return false;
+        }
+        if (p.Backend == TBackend::SQLite)
+            return true;
+        QProcess dump;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), p.Password);
+        dump.setProcessEnvironment(env);
+        dump.start(QStringLiteral("pg_dump"),
+                   {QStringLiteral("-Fc"), QStringLiteral("-h"), p.Host(), QStringLiteral("-p"), QString::number(p.Port()),
+                    QStringLiteral("-U"), p.UserName, QStringLiteral("-f"), file, p.DatabaseName});
+        return dump.waitForFinished(60000) && dump.exitCode() == 0;
+    }
+    // Damages the data of a table and leaves the catalogue readable: in an
+    // SQLite file one leaf page of the table is overwritten; a dump loses
+    // the end of its data.
+    static bool DamageData(const QString& file, const QString& table)
+    {
+        QFile f(file);
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL)
+            return f.resize(f.size() * 9 / 10);
+        int pageSize = 0;
+        int root = 0;
+        const QString name = QStringLiteral("qz_damage_") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            QSqlQuery q(db);
+            if (db.open() && q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
+                pageSize = q.value(0).toInt();
+            if (q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table)) && q.next())
+                root = q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (pageSize <= 0 || root <= 1 || !f.open(QIODevice::ReadWrite))
+            return false;
+        // The root is an interior page (0x05); its right-most child, a leaf
+        // holding rows, is what goes.
+        f.seek(qint64(root - 1) * pageSize);
+        const QByteArray page = f.read(pageSize);
+        if (page.size() != pageSize || quint8(page[0]) != 0x05)
+            return false;
+        const quint32 child = quint32(quint8(page[8])) << 24 | quint32(quint8(page[9])) << 16
+                              | quint32(quint8(page[10])) << 8 | quint32(quint8(page[11]));
+        if (child < 2 || qint64(child) * pageSize > f.size())
+            return false;
+        f.seek(qint64(child - 1) * pageSize);
+        return f.write(QByteArray(pageSize, char(0xA5))) == pageSize;
+    }
     // Backs up with the stored folder confirmed; the texts shown.
     QStringList Backup(bool expectOk)
     {
@@ -205,46 +277,44 @@ private slots:
     void restoreRefusesWhatIsNoBackup_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("otherDatabase");
-        QTest::newRow("text file") << QByteArray("not a backup at all\n") << false;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("truncated header") << QByteArray("SQLite format 3", 15) << false;
-        QTest::newRow("database of another program") << QByteArray() << true;
+        QTest::addColumn<QString>("shape"); // a real backup of a database of this shape, when not empty
+        QTest::newRow("text file") << QByteArray("not a backup at all\n") << QString();
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("truncated header") << QByteArray("SQLite format 3", 15) << QString();
+        QTest::newRow("database of another program") << QByteArray() << "other program";
+        QTest::newRow("right table names, a column renamed") << QByteArray() << "renamed column";
+        QTest::newRow("right table names, a column of another kind") << QByteArray() << "other kind";
+        QTest::newRow("right table names, a column more") << QByteArray() << "column more";
+        QTest::newRow("readable catalogue, damaged data") << QByteArray() << "damaged data";
     }
     void restoreRefusesWhatIsNoBackup()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, otherDatabase);
+        QFETCH(QString, shape);
         m_chosenFile = m_dir->filePath(QStringLiteral("candidate"));
-        if (otherDatabase) {
-            // a real backup of a database that holds only one of our tables
-            TConnectionParams p = TQZTestDb::FreshParams();
-            if (p.Backend == TBackend::SQLite)
-                p.Server = m_chosenFile;
-            else
-                QVERIFY(TQZDatabase::CreateDatabase(p));
-            auto drop = qScopeGuard([&] {
-                if (p.Backend == TBackend::PostgreSQL)
-                    TQZDatabase::DropDatabase(p);
-            });
-            {
-                TQZDatabase other(QStringLiteral("QZOtherProgram"));
-                QVERIFY(other.Open(p, true));
+        if (!shape.isEmpty()) {
+            QVERIFY(MakeBackupOf(m_chosenFile, [&](TQZDatabase& other) {
                 QSqlQuery q(other.Handle());
-                QVERIFY(q.exec(QStringLiteral("CREATE TABLE SYS_ID_TABLE (NAME_ID VARCHAR(40))")));
-            }
-            if (p.Backend == TBackend::PostgreSQL) {
-                QProcess dump;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("PGPASSWORD"), p.Password);
-                dump.setProcessEnvironment(env);
-                dump.start(QStringLiteral("pg_dump"),
-                           {QStringLiteral("-Fc"), QStringLiteral("-h"), p.Host(), QStringLiteral("-p"),
-                            QString::number(p.Port()), QStringLiteral("-U"), p.UserName, QStringLiteral("-f"),
-                            m_chosenFile, p.DatabaseName});
-                QVERIFY(dump.waitForFinished(60000));
-                QCOMPARE(dump.exitCode(), 0);
-            }
+                if (shape == QLatin1String("other program"))
+                    return q.exec(QStringLiteral("CREATE TABLE SYS_ID_TABLE (NAME_ID VARCHAR(40))"));
+                if (!CreateTables(other))
+                    return false;
+                const QString alter = QStringLiteral("ALTER TABLE QZ_ROOM_FORMAT_TABLE ");
+                if (shape == QLatin1String("renamed column"))
+                    return q.exec(alter + QStringLiteral("RENAME COLUMN ROOM_FORMAT TO OTHER_FORMAT"));
+                if (shape == QLatin1String("other kind"))
+                    return q.exec(alter + QStringLiteral("DROP COLUMN EDIT_DATE"))
+                           && q.exec(alter + QStringLiteral("ADD COLUMN EDIT_DATE INTEGER"));
+                if (shape == QLatin1String("column more"))
+                    return q.exec(alter + QStringLiteral("ADD COLUMN EXTRA VARCHAR(20)"));
+                // damaged data: rows enough to fill pages that can be damaged
+                for (int i = 0; i < 400; ++i)
+                    if (!q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('户型%1')").arg(i)))
+                        return false;
+                return true;
+            }));
+            if (shape == QLatin1String("damaged data"))
+                QVERIFY(DamageData(m_chosenFile, QStringLiteral("QZ_ROOM_FORMAT_TABLE")));
         } else {
             QFile f(m_chosenFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -273,6 +343,80 @@ private slots:
             QCOMPARE(QDir(db.absolutePath()).entryList({db.fileName() + QStringLiteral(".*")}, QDir::Files),
                      QStringList());
         }
+    }
+
+    void failedBackupKeepsTheOlderBackupFile()
+    {
+        const QString file = ExpectedFile();
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the older backup");
+        }
+        // The database cannot be read through: on SQLite a damaged page, on
+        // PostgreSQL no dump program to be found.
+        QByteArray path = qgetenv("PATH");
+        auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        if (m_db->Link().Backend() == TBackend::SQLite) {
+            const TConnectionParams p = m_db->Params();
+            for (int i = 0; i < 400; ++i)
+                Exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('户型%1')").arg(i));
+            m_db->Link().Close();
+            QVERIFY(DamageData(p.Server, QStringLiteral("QZ_ROOM_FORMAT_TABLE")));
+            QVERIFY(m_db->Link().Open(p));
+        } else {
+            qputenv("PATH", m_dir->filePath(QStringLiteral("no-programs-here")).toLocal8Bit());
+        }
+        const QStringList texts = Backup(false);
+        QCOMPARE(texts.last(), kBackupError);
+        QCOMPARE(FolderFiles(), QStringList{QFileInfo(file).fileName()}); // no temporary left
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("the older backup"));
+    }
+
+    void backupRemovesWhatKilledBackupsLeft()
+    {
+        // what a backup killed on an earlier day left, and files that are not ours
+        const QString stem = m_folder + QLatin1Char('/') + BackupFileName(SessionCompanyName, kNow.addDays(-3));
+        const QString otherCompany = m_folder + QLatin1Char('/') + BackupFileName(QStringLiteral("乙公司"), kNow);
+        const QStringList left = {stem + QStringLiteral(".part-1a2b3c4d5e6f"), stem + QStringLiteral(".part-0f0f0f0f0f0f")};
+        const QStringList kept = {stem, otherCompany + QStringLiteral(".part-1a2b3c4d5e6f"),
+                                  m_folder + QStringLiteral("/notes.part-1a2b3c4d5e6f")};
+        for (const QString& name : left + kept) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Backup(true);
+        QStringList expected;
+        for (const QString& name : kept)
+            expected << QFileInfo(name).fileName();
+        expected << QFileInfo(ExpectedFile()).fileName();
+        expected.sort();
+        QCOMPARE(FolderFiles(), expected);
+    }
+
+    void dataFilesAreTheOwnersOnly()
+    {
+        Backup(true);
+        QCOMPARE(FileMode(ExpectedFile()), 0600);
+        if (m_db->Link().Backend() != TBackend::SQLite)
+            return;
+        // the database, its journals, and the file that replaces it at a restore
+        const QString db = m_db->Params().Server;
+        QCOMPARE(FileMode(db), 0600);
+        QCOMPARE(FileMode(db + QStringLiteral("-wal")), 0600);
+        m_chosenFile = ExpectedFile();
+        TScopedMessageRecorder rec;
+        QVERIFY(RestoreDatabase(m_db->Link()));
+        QCOMPARE(FileMode(db), 0600);
+        // a folder made for the database is the owner's only
+        TConnectionParams p = m_db->Params();
+        p.Server = m_dir->filePath(QStringLiteral("新/数据/QZ.sqlite"));
+        TQZDatabase fresh(QStringLiteral("QZFreshFolder"));
+        QVERIFY(fresh.Open(p, true));
+        QCOMPARE(FileMode(QFileInfo(p.Server).absolutePath()), 0700);
+        QCOMPARE(FileMode(p.Server), 0600);
     }
 };
 

@@ -1,6 +1,7 @@
 // QZ_DB_TEST: the schema catalogue, the database it creates on each back-end,
 // and the creation of a missing database.
 #include "QZDataBaseUnit.h"
+#include "QZFileMode.h"
 #include "QZMessageService.h"
 #include "QZSchemaUnit.h"
 #include "QZTestDb.h"
@@ -18,6 +19,16 @@ namespace {
 const QString kCreateQuestion = QStringLiteral(
     "不存在《晴川房地产销售管理系统网络版》数据库，如果是安装后第一次运行，按[是]按钮就建立数据库，如果不是按[否]按钮 ?");
 const QString kCreateError = QStringLiteral("数据库建立过程发生错误");
+
+// Thrown from the creation's step hook: the process ends there, no clean-up
+// of the creation runs, and its connection simply goes away.
+struct TCutShort {};
+
+QStringList FilesBeside(const QString& file)
+{
+    const QFileInfo f(file);
+    return QDir(f.absolutePath()).entryList({f.fileName() + QLatin1Char('*')}, QDir::Files);
+}
 
 // What the database says about one table, names upper-cased.
 struct TReadColumn {
@@ -190,7 +201,11 @@ class TestSchema : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
-    void cleanup() { SetSchemaStatementSource(nullptr); }
+    void cleanup()
+    {
+        SetSchemaStatementSource(nullptr);
+        SetCreationStep(nullptr);
+    }
 
     void catalogueHoldsTheOriginalLayout()
     {
@@ -545,6 +560,77 @@ private slots:
         TScopedMessageRecorder rec;
         QVERIFY(EnsureDatabase(link, p));
         QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
+        link.Close();
+    }
+
+    void creationCutShortIsMadeWholeAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("cutAt"); // statements done when the process ends; -1: at the commit
+        QTest::newRow("before the first statement") << 0;
+        QTest::newRow("halfway") << 100;
+        QTest::newRow("at the commit") << -1;
+    }
+    void creationCutShortIsMadeWholeAtTheNextStart()
+    {
+        QFETCH(int, cutAt);
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        SetCreationStep([cutAt](int done, int total) {
+            if (done == (cutAt < 0 ? total : cutAt))
+                throw TCutShort{};
+        });
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY_THROWS_EXCEPTION(TCutShort, EnsureDatabase(link, p));
+            link.Close();
+        }
+        // Nothing that the next start could take for a whole database.
+        const TDatabaseContent left = DatabaseContent(p);
+        QVERIFY(left == TDatabaseContent::Missing || left == TDatabaseContent::Empty);
+        if (p.Backend == TBackend::SQLite)
+            QVERIFY(!QFileInfo::exists(p.Server));
+
+        // The next start asks the same question and makes it whole.
+        SetCreationStep(nullptr);
+        TScopedMessageRecorder rec;
+        QVERIFY(EnsureDatabase(link, p));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateQuestion});
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
+        QCOMPARE(TableNames(link).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
+        QCOMPARE(DatabaseContent(p), TDatabaseContent::Whole);
+        link.Close();
+        if (p.Backend == TBackend::SQLite) {
+            QCOMPARE(FilesBeside(p.Server), QStringList{QFileInfo(p.Server).fileName()}); // no temporary left
+            QCOMPARE(FileMode(p.Server), 0600);
+        }
+    }
+
+    void databaseWithSomeTablesIsRefusedUnchanged()
+    {
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        if (p.Backend == TBackend::PostgreSQL)
+            QVERIFY(TQZDatabase::CreateDatabase(p));
+        QVERIFY(link.Open(p, true));
+        // the first ten statements only, as if someone had dropped the rest
+        SetSchemaStatementSource([](const TSqlDialect& dialect) { return NewDatabaseStatements(dialect).mid(0, 10); });
+        QVERIFY(CreateTables(link));
+        SetSchemaStatementSource(nullptr);
+        const int before = int(TableNames(link).size());
+        link.Close();
+        QCOMPARE(DatabaseContent(p), TDatabaseContent::Partial);
+
+        TScopedMessageRecorder rec;
+        QVERIFY(!EnsureDatabase(link, p));
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Error));
+        const QString named = p.Backend == TBackend::SQLite ? QDir::toNativeSeparators(p.Server) : p.DatabaseName;
+        QVERIFY2(rec.Recorder.LastText().contains(QStringLiteral("“") + named), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(rec.Recorder.LastText().contains(QStringLiteral("不会修改")));
+        QVERIFY(link.Open(p));
+        QCOMPARE(int(TableNames(link).size()), before);
         link.Close();
     }
 };

@@ -148,15 +148,96 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, GetQueryValues(ds, QStringLiteral("SELECT NO_SUCH FROM T_ITEM")));
     }
 
+    void formatTemplates_data()
+    {
+        QTest::addColumn<QString>("fmt");
+        QTest::addColumn<QVariantList>("args");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("numbers in the text, texts bound")
+            << "A %s B %d C %.2f D %%" << QVariantList{"x", 42, 3.14159} << "A ? B 42 C 3.14 D %" << QVariantList{"x"};
+        QTest::newRow("quotes of the template dropped") << "X = '%s' AND Y = %s" << QVariantList{"a", "b"}
+                                                        << "X = ? AND Y = ?" << QVariantList{"a", "b"};
+        QTest::newRow("a pattern literal is one value")
+            << "N LIKE '%%%s%%'" << QVariantList{"O'Neil"} << "N LIKE ?" << QVariantList{"%O'Neil%"};
+        QTest::newRow("a literal without a value stays") << "N = 'it''s %d'" << QVariantList{7} << "N = 'it''s 7'"
+                                                         << QVariantList{};
+    }
     void formatTemplates()
     {
-        QCOMPARE(FormatSQL(QStringLiteral("A %s B %d C %.2f D %%"), {QStringLiteral("x"), 42, 3.14159}),
-                 QStringLiteral("A x B 42 C 3.14 D %"));
+        QFETCH(QString, fmt);
+        QFETCH(QVariantList, args);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        const TBoundSQL b = FormatSQL(fmt, args);
+        QCOMPARE(b.Sql, sql);
+        QCOMPARE(b.Params, params);
+    }
+
+    void formatRoutinesBindTheirTexts()
+    {
+        // a typed value that would end the literal and add a statement
+        const QString typed = QStringLiteral("x'; DELETE FROM T_ITEM; --");
         QVERIFY(ExecSQLFmt(kDataBaseAlias, QStringLiteral("UPDATE T_ITEM SET ITEM_TEXT = '%s' WHERE ITEM_ID = '%s'"),
-                           {QStringLiteral("fmt"), QStringLiteral("A2")}));
+                           {typed, QStringLiteral("A2")}));
         QCOMPARE(GetSQLStringFmt(kDataBaseAlias, QStringLiteral("SELECT ITEM_TEXT FROM T_ITEM WHERE ITEM_ID = '%s'"),
                                  {QStringLiteral("A2")}),
-                 QStringLiteral("fmt"));
+                 typed);
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM T_ITEM")), QStringLiteral("2"));
+        QVERIFY(ExecADOSQLFmt(m_db->Link(), QStringLiteral("UPDATE T_ITEM SET ITEM_NAME = %s WHERE ITEM_ID = %s"),
+                              {typed, QStringLiteral("A1")}));
+        QCOMPARE(GetADOSQLValuesFmt(m_db->Link(), QStringLiteral("SELECT ITEM_ID FROM T_ITEM WHERE ITEM_NAME LIKE '%%%s'"),
+                                    {QStringLiteral("; --")}),
+                 QStringLiteral("A1"));
+        QSqlQuery ds(m_db->Link().Handle());
+        QCOMPARE(GetQuerySQLValuesFmt(ds, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID = '%s'"),
+                                      {QStringLiteral("A1")}),
+                 typed);
+        QCOMPARE(GetQueryValuesFmt(ds, QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE ITEM_TEXT = '%s'"),
+                                   {QStringLiteral("x' OR '1'='1")})
+                     .toInt(),
+                 0);
+    }
+
+    void quotedTextsStayOneLiteral_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        const QString lone = QString(QChar(0xD800));
+        const QString low = QString(QChar(0xDC00));
+        const QString pair = QString::fromUcs4(U"\U0001F3E0");
+        const QString bad = QString(QChar::ReplacementCharacter);
+        QTest::newRow("plain") << "甲乙" << "甲乙";
+        QTest::newRow("quote") << "O'Neil" << "O'Neil";
+        QTest::newRow("quote that would end the literal") << "x' OR '1'='1" << "x' OR '1'='1";
+        QTest::newRow("backslash before a quote") << "a\\' OR 1=1 --" << "a\\' OR 1=1 --";
+        QTest::newRow("trailing backslash") << "50%_off\\" << "50%_off\\";
+        QTest::newRow("lone high surrogate before a quote") << lone + "' OR 1=1 --" << bad + "' OR 1=1 --";
+        QTest::newRow("lone low surrogate") << low + "'x" << bad + "'x";
+        QTest::newRow("high surrogate at the end") << "x" + lone << "x" + bad;
+        QTest::newRow("a pair stays") << pair + "'" << pair + "'";
+    }
+    void quotedTextsStayOneLiteral()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        // On PostgreSQL the database's sessions default to treating a
+        // backslash as an escape; the program's own sessions never do.
+        std::unique_ptr<TQZDatabase> link;
+        if (m_db->Link().Backend() == TBackend::PostgreSQL) {
+            m_db->Exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings TO off").arg(m_db->Params().DatabaseName));
+            m_db->Exec(QStringLiteral("SET escape_string_warning TO off"));
+            link = m_db->OpenSecondLink(QStringLiteral("QZQuoting"));
+        }
+        TQZDatabase& db = link ? *link : m_db->Link();
+        QSqlQuery q(db.Handle());
+        QVERIFY2(q.exec(QStringLiteral("INSERT INTO T_ITEM (ITEM_ID, ITEM_NAME) VALUES ('Q1', ") + QuotedStr(text)
+                        + QLatin1Char(')')),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID = 'Q1'")) && q.next());
+        QCOMPARE(q.value(0).toString(), stored);
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE ITEM_NAME = ") + QuotedStr(text)) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     void fillsComboBox()

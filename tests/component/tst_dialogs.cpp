@@ -82,23 +82,35 @@ private slots:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("focus");
+        const QString house = QString::fromUcs4(U"\U0001F3E0"); // no such character in the stored encoding
         QTest::newRow("server: empty name, Esc runs the check")
-            << "PSQL" << "" << "office" << true << "必须输入服务器名称" << kStillOpen << "QZEdit1";
-        QTest::newRow("server: empty user") << "PSQL" << "db1" << "" << false << "必须输入数据库用户名称" << kStillOpen
-                                            << "QZEdit3";
-        QTest::newRow("server: blanks pass as typed") << "PSQL" << "  " << "office" << false << "" << mrOk << "";
-        QTest::newRow("server: Esc with both names is OK") << "PSQL" << "db1" << "office" << true << "" << mrOk << "";
-        QTest::newRow("embedded: the default file") << "SQLITE" << "" << "" << false << "" << mrOk << "";
+            << "PSQL" << "" << "office" << "" << true << "必须输入服务器名称" << kStillOpen << "QZEdit1";
+        QTest::newRow("server: empty user") << "PSQL" << "db1" << "" << "" << false << "必须输入数据库用户名称"
+                                            << kStillOpen << "QZEdit3";
+        QTest::newRow("server: blanks pass as typed") << "PSQL" << "  " << "office" << "" << false << "" << mrOk << "";
+        QTest::newRow("server: Esc with both names is OK")
+            << "PSQL" << "db1" << "office" << "" << true << "" << mrOk << "";
+        QTest::newRow("server: Chinese user and password are kept")
+            << "PSQL" << "db1" << "用户" << "口令" << false << "" << mrOk << "";
+        QTest::newRow("server: user with a character that cannot be stored")
+            << "PSQL" << "db1" << "sa" + house << "" << false
+            << "数据库用户名称中的字符“" + house + "”不能保存，请改用其它字符" << kStillOpen << "QZEdit3";
+        QTest::newRow("server: password with a character that cannot be stored, not shown")
+            << "PSQL" << "db1" << "sa" << "pw" + house << true << "用户口令中有不能保存的字符，请改用其它字符"
+            << kStillOpen << "QZEdit2";
+        QTest::newRow("embedded: the default file") << "SQLITE" << "" << "" << "" << false << "" << mrOk << "";
     }
     void serverLinkChecks()
     {
         QFETCH(QString, driver);
         QFETCH(QString, server);
         QFETCH(QString, user);
+        QFETCH(QString, password);
         QFETCH(bool, escape);
         QFETCH(QString, message);
         QFETCH(int, result);
@@ -106,23 +118,31 @@ private slots:
         TScopedMessageRecorder rec;
         TSetServerLinkForm form;
         QString focused;
+        TServerLinkValues values;
         const int answer = Run(form, [&](QDialog& d) {
             auto& f = As<TSetServerLinkForm>(d);
             f.ComboBox_Driver->setCurrentIndex(f.ComboBox_Driver->findData(driver));
             f.QZEdit1->setFocus();
             QTest::keyClicks(f.QZEdit1, server);
-            QTest::keyClicks(f.QZEdit3, user);
+            // typed as an input method commits it (key clicks are ASCII only)
+            f.QZEdit3->insert(user);
+            f.QZEdit2->insert(password);
             if (escape)
                 QTest::keyClick(f.QZEdit1, Qt::Key_Escape);
             else
                 QTest::mouseClick(f.Button_ok, Qt::LeftButton);
             if (QApplication::focusWidget())
                 focused = QApplication::focusWidget()->objectName();
+            values = f.Values();
         });
         QCOMPARE(answer, result);
         QCOMPARE(rec.Recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!focus.isEmpty())
             QCOMPARE(focused, focus);
+        if (answer == mrOk && driver == QLatin1String("PSQL")) {
+            QCOMPARE(values.UserName, user);
+            QCOMPARE(values.Password, password);
+        }
     }
 
     void serverLinkCloseAndEnter()

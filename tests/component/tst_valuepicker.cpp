@@ -56,9 +56,10 @@ private slots:
         QZ_REQUIRE_BACKEND();
         m_db = std::make_unique<TQZTestDb>();
         QVERIFY(CreateTables(m_db->Link()));
-        for (const char* name : {"花园费", "绿化费", "花木费", "房款", "100%保证金"})
-            m_db->Exec(QStringLiteral("INSERT INTO QZ_PAY_ROOM_NAME_TABLE (PAY_ROOM_NAME) VALUES ('%1')")
-                           .arg(QString::fromUtf8(name)));
+        for (const char* name : {"花园费", "绿化费", "花木费", "房款", "100%保证金", "50%_off\\", "50a_off\\", "50%boff\\",
+                                 "50%_off"})
+            QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_PAY_ROOM_NAME_TABLE (PAY_ROOM_NAME) VALUES (?)"),
+                            {QString::fromUtf8(name)}));
         m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, "
                                   "STATUS_ORDER) VALUES ('SS2007000009','保留','中间状态',9)"));
     }
@@ -112,15 +113,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("花") << "花" << QStringList{"花园费", "花木费"};
-        QTest::newRow("empty lists all") << "" << QStringList{"100%保证金", "房款", "绿化费", "花园费", "花木费"};
-        QTest::newRow("percent is a wildcard") << "%" << QStringList{"100%保证金", "房款", "绿化费", "花园费", "花木费"};
+        QTest::newRow("empty lists all") << "" << QStringList{"100%保证金", "房款", "绿化费", "花园费", "花木费",
+                                                             "50%_off\\", "50a_off\\", "50%boff\\", "50%_off"};
+        // typed wildcards and the backslash match themselves only, alike on both back-ends
+        QTest::newRow("percent is itself") << "%" << QStringList{"100%保证金", "50%_off\\", "50%boff\\", "50%_off"};
+        QTest::newRow("underscore is itself") << "_" << QStringList{"50%_off\\", "50a_off\\", "50%_off"};
+        QTest::newRow("50%_off and a backslash") << "50%_off\\" << QStringList{"50%_off\\"};
     }
     void typedTextFiltersAndChooses()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, listed);
         TSeen seen;
-        TScopedModalRunner runner(Picker(seen, 1));
+        const int pick = int(listed.size()) - 1; // the last row listed
+        TScopedModalRunner runner(Picker(seen, pick));
         QString value = typed, id;
         SelectPayRoomName(value, id);
         QStringList sorted = seen.Values;
@@ -130,10 +136,10 @@ private slots:
         // in name order as the back-end sorts
         auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT PAY_ROOM_NAME FROM QZ_PAY_ROOM_NAME_TABLE WHERE "
                                                           "PAY_ROOM_NAME = ? OR PAY_ROOM_NAME = ? ORDER BY PAY_ROOM_NAME"),
-                           {seen.Values.value(0), seen.Values.value(1)});
+                           {seen.Values.value(0), seen.Values.value(pick)});
         QCOMPARE(FieldText(*q, 0), seen.Values.value(0));
         QCOMPARE(seen.Title, QStringLiteral("帐款名称"));
-        QCOMPARE(value, seen.Values.value(1));
+        QCOMPARE(value, seen.Values.value(pick));
         QCOMPARE(id, QStringLiteral("G"));
     }
 
@@ -209,6 +215,7 @@ private slots:
         QCOMPARE(hits("456"), QStringList{"1"});
         QCOMPARE(hits("9'9"), QStringList{"3"});
         QCOMPARE(hits("12"), QStringList());
+        QCOMPARE(hits("1_3"), QStringList()); // a typed "_" is no wildcard
 
         QString shown, cond;
         QVariantList params;

@@ -8,6 +8,8 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "EnrolFormUnit.h"
+#include "PasswordChangeFormUnit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -145,6 +147,25 @@ private slots:
         Type(form, QStringLiteral("001"), QStringLiteral("wrong"));
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您可能是非法的用户,不能登陆系统"));
         QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    void passwordAcceptedAtEnrolmentLogsOn()
+    {
+        // A password typed longer than enrolment and the password change take:
+        // what they kept is what the logon takes of the same typing.
+        const QString typed = QStringLiteral("abcdefghijklmn");
+        TEnrolForm enrol;
+        enrol.Edit_Password->setText(typed);
+        TPasswordChangeForm change(nullptr);
+        change.QZEdit1->setText(typed);
+        QCOMPARE(change.QZEdit1->text(), enrol.Edit_Password->text());
+        AddUser(QStringLiteral("004"), QStringLiteral("赵六"), enrol.Edit_Password->text(), QStringLiteral("否"),
+                QStringLiteral("有效"));
+        TScopedMessageRecorder rec;
+        TLogonForm form;
+        Type(form, QStringLiteral("004"), typed);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(SessionUserID, QStringLiteral("004"));
     }
 
     void typedTextIsNoStatement()

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QSqlQuery>
 #include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
 
@@ -191,26 +192,56 @@ private slots:
         QCOMPARE(tries, 0);
     }
 
-    void unreadableDatabaseEndsWithTheError()
+    void existingFileWithoutAllTables_data()
     {
+        QTest::addColumn<bool>("someOfOurs"); // false: only another program's table
+        QTest::newRow("none of the program's tables: they are made") << false;
+        QTest::newRow("some of them: refused, left as it is") << true;
+    }
+    void existingFileWithoutAllTables()
+    {
+        QFETCH(bool, someOfOurs);
         if (TQZTestDb::Backend() != TBackend::SQLite)
             QSKIP("embedded start-up runs on SQLite");
-        // a file that is there but holds none of the program's tables
         QDir().mkpath(QFileInfo(DefaultSQLiteFile()).absolutePath());
+        auto tables = [] {
+            TQZDatabase other(QStringLiteral("OTHER"));
+            TConnectionParams p;
+            p.Server = DefaultSQLiteFile();
+            if (!other.Open(p, true))
+                return -1;
+            QSqlQuery q(other.Handle());
+            return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) && q.next()
+                       ? q.value(0).toInt()
+                       : -1;
+        };
         {
             TQZDatabase other(QStringLiteral("OTHER"));
             TConnectionParams p;
             p.Server = DefaultSQLiteFile();
             QVERIFY(other.Open(p, true));
-            QSqlQuery(other.Handle()).exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+            QSqlQuery q(other.Handle());
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE T (A INTEGER)")));
+            if (someOfOurs)
+                QVERIFY(q.exec(CreateTableSqlFor(QStringLiteral("SYS_ID_TABLE"), other.Dialect())));
         }
+        const int before = tables();
         TScopedMessageRecorder rec;
         TQZProgram program;
+        if (!someOfOurs) {
+            // the tables are made into the file, its own table kept
+            QCOMPARE(program.Run(Quick()), 0);
+            QCOMPARE(m_dialogs.first(), QStringLiteral("EnrolForm"));
+            QVERIFY(program.MainForm());
+            QCOMPARE(tables(), before + int(OriginalSchema().Tables.size() + ExtraSchema().Tables.size()));
+            return;
+        }
         QVERIFY(program.Run(Quick()) != 0);
-        // the handler's notice, then the error itself
-        QCOMPARE(rec.Recorder.Texts().first(), QStringLiteral("数据库操作错误"));
-        QCOMPARE(int(rec.Recorder.Shown.last().kind), int(TMsgKind::Error));
         QVERIFY(!program.MainForm());
+        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Error));
+        QVERIFY2(rec.Recorder.Texts().first().contains(QDir::toNativeSeparators(DefaultSQLiteFile())),
+                 qPrintable(rec.Recorder.Texts().first()));
+        QCOMPARE(tables(), before);
     }
 
     void cancelledLogonEnds()

@@ -1,0 +1,183 @@
+// QZ_DB_TEST
+// Running numbers drawn by several workstations at the same moment: child
+// processes of this program, each with a connection of its own, save
+// numbered records into one table whose number column no database key
+// guards; every save succeeds and every number is used once.
+#include "QZMessageService.h"
+#include "QZQueryUnit.h"
+#include "QZTestDb.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWorkers = 12;
+constexpr int kSavesEach = 80;
+const char* const kWorkerSwitch = "--number-worker";
+
+// One workstation: waits for the start signal (a file), then saves `count`
+// records, each drawing its number, and prints how many were saved and
+// every message it was shown.
+int RunWorker(const QStringList& args)
+{
+    // backend, server, database, user, password, save path, count, go-file
+    if (args.size() < 10)
+        return 2;
+    TConnectionParams p;
+    p.Backend = args[2] == QLatin1String("PSQL") ? TBackend::PostgreSQL : TBackend::SQLite;
+    p.Server = args[3];
+    p.DatabaseName = args[4];
+    p.UserName = args[5];
+    p.Password = args[6];
+    const TSqlType sqlType = TSqlType(args[7].toInt());
+    const int count = args[8].toInt();
+    const QString go = args[9];
+    QTextStream out(stdout);
+
+    TQZDatabase link(kDataBaseAlias);
+    if (!link.Open(p)) {
+        out << "cannot open: " << link.LastError() << Qt::endl;
+        return 3;
+    }
+    TScopedMessageRecorder messages;
+    TQZQuery query;
+    query.setObjectName(QStringLiteral("Query"));
+    query.SetDatabaseName(kDataBaseAlias);
+    query.SetTableName(QStringLiteral("NUMBERED_TABLE"));
+    query.SetSQL(QStringLiteral("SELECT * FROM NUMBERED_TABLE WHERE 1 = 0"));
+    query.SqlType = sqlType;
+    query.SetCachedUpdates(true);
+    TQZUpdateSQL writer;
+    writer.InsertSQL = {QStringLiteral("insert into NUMBERED_TABLE (DOC_ID, WORKER, SEQ)"),
+                        QStringLiteral("values (:DOC_ID, :WORKER, :SEQ)")};
+    writer.ModifySQL = {QStringLiteral("update NUMBERED_TABLE"), QStringLiteral("set"),
+                        QStringLiteral("DOC_ID = :DOC_ID,"), QStringLiteral("WORKER = :WORKER,"),
+                        QStringLiteral("SEQ = :SEQ"), QStringLiteral("where"), QStringLiteral("DOC_ID = :OLD_DOC_ID")};
+    writer.DeleteSQL = {QStringLiteral("delete from NUMBERED_TABLE where DOC_ID = :OLD_DOC_ID")};
+    query.SetUpdateObject(&writer);
+    TInsertDataArray inserts(1);
+    inserts[0].FieldName = QStringLiteral("DOC_ID");
+    inserts[0].DisplayName = QStringLiteral("单据号");
+    inserts[0].Kind = QStringLiteral("M");
+    inserts[0].Prefix = QStringLiteral("F");
+    inserts[0].Length = 10;
+    TCheckDataArray checks(1);
+    checks[0].SQL = QStringLiteral("SELECT DOC_ID FROM NUMBERED_TABLE WHERE ");
+    checks[0].Keys[0] = TCheckFieldsData{QStringLiteral("DOC_ID"), QStringLiteral("DOC_ID"), {}, {}, QStringLiteral("C")};
+    checks[0].FocusField = QStringLiteral("DOC_ID");
+    checks[0].Message = QStringLiteral("单据号重复");
+    checks[0].Unique = true;
+    query.SetInsertData(inserts);
+    query.SetCheckData(checks);
+    query.YearMonth = QStringLiteral("200803");
+    query.OpenData();
+
+    out << "ready" << Qt::endl;
+    const QDeadlineTimer wait(30000);
+    while (!QFile::exists(go) && !wait.hasExpired())
+        QThread::msleep(5);
+
+    int saved = 0;
+    for (int i = 0; i < count; ++i) {
+        try {
+            query.AppendRecord();
+            query.FieldByName(QStringLiteral("WORKER")).SetAsString(args[1]);
+            query.FieldByName(QStringLiteral("SEQ")).SetAsInteger(i);
+            query.SaveRecord();
+            if (query.Saved)
+                ++saved;
+        } catch (const std::exception& e) {
+            out << "exception: " << e.what() << Qt::endl;
+        }
+        if (query.IsEditing())
+            query.Cancel();
+    }
+    for (const QString& text : messages.Recorder.Texts())
+        out << "message: " << text << Qt::endl;
+    out << "saved " << saved << Qt::endl;
+    return saved == count ? 0 : 1;
+}
+
+} // namespace
+
+class TestQueryNumbering : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+
+    // Half the workstations save by the statement path, half through the
+    // change cache, into the same table at the same time.
+    void manyWorkstationsDrawUniqueNumbers()
+    {
+        TQZTestDb db;
+        db.Exec(QStringLiteral("CREATE TABLE NUMBERED_TABLE (DOC_ID VARCHAR(20), WORKER VARCHAR(10), SEQ INTEGER)"));
+        const TConnectionParams& p = db.Params();
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int w = 0; w < kWorkers; ++w) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QString::fromLatin1(kWorkerSwitch), QStringLiteral("W%1").arg(w),
+                            p.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"),
+                            p.Server, p.DatabaseName, p.UserName, p.Password,
+                            QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
+                            QString::number(kSavesEach), go});
+            workers.push_back(std::move(process));
+        }
+        // A failed comparison leaves no workstation running.
+        auto stop = qScopeGuard([&] {
+            for (auto& process : workers)
+                if (process->state() != QProcess::NotRunning) {
+                    process->kill();
+                    process->waitForFinished();
+                }
+        });
+        // Everybody connected and waiting: then all start at once.
+        for (auto& process : workers) {
+            QDeadlineTimer ready(60000);
+            while (!process->canReadLine() && process->state() != QProcess::NotRunning && !ready.hasExpired())
+                process->waitForReadyRead(100);
+            QCOMPARE(process->readLine().trimmed(), QByteArray("ready"));
+        }
+        QFile(go).open(QIODevice::WriteOnly);
+        for (auto& process : workers) {
+            QVERIFY2(process->waitForFinished(120000), "a workstation did not finish");
+            const QByteArray output = process->readAll();
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0, output.constData());
+            QVERIFY2(output.endsWith(QByteArray("saved ") + QByteArray::number(kSavesEach) + '\n'), output.constData());
+        }
+
+        QSqlQuery q(db.Link().Handle());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT DOC_ID), MIN(DOC_ID), MAX(DOC_ID) "
+                                      "FROM NUMBERED_TABLE")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), kWorkers * kSavesEach);
+        QCOMPARE(q.value(1).toInt(), kWorkers * kSavesEach);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("F2008030001"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("F200803%1").arg(kWorkers * kSavesEach, 4, 10, QLatin1Char('0')));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kWorkerSwitch) == 0) {
+        QApplication app(argc, argv);
+        return RunWorker(app.arguments().mid(1));
+    }
+    QApplication app(argc, argv);
+    TestQueryNumbering test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_querynumbering.moc"
