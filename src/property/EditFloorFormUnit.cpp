@@ -55,8 +55,7 @@ void TEditFloorForm::FormShow()
     CheckData[0].Message = IsFloor ? QStringLiteral("楼层重复") : QStringLiteral("单元重复");
     if (!RegionQuery)
         return;
-    RegionQuery->SetCheckData(CheckData);
-    RegionQuery->SetFieldsData(FieldsData);
+    Borrowed.Install(RegionQuery, FieldsData, CheckData);
     if (IsEdit)
         button_editClick(this);
     if (IsAdd)

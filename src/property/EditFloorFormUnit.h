@@ -3,6 +3,7 @@
 // browser's region query and tree handed in (see RegionEditFormUnit.h for
 // the calling order). Unit and floor names are unique among one parent's
 // children ("单元重复", "楼层重复").
+#include "QZBorrowedQueryUnit.h"
 #include "QZEditUnit.h"
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
@@ -32,6 +33,8 @@ public:
 
     TFieldsDataArray FieldsData;
     TCheckDataArray CheckData;
+    // The caller's own definitions come back on its query when the editor goes.
+    TQZBorrowedDefinitions Borrowed;
 
     void button_saveClick(QObject* Sender) override;
 

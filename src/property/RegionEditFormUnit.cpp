@@ -241,8 +241,7 @@ void TRegionEditForm::FormShow()
     }
     if (!RegionQuery)
         return;
-    RegionQuery->SetCheckData(CheckData);
-    RegionQuery->SetFieldsData(FieldsData);
+    Borrowed.Install(RegionQuery, FieldsData, CheckData);
     DS->SetDataSet(RegionQuery);
     DS->UpdateControls();
     DSStateChange();

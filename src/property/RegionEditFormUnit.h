@@ -6,13 +6,15 @@
 //
 // Calling order: make it, set Rights, RegionTree, RegionQuery, IsAdd or
 // IsEdit and IsProject (in edit mode also load Editor with the node's
-// description), run it modally; afterwards read Editor back, install the
-// browser's own definitions on the region query again and cancel a change
-// still pending on it.
+// description), run it modally; afterwards read Editor back and cancel a
+// change still pending on the region query. The editor's field and check
+// definitions stay on the region query while it lives; the caller's come
+// back when it goes.
 //
 // A node's row and its description are stored in one transaction: when the
 // description cannot be stored neither is, and the editor stays in edit with
 // what was typed.
+#include "QZBorrowedQueryUnit.h"
 #include "QZEditUnit.h"
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
@@ -68,6 +70,8 @@ public:
 
     TFieldsDataArray FieldsData;
     TCheckDataArray CheckData;
+    // The caller's own definitions come back on its query when the editor goes.
+    TQZBorrowedDefinitions Borrowed;
 
     void Button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
