@@ -36,7 +36,8 @@ const QString kPictureFilter = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG 
 // The title editor is the window's own business: the data source leaves it alone.
 constexpr int kLeftAlone = 100;
 
-TFieldsData Field(const QString& name, const QString& label, const QString& type, bool visible, bool required)
+TFieldsData Field(const QString& name, const QString& label, const QString& type, bool visible, bool required,
+                  int width = 0)
 {
     TFieldsData f;
     f.FieldName = name;
@@ -44,9 +45,17 @@ TFieldsData Field(const QString& name, const QString& label, const QString& type
     f.TypeCode = type;
     f.FindType = type == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T");
     f.Visible = visible;
-    f.DisplayWidth = visible ? 0 : -2;
+    f.DisplayWidth = visible ? width : -2;
     f.Required = required;
     return f;
+}
+
+// The list's columns in the order the grid shows them.
+QStringList ListColumns(const TAttachmentKind& k)
+{
+    return {k.OrderColumn,   k.TitleColumn,  QStringLiteral("NOTE"),
+            QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"), QStringLiteral("EDIT_NAME"),
+            QStringLiteral("EDIT_DATE"), k.OwnerColumn, k.IdColumn};
 }
 
 QString ListOrder(const TAttachmentKind& k)
@@ -254,9 +263,7 @@ TQZAttachmentListForm::TQZAttachmentListForm(const TAttachmentKind& kind, QWidge
     Button_Print->setVisible(false);
 
     const TAttachmentKind& k = m_kind;
-    const QStringList columns{k.OwnerColumn, k.IdColumn, k.TitleColumn, k.OrderColumn, QStringLiteral("NOTE"),
-                              QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"),
-                              QStringLiteral("CREATE_DATE")};
+    const QStringList columns = ListColumns(k);
     QStringList values, sets;
     for (const QString& c : columns) {
         values << QLatin1Char(':') + c;
@@ -281,11 +288,11 @@ void TQZAttachmentListForm::FormCreate()
     TQZAppPopForm::FormCreate();
     const TAttachmentKind& k = m_kind;
     FieldsData = {Field(k.OrderColumn, QStringLiteral("序号"), QStringLiteral("N"), k.OrderShown, k.OrderShown),
-                  Field(k.TitleColumn, k.TitleCaption, QStringLiteral("C"), true, true),
-                  Field(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), true, false),
-                  Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), true, false),
+                  Field(k.TitleColumn, k.TitleCaption, QStringLiteral("C"), true, true, 28),
+                  Field(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), true, false, 24),
+                  Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C"), true, false, 8),
                   Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D"), true, false),
-                  Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), true, false),
+                  Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C"), true, false, 8),
                   Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D"), true, false),
                   Field(k.OwnerColumn, k.OwnerCaption, QStringLiteral("C"), false, true),
                   Field(k.IdColumn, k.IdCaption, QStringLiteral("C"), false, true)};
@@ -337,7 +344,8 @@ void TQZAttachmentListForm::FormShow()
 void TQZAttachmentListForm::ReloadAttachmentList()
 {
     Query->CloseData();
-    Query->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_kind.ListTable, m_kind.OwnerColumn)
+    Query->SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(ListColumns(m_kind).join(QLatin1Char(',')), m_kind.ListTable, m_kind.OwnerColumn)
                   + ListOrder(m_kind));
     Query->SetParams({OwnerID});
     Query->OpenData();

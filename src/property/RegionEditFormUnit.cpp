@@ -202,6 +202,9 @@ void TRegionEditForm::BuildToolBar()
                        static_cast<QWidget*>(RightAlign)})
         bar->addWidget(w);
     bar->addStretch(1);
+    // The tool bar follows the editor, not the data source's dressing.
+    SetQZTag(FontName, 100);
+    SetQZTag(FontSize, 100);
 
     connect(FontName, &QComboBox::currentTextChanged, this, [this] { FontNameChange(); });
     connect(FontSize, &QLineEdit::textChanged, this, [this] { FontSizeChange(); });
