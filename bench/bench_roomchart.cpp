@@ -15,7 +15,6 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTreeWidgetItemIterator>
 
 #include <benchmark/benchmark.h>
 
@@ -74,22 +73,14 @@ void CreateData()
     Exec(q, QStringLiteral("COMMIT"));
 }
 
-QTreeWidgetItem* NodeOf(TQZTreeView* tree, const QString& id)
-{
-    TTreeData d;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (TQZTreeView::NodeData(*it, &d) && d.ID == id)
-            return *it;
-    return nullptr;
-}
 
 void BM_PickerChart(benchmark::State& state)
 {
     SessionIsAdmin = true;
     TSelectRegionRoomForm picker;
     picker.show();
-    NodeOf(picker.QZTreeView, QStringLiteral("001"))->setExpanded(true);
-    QTreeWidgetItem* building = NodeOf(picker.QZTreeView, kBuilding);
+    picker.QZTreeView->NodeByID(QStringLiteral("001"))->setExpanded(true);
+    QTreeWidgetItem* building = picker.QZTreeView->NodeByID(kBuilding);
     for (auto _ : state) {
         picker.QZTreeView->setCurrentItem(picker.QZTreeView->RootNode); // the top node's chart is empty
         QElapsedTimer t;

@@ -9,6 +9,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestSession.h"
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
 #include "RegionEditFormUnit.h"
@@ -18,7 +19,6 @@
 #include "SelectRegionRoomFormUnit.h"
 
 #include <QDir>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -69,12 +69,7 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        SessionUserID = QStringLiteral("U1");
-        SessionUserName = QStringLiteral("张三");
-        SessionWorkDate = QStringLiteral("2024-03-05");
+        m_db = FreshSessionDb();
         SessionIsAdmin = true;
         Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE, "
                             "SUM_INSIDE_AREA) VALUES ('001', 'G001', '晴川花园', 1, '项目', 80), "
@@ -197,9 +192,7 @@ private slots:
             d.show();
             for (QTreeWidgetItemIterator it(picker.QZTreeView); *it; ++it)
                 (*it)->setExpanded(true);
-            for (QTreeWidgetItemIterator it(picker.QZTreeView); *it; ++it)
-                if (TTreeData data; TQZTreeView::NodeData(*it, &data) && data.ID == QLatin1String("001001"))
-                    picker.QZTreeView->setCurrentItem(*it);
+            picker.QZTreeView->setCurrentItem(picker.QZTreeView->NodeByID(QStringLiteral("001001")));
             picker.QZStrGrid1MouseEnterCell(3, 0);
             Save(d, QStringLiteral("room-picker"));
             return int(mrCancel);

@@ -12,6 +12,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestSession.h"
 #include "SelectItemFormUnit.h"
 #include "SelectRegionFileFormUnit.h"
 #include "SelectRegionPictureFormUnit.h"
@@ -102,12 +103,7 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        SessionUserID = QStringLiteral("U1");
-        SessionUserName = QStringLiteral("张三");
-        SessionWorkDate = QStringLiteral("2024-03-05");
+        m_db = FreshSessionDb();
         m_edit = nullptr;
         m_open.clear();
         m_save.clear();

@@ -9,6 +9,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestSession.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
@@ -42,14 +43,6 @@ void Region(const QString& id, const QString& prior, const QString& name, int or
                     {id, prior, name, order, type}));
 }
 
-QTreeWidgetItem* NodeOf(TQZTreeView& tree, const QString& id)
-{
-    TTreeData d;
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
-        if (TQZTreeView::NodeData(*it, &d) && d.ID == id)
-            return *it;
-    return nullptr;
-}
 
 int CountNodes(TQZTreeView& tree, const QString& id)
 {
@@ -96,7 +89,7 @@ struct TBrowserSide {
     // Selects a node whose node is in the tree and loads its row.
     void Select(const QString& id)
     {
-        QTreeWidgetItem* node = NodeOf(Tree, id);
+        QTreeWidgetItem* node = Tree.NodeByID(id);
         QVERIFY2(node, qPrintable(id));
         Tree.setCurrentItem(node);
         Inserts = RegionInsertData(id);
@@ -108,7 +101,7 @@ struct TBrowserSide {
         Query.SetParams({id});
         Query.OpenData();
     }
-    void Expand(const QString& id) { NodeOf(Tree, id)->setExpanded(true); }
+    void Expand(const QString& id) { Tree.NodeByID(id)->setExpanded(true); }
 };
 
 TQZFormPtr<TRegionEditForm> RegionEditor(TBrowserSide& b, bool add, bool project)
@@ -161,12 +154,7 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        SessionUserID = QStringLiteral("U1");
-        SessionUserName = QStringLiteral("张三");
-        SessionWorkDate = QStringLiteral("2024-03-05");
+        m_db = FreshSessionDb();
     }
     void cleanup() { m_db.reset(); }
 
@@ -393,7 +381,7 @@ private slots:
         QVERIFY(b.Query.IsEditing());
         QCOMPARE(Field(b.Query, "REGION_NAME"), QStringLiteral("丙"));
         QCOMPARE(f->Editor->toPlainText(), QStringLiteral("丙的说明"));
-        QVERIFY(!NodeOf(b.Tree, QStringLiteral("001")));
+        QVERIFY(!b.Tree.NodeByID(QStringLiteral("001")));
 
         m_db->Exec(QStringLiteral("ALTER TABLE QZ_REGION_TEXT_AWAY RENAME TO QZ_REGION_TEXT_TABLE"));
         rec.Recorder.Clear();
@@ -419,7 +407,7 @@ private slots:
             b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(QStringLiteral("2号楼"));
             f->button_save->click();
         }
-        QVERIFY(!NodeOf(b.Tree, QStringLiteral("001002")));
+        QVERIFY(!b.Tree.NodeByID(QStringLiteral("001002")));
         b.Expand(QStringLiteral("001"));
         QCOMPARE(CountNodes(b.Tree, QStringLiteral("001002")), 1);
         // 乙 has no children: its first one shows at once
@@ -440,7 +428,7 @@ private slots:
             b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(QStringLiteral("一号楼"));
             f->button_save->click();
         }
-        QTreeWidgetItem* renamed = NodeOf(b.Tree, QStringLiteral("001001"));
+        QTreeWidgetItem* renamed = b.Tree.NodeByID(QStringLiteral("001001"));
         QCOMPARE(renamed->text(0), QStringLiteral("一号楼"));
         QString name;
         b.Tree.GetNodeName(renamed, name);

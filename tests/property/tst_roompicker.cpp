@@ -10,10 +10,10 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestSession.h"
 #include "QZTreeViewUnit.h"
 #include "SelectRegionRoomFormUnit.h"
 
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -64,14 +64,6 @@ void Room(const QString& record, const QString& region, const QString& room, con
          {record, region, room, QStringLiteral("甲1号楼"), order, QStringLiteral("客") + room, status});
 }
 
-QTreeWidgetItem* NodeOf(TQZTreeView* tree, const QString& id)
-{
-    TTreeData d;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (TQZTreeView::NodeData(*it, &d) && d.ID == id)
-            return *it;
-    return nullptr;
-}
 
 } // namespace
 
@@ -106,10 +98,7 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        SessionUserID = QStringLiteral("U1");
+        m_db = FreshSessionDb();
         SessionCompanyName = QStringLiteral("晴川置业");
     }
     void cleanup() { m_db.reset(); }
@@ -235,8 +224,8 @@ private slots:
             d.show();
             topRows = QStringList{picker.NodeID(), QString::number(picker.Cells().size()),
                                   QString::number(picker.QZStrGrid1->RowCount())};
-            NodeOf(picker.QZTreeView, QStringLiteral("001"))->setExpanded(true);
-            picker.QZTreeView->setCurrentItem(NodeOf(picker.QZTreeView, QStringLiteral("001001")));
+            picker.QZTreeView->NodeByID(QStringLiteral("001"))->setExpanded(true);
+            picker.QZTreeView->setCurrentItem(picker.QZTreeView->NodeByID(QStringLiteral("001001")));
             for (int r = 0; r < 3; ++r) {
                 QStringList row;
                 for (int c = 0; c < picker.QZStrGrid1->ColCount(); ++c)
@@ -286,8 +275,8 @@ private slots:
             d.show();
             if (!pick)
                 return int(mrCancel);
-            NodeOf(picker.QZTreeView, QStringLiteral("001"))->setExpanded(true);
-            picker.QZTreeView->setCurrentItem(NodeOf(picker.QZTreeView, QStringLiteral("001001")));
+            picker.QZTreeView->NodeByID(QStringLiteral("001"))->setExpanded(true);
+            picker.QZTreeView->setCurrentItem(picker.QZTreeView->NodeByID(QStringLiteral("001001")));
             picker.QZStrGrid1MouseEnterCell(1, 2); // 301
             picker.RoomButtonClick();
             return d.result();
