@@ -19,6 +19,7 @@
 #include "SelectRegionRoomFormUnit.h"
 
 #include <QDir>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
