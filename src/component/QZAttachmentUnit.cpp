@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 

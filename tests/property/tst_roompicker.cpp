@@ -168,7 +168,7 @@ private slots:
     {
         QTest::addColumn<QString>("switchValue");
         QTest::addColumn<bool>("admin");
-        QTest::addColumn<bool>("managementRight");
+        QTest::addColumn<bool>("managementRight"); // of the browser's program
         QTest::addColumn<bool>("ownRows");
         QTest::addColumn<QStringList>("rooms");
         const QStringList all{"R1", "R2", "R3", "R4", "R5", "R6"};
@@ -189,8 +189,13 @@ private slots:
         if (!ownRows)
             Exec(QStringLiteral("DELETE FROM SYS_USER_STATUS_RIGHT_TABLE"));
         SaveAutoID(kIdStatusRights, switchValue);
+        Exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                            "VALUES ('U1', '张三', 'x', '否', '有效')"));
+        if (managementRight)
+            Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, CURRENCY_RIGHT) SELECT 'U1', "
+                                "COMPOSE_ID, PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = '房产和客户资料录入编辑'"));
         SessionIsAdmin = admin;
-        const TRoomStatusFilter filter = UserRoomStatusFilter(managementRight);
+        const TRoomStatusFilter filter = UserRoomStatusFilter(BrowserManagementRight());
         QCOMPARE(SessionStatusRights, switchValue == QStringLiteral("是") && !admin && !managementRight);
         QStringList shown;
         for (const TChartBlock& b : ReadRoomChartBlocks(QStringLiteral("001001"), QStringLiteral("1号楼"), filter))
