@@ -113,6 +113,8 @@ TRegionEditForm::TRegionEditForm(QWidget* owner) : TQZBasePopForm(owner)
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Editor->setAcceptRichText(true);
+    // Editable only while the row is; the caller loads the stored text before that.
+    Editor->setReadOnly(true);
     // New text is in the application's font.
     Editor->document()->setDefaultFont(QApplication::font());
     description->addWidget(Editor, 1);
