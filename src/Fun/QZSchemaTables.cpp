@@ -382,7 +382,7 @@ void Tables114To163(TCatalogueBuilder& b)
                               I("ORDER_ID"), N("REGION_HOLD_AREA", 24, 4), N("BUILD_HOLD_AREA", 24, 4),
                               I("SUM_ROOM_NUMBER"), I("SUM_CAR_NUMBER"), N("SUM_PUBLIC_AREA", 24, 4),
                               N("SUM_INSIDE_AREA", 24, 4), N("SUM_BUILD_AREA", 24, 4)}
-                + Audit(10),
+                + Audit(20), // the width of the user names they hold
             {"REGION_RECORD_ID"});
     b.Index("QZ_REGION_TABLE_INDEX", "QZ_REGION_TABLE", {"PRIOR_ID"});
     b.Table("QZ_COMPUTER_ID_TABLE", {VN("COMPUTER_NAME", 40), IN("COMPUTER_ID")}, {"COMPUTER_NAME"});

@@ -290,6 +290,15 @@ void TQZTreeView::FindNodeByID(const QString& id, const QString& text)
             (*it)->setText(0, text);
 }
 
+QTreeWidgetItem* TQZTreeView::NodeByID(const QString& id) const
+{
+    TTreeData data;
+    for (QTreeWidgetItemIterator it(const_cast<TQZTreeView*>(this)); *it; ++it)
+        if (NodeData(*it, &data) && data.ID == id)
+            return *it;
+    return nullptr;
+}
+
 void TQZTreeView::RemoveNode(QTreeWidgetItem* node)
 {
     while (node->childCount() > 0)

@@ -75,6 +75,8 @@ public:
     QTreeWidgetItem* AddTempChild(QTreeWidgetItem* node, QTreeWidgetItem* target);
     // Sets the text of every node whose ID is id.
     void FindNodeByID(const QString& id, const QString& text);
+    // The first node whose ID is id (null when the tree shows none).
+    QTreeWidgetItem* NodeByID(const QString& id) const;
     // Deletes node; refuses a node with children unless deleteChildren.
     bool DeleteNode(QTreeWidgetItem* node, bool deleteChildren);
 

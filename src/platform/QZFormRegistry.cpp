@@ -19,6 +19,7 @@ QHash<QString, QPointer<QObject>>& DataSets()
 void RegisterFormOpener(const QString& name, TFormOpener opener) { Openers().insert(name, std::move(opener)); }
 void UnregisterFormOpener(const QString& name) { Openers().remove(name); }
 bool HasFormOpener(const QString& name) { return Openers().contains(name); }
+TFormOpener FindFormOpener(const QString& name) { return Openers().value(name); }
 
 QWidget* CreateRegisteredForm(const QString& name, QWidget* owner)
 {

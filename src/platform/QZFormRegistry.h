@@ -12,6 +12,9 @@ using TFormOpener = std::function<QWidget*(QWidget* owner)>;
 void RegisterFormOpener(const QString& name, TFormOpener opener);
 void UnregisterFormOpener(const QString& name);
 bool HasFormOpener(const QString& name);
+// The opener registered under the name (empty when none), so that a test's
+// stand-in can put the real one back when it goes.
+TFormOpener FindFormOpener(const QString& name);
 // A new window of that name owned by `owner`, or null when none is registered.
 QWidget* CreateRegisteredForm(const QString& name, QWidget* owner);
 QStringList RegisteredFormNames();

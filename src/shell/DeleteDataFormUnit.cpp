@@ -206,7 +206,7 @@ QString TDeleteDataForm::ChooseProject()
     ForceFocus(m_picker.get());
     if (RunModal(*m_picker) != mrOk)
         return {};
-    return m_picker->RegionID;
+    return m_picker->ChosenRegionRecordID;
 }
 
 void TDeleteDataForm::RunStatements(const QStringList& statements)

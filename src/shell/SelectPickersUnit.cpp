@@ -310,19 +310,26 @@ TSelectRegionForm::TSelectRegionForm(QWidget* parent) : TTreePickerForm(parent, 
     QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
 }
 
-void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node)
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node)
 {
-    SetLevelStatements(node, QStringLiteral("REGION_RECORD_ID,REGION_NAME,ORDER_ID"), QStringLiteral("QZ_REGION_TABLE"),
-                       QStringLiteral("REGION_RECORD_ID"), 3);
-    if (TQZTreeView::NodeLevel(node) == 0 && ProjectRightsApply()) {
-        QZTreeView->SetTreeInfo(0,
-                                QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
-                                               "WHERE PRIOR_ID = 'G001'")
-                                    + kUserProjects,
-                                kOrderTail, {}, {}, 0);
-        QZTreeView->SetTreeParams(0, {SessionUserID});
+    tree->SetTreeInfo(0, {}, {}, {}, {}, 0);
+    tree->SetTreeInfo(1, {}, {}, {}, {}, 0);
+    const int level = TQZTreeView::NodeLevel(node);
+    const QString list = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = ");
+    if (level > 0) {
+        tree->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
+    } else if (ProjectRightsApply()) {
+        tree->SetTreeInfo(0, list + QStringLiteral("'G001'") + kUserProjects, kOrderTail, {}, {}, 0);
+        tree->SetTreeParams(0, {SessionUserID});
+    } else {
+        tree->SetTreeInfo(0, list + QStringLiteral("'G001'"), kOrderTail, {}, {}, 0);
     }
+    if (level <= 3)
+        tree->SetTreeInfo(1, QStringLiteral("SELECT Count(REGION_RECORD_ID) FROM QZ_REGION_TABLE WHERE PRIOR_ID = "), {},
+                          QStringLiteral("C"), {}, 0);
 }
+
+void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node); }
 
 void TTreePickerForm::TakeNode(QTreeWidgetItem* node, QString& id, QString& name)
 {
@@ -408,58 +415,70 @@ TSelectRegionNameRootForm::TSelectRegionNameRootForm(QWidget* parent) : TQZDialo
 {
     setObjectName(QStringLiteral("SelectRegionNameRootForm"));
     setWindowTitle(QStringLiteral("房产项目选择窗口"));
-    Query = new TQZQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->SetDatabaseName(kDataBaseAlias);
-    DS = new TQZBaseDataSource(this);
-    DS->SetDataSet(Query);
-    DBGrid = new TQZNDBGrid(this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->SetDataSource(DS);
-    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Query->DBNGride = DBGrid;
-    m_fields = {Field(QStringLiteral("REGION_NAME"), QStringLiteral("房产项目"), true),
-                Field(QStringLiteral("REGION_RECORD_ID"), QStringLiteral("项目编号"), false),
-                Field(QStringLiteral("ORDER_ID"), QStringLiteral("序号"), false)};
-    Query->SetFieldsData(m_fields);
-    DBGrid->SetFieldsData(m_fields);
-    Button_OK = MakeButton(this, QStringLiteral("Button_OK"), QStringLiteral("确定"));
-    Button_Close = MakeButton(this, QStringLiteral("Button_Close"), QStringLiteral("关闭"));
-    SetCancelButton(Button_OK);
-    auto* buttons = new QHBoxLayout;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    setFixedHeight(372);
+    setMinimumWidth(330);
+    setMaximumWidth(372);
+    resize(330, 372);
+    QZTreeView = new TQZTreeView(this);
+    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
+    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QZTreeView->setCursor(Qt::PointingHandCursor);
+    QZTreeView->setRootIsDecorated(false);
+    QPalette white = QZTreeView->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    QZTreeView->setPalette(white);
+    QZTreeView->DataBaseName = kDataBaseAlias;
+    QZTreeView->RootID = kTreeRootID;
+    QZTreeView->RootName = kRegionRootName;
+    QZTreeView->HookEvents();
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Button_ok = MakeButton(Panel1, QStringLiteral("Button_ok"), QStringLiteral("确定"));
+    SetCancelButton(Button_ok);
+    auto* buttons = new QHBoxLayout(Panel1);
     buttons->addStretch();
-    buttons->addWidget(Button_OK);
-    buttons->addWidget(Button_Close);
+    buttons->addWidget(Button_ok);
+    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid, 1);
-    layout->addLayout(buttons);
-    resize(320, 380);
-    connect(Button_OK, &QPushButton::clicked, this, QZGuarded([this] { Button_OKClick(); }, this));
-    connect(Button_Close, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(DBGrid, &QAbstractItemView::doubleClicked, this, [this] { Button_OK->click(); });
-}
-
-TSelectRegionNameRootForm::~TSelectRegionNameRootForm()
-{
-    if (Query->Active())
-        Query->CloseData();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(QZTreeView, 1);
+    layout->addWidget(Panel1);
+    // The projects have no children in this picker.
+    connect(QZTreeView, &TQZTreeView::Expanding, this, [this] { QZTreeView->SetTreeInfo(1, {}, {}, {}, {}, 0); });
+    connect(QZTreeView, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) { node->setIcon(0, {}); });
+    connect(QZTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { Button_ok->click(); });
+    connect(Button_ok, &QPushButton::clicked, this, QZGuarded([this] { Button_okClick(); }, this));
 }
 
 void TSelectRegionNameRootForm::FormShow()
 {
+    // The root only carries the projects; the tree shows them as its top nodes.
+    QZTreeView->setRootIndex({});
     QString sql = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = 'G001'");
-    QVariantList params;
-    if (ProjectRightsApply()) {
+    if (ProjectRightsApply())
         sql += kUserProjects;
-        params << SessionUserID;
-    }
-    Query->CloseData();
-    Query->SetSQL(sql + kOrderTail);
-    Query->SetParams(params);
-    Query->OpenData();
-    DBGrid->setFocus();
+    QZTreeView->SetTreeInfo(0, sql, kOrderTail, {}, {}, 0);
+    if (ProjectRightsApply())
+        QZTreeView->SetTreeParams(0, {SessionUserID});
+    QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
+    QZTreeView->LoadTree();
+    if (!QZTreeView->RootNode)
+        return;
+    QZTreeView->ExpandNode(QZTreeView->RootNode);
+    QZTreeView->setRootIndex(QZTreeView->model()->index(0, 0));
+    if (QTreeWidgetItem* first = ProjectNode(0))
+        QZTreeView->setCurrentItem(first);
+    QZTreeView->setFocus();
+}
+
+QTreeWidgetItem* TSelectRegionNameRootForm::ProjectNode(int index) const
+{
+    QTreeWidgetItem* root = QZTreeView->RootNode;
+    return root && index >= 0 && index < root->childCount() && TQZTreeView::NodeData(root->child(index))
+               ? root->child(index)
+               : nullptr;
 }
 
 void TSelectRegionNameRootForm::showEvent(QShowEvent* event)
@@ -468,15 +487,29 @@ void TSelectRegionNameRootForm::showEvent(QShowEvent* event)
     QZGuard([this] { FormShow(); }, this);
 }
 
-void TSelectRegionNameRootForm::Button_OKClick()
+void TSelectRegionNameRootForm::Button_okClick()
 {
-    if (!Query->Active() || Query->RecordCount() == 0 || Query->RecNo() == 0) {
+    QTreeWidgetItem* node = QZTreeView->currentItem();
+    TTreeData data;
+    if (!node || node == QZTreeView->RootNode || !TQZTreeView::NodeData(node, &data)) {
         ShowMsgOn(this, QStringLiteral("必须选择一个房产项目节点"));
         return;
     }
-    RegionID = Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    RegionName = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
+    ChosenIndex = QZTreeView->RootNode->indexOfChild(node);
+    ChosenRegionRecordID = data.ID;
+    ChosenRegionName = data.Name;
     done(mrOk);
+}
+
+bool PickProjectForFind(TSelectRegionNameRootForm& Picker, QString& Text, QString& Value)
+{
+    Picker.raise();
+    Picker.activateWindow();
+    if (RunModal(Picker) != mrOk)
+        return true;
+    Text = Picker.ChosenRegionName;
+    Value = Picker.ChosenRegionRecordID;
+    return false;
 }
 
 // --- TSetStatusForm -------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "QZTreeViewUnit.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -116,32 +117,44 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// --- the project picker: first-level regions only ------------------------------------
+// The statements of the project tree's levels below `node`, for every
+// window that shows the region tree under "G001": the root lists the
+// projects (only the user's own while project rights apply to him), every
+// other node its children by PRIOR_ID; nodes of the first three levels learn
+// whether they have children, the fourth level has none below it.
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node);
+
+// --- the project picker: the projects the user may see --------------------------------
+// The projects are the tree's top nodes; they have no children here. "确定"
+// is also what Esc clicks, so Esc picks the selected project.
 class TSelectRegionNameRootForm : public TQZDialog {
     Q_OBJECT
 public:
     explicit TSelectRegionNameRootForm(QWidget* parent = nullptr);
-    ~TSelectRegionNameRootForm() override;
 
-    TQZQuery* Query = nullptr;
-    TQZBaseDataSource* DS = nullptr;
-    TQZNDBGrid* DBGrid = nullptr;
-    QPushButton* Button_OK = nullptr;
-    QPushButton* Button_Close = nullptr;
+    TQZTreeView* QZTreeView = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* Button_ok = nullptr;
 
-    // The chosen project (three characters) and its name, after OK.
-    QString RegionID;
-    QString RegionName;
+    // After OK: the project's position among the listed projects (from 0),
+    // its id and its name.
+    int ChosenIndex = -1;
+    QString ChosenRegionRecordID;
+    QString ChosenRegionName;
 
-    void Button_OKClick();
+    void Button_okClick();
+    // The project node at a position of the list (null when there is none).
+    QTreeWidgetItem* ProjectNode(int index) const;
 
 protected:
     void FormShow();
     void showEvent(QShowEvent* event) override;
-
-private:
-    TFieldsDataArray m_fields;
 };
+
+// The project picker for a find dialog's chooser: on OK the text becomes the
+// project's name and the value its id; true when the picker was cancelled
+// (both then stay as they were).
+bool PickProjectForFind(TSelectRegionNameRootForm& Picker, QString& Text, QString& Value);
 
 // --- a status word -------------------------------------------------------------------
 class TSetStatusForm : public TQZDialog {

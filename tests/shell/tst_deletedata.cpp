@@ -112,9 +112,14 @@ private slots:
                 return int(QDialog::Rejected);
             ++m_picks;
             picker->show();
-            if (m_pick.isEmpty() || !picker->Query->Locate(QStringLiteral("REGION_RECORD_ID"), m_pick))
+            QTreeWidgetItem* node = nullptr;
+            for (int i = 0; picker->ProjectNode(i) && !node; ++i)
+                if (TTreeData d; TQZTreeView::NodeData(picker->ProjectNode(i), &d) && d.ID == m_pick)
+                    node = picker->ProjectNode(i);
+            if (m_pick.isEmpty() || !node)
                 return int(QDialog::Rejected);
-            picker->Button_OKClick();
+            picker->QZTreeView->setCurrentItem(node);
+            picker->Button_okClick();
             return picker->result();
         });
     }

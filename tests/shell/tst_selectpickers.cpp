@@ -38,6 +38,16 @@ QStringList FirstLevel(TQZTreeView* tree)
     return out;
 }
 
+// The projects the project picker lists, in order.
+QStringList Projects(TSelectRegionNameRootForm& picker)
+{
+    QStringList out;
+    TTreeData d;
+    for (int i = 0; TQZTreeView::NodeData(picker.ProjectNode(i), &d); ++i)
+        out << d.Name;
+    return out;
+}
+
 QStringList Column(TQZQuery& q, const QString& field)
 {
     QStringList out;
@@ -144,8 +154,10 @@ private slots:
         QStringList listed;
         TScopedModalRunner runList([&](QDialog& d) {
             d.show();
-            listed = Column(*list.Query, "REGION_NAME");
-            list.Button_OK->click();
+            listed = Projects(list);
+            if (!listed.isEmpty())
+                list.QZTreeView->setCurrentItem(list.ProjectNode(int(listed.size()) - 1));
+            QTest::keyClick(&d, Qt::Key_Escape); // Esc picks the selected project
             return d.isVisible() ? mrCancel : d.result();
         });
         const int result = RunModal(list);
@@ -155,9 +167,33 @@ private slots:
             QCOMPARE(messages.Recorder.LastText(), QStringLiteral("必须选择一个房产项目节点"));
         } else {
             QCOMPARE(result, mrOk);
-            QCOMPARE(list.RegionName, projects.first());
-            QCOMPARE(list.RegionID.size(), 3);
+            QCOMPARE(list.ChosenIndex, int(projects.size()) - 1);
+            QCOMPARE(list.ChosenRegionName, projects.last());
+            QCOMPARE(list.ChosenRegionRecordID.size(), 3);
         }
+    }
+
+    void projectPickerForFind()
+    {
+        TSelectRegionNameRootForm picker;
+        int answer = mrOk;
+        TScopedModalRunner runner([&](QDialog& d) {
+            d.show();
+            if (answer != mrOk)
+                return answer;
+            picker.QZTreeView->setCurrentItem(picker.ProjectNode(1));
+            picker.Button_ok->click();
+            return d.result();
+        });
+        QString text, value;
+        QVERIFY(!PickProjectForFind(picker, text, value));
+        QCOMPARE(text, QStringLiteral("甲"));
+        QCOMPARE(value, QStringLiteral("001"));
+        answer = mrCancel;
+        text = QStringLiteral("前");
+        QVERIFY(PickProjectForFind(picker, text, value));
+        QCOMPARE(text, QStringLiteral("前"));
+        QCOMPARE(value, QStringLiteral("001"));
     }
 
     void projectTreeRefusesTheRootAndAcceptsAFloor()

@@ -1,0 +1,47 @@
+#pragma once
+// A dialog that works on its caller's query (a region editor on the
+// browser's region query, a room editor on the room list) installs its own
+// definition arrays on that query. The query keeps arrays by reference, so
+// the dialog's must not stay installed once the dialog is gone: this keeper
+// remembers what the caller had and puts it back when it goes (declare it
+// after the arrays it installs, so that it goes first).
+#include "QZQueryUnit.h"
+
+#include <QPointer>
+
+class TQZBorrowedDefinitions {
+public:
+    TQZBorrowedDefinitions() = default;
+    TQZBorrowedDefinitions(const TQZBorrowedDefinitions&) = delete;
+    TQZBorrowedDefinitions& operator=(const TQZBorrowedDefinitions&) = delete;
+    ~TQZBorrowedDefinitions() { Restore(); }
+
+    // Installs the dialog's field and check definitions on the query.
+    void Install(TQZQuery* query, TFieldsDataArray& fields, TCheckDataArray& checks)
+    {
+        Restore();
+        m_query = query;
+        if (!query)
+            return;
+        m_fields = query->FieldsData();
+        m_checks = query->CheckData();
+        query->SetFieldsData(fields);
+        query->SetCheckData(checks);
+    }
+    // Puts the caller's definitions back (none where it had none).
+    void Restore()
+    {
+        if (!m_query)
+            return;
+        static TFieldsDataArray noFields;
+        static TCheckDataArray noChecks;
+        m_query->SetFieldsData(m_fields ? *m_fields : noFields);
+        m_query->SetCheckData(m_checks ? *m_checks : noChecks);
+        m_query = nullptr;
+    }
+
+private:
+    QPointer<TQZQuery> m_query;
+    TFieldsDataArray* m_fields = nullptr;
+    TCheckDataArray* m_checks = nullptr;
+};
