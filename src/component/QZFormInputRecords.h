@@ -3,7 +3,12 @@
 // pattern: QZFormInputUnit.h). One record per window; a window built later
 // takes its record through IQZFormInput<its record>, registered under
 // FormName. Add the record of a new such window here, in the same shape.
+#include "QZDataSet.h"
+#include "QZExcelUnit.h"
+#include "QZPrintFieldsUnit.h"
+
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 // The picture viewer: one stored picture shown in its own window.
@@ -17,4 +22,43 @@ struct TShowPictureInput {
     QString Title;
     // The stored bytes, never empty.
     QByteArray Picture;
+};
+
+// The choose-and-print window: every list and record window prints, previews,
+// designs and exports its report templates through it. The caller fills the
+// request, runs the window modally and reads nothing back; its own list keeps
+// its position (the window remembers and restores the current row).
+struct TSelectPrintTableInput {
+    static inline const QString FormName = QStringLiteral("SelectPrintTableForm");
+    static inline const QString FormCaption = QStringLiteral("打印报表选择窗口");
+    // The print slot (PRINT_INDEX) whose templates are listed.
+    QString PrintIndex;
+    // When set, only the slot's templates of this PRINT_TYPE ("M" or "MD").
+    QString PrintTypeFilter;
+    // The kind a new template gets: 1 single table ("M"), 2 master and detail ("MD").
+    int TemplateKind = 1;
+    // The designer's caption for a new template of that kind; with a second
+    // caption set as well, "新增报表" first asks which kind.
+    QString KindCaption;
+    QString SecondKindCaption;
+    // The fields a template of each kind may print.
+    TPrintFieldsArray PrintFields;
+    TPrintFieldsArray MasterDetailPrintFields;
+    // The data sets the template's "SetDataSet" lines register: "M,Form.Component"
+    // and, for master-detail prints, "D,Form.Component" (each reached through
+    // the registry of named data sets).
+    QString MasterDataSetRef;
+    QString DetailDataSetRef;
+    // The caller's list: what a data-set name nobody registered reads.
+    QPointer<TQZDataSet> DefaultDataSet;
+    // The body table of the slot (SYS_PRINT_ROOM_TABLE, …).
+    QString TemplateTable;
+    // The workbook export: offered only when enabled.
+    bool ExcelEnabled = false;
+    QPointer<TQZDataSet> ExcelDataSet;
+    QString ExcelReportName;
+    TExcelFieldArray ExcelColumns;
+    TExcelFieldArray ExcelTitleLines;
+    TExcelFieldArray ExcelFooter;
+    bool ExportRowNumbers = true;
 };
