@@ -197,6 +197,38 @@ private slots:
         QVERIFY(NodeOf(f->QZTreeView, QStringLiteral("002")));
     }
 
+    // A save refused for an empty name leaves the focus in the name's edit
+    // of the record's own panel, so that the next typing goes there.
+    void emptyNameTakesTheFocus()
+    {
+        TScopedMessageRecorder rec;
+        auto f = Open();
+        QApplication::setActiveWindow(f.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        Select(*f, QStringLiteral("G001"));
+        press(Qt::Key_F5); // a department under the company
+        press(Qt::Key_F8);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("公司名称必须有一个值")});
+        QCOMPARE(QApplication::focusWidget(), f->Edit_DeptName);
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel4);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xs"));
+        press(Qt::Key_F8);
+        QCOMPARE(Stored(QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '001'")),
+                 QStringLiteral("xs"));
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel5); // the company node's panel again
+
+        // the company record, whose name is bound on the hidden department panel too
+        rec.Recorder.Clear();
+        press(Qt::Key_F6);
+        QVERIFY(f->CompanyMode);
+        press(Qt::Key_F8);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("公司名称必须有一个值")});
+        QCOMPARE(QApplication::focusWidget(), f->Edit_CompanyName);
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel5);
+        press(Qt::Key_F9);
+    }
+
     void companyRecordAndRenaming()
     {
         QMainWindow main;
