@@ -92,6 +92,9 @@ QChar FilterEditKey(TEditTypes type, QChar key, const QString& text, bool select
 {
     const QChar refused(kRefusedKey);
     const bool control = key == QChar(kBackspaceKey) || key == QChar(kEnterKey);
+    // A field of one character has no room for a digit after a sign.
+    if ((type == etInteger || type == etFloat) && maxLength == 1 && key == QLatin1Char('-'))
+        return refused;
     switch (type) {
     case etInteger:
         if ((text.contains(QLatin1Char('-')) || key == QLatin1Char('-')) && maxLength == 0)
@@ -517,9 +520,15 @@ bool TQZEditBase::DoExit()
 
 void TQZEditBase::focusInEvent(QFocusEvent* event)
 {
-    if (m_focus.In())
+    const bool entering = m_focus.In();
+    if (entering)
         DoEnter();
     QLineEdit::focusInEvent(event);
+    // Entered by the keyboard or by the program (not by a click), the field's
+    // text is selected, so that typing replaces it (a one-character field
+    // could take no other value otherwise).
+    if (entering && event->reason() != Qt::MouseFocusReason && !(QApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
 }
 
 void TQZEditBase::focusOutEvent(QFocusEvent* event)
