@@ -326,6 +326,9 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
         QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, this)));
     const QHeaderView* header = horizontalHeader();
     painter.setFont(font());
+    // the last empty row is cut at the footer row, not drawn under it
+    painter.save();
+    painter.setClipRect(QRect(0, 0, viewport()->width(), std::max(0, limit)), Qt::IntersectClip);
     for (; room > 0 && y < limit; --room, y += h) {
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);
@@ -345,6 +348,7 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
             }
         }
     }
+    painter.restore();
 }
 
 void TQZNDBGrid::updateGeometries()
@@ -538,7 +542,7 @@ void TQZNDBGrid::SetupColumns()
 void TQZNDBGrid::AddCachedColumn(int column)
 {
     m_current.Names << ColumnFieldName(column);
-    m_current.Widths << QString::number(ColumnWidth(column));
+    m_current.Widths << QString::number(LayoutPixels(ColumnWidth(column)));
     m_current.Orders << QString::number(ColumnPosition(column));
     m_loaded.Names << QStringLiteral("1");
     m_loaded.Widths << QStringLiteral("1");
@@ -559,7 +563,7 @@ void TQZNDBGrid::ColWidthsChanged()
         return;
     for (int c = 0; c < ColumnCount(); ++c) {
         const int i = CachedIndex(ColumnFieldName(c));
-        const int pixels = ColumnWidth(c);
+        const int pixels = LayoutPixels(ColumnWidth(c));
         const int chars = PixelsToChars(pixels);
         if (i < 0) {
             if (!HiddenByWindow(c))
