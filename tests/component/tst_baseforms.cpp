@@ -453,6 +453,32 @@ private slots:
         SetChildWindowHost(nullptr);
     }
 
+    // A child window larger than the main window's area is made to fit it.
+    void childWithinTheWindowArea()
+    {
+        QMdiArea area;
+        area.resize(700, 500);
+        SetChildWindowHost([&](QWidget* child) {
+            QMdiSubWindow* sub = area.addSubWindow(child);
+            sub->show();
+        });
+        const auto noHost = qScopeGuard([] { SetChildWindowHost(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        TTestWindow* w = NewForm<TTestWindow>(&area);
+        w->resize(800, 900);
+        w->QZChild->NotTopShow = true;
+        w->QZChild->ShowForm(90);
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(area.viewport()->rect().contains(frame->geometry()));
+        QVERIFY(w->button_close->isVisible());
+        QVERIFY(area.viewport()->rect().contains(
+            area.viewport()->mapFromGlobal(w->Panel1->mapToGlobal(w->Panel1->rect().bottomRight()))));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // A notice or question raised inside a child window of the main window's
     // window area leaves the keyboard focus in that window: the control that
     // had it has it again, and the window's keys work on without a click.

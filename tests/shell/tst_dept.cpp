@@ -18,6 +18,8 @@
 #include "SelectItemFormUnit.h"
 
 #include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -227,6 +229,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f->Edit_CompanyName);
         QCOMPARE(f->PanelStack->currentWidget(), f->Panel5);
         press(Qt::Key_F9);
+    }
+
+    // The preview asks for 800 x 900: on a lower screen it shows whole.
+    void previewWithinTheScreen()
+    {
+        TDeptReport report;
+        report.Company = QStringLiteral("晴川置业");
+        report.Rows = {{1, QStringLiteral("销售部"), QString(), QStringLiteral("8001")}};
+        TDeptPreviewForm preview(report);
+        const QRect area = preview.screen()->availableGeometry();
+        QVERIFY2(area.height() < 900, "a screen lower than the preview");
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(area.contains(preview.frameGeometry()));
+        QVERIFY(preview.CloseButton()->isVisible());
+        QVERIFY(area.contains(preview.CloseButton()->mapToGlobal(preview.CloseButton()->rect().bottomRight())));
+        QVERIFY(preview.PreviewWidget()->height() > area.height() / 2);
     }
 
     void companyRecordAndRenaming()
