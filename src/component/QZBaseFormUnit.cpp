@@ -120,7 +120,6 @@ void TQZForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FitWindowOnScreen(this); // a window of its own; the main window's area fits its children
-
     QZGuard(
         [this] {
             if (!m_created)

@@ -29,6 +29,29 @@ public:
 private:
     TQZGridView* m_grid;
 };
+
+// The original's pixels of one character in the layout rows.
+constexpr double kLayoutPixelsPerChar = 6.25;
+
+double CharWidthOf(const QFont& font)
+{
+    const QFontMetricsF m(font);
+    double width = std::max(m.horizontalAdvance(QChar(0x6C49)) / 2.0, // half of 汉
+                            m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26.0);
+    for (const QChar c : QStringLiteral("0123456789"))
+        width = std::max(width, m.horizontalAdvance(c));
+    return width;
+}
+
+// A column takes half a character more than its width, so that a value of
+// capitals wider than the average still fits.
+constexpr double kColumnRoomChars = 0.5;
+
+// The room a cell's text and a column's title leave at their sides.
+int ColumnMargin(const QHeaderView* header)
+{
+    return std::max(5, 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
+}
 } // namespace
 
 TQZGridView::TQZGridView(QWidget* parent) : QTableView(parent)
@@ -80,31 +103,6 @@ QString TQZGridView::ColumnFieldName(int column) const
     const TQZField* f = ColumnField(column);
     return f ? f->FieldName() : QString();
 }
-
-namespace {
-// The original's pixels of one character in the layout rows.
-constexpr double kLayoutPixelsPerChar = 6.25;
-
-double CharWidthOf(const QFont& font)
-{
-    const QFontMetricsF m(font);
-    double width = std::max(m.horizontalAdvance(QChar(0x6C49)) / 2.0, // half of 汉
-                            m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26.0);
-    for (const QChar c : QStringLiteral("0123456789"))
-        width = std::max(width, m.horizontalAdvance(c));
-    return width;
-}
-
-// A column takes half a character more than its width, so that a value of
-// capitals wider than the average still fits.
-constexpr double kColumnRoomChars = 0.5;
-
-// The room a cell's text and a column's title leave at their sides.
-int ColumnMargin(const QHeaderView* header)
-{
-    return std::max(5, 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
-}
-} // namespace
 
 double TQZGridView::CharWidth() const
 {

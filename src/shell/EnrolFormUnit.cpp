@@ -14,7 +14,6 @@
 #include "QZThreadUnit.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -24,6 +23,8 @@
 #include <QPainter>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QList<TDefaultTemplate>& DefaultTemplates()
 {
