@@ -3,10 +3,43 @@
 #include "QZMessageService.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 const QString kNoticeCaption = QStringLiteral("提示信息");
 const QString kErrorCaption = QStringLiteral("错误信息");
+
+// The form of a widget: the window it is in, or the child window of the
+// main window's window area it belongs to.
+QWidget* FormOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+// The form the user works in: the one holding the keyboard focus, else the
+// active window, and for a main window without a focused control its active
+// child window.
+QWidget* ActiveForm()
+{
+    if (QWidget* form = FormOf(QApplication::focusWidget()))
+        return form;
+    QWidget* window = QApplication::activeWindow();
+    if (window)
+        if (auto* area = window->findChild<QMdiArea*>())
+            if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget())
+                return sub->widget();
+    return window;
+}
+
+bool CanTakeFocus(const QWidget* w)
+{
+    return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
+}
 
 bool Show(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption, const QString& text)
 {
@@ -14,12 +47,22 @@ bool Show(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption,
     r.kind = kind;
     r.caption = caption;
     r.text = text;
-    QWidget* target = useActive ? QApplication::activeWindow() : owner;
-    if (target)
-        ForceFocus(target);
+    QWidget* target = useActive ? ActiveForm() : owner;
+    // The control the user was in gets the focus back when the box closes,
+    // so that the window's keys work on at once (a check that names another
+    // control moves the focus there afterwards).
+    QPointer<QWidget> had;
+    if (target) {
+        QWidget* previous = ForceFocus(target);
+        if (previous && (previous == target || target->isAncestorOf(previous)))
+            had = previous;
+    }
     r.owner = target;
     r.topMost = kind != TMsgKind::Plain;
-    return MessageService().Show(r);
+    const bool answer = MessageService().Show(r);
+    if (had && CanTakeFocus(had) && QApplication::focusWidget() != had)
+        had->setFocus(Qt::OtherFocusReason);
+    return answer;
 }
 } // namespace
 
@@ -39,10 +82,20 @@ void ShowPlainMsg(const QString& text) { Show(TMsgKind::Plain, nullptr, false, k
 QWidget* ForceFocus(QWidget* window)
 {
     QWidget* previous = QApplication::focusWidget();
-    if (window) {
-        window->activateWindow();
-        window->raise();
+    if (!window)
+        return previous;
+    window->window()->activateWindow();
+    window->window()->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    // A window that holds the focus already keeps it where it is; otherwise
+    // the control it had last takes it, or the window itself.
+    if (previous && (previous == window || window->isAncestorOf(previous)))
+        return previous;
+    QWidget* last = window->focusWidget();
+    if (last && last != window && window->isAncestorOf(last) && CanTakeFocus(last))
+        last->setFocus(Qt::OtherFocusReason);
+    else
         window->setFocus(Qt::OtherFocusReason);
-    }
     return previous;
 }

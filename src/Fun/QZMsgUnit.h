@@ -1,6 +1,9 @@
 #pragma once
 // The program's message boxes: "提示信息" for notices and questions,
-// "错误信息" for errors; always on top, owned by the active window.
+// "错误信息" for errors; always on top, owned by the form the user works in
+// (a child window of the main window, or a window of its own), which keeps
+// the keyboard focus: when the box closes, the control that had it has it
+// again.
 #include <QString>
 #include <QWidget>
 
@@ -13,5 +16,7 @@ void ShowErrorMsgOn(QWidget* owner, const QString& text);
 // A plain box over the application window (caption "提示信息", warning icon,
 // not top-most): used where the program cannot go on.
 void ShowPlainMsg(const QString& text);
-// Gives the window the keyboard focus; returns the widget that had it.
+// Gives the window the keyboard focus (a window that has it already keeps it
+// on its control; otherwise its last focused control takes it); returns the
+// widget that had it.
 QWidget* ForceFocus(QWidget* window);

@@ -2,22 +2,31 @@
 
 #include "QZInstallation.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace {
 const QString kPrefix = QStringLiteral("pbkdf2-sha256");
 constexpr int kHashBytes = 32;
 constexpr int kSaltBytes = 16;
+} // namespace
 
-QByteArray Derive(const QString& password, const QByteArray& salt, int iterations)
+QByteArray DerivePbkdf2Sha256(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kHashBytes);
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(kHashBytes, Qt::Uninitialized);
+    if (iterations < 1
+        || PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                             int(salt.size()), iterations, EVP_sha256(), kHashBytes,
+                             reinterpret_cast<unsigned char*>(key.data()))
+               != 1)
+        return {};
+    return key;
 }
 
+namespace {
 bool ConstantTimeEquals(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size())
@@ -43,7 +52,7 @@ QString HashPassword(const QString& password)
         salt[i] = char(QRandomGenerator::system()->bounded(256));
     const int iterations = PasswordHashIterations();
     return QStringList{kPrefix, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(Derive(password, salt, iterations).toBase64())}
+                       QString::fromLatin1(DerivePbkdf2Sha256(password, salt, iterations).toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -60,7 +69,7 @@ bool VerifyPassword(const QString& password, const QString& stored)
     const QStringList parts = stored.split(QLatin1Char('$'));
     const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts.at(3).toLatin1());
-    return ConstantTimeEquals(Derive(password, salt, parts.at(1).toInt()), expected);
+    return ConstantTimeEquals(DerivePbkdf2Sha256(password, salt, parts.at(1).toInt()), expected);
 }
 
 QString RandomInitialPassword(int length)

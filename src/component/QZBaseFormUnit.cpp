@@ -6,6 +6,7 @@
 #include "QZErrorUnit.h"
 #include "QZMsgUnit.h"
 #include "QZQueryUnit.h"
+#include "QZScreenFit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSetFormUnit.h"
 #include "QZTag.h"
@@ -118,6 +119,7 @@ void TQZForm::done(int r) { SetModalResult(r); }
 void TQZForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    FitWindowOnScreen(this); // a window of its own; the main window's area fits its children
     QZGuard(
         [this] {
             if (!m_created)

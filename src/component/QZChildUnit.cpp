@@ -13,6 +13,7 @@
 #include "QZNDBGridUnit.h"
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
+#include "QZScreenFit.h"
 #include "QZTag.h"
 
 #include <QAbstractSpinBox>
@@ -492,10 +493,17 @@ qint64 TQZChild::ShowForm(int Mode)
                 sub->show();
             }
         }
-        if (QZTag(form) == 10)
-            Place(-4, -4);
-        else
+        if (QZTag(form) == 10) {
+            Place(-4, -4); // its border just out of sight, as designed
+        } else {
             Place(m_left, m_top);
+            // A window larger than the main window's area is made to fit it,
+            // one of its own to fit the screen.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+                FitChildFrame(sub);
+            else if (form->isWindow())
+                FitWindowOnScreen(form);
+        }
         return m_handle;
     } catch (...) {
         PostChildMessage(kCloseFormMessage, m_handle);

@@ -112,12 +112,9 @@ void TQZButtonEditBase::focusInEvent(QFocusEvent* event)
 {
     const bool entering = !Entered();
     TQZEditBase::focusInEvent(event);
-    if (!entering)
-        return;
-    if (!m_directInput)
+    // the text is selected on entry only where the user may type
+    if (entering && !m_directInput)
         deselect();
-    else if (event->reason() != Qt::MouseFocusReason && !(QApplication::mouseButtons() & Qt::LeftButton))
-        selectAll();
 }
 
 void TQZButtonEditBase::changeEvent(QEvent* event)

@@ -1,10 +1,18 @@
 #include "QZDialogUnit.h"
 
+#include "QZScreenFit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 TQZDialog::TQZDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+void TQZDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitWindowOnScreen(this);
+}
 
 void TQZDialog::keyPressEvent(QKeyEvent* event)
 {

@@ -25,6 +25,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Shown within the screen's available area.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<QAbstractButton> m_cancelButton;

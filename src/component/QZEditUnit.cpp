@@ -23,6 +23,27 @@
 namespace {
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// A line edit's length limit (0: none). The line edit sets its text again for
+// a new limit, which drops the selection (a combo box's completion among
+// them): the limit is set only when it changes, keeping caret and selection.
+void SetLineEditLimit(QLineEdit* edit, int maxLength)
+{
+    const int limit = maxLength > 0 ? maxLength : 32767;
+    if (!edit || edit->maxLength() == limit)
+        return;
+    const int cursor = edit->cursorPosition();
+    const int start = edit->selectionStart();
+    const int selected = int(edit->selectedText().size());
+    edit->setMaxLength(limit);
+    if (start >= 0 && start + selected <= edit->text().size()) {
+        edit->setSelection(start, selected);
+        if (cursor == start)
+            edit->setSelection(start + selected, -selected);
+    } else {
+        edit->setCursorPosition(qMin(cursor, int(edit->text().size())));
+    }
+}
+
 QChar DecimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
@@ -71,6 +92,9 @@ QChar FilterEditKey(TEditTypes type, QChar key, const QString& text, bool select
 {
     const QChar refused(kRefusedKey);
     const bool control = key == QChar(kBackspaceKey) || key == QChar(kEnterKey);
+    // A field of one character has no room for a digit after a sign.
+    if ((type == etInteger || type == etFloat) && maxLength == 1 && key == QLatin1Char('-'))
+        return refused;
     switch (type) {
     case etInteger:
         if ((text.contains(QLatin1Char('-')) || key == QLatin1Char('-')) && maxLength == 0)
@@ -112,6 +136,15 @@ QChar FilterTimeKey(QChar key)
     if (IsDigit(key) || key == QLatin1Char(':') || key == QChar(kBackspaceKey) || key == QChar(kEnterKey))
         return key;
     return QChar(kRefusedKey);
+}
+
+bool IsEditingShortcut(const QKeyEvent* event)
+{
+    for (const auto keys : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                            QKeySequence::Undo, QKeySequence::Redo})
+        if (event->matches(keys))
+            return true;
+    return false;
 }
 
 bool KeyCharacter(const QKeyEvent* event, QChar& key)
@@ -263,21 +296,7 @@ int TQZEditBase::MaxLength() const { return m_maxLength; }
 void TQZEditBase::SetMaxLength(int length)
 {
     m_maxLength = qMax(0, length);
-    const int limit = m_maxLength > 0 ? m_maxLength : 32767;
-    if (maxLength() == limit)
-        return;
-    // the line edit sets its text again for a new limit; keep caret and selection
-    const int cursor = cursorPosition();
-    const int start = selectionStart();
-    const int selected = int(selectedText().size());
-    setMaxLength(limit);
-    if (start >= 0 && start + selected <= text().size()) {
-        setSelection(start, selected);
-        if (cursor == start)
-            setSelection(start + selected, -selected);
-    } else {
-        setCursorPosition(qMin(cursor, int(text().size())));
-    }
+    SetLineEditLimit(this, m_maxLength);
 }
 
 bool TQZEditBase::FiltersText() const { return IsNumericEditType(m_editType); }
@@ -429,7 +448,7 @@ void TQZEditBase::keyPressEvent(QKeyEvent* event)
     }
 
     const bool selectionFromStart = hasSelectedText() && selectionStart() == 0;
-    QChar key = FilterChar(ch, text(), selectionFromStart);
+    QChar key = IsEditingShortcut(event) ? ch : FilterChar(ch, text(), selectionFromStart);
     if (!KeyPressed(key, event)) {
         event->accept();
         return;
@@ -501,9 +520,15 @@ bool TQZEditBase::DoExit()
 
 void TQZEditBase::focusInEvent(QFocusEvent* event)
 {
-    if (m_focus.In())
+    const bool entering = m_focus.In();
+    if (entering)
         DoEnter();
     QLineEdit::focusInEvent(event);
+    // Entered by the keyboard or by the program (not by a click), the field's
+    // text is selected, so that typing replaces it (a one-character field
+    // could take no other value otherwise).
+    if (entering && event->reason() != Qt::MouseFocusReason && !(QApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
 }
 
 void TQZEditBase::focusOutEvent(QFocusEvent* event)
@@ -580,11 +605,7 @@ void TQZCustomComboBox::SetMaxLength(int length)
     ApplyMaxLength();
 }
 
-void TQZCustomComboBox::ApplyMaxLength()
-{
-    if (QLineEdit* edit = lineEdit())
-        edit->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
-}
+void TQZCustomComboBox::ApplyMaxLength() { SetLineEditLimit(lineEdit(), m_maxLength); }
 
 void TQZCustomComboBox::ApplyColor()
 {
@@ -634,7 +655,7 @@ bool TQZCustomComboBox::FilterKeyEvent(QKeyEvent* event)
     const QString text = edit ? edit->text() : currentText();
     const bool selectionFromStart = edit && edit->hasSelectedText() && edit->selectionStart() == 0;
     int length = m_maxLength;
-    QChar key = FilterEditKey(m_editType, ch, text, selectionFromStart, length);
+    QChar key = IsEditingShortcut(event) ? ch : FilterEditKey(m_editType, ch, text, selectionFromStart, length);
     if (length != m_maxLength)
         SetMaxLength(length);
     if (OnKeyPress)

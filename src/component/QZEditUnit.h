@@ -42,6 +42,9 @@ QChar FilterTimeKey(QChar key);
 // 1..26, else the printable character; false for keys that type nothing
 // (caret and editing keys, function keys, Tab, Alt combinations).
 bool KeyCharacter(const QKeyEvent* event, QChar& key);
+// The standard editing shortcuts (select all, copy, cut, paste, undo, redo):
+// the key filter lets them through; pasted text is filtered as typed text.
+bool IsEditingShortcut(const QKeyEvent* event);
 // Whether fields of this type take numbers or dates (input method off).
 bool IsNumericEditType(TEditTypes type);
 // The characters of `inserted` that the filter lets through when they are

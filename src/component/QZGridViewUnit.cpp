@@ -2,12 +2,14 @@
 
 #include "QZErrorUnit.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +29,29 @@ public:
 private:
     TQZGridView* m_grid;
 };
+
+// The original's pixels of one character in the layout rows.
+constexpr double kLayoutPixelsPerChar = 6.25;
+
+double CharWidthOf(const QFont& font)
+{
+    const QFontMetricsF m(font);
+    double width = std::max(m.horizontalAdvance(QChar(0x6C49)) / 2.0, // half of 汉
+                            m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26.0);
+    for (const QChar c : QStringLiteral("0123456789"))
+        width = std::max(width, m.horizontalAdvance(c));
+    return width;
+}
+
+// A column takes half a character more than its width, so that a value of
+// capitals wider than the average still fits.
+constexpr double kColumnRoomChars = 0.5;
+
+// The room a cell's text and a column's title leave at their sides.
+int ColumnMargin(const QHeaderView* header)
+{
+    return std::max(5, 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
+}
 } // namespace
 
 TQZGridView::TQZGridView(QWidget* parent) : QTableView(parent)
@@ -79,14 +104,29 @@ QString TQZGridView::ColumnFieldName(int column) const
     return f ? f->FieldName() : QString();
 }
 
-int TQZGridView::CharsToPixels(int chars)
+double TQZGridView::CharWidth() const
 {
-    return chars <= 0 ? 0 : int(std::lround(chars * 6.25));
+    return std::max(CharWidthOf(font()), CharWidthOf(horizontalHeader()->font()));
 }
 
-int TQZGridView::PixelsToChars(double pixels)
+int TQZGridView::CharsToPixels(int chars) const
 {
-    return int(std::nearbyint(pixels * 0.16));
+    return chars <= 0 ? 0
+                      : int(std::ceil((chars + kColumnRoomChars) * CharWidth())) + ColumnMargin(horizontalHeader());
+}
+
+int TQZGridView::PixelsToChars(double layoutPixels) { return int(std::nearbyint(layoutPixels * 0.16)); }
+
+int TQZGridView::LayoutPixels(int screenPixels) const
+{
+    const double chars = (screenPixels - ColumnMargin(horizontalHeader())) / CharWidth() - kColumnRoomChars;
+    return chars <= 0 ? 0 : int(std::lround(chars * kLayoutPixelsPerChar));
+}
+
+int TQZGridView::TitlePixels(const QString& title) const
+{
+    const QFontMetricsF m(horizontalHeader()->font());
+    return int(std::ceil(m.horizontalAdvance(title))) + ColumnMargin(horizontalHeader());
 }
 
 int TQZGridView::ColumnWidth(int column) const
@@ -137,13 +177,16 @@ void TQZGridView::RebuildColumns()
         const TQZField* f = ColumnField(c);
         const int fw = f->DisplayWidth();
         const bool fv = f->Visible();
+        // a column of any width shows its whole title
+        const int pixels = fw > 0 ? std::max(CharsToPixels(fw), TitlePixels(f->DisplayLabel())) : 0;
         auto it = m_columns.find(f->FieldName());
         if (it == m_columns.end()) {
-            it = m_columns.insert(f->FieldName(), TColumnState{CharsToPixels(fw), fv, fw, fv});
+            it = m_columns.insert(f->FieldName(), TColumnState{pixels, fv, fw, fv, f->DisplayLabel()});
         } else {
-            if (it->FieldWidth != fw) {
-                it->Width = CharsToPixels(fw);
+            if (it->FieldWidth != fw || it->FieldLabel != f->DisplayLabel()) {
+                it->Width = pixels;
                 it->FieldWidth = fw;
+                it->FieldLabel = f->DisplayLabel();
             }
             if (it->FieldVisible != fv) {
                 it->Visible = fv;

@@ -70,10 +70,23 @@ public:
     // The column's place on screen (0 = first), hidden columns counted.
     int ColumnPosition(int column) const;
 
-    // Widths in characters and pixels: a character counts 6.25 pixels, so
-    // that round(pixels x 0.16) gives the characters back.
-    static int CharsToPixels(int chars);
-    static int PixelsToChars(double pixels); // rounded to the nearest, ties to even
+    // Widths come in characters of the original, a double-byte character
+    // counting two. On screen a character is as wide as a digit of this
+    // grid's fonts, or as their capital letters on average, or half an
+    // ideograph, whichever is widest; a column takes half a character more
+    // and the margins of its cells and title, so that values of the width
+    // fit whatever the font, and is never narrower than its title.
+    double CharWidth() const;
+    int CharsToPixels(int chars) const;
+    // The per-user layout rows keep widths in the original's pixels, 6.25 to
+    // a character, whatever the screen: round(pixels x 0.16) gives the
+    // characters back (rounded to the nearest, ties to even).
+    static int PixelsToChars(double layoutPixels);
+    // The layout pixels of a width on screen, and the characters it shows.
+    int LayoutPixels(int screenPixels) const;
+    int ColumnChars(int column) const { return PixelsToChars(LayoutPixels(ColumnWidth(column))); }
+    // The pixels a column needs to show a title whole.
+    int TitlePixels(const QString& title) const;
 
     // Runs OnApplyCellAttr.
     virtual void ApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
@@ -116,6 +129,7 @@ private:
         bool Visible = true;
         int FieldWidth = -1;
         bool FieldVisible = true;
+        QString FieldLabel;
     };
     void FollowDataSet(int row);
     void SectionResized(int logical, int oldSize, int newSize);

@@ -331,7 +331,8 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
     const QHeaderView* header = horizontalHeader();
     painter.setFont(font());
     // The last empty row is cut at the footer, not drawn on under it.
-    painter.setClipRect(0, 0, viewport()->width(), limit);
+    painter.save();
+    painter.setClipRect(QRect(0, 0, viewport()->width(), std::max(0, limit)), Qt::IntersectClip);
     for (; room > 0 && y < limit; --room, y += h) {
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);
@@ -350,6 +351,7 @@ void TQZNDBGrid::PaintEmptyRows(QPainter& painter)
             }
         }
     }
+    painter.restore();
 }
 
 void TQZNDBGrid::updateGeometries()
@@ -545,7 +547,7 @@ void TQZNDBGrid::SetupColumns()
 void TQZNDBGrid::AddCachedColumn(int column)
 {
     m_current.Names << ColumnFieldName(column);
-    m_current.Widths << QString::number(ColumnWidth(column));
+    m_current.Widths << QString::number(LayoutPixels(ColumnWidth(column)));
     m_current.Orders << QString::number(ColumnPosition(column));
     m_loaded.Names << QStringLiteral("1");
     m_loaded.Widths << QStringLiteral("1");
@@ -566,7 +568,7 @@ void TQZNDBGrid::ColWidthsChanged()
         return;
     for (int c = 0; c < ColumnCount(); ++c) {
         const int i = CachedIndex(ColumnFieldName(c));
-        const int pixels = ColumnWidth(c);
+        const int pixels = LayoutPixels(ColumnWidth(c));
         const int chars = PixelsToChars(pixels);
         if (i < 0) {
             if (!HiddenByWindow(c))

@@ -249,6 +249,9 @@ void TQZQuery::FocusFieldControl(const QString& fieldName)
 {
     if (!m_form)
         return;
+    // Of the controls bound to the field, the first the user can type in now
+    // (a window may bind a field on two panels, one of them hidden).
+    QWidget* first = nullptr;
     for (QWidget* w : m_form->findChildren<QWidget*>()) {
         const TQZFieldDataLink* link = TQZFieldDataLink::Of(w);
         if (!link || link->DataSet() != this)
@@ -256,11 +259,17 @@ void TQZQuery::FocusFieldControl(const QString& fieldName)
         const int tag = QZTag(w);
         if (tag != 0 && tag != 2 && tag != 500 && tag != 502)
             continue;
-        if (link->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) {
+        if (link->FieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (w->isVisibleTo(w->window()) && w->isEnabled()) {
             w->setFocus();
             return;
         }
+        if (!first)
+            first = w;
     }
+    if (first)
+        first->setFocus();
 }
 
 void TQZQuery::FocusCheckControl(const TCheckData& check)

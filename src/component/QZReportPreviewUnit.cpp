@@ -5,6 +5,7 @@
 #include "QZChildUnit.h"
 #include "QZDataSet.h"
 #include "QZModalRunner.h"
+#include "QZScreenFit.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -230,6 +231,12 @@ TQZReportPreview::~TQZReportPreview()
 {
     // The preview paints on the printer: it goes first.
     delete m_preview;
+}
+
+void TQZReportPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitWindowOnScreen(this);
 }
 
 void TQZReportPreview::SetExport(std::function<void()> exporter)

@@ -82,6 +82,10 @@ public:
     QPushButton* PrintButton() const { return m_print; }
     QPushButton* CloseButton() const { return m_close; }
 
+protected:
+    // Shown within the screen's available area, whatever size it asks for.
+    void showEvent(QShowEvent* event) override;
+
 private:
     TPaint m_paint;
     QPushButton* m_print = nullptr;

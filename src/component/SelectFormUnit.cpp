@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -90,14 +91,25 @@ void TSelectForm::FitColumnWidths()
         Query_Select->Fields(i)->SetDisplayWidth(fitted.at(i));
         const int column = DBGrid->ColumnOfField(Query_Select->Fields(i)->FieldName());
         if (column >= 0)
-            DBGrid->SetColumnWidth(column, TQZGridView::CharsToPixels(fitted.at(i)));
+            DBGrid->SetColumnWidth(column, DBGrid->CharsToPixels(fitted.at(i)));
     }
+    // The window is as wide as the fitted columns, so that every title
+    // stands over its column (the screen's width permitting).
+    int columns = 0;
+    for (int c = 0; c < DBGrid->ColumnCount(); ++c)
+        if (DBGrid->ColumnVisible(c))
+            columns += DBGrid->ColumnWidth(c);
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int wanted = columns + 2 * DBGrid->frameWidth() + DBGrid->verticalScrollBar()->sizeHint().width()
+                       + margins.left() + margins.right();
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TSelectForm::showEvent(QShowEvent* event)
 {
+    FitColumnWidths(); // first: the window's width follows the columns, then the screen
     TQZDialog::showEvent(event);
-    FitColumnWidths();
     DBGrid->setFocus();
 }
 

@@ -186,4 +186,21 @@ void TDecimalForm::QueryBeforePost()
         DBEditDecimal->setFocus();
         throw EAbort();
     }
+    // A row saved as it was keeps its edit stamp.
+    if (Query->State() == TDataSetState::Edit && !Query->OldValues.isEmpty()) {
+        auto before = [this](const TQZField& f) { return Query->OldValues.value(f.Index()); };
+        bool changed = false;
+        for (const char* name : {"DECIMAL_NUMBER", "SET_ABANDON"})
+            if (const TQZField* f = Query->FindField(QString::fromLatin1(name)); f && f->AsString() != before(*f))
+                changed = true;
+        if (!changed)
+            for (const char* name : {"EDIT_NAME", "EDIT_DATE"})
+                if (TQZField* f = Query->FindField(QString::fromLatin1(name))) {
+                    const QString old = before(*f);
+                    if (old.isEmpty())
+                        f->Clear();
+                    else
+                        f->SetAsString(old);
+                }
+    }
 }

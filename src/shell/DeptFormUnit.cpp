@@ -427,6 +427,12 @@ void TDeptForm::QZTreeViewCollapsing(QTreeWidgetItem* node)
 
 void TDeptForm::ShowPanelOfSelection()
 {
+    // While a record is added or edited its own panel stays in front, so that
+    // a refused save leaves the user in the edit the check names.
+    if (Query->IsEditing()) {
+        PanelStack->setCurrentWidget(IsCompanyNode(CurrentNode) && CompanyMode ? Panel5 : Panel4);
+        return;
+    }
     QTreeWidgetItem* node = QZTreeView->currentItem();
     if (node)
         PanelStack->setCurrentWidget(IsCompanyNode(node) ? Panel5 : Panel4);

@@ -1,5 +1,6 @@
 #include "EnrolFormUnit.h"
 
+#include "QZBusyWait.h"
 #include "QZEditUnit.h"
 #include "QZFormRegistry.h"
 #include "QZInputMethod.h"
@@ -18,8 +19,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QList<TDefaultTemplate>& DefaultTemplates()
 {
@@ -58,7 +63,62 @@ QString TemplatesFolder()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates"));
 }
 
-TEnrolForm::TEnrolForm(QWidget* parent) : QDialog(parent)
+TEnrolPicture::TEnrolPicture(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Image1"));
+    setMinimumWidth(150);
+}
+
+void TEnrolPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double ground = r.height() * 0.78;
+    QLinearGradient sky(0, 0, 0, ground);
+    sky.setColorAt(0, QColor(0x2f, 0x6d, 0xb5));
+    sky.setColorAt(1, QColor(0xcf, 0xe3, 0xf5));
+    p.fillRect(QRectF(0, 0, r.width(), ground), sky);
+    // the sun, low on the left
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xe0, 0x8a));
+    p.drawEllipse(QPointF(r.width() * 0.25, ground * 0.30), r.width() * 0.09, r.width() * 0.09);
+    // the towers: left edge, width and height as parts of the panel
+    struct TTower {
+        double Left, Width, Height;
+        QColor Face;
+    };
+    const TTower towers[] = {{0.04, 0.22, 0.50, QColor(0x8a, 0x9b, 0xad)},
+                             {0.30, 0.26, 0.68, QColor(0xe8, 0xdc, 0xc8)},
+                             {0.60, 0.20, 0.42, QColor(0xb9, 0x8a, 0x6a)},
+                             {0.76, 0.20, 0.58, QColor(0xd7, 0xd2, 0xc6)}};
+    for (const TTower& t : towers) {
+        const QRectF body(r.width() * t.Left, ground - ground * t.Height, r.width() * t.Width, ground * t.Height);
+        p.setBrush(t.Face);
+        p.setPen(QPen(t.Face.darker(130), 1));
+        p.drawRect(body);
+        // the windows, row by row
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x4a, 0x6f, 0x94));
+        const double cell = std::max(6.0, body.width() / 4);
+        for (double y = body.top() + cell * 0.5; y + cell * 0.6 < body.bottom(); y += cell)
+            for (double x = body.left() + cell * 0.3; x + cell * 0.5 < body.right(); x += cell)
+                p.drawRect(QRectF(x, y, cell * 0.45, cell * 0.5));
+    }
+    // the lawn and the road in front
+    p.setBrush(QColor(0x6c, 0xa6, 0x4f));
+    p.drawRect(QRectF(0, ground, r.width(), r.height() - ground));
+    p.setBrush(QColor(0x5a, 0x5a, 0x5a));
+    p.drawRect(QRectF(0, ground + (r.height() - ground) * 0.45, r.width(), (r.height() - ground) * 0.25));
+    p.setPen(QPen(QColor(0xf2, 0xf2, 0xf2), 2, Qt::DashLine));
+    const double middle = ground + (r.height() - ground) * 0.575;
+    p.drawLine(QPointF(0, middle), QPointF(r.width(), middle));
+    p.setPen(QPen(palette().color(QPalette::Dark), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+TEnrolForm::TEnrolForm(QWidget* parent) : TQZDialog(parent)
 {
     setObjectName(QStringLiteral("EnrolForm"));
     setWindowTitle(QStringLiteral("注册窗口"));
@@ -106,17 +166,25 @@ TEnrolForm::TEnrolForm(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(Button_Ok);
     buttons->addWidget(Button_Close);
-    auto* top = new QVBoxLayout(this);
-    top->addWidget(hint);
-    top->addLayout(form);
-    top->addLayout(buttons);
+    Image1 = new TEnrolPicture(this);
+    auto* right = new QVBoxLayout;
+    right->addWidget(hint);
+    right->addLayout(form);
+    right->addStretch(1);
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(Image1);
+    top->addLayout(right, 1);
     connect(Button_Ok, &QPushButton::clicked, this, &TEnrolForm::Button_OkClick);
     connect(Button_Close, &QPushButton::clicked, this, &TEnrolForm::Button_CloseClick);
+    // Esc runs the checks of OK, so nothing typed is lost by a slip of the
+    // finger; "关闭F4", F4 and the close box end the program.
+    SetCancelButton(Button_Ok);
 }
 
 void TEnrolForm::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TQZDialog::showEvent(event);
     Edit_CompanyName->setFocus();
 }
 
@@ -129,7 +197,7 @@ bool TEnrolForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TQZDialog::eventFilter(watched, event);
 }
 
 void TEnrolForm::keyPressEvent(QKeyEvent* event)
@@ -142,7 +210,7 @@ void TEnrolForm::keyPressEvent(QKeyEvent* event)
         Button_Close->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQZDialog::keyPressEvent(event);
 }
 
 void TEnrolForm::Button_CloseClick() { reject(); }
@@ -238,11 +306,14 @@ void TEnrolForm::Button_OkClick()
         return;
     }
     // The administrator.
+    const QString password = text(Edit_Password);
+    QString hash;
+    RunWhileBusy(this, [&] { hash = HashPassword(password); });
     ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM SYS_USER_TABLE WHERE USE_ID = ?"), {userId});
     if (!ExecSQL(kDataBaseAlias,
                  QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT, "
                                 "CREATE_NAME, CREATE_DATE) VALUES (?, ?, ?, '是', '有效', ?, ?)"),
-                 {userId, userName, HashPassword(text(Edit_Password)), userName, SessionWorkDate})) {
+                 {userId, userName, hash, userName, SessionWorkDate})) {
         ShowMsg(QStringLiteral("用户注册错误"));
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // First-run enrolment: the company record, the first administrator with
 // every right, the numbering scheme and the default report templates.
+#include "QZDialogUnit.h"
+
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,11 +25,24 @@ const QList<TDefaultTemplate>& DefaultTemplates();
 // (QZ_TEMPLATES_DIR names another).
 QString TemplatesFolder();
 
-class TEnrolForm : public QDialog {
+// The picture on the left of the enrolment window: towers of a housing
+// estate against the sky, painted to whatever size the panel has.
+class TEnrolPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEnrolPicture(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {170, 330}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TEnrolForm : public TQZDialog {
     Q_OBJECT
 public:
     explicit TEnrolForm(QWidget* parent = nullptr);
 
+    TEnrolPicture* Image1 = nullptr;
     TQZEdit* Edit_CompanyName = nullptr;
     TQZEdit* Edit_Postcode = nullptr;
     TQZEdit* Edit_Fax = nullptr;

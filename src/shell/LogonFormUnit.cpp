@@ -1,5 +1,6 @@
 #include "LogonFormUnit.h"
 
+#include "QZBusyWait.h"
 #include "QZEditUnit.h"
 #include "QZMsgUnit.h"
 #include "QZPasswordUnit.h"
@@ -13,7 +14,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
+TLogonForm::TLogonForm(QWidget* parent) : TQZDialog(parent)
 {
     setObjectName(QStringLiteral("LogonForm"));
     setWindowTitle(QStringLiteral("用户登陆窗口"));
@@ -48,6 +49,8 @@ TLogonForm::TLogonForm(QWidget* parent) : QDialog(parent)
     top->addLayout(buttons);
     setTabOrder(UserIDBox, PasswordEdit);
     setTabOrder(PasswordEdit, ButtonOK);
+    // Esc runs the checks of OK; Cancel, F12 and the close box end the program.
+    SetCancelButton(ButtonOK);
     connect(ButtonOK, &QPushButton::clicked, this, &TLogonForm::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TLogonForm::ButtonCancelClick);
     UserIDBox->installEventFilter(this);
@@ -80,7 +83,7 @@ void TLogonForm::FormCreate()
 
 void TLogonForm::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TQZDialog::showEvent(event);
     UserIDBox->setFocus();
 }
 
@@ -93,7 +96,7 @@ bool TLogonForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TQZDialog::eventFilter(watched, event);
 }
 
 void TLogonForm::keyPressEvent(QKeyEvent* event)
@@ -106,7 +109,7 @@ void TLogonForm::keyPressEvent(QKeyEvent* event)
         ButtonCancel->click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TQZDialog::keyPressEvent(event);
 }
 
 void TLogonForm::ButtonCancelClick() { reject(); }
@@ -115,24 +118,34 @@ void TLogonForm::ButtonOKClick()
 {
     const QString user = UserIDBox->currentText().trimmed();
     const QString password = PasswordEdit->text().trimmed();
-    // The rows of that number or name; the password is checked against the
-    // stored hash, in the order the server returns the rows.
-    auto q = OpenQuery(kDataBaseAlias,
-                       QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD FROM SYS_USER_TABLE "
-                                      "WHERE (USE_ID = ? OR USE_NAME = ?) AND STOP_RIGHT = ?"),
-                       {user, user, QStringLiteral("有效")});
-    bool found = false;
-    for (bool row = q->isValid(); row; row = q->next()) {
-        if (!VerifyPassword(password, FieldText(*q, QStringLiteral("USE_PASSWORD"))))
-            continue;
-        SessionUserName = FieldText(*q, QStringLiteral("USE_NAME"));
-        SessionUserID = FieldText(*q, QStringLiteral("USE_ID"));
-        SessionIsAdmin = FieldText(*q, QStringLiteral("SYS_USER")).trimmed() == QStringLiteral("是");
-        found = true;
-        break;
+    // The rows of that number (stored in upper case, typed in either) or
+    // name, in the order the server returns them.
+    struct TCandidate {
+        QString Id, Name, Admin, Stored;
+    };
+    QList<TCandidate> candidates;
+    {
+        auto q = OpenQuery(kDataBaseAlias,
+                           QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD FROM SYS_USER_TABLE "
+                                          "WHERE (UPPER(USE_ID) = ? OR USE_NAME = ?) AND STOP_RIGHT = ?"),
+                           {user.toUpper(), user, QStringLiteral("有效")});
+        for (bool row = q->isValid(); row; row = q->next())
+            candidates.append({FieldText(*q, QStringLiteral("USE_ID")), FieldText(*q, QStringLiteral("USE_NAME")),
+                               FieldText(*q, QStringLiteral("SYS_USER")), FieldText(*q, QStringLiteral("USE_PASSWORD"))});
     }
-    q.reset();
-    if (found) {
+    // The password is checked against the stored hashes while the window
+    // stays painted.
+    qsizetype match = -1;
+    RunWhileBusy(this, [&] {
+        for (qsizetype i = 0; i < candidates.size() && match < 0; ++i)
+            if (VerifyPassword(password, candidates.at(i).Stored))
+                match = i;
+    });
+    if (match >= 0) {
+        const TCandidate& c = candidates.at(match);
+        SessionUserName = c.Name;
+        SessionUserID = c.Id;
+        SessionIsAdmin = c.Admin.trimmed() == QStringLiteral("是");
         SessionImeName = ReadRegString(kRegImes);
         accept();
         return;

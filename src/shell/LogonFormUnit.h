@@ -1,13 +1,14 @@
 #pragma once
 // The logon dialog: a user number or name and the password.
-#include <QDialog>
+#include "QZDialogUnit.h"
+
 #include <QLabel>
 #include <QPushButton>
 
 class TQZComboBox;
 class TQZEdit;
 
-class TLogonForm : public QDialog {
+class TLogonForm : public TQZDialog {
     Q_OBJECT
 public:
     explicit TLogonForm(QWidget* parent = nullptr);

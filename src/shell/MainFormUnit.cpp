@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -814,7 +816,7 @@ void TMainForm::BuildSpecialCommands()
     s("设置输入法", [this](const TCommand&) { ChooseIme(); });
     s("设置主窗口图像", [this](const TCommand&) { ChooseBackground(); });
     s("改变主窗口颜色", [this](const TCommand&) { ChooseColor(); });
-    s("帮助", [](const TCommand&) { QDesktopServices::openUrl(QUrl::fromLocalFile(SessionHelpFile)); });
+    s("帮助", [this](const TCommand&) { OpenHelp(); });
     s("关于", [this](const TCommand&) {
         std::unique_ptr<QWidget> about(CreateRegisteredForm(QStringLiteral("AboutForm"), this));
         if (auto* dialog = qobject_cast<QDialog*>(about.get()))
@@ -879,3 +881,12 @@ void TMainForm::ChooseColor()
 }
 
 void TMainForm::SetPanelColor(const QColor& color) { m_mdi->setBackground(color); }
+
+void TMainForm::OpenHelp()
+{
+    // The help file lies beside the program unless the setting names a path;
+    // when the desktop cannot show it, the user is told which file failed.
+    const QString file = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(SessionHelpFile);
+    if (!QFileInfo(file).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowMsgOn(this, QStringLiteral("帮助文件打开过程发生错误：") + QDir::toNativeSeparators(file));
+}

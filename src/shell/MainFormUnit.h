@@ -113,6 +113,7 @@ private:
     void ChooseColor();
     void ChooseIme();
     void SetPanelColor(const QColor& color);
+    void OpenHelp();
 
     QHash<QString, TCommand> m_commands;
     QHash<QString, std::function<void(const TCommand&)>> m_special;

@@ -1,5 +1,6 @@
 #include "PasswordChangeFormUnit.h"
 
+#include "QZBusyWait.h"
 #include "QZConnection.h"
 #include "QZEditUnit.h"
 #include "QZErrorUnit.h"
@@ -90,6 +91,10 @@ void TPasswordChangeForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && Button_ok->hasFocus()) {
         Key = 0;
         Button_ok->click();
+    } else if (Key == Qt::Key_Escape && !(Shift & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        // Esc runs the checks of "确定[F3]", as in the program's other dialogs.
+        Key = 0;
+        Button_ok->click();
     }
 }
 
@@ -107,7 +112,11 @@ void TPasswordChangeForm::Button_okClick()
                        QStringLiteral("SELECT USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, USE_PASSWORD FROM SYS_USER_TABLE "
                                       "WHERE USE_ID = ?"),
                        {SessionUserID});
-    if (!q->isValid() || !VerifyPassword(oldPassword, FieldText(*q, QStringLiteral("USE_PASSWORD")))) {
+    const QString stored = q->isValid() ? FieldText(*q, QStringLiteral("USE_PASSWORD")) : QString();
+    bool matches = false;
+    if (q->isValid())
+        RunWhileBusy(this, [&] { matches = VerifyPassword(oldPassword, stored); });
+    if (!matches) {
         ShowMsg(QStringLiteral("错误的老口令"));
         QZEdit3->setFocus();
         return;
@@ -128,12 +137,14 @@ void TPasswordChangeForm::Button_okClick()
         QZEdit1->setFocus();
         return;
     }
+    QString hash;
+    RunWhileBusy(this, [&] { hash = HashPassword(newPassword); });
     bool changed = false;
     try {
         QSqlQuery update(AliasDataBase(kDataBaseAlias).Handle());
         changed = update.prepare(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"));
         if (changed) {
-            update.addBindValue(HashPassword(newPassword));
+            update.addBindValue(hash);
             update.addBindValue(SessionUserID);
             // A statement that touched no row changed nothing.
             changed = update.exec() && update.numRowsAffected() == 1;

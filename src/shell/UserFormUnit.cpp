@@ -1,5 +1,7 @@
 #include "UserFormUnit.h"
 
+#include "QZBusyWait.h"
+
 #include "QZChildUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZConnection.h"
@@ -609,7 +611,10 @@ void TUserForm::button_addClick(QObject* Sender)
     if (page == SheetUser) {
         // Every new user gets a password of its own, shown once after the save.
         m_initialPassword = RandomInitialPassword();
-        m_userInserts[0].Value = HashPassword(m_initialPassword);
+        const QString password = m_initialPassword;
+        QString hash;
+        RunWhileBusy(this, [&] { hash = HashPassword(password); });
+        m_userInserts[0].Value = hash;
         DBEditUseId->SetReadOnly(false);
     } else if (page == SheetCompanyRight && m_projectId == kRootId) {
         ShowMsg(QStringLiteral("必须选择一个房产项目节点"));

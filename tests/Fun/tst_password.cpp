@@ -26,6 +26,37 @@ private slots:
         // a fresh salt every time
         QVERIFY(HashPassword(password) != stored);
     }
+    // Hashes stored by the program before its hash routine changed: they must
+    // keep their meaning, whatever computes them now.
+    void storedHashesStayValid_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("digits") << "123456"
+                                << "pbkdf2-sha256$1000$9PRRnr5i+9X5LyZpW3iPPA==$2m6UaTCZegDP3jpsRTinelIISzPOkCWGFVmqHItPWu8=";
+        QTest::newRow("chinese") << "口令一二"
+                                 << "pbkdf2-sha256$1000$PBmxvuh1Amv/VT7gBY3x/A==$quU6NtRwx5CrjmmIRDBphiNQ3cJRqp4Ka0H1jjzR5t4=";
+        QTest::newRow("empty") << ""
+                               << "pbkdf2-sha256$1000$sw6S05nacfZjb6apEBFOsA==$DY3ecucjg4sr93NuQbT+uBXLapfOGv4sjZwEqbffExU=";
+        QTest::newRow("quote, blank and dollar") << "a b$c'\""
+                                                 << "pbkdf2-sha256$1000$fL+/F2djFsrteyLtvYtKMA==$gJswNvHMu05pHP0QIjAmwHKK5/dt58KA+fJJK1BziiI=";
+        QTest::newRow("ten characters") << "0123456789"
+                                        << "pbkdf2-sha256$1000$bwqQiFGo0g3exkARq/3JYw==$osPRsUoUhDUBwvDgkWgRr1zRX3+wnonSgAK85uS4uCA=";
+        QTest::newRow("installation cost") << "pw"
+                                           << "pbkdf2-sha256$600000$XvJSgjv4mrIRyfZpbr69jQ==$/4VYc+uZjfiV99lxO8Er8BTrw8KMTbFxo6tj+wnrx+c=";
+    }
+    void storedHashesStayValid()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, stored);
+        QVERIFY(VerifyPassword(password, stored));
+        QVERIFY(!VerifyPassword(password + QLatin1Char('1'), stored));
+        // one character of the hash changed
+        QString tampered = stored;
+        const qsizetype last = tampered.size() - 10;
+        tampered[last] = tampered.at(last) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        QVERIFY(!VerifyPassword(password, tampered));
+    }
     void rejectsWhatIsNoHash()
     {
         QVERIFY(!VerifyPassword(QStringLiteral("123"), QStringLiteral("123")));

@@ -11,6 +11,7 @@
 #include "QZEditUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
+#include "QZMsgUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
@@ -20,11 +21,16 @@
 #include "QZTestRights.h"
 #include "QZUpdateSQL.h"
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -431,6 +437,100 @@ private slots:
         QVERIFY(area.subWindowList().isEmpty());
         QCOMPARE(m_main.Take(), (TNotices{{kCloseFormMessage, id}}));
         SetChildWindowHost(nullptr);
+    }
+
+    // A child window larger than the main window's area is made to fit it.
+    void childWithinTheWindowArea()
+    {
+        QMdiArea area;
+        area.resize(700, 500);
+        SetChildWindowHost([&](QWidget* child) {
+            QMdiSubWindow* sub = area.addSubWindow(child);
+            sub->show();
+        });
+        const auto noHost = qScopeGuard([] { SetChildWindowHost(nullptr); });
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        TTestWindow* w = NewForm<TTestWindow>(&area);
+        w->resize(800, 900);
+        w->QZChild->NotTopShow = true;
+        w->QZChild->ShowForm(90);
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QVERIFY(area.viewport()->rect().contains(frame->geometry()));
+        QVERIFY(w->button_close->isVisible());
+        QVERIFY(area.viewport()->rect().contains(
+            area.viewport()->mapFromGlobal(w->Panel1->mapToGlobal(w->Panel1->rect().bottomRight()))));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A notice or question raised inside a child window of the main window's
+    // window area leaves the keyboard focus in that window: the control that
+    // had it has it again, and the window's keys work on without a click.
+    void focusStaysAfterMessages()
+    {
+        Right(QStringLiteral("YYYYYYY"));
+        Rows(1);
+        QMainWindow main;
+        auto* bar = main.addToolBar(QStringLiteral("tools"));
+        auto* tool = new QToolButton(bar);
+        tool->setFocusPolicy(Qt::StrongFocus);
+        bar->addWidget(tool);
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        SetChildWindowHost([&](QWidget* child) {
+            QMdiSubWindow* sub = area->addSubWindow(child);
+            sub->show();
+            area->setActiveSubWindow(sub);
+        });
+        const auto noHost = qScopeGuard([] { SetChildWindowHost(nullptr); });
+        Activate(&main);
+        TTestWindow* w = NewForm<TTestWindow>(area);
+        w->ComposeName = kGroup;
+        w->ProgramName = kProgram;
+        w->QZChild->NotTopShow = true;
+        w->QZChild->ShowForm(90);
+        QCoreApplication::processEvents();
+        w->edName->setFocus();
+        QCOMPARE(QApplication::activeWindow(), &main);
+
+        TScopedMessageRecorder rec;
+        ShowMsg(QStringLiteral("根节点不能删除"));
+        QCOMPARE(QApplication::focusWidget(), w->edName);
+        QCOMPARE(rec.Recorder.Shown.last().owner.data(), w);
+        rec.Recorder.Answers = {false};
+        Press(Qt::Key_F7); // the delete question, answered no
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("请确认是否删除 ?"));
+        QCOMPARE(QApplication::focusWidget(), w->edName);
+        Press(Qt::Key_F5);
+        QCOMPARE(w->Query->State(), TDataSetState::Insert);
+        Press(Qt::Key_F9);
+        // the real box takes the focus while it is shown and gives it back
+        w->edName->setFocus();
+        SetMessageService(nullptr);
+        QTimer::singleShot(50, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->done(0);
+        });
+        ShowMsg(QStringLiteral("该用户是系统管理员，不能被删除"));
+        SetMessageService(&rec.Recorder);
+        QCOMPARE(main.focusWidget(), w->edName); // what the main window gives the focus back to
+        Activate(&main);
+        QCOMPARE(QApplication::focusWidget(), w->edName);
+        tool->setFocus();
+        ShowErrorMsg(QStringLiteral("出错"));
+        QCOMPARE(QApplication::focusWidget(), tool); // the box belongs to the main window's own control
+        // no control focused at all: the active child window takes the focus
+        QApplication::focusWidget()->clearFocus();
+        ShowMsg(QStringLiteral("提示"));
+        QVERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget())));
+        Press(Qt::Key_F5);
+        QCOMPARE(w->Query->State(), TDataSetState::Insert);
+        Press(Qt::Key_F9);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void navigation()

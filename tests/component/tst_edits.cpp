@@ -45,12 +45,13 @@ struct TScopedInputMethods {
     ~TScopedInputMethods() { SetInputMethodSystem(nullptr); }
 };
 
-// Types keys into a field; "\b" is Backspace, "^V" Ctrl+V, "+Ins" Shift+Insert.
+// Types keys into a field; "\b" is Backspace, "^V" Ctrl+V (any capital
+// letter after "^" with Ctrl), "+Ins" Shift+Insert.
 void Type(QWidget* w, const QString& keys)
 {
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys.mid(i, 2) == QLatin1String("^V")) {
-            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        if (keys.at(i) == QLatin1Char('^') && i + 1 < keys.size() && keys.at(i + 1).isUpper()) {
+            QTest::keyClick(w, Qt::Key(Qt::Key_A + (keys.at(i + 1).unicode() - 'A')), Qt::ControlModifier);
             ++i;
         } else if (keys.mid(i, 4) == QLatin1String("+Ins")) {
             QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
@@ -100,7 +101,12 @@ private slots:
         QTest::newRow("integer: backspace") << int(etInteger) << "12" << false << "\b" << "1";
         QTest::newRow("integer: selection replaced by anything") << int(etInteger) << "-12" << true << "x" << "x";
         QTest::newRow("integer: selection replaced by minus") << int(etInteger) << "-12" << true << "-" << "-";
-        QTest::newRow("integer: ctrl+v refused") << int(etInteger) << "12" << false << "^V" << "12";
+        // the editing shortcuts pass the filter; pasted text is filtered
+        QTest::newRow("integer: ctrl+v pastes the digits") << int(etInteger) << "12" << false << "^V" << "1299";
+        QTest::newRow("integer: ctrl+a selects all") << int(etInteger) << "12" << false << "^A5" << "5";
+        QTest::newRow("float: ctrl+a selects all") << int(etFloat) << "1.5" << false << "^A7" << "7";
+        QTest::newRow("date: ctrl+a selects all") << int(etDate) << "2024-01-01" << false << "^A3" << "3";
+        QTest::newRow("date: ctrl+z undoes") << int(etDate) << "2024" << false << "5^Z" << "2024";
         QTest::newRow("float: comma becomes the separator") << int(etFloat) << "1" << false << ",5" << "1.5";
         QTest::newRow("float: second separator refused") << int(etFloat) << "1.5" << false << ",." << "1.5";
         QTest::newRow("float: letters and second minus refused") << int(etFloat) << "-2" << false << "a-3" << "-23";

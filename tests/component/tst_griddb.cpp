@@ -179,8 +179,10 @@ private slots:
         QVERIFY(FormMemo->DBImage1->isVisibleTo(FormMemo));
         QVERIFY(!FormMemo->DBMemo1->isVisibleTo(FormMemo));
         QCOMPARE(FormMemo->DBImage1->Picture().size(), QSize(8, 8));
-        // The picture cell shows the picture stretched.
-        const QRect cell = m_grid->visualRect(m_grid->model()->index(0, m_grid->ColumnOfField(QStringLiteral("NOTE_PIC"))));
+        // The picture cell shows the picture stretched (scrolled into view).
+        const QModelIndex picture = m_grid->model()->index(0, m_grid->ColumnOfField(QStringLiteral("NOTE_PIC")));
+        m_grid->scrollTo(picture);
+        const QRect cell = m_grid->visualRect(picture);
         m_grid->clearSelection();
         const QImage img = m_grid->viewport()->grab().toImage();
         QCOMPARE(img.pixelColor(cell.center()), QColor(Qt::red));

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(w.Grid.model()->headerData(w.Col("ROOM_NAME"), Qt::Horizontal).toString(), QStringLiteral("房间名称"));
         QVERIFY(w.Grid.ColumnVisible(w.Col("ROOM_NAME")));
         QVERIFY(!w.Grid.ColumnVisible(w.Col("ROOM_KEY")));
-        QCOMPARE(TQZGridView::PixelsToChars(w.Grid.ColumnWidth(w.Col("ROOM_NAME"))), 20);
+        QCOMPARE(w.Grid.ColumnChars(w.Col("ROOM_NAME")), 20);
         QCOMPARE(w.Grid.FooterDisplayText(w.Col("ROOM_ID")), QStringLiteral("合计:"));
         QCOMPARE(w.Grid.FooterDisplayText(w.Col("ROOM_NAME")), QStringLiteral("3"));
         QCOMPARE(w.Grid.FooterDisplayText(w.Col("ROOM_MONEY")), QStringLiteral("300000.3"));
@@ -121,41 +121,49 @@ private slots:
     // width comes back for that user only.
     void widthKeptPerUser()
     {
-        int widened = 0;
+        int widened = 0; // in the layout's pixels
         {
             TListWindow w(QStringLiteral("G001"));
-            widened = w.Grid.ColumnWidth(w.Col("ROOM_NAME")) + 20;
-            w.DragWidth("ROOM_NAME", widened);
+            const int screen = w.Grid.ColumnWidth(w.Col("ROOM_NAME")) + 20;
+            w.DragWidth("ROOM_NAME", screen);
+            widened = w.Grid.LayoutPixels(screen);
             w.Close();
         }
         // Every column but the one the window hides itself.
         QCOMPARE(RowCount(QStringLiteral("USE_ID = ?"), {QStringLiteral("G001")}), 4);
         QCOMPARE(RowCount(QStringLiteral("FIELD_NAME = 'ROOM_KEY'")), 0);
         QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")).toInt(), widened);
-        {
+        // Reopened without a change, the column shows the same width every
+        // time and nothing new is written.
+        int shown = -1;
+        for (int session = 0; session < 2; ++session) {
             TListWindow again(QStringLiteral("G001"));
-            QCOMPARE(TQZGridView::PixelsToChars(again.Grid.ColumnWidth(again.Col("ROOM_NAME"))),
-                     TQZGridView::PixelsToChars(widened));
+            QCOMPARE(again.Grid.ColumnChars(again.Col("ROOM_NAME")), TQZGridView::PixelsToChars(widened));
+            if (shown >= 0)
+                QCOMPARE(again.Grid.ColumnWidth(again.Col("ROOM_NAME")), shown);
+            shown = again.Grid.ColumnWidth(again.Col("ROOM_NAME"));
             QVERIFY(!again.Grid.ColumnVisible(again.Col("ROOM_KEY")));
-            // Reopening without a change writes nothing new.
             again.Close();
+            QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")).toInt(), widened);
         }
-        QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")).toInt(), widened);
         TListWindow other(QStringLiteral("G002"));
-        QCOMPARE(TQZGridView::PixelsToChars(other.Grid.ColumnWidth(other.Col("ROOM_NAME"))), 20);
+        QCOMPARE(other.Grid.ColumnChars(other.Col("ROOM_NAME")), 20);
     }
 
     // A column narrowed to 8 pixels is hidden at the next opening and its row
     // deleted; a column with a sum footer stays, at width 0, with its sum.
     void narrowColumnsHiddenSumKept()
     {
+        int narrow = 0;
         {
             TListWindow w(QStringLiteral("G001"));
             w.DragWidth("NOTE", 8);
             w.DragWidth("ROOM_MONEY", 8);
+            narrow = w.Grid.LayoutPixels(8);
             w.Close();
         }
-        QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("NOTE")), QStringLiteral("8"));
+        QVERIFY(narrow <= 10);
+        QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("NOTE")), QString::number(narrow));
         TListWindow w(QStringLiteral("G001"));
         QVERIFY(!w.Grid.ColumnVisible(w.Col("NOTE")));
         QCOMPARE(RowCount(QStringLiteral("FIELD_NAME = 'NOTE'")), 0);
@@ -177,7 +185,7 @@ private slots:
         {
             TListWindow w(QStringLiteral("G001"));
             QVERIFY(!w.Grid.ColumnVisible(w.Col("NOTE")));
-            QCOMPARE(TQZGridView::PixelsToChars(w.Grid.ColumnWidth(w.Col("ROOM_ID"))), 16); // 100 px
+            QCOMPARE(w.Grid.ColumnChars(w.Col("ROOM_ID")), 16); // 100 px
             w.DragWidth("ROOM_ID", 160);
             w.Close();
         }
@@ -193,16 +201,20 @@ private slots:
                        .arg(kLayoutTable, kForm));
         {
             TListWindow w(QStringLiteral("G001"));
-            w.DragWidth("ROOM_NAME", w.Grid.ColumnWidth(w.Col("ROOM_NAME")) + 6); // one character
+            // one character of this screen
+            w.DragWidth("ROOM_NAME", w.Grid.ColumnWidth(w.Col("ROOM_NAME")) + int(w.Grid.CharWidth()));
             w.Close();
         }
         QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")), QStringLiteral("150"));
+        int wide = 0;
         {
             TListWindow w(QStringLiteral("G001"));
-            w.DragWidth("ROOM_NAME", 200);
+            const int screen = w.Grid.ColumnWidth(w.Col("ROOM_NAME")) + int(8 * w.Grid.CharWidth());
+            w.DragWidth("ROOM_NAME", screen);
+            wide = w.Grid.LayoutPixels(screen);
             w.Close();
         }
-        QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")), QStringLiteral("200"));
+        QCOMPARE(StoredWidth(QStringLiteral("G001"), QStringLiteral("ROOM_NAME")), QString::number(wide));
     }
 
     void columnOrderKept()
@@ -247,13 +259,13 @@ private slots:
             QCOMPARE(RowCount(QStringLiteral("USE_ID = 'G001'")), 0);
             QCOMPARE(RowCount(QStringLiteral("USE_ID = 'G002'")), 1);
             // The window keeps its columns and saves nothing when it closes.
-            QCOMPARE(TQZGridView::PixelsToChars(w.Grid.ColumnWidth(w.Col("ROOM_NAME"))), TQZGridView::PixelsToChars(300));
+            QCOMPARE(w.Grid.ColumnChars(w.Col("ROOM_NAME")), TQZGridView::PixelsToChars(w.Grid.LayoutPixels(300)));
             w.DragWidth("ROOM_NAME", 40);
             w.Close();
         }
         QCOMPARE(RowCount(QStringLiteral("USE_ID = 'G001'")), 0);
         TListWindow w(QStringLiteral("G001"));
-        QCOMPARE(TQZGridView::PixelsToChars(w.Grid.ColumnWidth(w.Col("ROOM_NAME"))), 20);
+        QCOMPARE(w.Grid.ColumnChars(w.Col("ROOM_NAME")), 20);
     }
 
     void restoreDefaultForAll()

@@ -107,6 +107,61 @@ private slots:
         SessionAccountFormat = false;
     }
 
+    // A width in characters of the original (a double-byte character counts
+    // two) becomes pixels by the grid's own font: a title and a value of the
+    // width read whole at any font size.
+    void columnWidthsByFontMetrics_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("9 pt") << 9 << QString();
+        QTest::newRow("16 pt") << 16 << QString();
+        QTest::newRow("monospace 11 pt") << 11 << QStringLiteral("Monospace");
+    }
+    void columnWidthsByFontMetrics()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(QString, family);
+        TQZDataSet ds;
+        ds.SetSQL(QStringLiteral("SELECT 'ADMC01' AS USE_ID, '有效' AS STOP_RIGHT, '欧阳李销售张王赵钱孙' AS USE_NAME, "
+                                 "'2026-12-21' AS EDIT_DATE FROM T_PAY WHERE PAY_ID = 'P1'"));
+        ds.Open();
+        // values as wide as the column's characters
+        const struct {
+            const char* field;
+            const char* title;
+            int chars;
+        } columns[] = {{"USE_ID", "用户编号", 6}, {"STOP_RIGHT", "用户状态", 4}, {"USE_NAME", "用户姓名", 20},
+                       {"EDIT_DATE", "修改日期", 10}};
+        for (const auto& c : columns) {
+            ds.FieldByName(QString::fromLatin1(c.field)).SetDisplayWidth(c.chars);
+            ds.FieldByName(QString::fromLatin1(c.field)).SetDisplayLabel(QString::fromUtf8(c.title));
+        }
+        TQZBaseDataSource source;
+        source.SetDataSet(&ds);
+        TQZNDBGrid grid;
+        QFont font = grid.font();
+        if (!family.isEmpty())
+            font.setFamily(family);
+        font.setPointSize(pointSize);
+        grid.setFont(font);
+        grid.horizontalHeader()->setFont(font);
+        grid.SetDataSource(&source);
+        grid.resize(900, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QFontMetrics metrics(font);
+        const int headerMargins =
+            2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+        for (const auto& c : columns) {
+            const int width = grid.ColumnWidth(grid.ColumnOfField(QString::fromLatin1(c.field)));
+            const QString title = QString::fromUtf8(c.title);
+            const QString value = ds.FieldByName(QString::fromLatin1(c.field)).AsString();
+            QVERIFY2(width >= metrics.horizontalAdvance(title) + headerMargins, c.field);
+            QVERIFY2(width >= metrics.horizontalAdvance(value) + 4, c.field); // the cell's text inset
+        }
+    }
+
     void footerTexts()
     {
         Open();

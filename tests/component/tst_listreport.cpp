@@ -143,8 +143,10 @@ private slots:
         report.SetLanguageFonts(QStringLiteral("GB"));
         report.Rows = {{QStringLiteral("HHHH"), QStringLiteral("HHHH用户日期")}};
         TQZReportPreview preview(report);
-        preview.resize(1500, 800);
         preview.show();
+        // Wider than the test screen, which the preview is fitted into when shown,
+        // so that the whole table is in sight at 1.6×.
+        preview.resize(1500, 800);
         QPrintPreviewWidget* page = preview.PreviewWidget();
         page->setZoomMode(QPrintPreviewWidget::CustomZoom);
         page->setZoomFactor(zoom);

@@ -5,6 +5,8 @@
 #include "QZTestDb.h"
 #include "SelectFormUnit.h"
 
+#include <QHeaderView>
+#include <QScreen>
 #include <QtTest>
 
 class TestSelectForm : public QObject {
@@ -67,6 +69,35 @@ private slots:
             return d.isVisible() ? -1 : d.result();
         });
         QCOMPARE(RunModal(form), mrCancel);
+    }
+
+    // Two fitted columns (a user's number and name): the window is as wide as
+    // they are, the screen permitting, so both titles stand over their
+    // columns in sight.
+    void titlesOverTheirColumns()
+    {
+        TQZTestDb db;
+        db.Exec(QStringLiteral("CREATE TABLE user_table (use_id VARCHAR(6) NOT NULL PRIMARY KEY, use_name VARCHAR(20))"));
+        db.Exec(QStringLiteral("INSERT INTO user_table VALUES ('ADMC01', '李销售')"));
+        TSelectForm form;
+        form.Query_Select->SetSQL(QStringLiteral("SELECT use_id, use_name FROM user_table"));
+        form.Query_Select->Open();
+        form.Query_Select->FieldByName(QStringLiteral("USE_ID")).SetDisplayWidth(6);
+        form.Query_Select->FieldByName(QStringLiteral("USE_NAME")).SetDisplayWidth(20);
+        form.Query_Select->FieldByName(QStringLiteral("USE_ID")).SetDisplayLabel(QStringLiteral("用户编号"));
+        form.Query_Select->FieldByName(QStringLiteral("USE_NAME")).SetDisplayLabel(QStringLiteral("用户姓名"));
+        form.FitColumnWidths();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect screen = form.screen()->availableGeometry();
+        QVERIFY(screen.contains(form.frameGeometry()));
+        const QHeaderView* header = form.DBGrid->horizontalHeader();
+        for (int column = 0; column < 2; ++column) {
+            const int middle = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+            QVERIFY2(middle > 0 && middle < form.DBGrid->viewport()->width(), qPrintable(QString::number(column)));
+        }
+        QCOMPARE(form.Button_Cancel->text(), QStringLiteral("关闭[F12]"));
+        QVERIFY(screen.contains(form.Button_Cancel->mapToGlobal(form.Button_Cancel->rect().bottomRight())));
     }
 };
 

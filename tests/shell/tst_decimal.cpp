@@ -80,10 +80,11 @@ private slots:
             QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
             QVERIFY(!form.Query->IsEditing());
             QCOMPARE(stored, decimals);
+            // 0 is the stored value: saved unchanged, the row gets no new stamp
             QCOMPARE(GetSQLString(kDataBaseAlias,
                                   QStringLiteral("SELECT EDIT_NAME FROM QZ_DECIMAL_TABLE WHERE FORM_NAME = ?"),
                                   {kDecimalSaleMoney}),
-                     QStringLiteral("李四"));
+                     decimals == 0 ? QString() : QStringLiteral("李四"));
         } else {
             QCOMPARE(rec.Recorder.Texts(), QStringList{message});
             QVERIFY(form.Query->IsEditing());
@@ -121,6 +122,43 @@ private slots:
         QCOMPARE(decimals, 1);
         QCOMPARE(rule, QStringLiteral("五舍六入"));
         QVERIFY(form.DBEditName->GetReadOnly());
+        form.close();
+    }
+
+    // By the keyboard, as a user edits the setting: F6 selects the digit, a
+    // digit replaces it, a sign is refused; a save without a change keeps
+    // the stored edit stamp.
+    void keyboardEditAndUnchangedSave()
+    {
+        auto stamp = [] {
+            return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT EDIT_NAME FROM QZ_DECIMAL_TABLE WHERE FORM_NAME = ?"),
+                                {kDecimalSalePrice});
+        };
+        TScopedMessageRecorder rec;
+        auto owned = MakeForm<TDecimalForm>();
+        TDecimalForm& form = *owned;
+        Open(form);
+        QVERIFY(Locate(form, kDecimalSalePrice));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        press(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), form.DBEditDecimal);
+        QCOMPARE(form.DBEditDecimal->selectedText(), QStringLiteral("2"));
+        press(Qt::Key_F8); // nothing changed
+        QVERIFY(!form.Query->IsEditing());
+        QCOMPARE(stamp(), QString());
+
+        press(Qt::Key_F6);
+        QTest::keyClicks(form.DBEditDecimal, QStringLiteral("-"));
+        QCOMPARE(form.DBEditDecimal->text(), QStringLiteral("2"));
+        QTest::keyClicks(form.DBEditDecimal, QStringLiteral("1"));
+        QCOMPARE(form.DBEditDecimal->text(), QStringLiteral("1"));
+        press(Qt::Key_F8);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        int decimals = -1;
+        QString rule;
+        GetDecimalSetting(kDecimalSalePrice, decimals, rule);
+        QCOMPARE(decimals, 1);
+        QCOMPARE(stamp(), QStringLiteral("李四"));
         form.close();
     }
 

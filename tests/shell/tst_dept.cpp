@@ -18,6 +18,8 @@
 #include "SelectItemFormUnit.h"
 
 #include <QMainWindow>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -195,6 +197,55 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '003'")), QStringLiteral("0"));
         QVERIFY(!NodeOf(f->QZTreeView, QStringLiteral("003")));
         QVERIFY(NodeOf(f->QZTreeView, QStringLiteral("002")));
+    }
+
+    // A save refused for an empty name leaves the focus in the name's edit
+    // of the record's own panel, so that the next typing goes there.
+    void emptyNameTakesTheFocus()
+    {
+        TScopedMessageRecorder rec;
+        auto f = Open();
+        QApplication::setActiveWindow(f.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        Select(*f, QStringLiteral("G001"));
+        press(Qt::Key_F5); // a department under the company
+        press(Qt::Key_F8);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("公司名称必须有一个值")});
+        QCOMPARE(QApplication::focusWidget(), f->Edit_DeptName);
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel4);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xs"));
+        press(Qt::Key_F8);
+        QCOMPARE(Stored(QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '001'")),
+                 QStringLiteral("xs"));
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel5); // the company node's panel again
+
+        // the company record, whose name is bound on the hidden department panel too
+        rec.Recorder.Clear();
+        press(Qt::Key_F6);
+        QVERIFY(f->CompanyMode);
+        press(Qt::Key_F8);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("公司名称必须有一个值")});
+        QCOMPARE(QApplication::focusWidget(), f->Edit_CompanyName);
+        QCOMPARE(f->PanelStack->currentWidget(), f->Panel5);
+        press(Qt::Key_F9);
+    }
+
+    // The preview asks for 800 x 900: on a lower screen it shows whole.
+    void previewWithinTheScreen()
+    {
+        TDeptReport report;
+        report.Company = QStringLiteral("晴川置业");
+        report.Rows = {{1, QStringLiteral("销售部"), QString(), QStringLiteral("8001")}};
+        TDeptPreviewForm preview(report);
+        const QRect area = preview.screen()->availableGeometry();
+        QVERIFY2(area.height() < 900, "a screen lower than the preview");
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(area.contains(preview.frameGeometry()));
+        QVERIFY(preview.CloseButton()->isVisible());
+        QVERIFY(area.contains(preview.CloseButton()->mapToGlobal(preview.CloseButton()->rect().bottomRight())));
+        QVERIFY(preview.PreviewWidget()->height() > area.height() / 2);
     }
 
     void companyRecordAndRenaming()

@@ -94,6 +94,55 @@ private slots:
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE")), 0.0);
     }
 
+    // Esc runs the checks of "确认F3": nothing typed is lost; "关闭F4" ends.
+    void escapeRunsTheChecks()
+    {
+        TScopedMessageRecorder rec;
+        TEnrolForm f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), f.Edit_CompanyName);
+        QTest::keyClick(f.Edit_CompanyName, Qt::Key_Escape);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("必须输入公司名称")});
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.result(), 0);
+        Fill(f);
+        f.Edit_Phone->setFocus();
+        QTest::keyClick(f.Edit_Phone, Qt::Key_Escape);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(SessionUserID, QStringLiteral("ADM"));
+
+        TEnrolForm closed;
+        closed.show();
+        QTest::keyClick(&closed, Qt::Key_F4);
+        QCOMPARE(closed.result(), int(QDialog::Rejected));
+    }
+
+    // The window as a user meets it: the picture on the left, the hint and
+    // the edits beside it, the two buttons at the bottom right.
+    void layoutWithPicture()
+    {
+        TEnrolForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QImage shot = f.grab().toImage();
+        shot.save(QDir::temp().filePath(QStringLiteral("qz-enrol.png")));
+        const QRect picture = f.Image1->geometry();
+        QVERIFY(picture.width() >= 150);
+        QVERIFY(picture.right() < f.Edit_CompanyName->mapTo(&f, QPoint(0, 0)).x());
+        QVERIFY(picture.height() > f.height() / 2);
+        // drawn: the sky above, the lawn below
+        const QColor sky = shot.pixelColor(picture.center().x(), picture.top() + 5);
+        const QColor lawn = shot.pixelColor(picture.center().x(), picture.bottom() - 3);
+        QVERIFY(sky.blue() > sky.red() + 60);
+        QVERIFY(lawn.green() > lawn.red());
+        QCOMPARE(f.Button_Ok->text(), QStringLiteral("确认F3"));
+        QCOMPARE(f.Button_Close->text(), QStringLiteral("关闭F4"));
+        QVERIFY(f.Button_Ok->mapTo(&f, QPoint(0, 0)).x() > picture.right());
+        QVERIFY(f.Button_Close->mapTo(&f, QPoint(0, 0)).x() > f.Button_Ok->mapTo(&f, QPoint(0, 0)).x());
+    }
+
     void enrolsTheAdministrator()
     {
         // the rights rows of other users stay

@@ -125,6 +125,61 @@ private slots:
         QVERIFY(rec.Recorder.Shown.isEmpty());
     }
 
+    // The user box driven by the keyboard as a user types: the completion of
+    // "李" is replaced by the next characters, Ctrl+A selects the whole text,
+    // a number matches in either case, Esc runs the checks of OK.
+    void typedByKeys()
+    {
+        AddUser(QStringLiteral("XS01"), QStringLiteral("李销售"), QStringLiteral("pw7"), QStringLiteral("否"),
+                QStringLiteral("有效"));
+        auto typeText = [](QWidget* w, const QString& text) {
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        };
+        TScopedMessageRecorder rec;
+        {
+            TLogonForm form;
+            form.show();
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QCOMPARE(QApplication::focusWidget(), form.UserIDBox);
+            typeText(form.UserIDBox, QStringLiteral("李"));
+            QVERIFY(form.UserIDBox->lineEdit()->hasSelectedText()); // a name is offered
+            typeText(form.UserIDBox, QStringLiteral("销售"));
+            QCOMPARE(form.UserIDBox->currentText(), QStringLiteral("李销售"));
+            QTest::keyClick(form.UserIDBox, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(form.UserIDBox->lineEdit()->selectedText(), QStringLiteral("李销售"));
+            typeText(form.UserIDBox, QStringLiteral("李销售"));
+            QCOMPARE(form.UserIDBox->currentText(), QStringLiteral("李销售"));
+            QTest::keyClick(form.UserIDBox, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), form.PasswordEdit);
+            QTest::keyClicks(form.PasswordEdit, QStringLiteral("pw7"));
+            QTest::keyClick(form.PasswordEdit, Qt::Key_F3);
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(SessionUserID, QStringLiteral("XS01"));
+        }
+        {
+            TLogonForm form;
+            Type(form, QStringLiteral("xs01"), QStringLiteral("pw7"));
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(SessionUserID, QStringLiteral("XS01"));
+        }
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        TLogonForm form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(form.UserIDBox, Qt::Key_Escape);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的用户编号或错误的口令")});
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.result(), 0);
+        form.UserIDBox->setEditText(QStringLiteral("XS01"));
+        form.PasswordEdit->setText(QStringLiteral("pw7"));
+        form.PasswordEdit->setFocus();
+        QTest::keyClick(form.PasswordEdit, Qt::Key_Escape);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
     void failuresAndTheFourth()
     {
         TScopedMessageRecorder rec;

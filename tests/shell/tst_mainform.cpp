@@ -17,6 +17,7 @@
 #include "QZTestDb.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -230,6 +231,20 @@ private slots:
         QCOMPARE(m_modal, QStringList{QStringLiteral("SetAutoIDForm")});
         main.MenuCommand(QStringLiteral("用户管理"))->trigger();
         QCOMPARE(main.QZMain()->OpenForms().first().FormName, QStringLiteral("UserForm"));
+    }
+
+    // A help file the desktop cannot show is named in a notice over the main
+    // window instead of nothing happening.
+    void helpFileMissing()
+    {
+        TScopedMessageRecorder rec;
+        TMainForm main;
+        main.show();
+        SessionHelpFile = m_dir.filePath(QStringLiteral("none/QZMintwold.chm"));
+        main.MenuCommand(QStringLiteral("帮助"))->trigger();
+        QCOMPARE(rec.Recorder.Texts(),
+                 QStringList{QStringLiteral("帮助文件打开过程发生错误：") + QDir::toNativeSeparators(SessionHelpFile)});
+        QCOMPARE(rec.Recorder.Shown.last().owner.data(), &main);
     }
 
     void paymentDuePrompt()

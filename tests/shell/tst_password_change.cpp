@@ -143,6 +143,12 @@ private slots:
         form.Button_ok->setFocus();
         QTest::keyClick(form.Button_ok, Qt::Key_Return);
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的老口令")});
+        // Esc runs the checks of OK as well; the window stays.
+        rec.Recorder.Clear();
+        form.QZEdit1->setFocus();
+        QTest::keyClick(form.QZEdit1, Qt::Key_Escape);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("错误的老口令")});
+        QVERIFY(form.isVisible());
         // F4 closes, emptying the new passwords only.
         form.QZEdit1->setText(QStringLiteral("x"));
         QTest::keyClick(form.QZEdit3, Qt::Key_F4);

@@ -25,6 +25,8 @@
 #include "SelectFormUnit.h"
 #include "UserFormUnit.h"
 
+#include <QDir>
+#include <QHeaderView>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -119,6 +121,30 @@ private slots:
         SessionWorkDateValue = QDate(2026, 12, 21);
     }
     void cleanup() { m_db.reset(); }
+
+    // The user list as a user reads it: every title and user number whole.
+    void columnTitlesReadWhole()
+    {
+        AddUser(QStringLiteral("ADMC01"), QStringLiteral("欧阳销售经理"), QStringLiteral("否"));
+        auto form = OpenForm();
+        TQZNDBGrid* grid = form->DBGrid1;
+        const QFontMetrics header(grid->horizontalHeader()->font());
+        const QFontMetrics cells(grid->font());
+        const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        int shown = 0;
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            if (!grid->ColumnVisible(c))
+                continue;
+            ++shown;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(grid->ColumnWidth(c) >= header.horizontalAdvance(title) + margins, qPrintable(title));
+        }
+        QVERIFY(shown >= 4);
+        const int id = grid->ColumnOfField(QStringLiteral("USE_ID"));
+        QCOMPARE(grid->model()->headerData(id, Qt::Horizontal).toString(), QStringLiteral("用户编号"));
+        QVERIFY(grid->ColumnWidth(id) >= cells.horizontalAdvance(QStringLiteral("ADMC01")) + 4);
+        form->grab().save(QDir::temp().filePath(QStringLiteral("qz-userform.png")));
+    }
 
     void newUserGetsOwnPasswordAndLogsOn()
     {
