@@ -1,3 +1,18 @@
+#include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
+#include "RoomSaleFormsUnit.h"
+#include "RoomViewFormsUnit.h"
+#include "SalesReportFormsUnit.h"
+#include "TemplateFormsUnit.h"
 
-int main(int argc, char* argv[]) { return QZRunProgram(argc, argv); }
+int main(int argc, char* argv[])
+{
+    // The shell opens the windows of the later folders by name; they are made
+    // known here, where every folder is linked.
+    RegisterTemplateForms();
+    RegisterPropertyForms();
+    RegisterRoomSaleForms();
+    RegisterRoomViewForms();
+    RegisterSalesReportForms();
+    return QZRunProgram(argc, argv);
+}

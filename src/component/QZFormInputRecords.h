@@ -6,10 +6,14 @@
 #include "QZDataSet.h"
 #include "QZExcelUnit.h"
 #include "QZPrintFieldsUnit.h"
+#include "QZRightsUnit.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
 
 // The picture viewer: one stored picture shown in its own window.
 struct TShowPictureInput {
@@ -61,4 +65,52 @@ struct TSelectPrintTableInput {
     TExcelFieldArray ExcelTitleLines;
     TExcelFieldArray ExcelFooter;
     bool ExportRowNumbers = true;
+};
+
+// The read-only room viewer: the room named by the current row's
+// ROOM_RECORD_ID of the caller's list, stepped along that list.
+struct TShowRoomInput {
+    static inline const QString FormName = QStringLiteral("ShowRoomForm");
+    static inline const QString FormCaption = QStringLiteral("房产和客户资料显示窗口");
+    // The caller's list; its current row names the room.
+    QPointer<TQZDataSet> SourceQuery;
+    // The caller's open layout query over SYS_ROOM_FIELD_TABLE.
+    QPointer<TQZDataSet> QyFieldName;
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    // The caller's kept employee picker, when it has one.
+    QPointer<QWidget> EmployeePicker;
+    // The viewer's rights as the caller grants them (add and verify cleared by
+    // the callers that show a room read-only).
+    TProgramRights Rights;
+};
+
+// The sale-side room editor: one room by its id, or the current room of the caller's list.
+struct TShowEditRoomInput {
+    static inline const QString FormName = QStringLiteral("ShowEditRoomForm");
+    static inline const QString FormCaption = QStringLiteral("房产和客户资料编辑显示窗口");
+    // The room to show; when set the window hides its navigation buttons.
+    QString RoomRecordID;
+    // The caller's list, stepped along when no RoomRecordID is given.
+    QPointer<TQZDataSet> SourceQuery;
+    // The caller's open layout query over SYS_ROOM_FIELD_TABLE.
+    QPointer<TQZDataSet> QyFieldName;
+    QPointer<QWidget> EmployeePicker;
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    int PriceDecimalNumber = 1;
+    QString PriceSetAbandon = QStringLiteral("四舍五入");
+    // Read back by the caller after the window closed: the room's status
+    // colour as its status panel showed it (empty: unchanged).
+    std::shared_ptr<QString> StatusColorBack = std::make_shared<QString>();
+};
+
+// The display of one instalment of a room's payment plan.
+struct TShowClientOughtChargeItemInput {
+    static inline const QString FormName = QStringLiteral("ShowClientOughtChargeItemForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划显示窗口");
+    // A data set whose current row gives ROOM_RECORD_ID, ROOM_ADD, ROOM_ID and CLIENT_NAME.
+    QPointer<TQZDataSet> QyRoom;
+    // A data set whose current row gives CHARGE_OUGHT_ID (often the same one).
+    QPointer<TQZDataSet> QyOughtSource;
 };

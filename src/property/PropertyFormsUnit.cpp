@@ -1,0 +1,7 @@
+#include "PropertyFormsUnit.h"
+
+#include "QZFormRegistry.h"
+
+void RegisterPropertyForms()
+{
+}

@@ -1,0 +1,7 @@
+#include "RoomSaleFormsUnit.h"
+
+#include "QZFormRegistry.h"
+
+void RegisterRoomSaleForms()
+{
+}

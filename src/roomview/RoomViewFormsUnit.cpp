@@ -1,0 +1,7 @@
+#include "RoomViewFormsUnit.h"
+
+#include "QZFormRegistry.h"
+
+void RegisterRoomViewForms()
+{
+}

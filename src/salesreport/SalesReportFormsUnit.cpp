@@ -1,0 +1,7 @@
+#include "SalesReportFormsUnit.h"
+
+#include "QZFormRegistry.h"
+
+void RegisterSalesReportForms()
+{
+}

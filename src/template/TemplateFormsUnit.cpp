@@ -1,0 +1,7 @@
+#include "TemplateFormsUnit.h"
+
+#include "QZFormRegistry.h"
+
+void RegisterTemplateForms()
+{
+}
