@@ -82,6 +82,15 @@ void TReportCell::SetCellText(const QString& text)
     CalcMinHeight();
 }
 
+void TReportCell::SetPageText(const QString& text)
+{
+    const QString fitted = FitGb18030(text, kMaxCellTextBytes);
+    if (fitted == m_text)
+        return;
+    m_text = fitted;
+    CalcMinHeight();
+}
+
 void TReportCell::SetDispFormat(const QString& format) { m_dispFormat = FitGbk(format, kMaxCellTextBytes); }
 
 void TReportCell::SetLogFont(const TLogFont& font)
@@ -153,13 +162,12 @@ TReportCell* TReportCell::LowestSlave() const
     return lowest;
 }
 
-void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
+void TReportCell::CopyLayoutAndLook(const TReportCell& source)
 {
     TextMargin = source.TextMargin;
     CellIndex = source.CellIndex;
     m_left = source.m_left;
     m_width = source.m_width;
-    MinCellHeight = source.MinCellHeight;
     RequiredHeight = source.RequiredHeight;
     m_leftLine = source.m_leftLine;
     m_leftWidth = source.m_leftWidth;
@@ -177,6 +185,12 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
     m_logFont = source.m_logFont;
     CellRect = TRect();
     TextRect = TRect();
+}
+
+void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
+{
+    CopyLayoutAndLook(source);
+    MinCellHeight = source.MinCellHeight;
     if (TReportCell* master = source.m_ownerCell) {
         if (insertBeside) {
             const qsizetype at = master->m_slaves.indexOf(&source);
@@ -186,6 +200,14 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
             master->AddSlave(this);
         }
     }
+}
+
+void TReportCell::CopyForPage(const TReportCell& source)
+{
+    CopyLayoutAndLook(source);
+    m_dispFormat = source.m_dispFormat;
+    Bitmap = source.Bitmap;
+    HasBitmap = source.HasBitmap;
 }
 
 void TReportCell::CalcMinHeight()

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -111,6 +113,20 @@ private:
     qreal m_lineWidth = 0; // with the blanks after the last word
     qreal m_lineInk = 0;   // without them
 };
+// The metrics of a record's font at the measuring size. A filled report
+// measures every cell of every row, mostly in the same few fonts.
+const QFontMetricsF& MeasuringMetrics(const TLogFont& font)
+{
+    thread_local QHash<QByteArray, QFontMetricsF> cache;
+    const QByteArray key(font.Data(), TLogFont::kSize);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.insert(key, QFontMetricsF(ReportFont(font, kMeasurePixels)));
+    }
+    return *it;
+}
 } // namespace
 
 QFont ReportFont(const TLogFont& font, int pixelSize)
@@ -139,9 +155,25 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 {
     TReportTextLayout out;
     out.LineHeight = ReportLineHeight(font);
-    const QFontMetricsF metrics(ReportFont(font, kMeasurePixels));
+    const QFontMetricsF& metrics = MeasuringMetrics(font);
     const qreal scale = qreal(out.LineHeight) / kMeasurePixels;
-    TBreaker breaker(metrics, width / scale, out);
+    const qreal limit = width / scale;
+    // Most cells hold one short line: when the whole text fits, no break is
+    // looked for.
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!breaks && !text.isEmpty()) {
+        qsizetype n = text.size();
+        while (n > 0 && text.at(n - 1).isSpace())
+            --n;
+        const QString ink = text.left(n);
+        const qreal inkWidth = metrics.horizontalAdvance(ink);
+        if (inkWidth <= limit) {
+            out.Lines << ink;
+            out.Widths << inkWidth * scale;
+            return out;
+        }
+    }
+    TBreaker breaker(metrics, limit, out);
     static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList paragraphs = text.split(kBreak);
     if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
@@ -156,7 +188,7 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 void DrawReportText(QPainter& painter, const TReportTextLayout& layout, const TLogFont& font, const TRect& rect,
                     int horzAlign, const QColor& color)
 {
-    const QFontMetricsF metrics(ReportFont(font, kMeasurePixels));
+    const QFontMetricsF& metrics = MeasuringMetrics(font);
     const qreal ascent = metrics.ascent() + metrics.descent() > 0
                              ? metrics.ascent() / (metrics.ascent() + metrics.descent())
                              : 0.8;
