@@ -84,10 +84,7 @@ void TReportCell::SetCellText(const QString& text)
 
 void TReportCell::SetPageText(const QString& text)
 {
-    const QString fitted = FitGb18030(text, kMaxCellTextBytes);
-    if (fitted == m_text)
-        return;
-    m_text = fitted;
+    m_text = FitGb18030(text, kMaxCellTextBytes);
     CalcMinHeight();
 }
 
@@ -119,8 +116,10 @@ void TReportCell::AddSlave(TReportCell* cell)
     if (cell->m_ownerCell) // never listed by two masters
         cell->m_ownerCell->m_slaves.removeAll(cell);
     cell->m_ownerCell = this;
-    SetCellText(m_text + cell->m_text);
-    cell->SetCellText(QString());
+    if (!cell->m_text.isEmpty()) { // a filled master keeps its text untouched
+        SetCellText(m_text + cell->m_text);
+        cell->SetCellText(QString());
+    }
     m_slaves.append(cell);
     const QList<TReportCell*> taken = cell->m_slaves;
     cell->RemoveAllSlaves();

@@ -100,8 +100,9 @@ public:
     // Keeps at most 3000 GBK bytes (cut at a character) and recomputes the
     // required height, not the rectangles.
     void SetCellText(const QString& text);
-    // The text of a cell of a filled page, as SetCellText but kept in GB 18030
-    // terms (see TStreamText), so that no value loses a character.
+    // The text of a cell of a filled page, kept in GB 18030 terms (see
+    // TStreamText) so that no value loses a character; always recomputes
+    // the required height.
     void SetPageText(const QString& text);
     // Applied at run time, e.g. "0.00" or "大写金额"; at most 3000 GBK bytes.
     const QString& DispFormat() const { return m_dispFormat; }
