@@ -620,9 +620,24 @@ void TReportRunTime::PrintPage(QPainter& painter, int deviceWidth, int deviceHei
 int TReportRunTime::BuildPages(bool showProgress)
 {
     SeqNo = 0;
+    // The counting pass leaves the detail data set at its end; the writing
+    // pass starts where it started, so that the header lines show the same
+    // records in both and the page count holds.
+    std::vector<std::pair<TQZDataSet*, TQZBookmark>> positions;
+    auto remember = [&positions](TQZDataSet* dataSet) {
+        if (dataSet && dataSet->Active() &&
+            std::none_of(positions.begin(), positions.end(), [dataSet](const auto& p) { return p.first == dataSet; }))
+            positions.push_back({dataSet, dataSet->GetBookmark()});
+    };
+    for (const TDatasetItem& item : m_dataSets)
+        remember(item.DataSet);
+    remember(DefaultDataSet);
     const int count = FillPages(false, 0);
     if (count <= 0)
         return -1; // "没有数据记录" has been said
+    for (const auto& [dataSet, bookmark] : positions)
+        if (dataSet->BookmarkValid(bookmark))
+            dataSet->GotoBookmark(bookmark);
     struct THideProgress {
         TREPmessform* Form;
         ~THideProgress() { Form->hide(); }
