@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,9 +21,54 @@ constexpr int kMeasurePixels = 1000;
 // engine for glyphs of absurd size.
 constexpr int kMaxDrawPixels = 10000;
 
+// A font at the measuring size. A text's width is the sum of its
+// characters' advances, each measured once: a filled report measures every
+// cell of every row, mostly the same few characters in the same few fonts,
+// and the font engine caches no glyphs of this size.
+class TMeasuring {
+public:
+    explicit TMeasuring(const QFont& font) : Metrics(font) {}
+    qreal Width(QStringView text) const
+    {
+        qreal width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            qsizetype n = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                n = 2;
+            }
+            auto it = m_advances.constFind(c);
+            if (it == m_advances.constEnd())
+                it = m_advances.insert(c, Metrics.horizontalAdvance(text.mid(i, n).toString()));
+            width += *it;
+            i += n - 1;
+        }
+        return width;
+    }
+    const QFontMetricsF Metrics;
+
+private:
+    mutable QHash<char32_t, qreal> m_advances;
+};
+
+// The measuring font of a record, made once per font.
+const TMeasuring& Measuring(const TLogFont& font)
+{
+    thread_local QHash<QByteArray, std::shared_ptr<const TMeasuring>> cache;
+    const QByteArray key(font.Data(), TLogFont::kSize);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.insert(key, std::make_shared<const TMeasuring>(ReportFont(font, kMeasurePixels)));
+    }
+    return **it;
+}
+
 class TBreaker {
 public:
-    TBreaker(const QFontMetricsF& metrics, qreal limit, TReportTextLayout& out)
+    TBreaker(const TMeasuring& metrics, qreal limit, TReportTextLayout& out)
         : m_metrics(metrics), m_limit(limit), m_out(out)
     {
     }
@@ -50,8 +97,8 @@ private:
     void Segment(const QString& piece)
     {
         const QString ink = TrimmedRight(piece);
-        const qreal inkWidth = m_metrics.horizontalAdvance(ink);
-        const qreal width = ink.size() == piece.size() ? inkWidth : m_metrics.horizontalAdvance(piece);
+        const qreal inkWidth = m_metrics.Width(ink);
+        const qreal width = ink.size() == piece.size() ? inkWidth : m_metrics.Width(piece);
         if (!m_line.isEmpty()) {
             if (m_lineWidth + inkWidth <= m_limit) {
                 m_line += piece;
@@ -76,7 +123,7 @@ private:
             if (at <= from)
                 continue;
             const QString ch = piece.mid(from, at - from);
-            const qreal w = m_metrics.horizontalAdvance(ch);
+            const qreal w = m_metrics.Width(ch);
             if (!m_line.isEmpty() && m_lineWidth + w > m_limit && !ch.trimmed().isEmpty()) {
                 Emit(m_line, m_lineInk);
                 m_line.clear();
@@ -106,27 +153,13 @@ private:
         return s.left(n);
     }
 
-    const QFontMetricsF& m_metrics;
+    const TMeasuring& m_metrics;
     qreal m_limit;
     TReportTextLayout& m_out;
     QString m_line;
     qreal m_lineWidth = 0; // with the blanks after the last word
     qreal m_lineInk = 0;   // without them
 };
-// The metrics of a record's font at the measuring size. A filled report
-// measures every cell of every row, mostly in the same few fonts.
-const QFontMetricsF& MeasuringMetrics(const TLogFont& font)
-{
-    thread_local QHash<QByteArray, QFontMetricsF> cache;
-    const QByteArray key(font.Data(), TLogFont::kSize);
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd()) {
-        if (cache.size() > 256)
-            cache.clear();
-        it = cache.insert(key, QFontMetricsF(ReportFont(font, kMeasurePixels)));
-    }
-    return *it;
-}
 } // namespace
 
 QFont ReportFont(const TLogFont& font, int pixelSize)
@@ -155,7 +188,7 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 {
     TReportTextLayout out;
     out.LineHeight = ReportLineHeight(font);
-    const QFontMetricsF& metrics = MeasuringMetrics(font);
+    const TMeasuring& metrics = Measuring(font);
     const qreal scale = qreal(out.LineHeight) / kMeasurePixels;
     const qreal limit = width / scale;
     // Most cells hold one short line: when the whole text fits, no break is
@@ -166,7 +199,7 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
         while (n > 0 && text.at(n - 1).isSpace())
             --n;
         const QString ink = text.left(n);
-        const qreal inkWidth = metrics.horizontalAdvance(ink);
+        const qreal inkWidth = metrics.Width(ink);
         if (inkWidth <= limit) {
             out.Lines << ink;
             out.Widths << inkWidth * scale;
@@ -188,7 +221,7 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 void DrawReportText(QPainter& painter, const TReportTextLayout& layout, const TLogFont& font, const TRect& rect,
                     int horzAlign, const QColor& color)
 {
-    const QFontMetricsF& metrics = MeasuringMetrics(font);
+    const QFontMetricsF& metrics = Measuring(font).Metrics;
     const qreal ascent = metrics.ascent() + metrics.descent() > 0
                              ? metrics.ascent() / (metrics.ascent() + metrics.descent())
                              : 0.8;

@@ -1,0 +1,149 @@
+// The data-set export of 100,000 rows to an xlsx workbook: through
+// TDatasetToExcel, against TXlsxWriter writing the same cells while walking
+// the same data set. Prints the ratio; never fails. On SQLite (a temporary
+// file).
+#include "DatasetToExcelUnit.h"
+#include "QZConnection.h"
+#include "QZDataSet.h"
+#include "QZMessageService.h"
+#include "QZXlsxWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+const QStringList kFields{"ROOM_ID", "CLIENT_NAME", "FLOOR_NO", "BUILD_AREA", "ROOM_MONEY", "SELL_DATE"};
+const QStringList kCaptions{"房号", "客户", "楼层", "面积", "金额", "日期"};
+
+QTemporaryDir* g_dir = nullptr;
+std::unique_ptr<TQZDatabase> g_db;
+std::unique_ptr<TQZDataSet> g_rooms;
+
+void SetUp()
+{
+    g_dir = new QTemporaryDir;
+    TConnectionParams params;
+    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
+    g_db = std::make_unique<TQZDatabase>();
+    if (!g_db->Open(params, true)) {
+        std::fprintf(stderr, "cannot open the bench database\n");
+        std::exit(0);
+    }
+    QSqlQuery q(g_db->Handle());
+    q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
+                          "FLOOR_NO INTEGER, BUILD_AREA NUMERIC(10,2), ROOM_MONEY NUMERIC(14,2), SELL_DATE VARCHAR(10))"));
+    q.exec(QStringLiteral("BEGIN"));
+    q.prepare(QStringLiteral("INSERT INTO ROOM VALUES (?,?,?,?,?,?)"));
+    for (int i = 0; i < kRows; ++i) {
+        q.addBindValue(QStringLiteral("R%1").arg(i, 7, 10, QLatin1Char('0')));
+        q.addBindValue(i % 4 ? QStringLiteral("客户%1").arg(i) : QString());
+        q.addBindValue(i % 30);
+        q.addBindValue(QStringLiteral("%1.%2").arg(60 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("%1.50").arg(300000 + i * 7));
+        q.addBindValue(QStringLiteral("2008-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
+                                                                                                   QLatin1Char('0')));
+        q.exec();
+    }
+    QSqlQuery(g_db->Handle()).exec(QStringLiteral("COMMIT"));
+    g_rooms = std::make_unique<TQZDataSet>();
+    g_rooms->SetSQL(QStringLiteral("SELECT * FROM ROOM ORDER BY ROOM_ID"));
+    g_rooms->Open();
+}
+
+void TearDown()
+{
+    g_rooms.reset();
+    g_db->Close();
+    g_db.reset();
+    delete g_dir;
+}
+
+void ThroughExporter(benchmark::State& state)
+{
+    TExcelFieldArray columns;
+    for (int i = 0; i < kFields.size(); ++i)
+        columns << TExcelFieldName{kFields[i], {}, kCaptions[i]};
+    const QString path = QDir(g_dir->path()).filePath(QStringLiteral("exporter.xlsx"));
+    TScopedMessageRecorder msgs;
+    for (auto _ : state) {
+        TDatasetToExcel excel;
+        excel.Dataset = g_rooms.get();
+        excel.ID = true;
+        excel.SaveToFile(path, columns, {TExcelFieldName{"晴川花园", {}, {}}}, {TExcelFieldName{"合计", {}, {}}});
+    }
+}
+
+// The same cells: the title, the captions, the row number and every field,
+// numbers as numbers and empty values as no cell.
+void DirectWriter(benchmark::State& state)
+{
+    const QString path = QDir(g_dir->path()).filePath(QStringLiteral("direct.xlsx"));
+    TQZDataSet& rooms = *g_rooms;
+    for (auto _ : state) {
+        TXlsxWriter w;
+        w.Open(path, QStringLiteral("direct"));
+        w.WriteText(1, 1, QStringLiteral("晴川花园"));
+        w.WriteText(2, 1, QStringLiteral("序号"));
+        for (int i = 0; i < kCaptions.size(); ++i)
+            w.WriteText(2, i + 2, kCaptions[i]);
+        int row = 3;
+        for (rooms.First(); !rooms.Eof(); rooms.Next(), ++row) {
+            w.WriteNumber(row, 1, row - 2);
+            for (int i = 0; i < kFields.size(); ++i) {
+                const TQZField& f = *rooms.Fields(i);
+                const QString text = f.AsString();
+                if (text.isEmpty())
+                    continue;
+                if (f.IsNumeric())
+                    w.WriteNumber(row, i + 2, text.toDouble());
+                else
+                    w.WriteText(row, i + 2, text);
+            }
+        }
+        w.WriteText(row, 2, QStringLiteral("合计"));
+        w.Close();
+    }
+}
+
+BENCHMARK(ThroughExporter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DirectWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SetUp();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double ours = reporter.Times["ThroughExporter/iterations:3"];
+    const double direct = reporter.Times["DirectWriter/iterations:3"];
+    if (ours > 0 && direct > 0)
+        std::printf("export of %d rows: TDatasetToExcel / TXlsxWriter = %.2f (aim at most 1.3)\n", kRows, ours / direct);
+    TearDown();
+    return 0;
+}

@@ -1,0 +1,200 @@
+// A report of 10,000 rows of six columns through the report run-time (the
+// counting and the writing pass, then every stored page printed to a PDF
+// file), against a plain QPainter loop that walks the same data set and
+// draws the same cells and texts on the same pages. Prints the ratio; never
+// fails. On SQLite (a temporary file).
+#include "QZConnection.h"
+#include "QZDataSet.h"
+#include "QZMessageService.h"
+#include "QZPrinters.h"
+#include "ReportControlUnit.h"
+#include "ReportRunTimeUnit.h"
+#include "ReportTextUnit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kColumns = 6;
+constexpr int kCellWidth = 120; // every text on one line
+const char* const kFields[kColumns] = {"ROOM_ID", "CLIENT_NAME", "BUILD_AREA", "SELL_PRICE", "ROOM_MONEY", "SELL_DATE"};
+const char* const kTitles[kColumns] = {"房号", "客户", "面积", "单价", "金额", "日期"};
+
+QTemporaryDir* g_dir = nullptr;
+std::unique_ptr<TQZDatabase> g_db;
+std::unique_ptr<TQZDataSet> g_rooms;
+QByteArray g_template;
+TTemplatePage g_page; // the template's page and margins
+
+void SetUp()
+{
+    g_dir = new QTemporaryDir;
+    TConnectionParams params;
+    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
+    g_db = std::make_unique<TQZDatabase>();
+    if (!g_db->Open(params, true)) {
+        std::fprintf(stderr, "cannot open the bench database\n");
+        std::exit(0);
+    }
+    QSqlQuery q(g_db->Handle());
+    q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
+                          "BUILD_AREA NUMERIC(10,2), SELL_PRICE NUMERIC(12,2), ROOM_MONEY NUMERIC(14,2), "
+                          "SELL_DATE VARCHAR(10))"));
+    q.exec(QStringLiteral("BEGIN"));
+    q.prepare(QStringLiteral("INSERT INTO ROOM VALUES (?,?,?,?,?,?)"));
+    for (int i = 0; i < kRows; ++i) {
+        q.addBindValue(QStringLiteral("%1-%2").arg(i / 100 + 1).arg(i % 100 + 101));
+        q.addBindValue(QStringLiteral("客户%1").arg(i));
+        q.addBindValue(QStringLiteral("%1.%2").arg(60 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("%1.00").arg(4000 + i % 3000));
+        q.addBindValue(QStringLiteral("%1.50").arg(300000 + i * 7));
+        q.addBindValue(QStringLiteral("2008-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
+                                                                                                   QLatin1Char('0')));
+        q.exec();
+    }
+    QSqlQuery(g_db->Handle()).exec(QStringLiteral("COMMIT"));
+    g_rooms = std::make_unique<TQZDataSet>();
+    g_rooms->SetSQL(QStringLiteral("SELECT * FROM ROOM ORDER BY ROOM_ID"));
+    g_rooms->Open();
+
+    // Titles; the detail line; the page sum of the amounts; the total.
+    TReportControl c;
+    auto addLine = [&c]() -> TReportLine& {
+        auto line = std::make_unique<TReportLine>();
+        line->ReportControl = &c;
+        line->CreateLine(c.LeftMargin, kColumns, kColumns * kCellWidth);
+        c.LineList.push_back(std::move(line));
+        return *c.LineList.back();
+    };
+    TReportLine& titles = addLine();
+    TReportLine& detail = addLine();
+    TReportLine& footer = addLine();
+    TReportLine& closing = addLine();
+    for (int i = 0; i < kColumns; ++i) {
+        titles.Cell(i)->SetCellText(QString::fromUtf8(kTitles[i]));
+        detail.Cell(i)->SetCellText(QStringLiteral("#M.") + QLatin1String(kFields[i]));
+    }
+    footer.Cell(0)->SetCellText(QStringLiteral("`PAGENUM/"));
+    footer.Cell(4)->SetCellText(QStringLiteral("`SUMPAGE(5)"));
+    closing.Cell(4)->SetCellText(QStringLiteral("`SUM(5)"));
+    c.UpdateLines();
+    g_page = c;
+    QBuffer out(&g_template);
+    out.open(QIODevice::WriteOnly);
+    c.SaveToStream(out, 0);
+}
+
+void TearDown()
+{
+    g_rooms.reset();
+    g_db->Close();
+    g_db.reset();
+    delete g_dir;
+}
+
+void ThroughRunTime(benchmark::State& state)
+{
+    TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(g_dir->filePath(QStringLiteral("runtime.pdf"))));
+    TScopedMessageRecorder msgs;
+    for (auto _ : state) {
+        TReportRunTime report;
+        QBuffer in(&g_template);
+        in.open(QIODevice::ReadOnly);
+        report.LoadRunTimeTemplate(in, 0);
+        report.DefaultDataSet = g_rooms.get();
+        report.Print(true);
+        state.counters["pages"] = double(report.Pages().size());
+    }
+}
+
+// The same pages drawn directly: a header row, the rows that fit, a footer
+// row; every cell its four borders and its text, in the same font and scale.
+void PlainPainter(benchmark::State& state)
+{
+    TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(g_dir->filePath(QStringLiteral("plain.pdf"))));
+    const TTemplatePage& page = g_page;
+    const int rowHeight = 20;
+    const int rowsPerPage = (page.PageHeight - page.TopMargin - page.BottomMargin) / rowHeight - 2;
+    const TLogFont font = TLogFont::Default();
+    for (auto _ : state) {
+        QPrinter& printer = *PrinterService().CurrentPrinter();
+        printer.setDocName(QStringLiteral("plain"));
+        QPainter p(&printer);
+        const double scale = std::min(double(printer.width()) / page.PageWidth, double(printer.height()) / page.PageHeight);
+        p.setWindow(0, 0, page.PageWidth, page.PageHeight);
+        p.setViewport(0, 0, int(page.PageWidth * scale), int(page.PageHeight * scale));
+        p.setFont(ReportFont(font, 16));
+        p.setPen(QPen(Qt::black, 1));
+        auto cellAt = [&](int column, int top, const QString& text) {
+            const QRect r(page.LeftMargin + column * kCellWidth, top, kCellWidth, rowHeight);
+            p.drawLine(r.topLeft(), r.topRight());
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.drawLine(r.topRight(), r.bottomRight());
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.drawText(QPointF(r.left() + 6, r.top() + 15), text);
+        };
+        TQZDataSet& rooms = *g_rooms;
+        rooms.First();
+        int pageNo = 0;
+        while (!rooms.Eof()) {
+            if (pageNo++ > 0)
+                printer.newPage();
+            int top = page.TopMargin;
+            for (int i = 0; i < kColumns; ++i)
+                cellAt(i, top, QString::fromUtf8(kTitles[i]));
+            top += rowHeight;
+            for (int r = 0; r < rowsPerPage && !rooms.Eof(); ++r, rooms.Next(), top += rowHeight)
+                for (int i = 0; i < kColumns; ++i)
+                    cellAt(i, top, rooms.Fields(i)->AsString());
+            for (int i = 0; i < kColumns; ++i)
+                cellAt(i, top, i == 0 ? QStringLiteral("第 %1 页").arg(pageNo) : QString());
+        }
+        p.end();
+        state.counters["pages"] = pageNo;
+    }
+}
+
+BENCHMARK(ThroughRunTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SetUp();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double ours = reporter.Times["ThroughRunTime/iterations:3"];
+    const double plain = reporter.Times["PlainPainter/iterations:3"];
+    if (ours > 0 && plain > 0)
+        std::printf("print of %d rows to PDF: run-time / plain QPainter = %.2f (aim at most 2)\n", kRows, ours / plain);
+    TearDown();
+    return 0;
+}
