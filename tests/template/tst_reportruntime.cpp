@@ -530,6 +530,53 @@ private slots:
         QVERIFY(!run.Report.PreviewForm());
     }
 
+    // No pages: said once, and no preview window. The whole run in one call
+    // binds the lines with the data sets' controls stopped, shows the pages
+    // without printing from them, and lets the controls follow again.
+    void previewWithoutPagesAndTheWholeRun()
+    {
+        TQZTestDb db;
+        CreateRooms(db, 3);
+        TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(PdfPath()));
+        TScopedMessageRecorder msgs;
+        TDialogScript script;
+        int previews = 0;
+        QStringList seen;
+        script.Preview = [&](TPreviewForm& form) {
+            ++previews;
+            seen << form.PageLabel()->text() << (form.PrintButton()->isEnabled() ? "print on" : "print off");
+            seen << (form.Page()->PreviewEditEnabled ? "widths editable" : "widths fixed");
+            return int(QDialog::Rejected);
+        };
+        TFixtureRun empty(400, QStringLiteral("WHERE ROOM_NO < 0"));
+        empty.Report.PrintPreview(true);
+        QCOMPARE(previews, 0);
+        QCOMPARE(msgs.Recorder.Texts(), QStringList{ReportMsg::NoRecords});
+
+        TReportRunTime whole;
+        msgs.Recorder.Clear();
+        whole.PreviewReport();
+        QCOMPARE(msgs.Recorder.Texts(), QStringList{ReportMsg::NothingToPreview});
+        const QString file = m_dir.filePath(QStringLiteral("整体.Rep"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
+        }
+        QObject form;
+        auto* rooms = new TQZDataSet(&form);
+        rooms->SetSQL(QStringLiteral("SELECT * FROM ROOM ORDER BY ROOM_NO"));
+        RegisterNamedDataSet(QStringLiteral("WholeForm.Rooms"), rooms);
+        whole.PrintFields = kFields;
+        whole.SetReportFile(file);
+        whole.SetSetData({QStringLiteral("SetDataSet(M,WholeForm.Rooms);")});
+        whole.PreviewReport();
+        QCOMPARE(previews, 1);
+        QCOMPARE(seen, (QStringList{"第 1/1 页", "print off", "widths editable"}));
+        QVERIFY(!rooms->ControlsDisabled());
+        RegisterNamedDataSet(QStringLiteral("WholeForm.Rooms"), nullptr);
+    }
+
     void previewCallsBack()
     {
         TQZTestDb db;
