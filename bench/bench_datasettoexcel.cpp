@@ -2,6 +2,7 @@
 // TDatasetToExcel, against TXlsxWriter writing the same cells while walking
 // the same data set. Prints the ratio; never fails. On SQLite (a temporary
 // file).
+#include "QZBenchSupport.h"
 #include "DatasetToExcelUnit.h"
 #include "QZConnection.h"
 #include "QZDataSet.h"
@@ -33,13 +34,7 @@ std::unique_ptr<TQZDataSet> g_rooms;
 void SetUp()
 {
     g_dir = new QTemporaryDir;
-    TConnectionParams params;
-    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the bench database\n");
-        std::exit(0);
-    }
+    g_db = OpenBenchDatabase(*g_dir);
     QSqlQuery q(g_db->Handle());
     q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
                           "FLOOR_NO INTEGER, BUILD_AREA NUMERIC(10,2), ROOM_MONEY NUMERIC(14,2), SELL_DATE VARCHAR(10))"));
@@ -119,17 +114,6 @@ void DirectWriter(benchmark::State& state)
 BENCHMARK(ThroughExporter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DirectWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,13 +121,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double ours = reporter.Times["ThroughExporter/iterations:3"];
-    const double direct = reporter.Times["DirectWriter/iterations:3"];
-    if (ours > 0 && direct > 0)
-        std::printf("export of %d rows: TDatasetToExcel / TXlsxWriter = %.2f (aim at most 1.3)\n", kRows, ours / direct);
+    RunAndPrintRatio("ThroughExporter/iterations:3", "DirectWriter/iterations:3",
+                     "export of 100,000 rows: TDatasetToExcel / TXlsxWriter", 1.3);
     TearDown();
     return 0;
 }

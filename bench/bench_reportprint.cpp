@@ -3,6 +3,7 @@
 // file), against a plain QPainter loop that walks the same data set and
 // draws the same cells and texts on the same pages. Prints the ratio; never
 // fails. On SQLite (a temporary file).
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataSet.h"
 #include "QZMessageService.h"
@@ -40,13 +41,7 @@ TTemplatePage g_page; // the template's page and margins
 void SetUp()
 {
     g_dir = new QTemporaryDir;
-    TConnectionParams params;
-    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the bench database\n");
-        std::exit(0);
-    }
+    g_db = OpenBenchDatabase(*g_dir);
     QSqlQuery q(g_db->Handle());
     q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
                           "BUILD_AREA NUMERIC(10,2), SELL_PRICE NUMERIC(12,2), ROOM_MONEY NUMERIC(14,2), "
@@ -168,17 +163,6 @@ void PlainPainter(benchmark::State& state)
 BENCHMARK(ThroughRunTime)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,13 +172,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double ours = reporter.Times["ThroughRunTime/iterations:3"];
-    const double plain = reporter.Times["PlainPainter/iterations:3"];
-    if (ours > 0 && plain > 0)
-        std::printf("print of %d rows to PDF: run-time / plain QPainter = %.2f (aim at most 2)\n", kRows, ours / plain);
+    RunAndPrintRatio("ThroughRunTime/iterations:3", "PlainPainter/iterations:3",
+                     "print of 10,000 rows to PDF: run-time / plain QPainter", 2);
     TearDown();
     return 0;
 }

@@ -22,7 +22,7 @@ constexpr int kMaxZoom = 400;
 constexpr int kZoomStep = 10;
 } // namespace
 
-TPreviewForm::TPreviewForm(TReportRunTime* runTime, QWidget* parent) : QDialog(parent), m_runTime(runTime)
+TPreviewForm::TPreviewForm(TReportRunTime* runTime, QWidget* parent) : TQZDialog(parent), m_runTime(runTime)
 {
     setWindowTitle(QStringLiteral("打印预览"));
     auto* bar = new QHBoxLayout;
@@ -73,6 +73,7 @@ TPreviewForm::TPreviewForm(TReportRunTime* runTime, QWidget* parent) : QDialog(p
     connect(m_editTemplate, &QPushButton::clicked, this, QZGuarded([this] { EditTemplateClick(); }, this));
     connect(m_abort, &QPushButton::clicked, this, [this] { m_runTime->AbortPrinting(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    SetCancelButton(m_close);
 
     // The page's width on the screen it opens on, and never beyond it.
     const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
@@ -162,7 +163,7 @@ void TPreviewForm::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp: ShowPage(m_current - 1); return;
     case Qt::Key_Home: ShowPage(1); return;
     case Qt::Key_End: ShowPage(PageCount()); return;
-    default: QDialog::keyPressEvent(event);
+    default: TQZDialog::keyPressEvent(event);
     }
 }
 

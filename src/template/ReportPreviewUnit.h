@@ -6,8 +6,9 @@
 // the template's detail line, which the page's column width editing reads.
 //
 // TREPmessform is the short notice shown while the pages are built.
+#include "QZDialogUnit.h"
+
 #include <QByteArray>
-#include <QDialog>
 #include <QList>
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class QScrollArea;
 class TReportControl;
 class TReportRunTime;
 
-class TPreviewForm : public QDialog {
+class TPreviewForm : public TQZDialog {
     Q_OBJECT
 public:
     TPreviewForm(TReportRunTime* runTime, QWidget* parent = nullptr);

@@ -130,16 +130,16 @@ int PdfPageCount(const QString& path)
     return int(QString::fromLatin1(f.readAll()).count(kPage));
 }
 
-// A run on the fixture over the rooms of `db`, bound as "M".
+// A run of a template (stream bytes) over the rooms, which names nobody
+// registered read.
 struct TFixtureRun {
     TQZDataSet Rooms;
     TReportRunTime Report;
-    TFixtureRun(int rowsArea, const QString& where = {})
+    explicit TFixtureRun(QByteArray bytes, const QString& where = {})
     {
         Rooms.SetSQL(QStringLiteral("SELECT * FROM ROOM %1 ORDER BY ROOM_NO").arg(where));
         Rooms.Open();
         Report.PrintFields = kFields;
-        QByteArray bytes = FixtureTemplate(rowsArea);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         Report.LoadRunTimeTemplate(buffer, 0);
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, layout);
         TQZTestDb db;
         CreateRooms(db, rooms);
-        TFixtureRun run(rowsArea);
+        TFixtureRun run(FixtureTemplate(rowsArea));
         TScopedMessageRecorder msgs;
         const QList<QStringList> expected = ExpectedPages(layout);
         QCOMPARE(run.Report.FillPages(false, 0), int(expected.size()));
@@ -265,7 +265,7 @@ private slots:
     {
         TQZTestDb db;
         CreateRooms(db, 25);
-        TFixtureRun run(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun run(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         run.Report.AddSpace = true;
         QCOMPARE(run.Report.FillPages(false, 0), 3);
         run.Report.FillPages(true, 3);
@@ -310,16 +310,9 @@ private slots:
             line.Cell(i)->SetCellText(texts[i]);
             line.Cell(i)->SetDispFormat(formats[i]);
         }
-        QByteArray bytes = Save(c);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        TQZDataSet rooms;
-        rooms.SetSQL(QStringLiteral("SELECT * FROM ROOM"));
-        rooms.Open();
-        TReportRunTime rt;
-        QVERIFY(rt.LoadRunTimeTemplate(buffer, 0));
-        rt.SetDataset(QStringLiteral("m"), &rooms);
-        rt.DefaultDataSet = &rooms; // for the set nobody registered
+        TFixtureRun run(Save(c)); // "X" is read from the rooms nobody registered
+        TReportRunTime& rt = run.Report;
+        rt.SetDataset(QStringLiteral("m"), &run.Rooms);
         rt.SetVarValue(QStringLiteral("单位名称"), QStringLiteral("晴川房地产"));
         SetLocalClock([] { return QDateTime(QDate(2006, 3, 4), QTime(9, 0)); });
         TScopedMessageRecorder msgs;
@@ -340,7 +333,7 @@ private slots:
     {
         TQZTestDb db;
         CreateRooms(db, 3);
-        TFixtureRun run(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun run(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         run.Report.DefaultDataSet = nullptr;
         QObject form;
         auto* rooms = new TQZDataSet(&form);
@@ -380,15 +373,9 @@ private slots:
         CreateRooms(db, 3);
         TReportControl c;
         AddLine(c, 1, 200).Cell(0)->SetCellText(QStringLiteral("#M.NO_SUCH_FIELD"));
-        QByteArray bytes = Save(c);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        TQZDataSet rooms;
-        rooms.SetSQL(QStringLiteral("SELECT * FROM ROOM"));
-        rooms.Open();
-        TReportRunTime rt;
-        rt.LoadRunTimeTemplate(buffer, 0);
-        rt.SetDataset(QStringLiteral("M"), &rooms);
+        TFixtureRun run(Save(c));
+        TReportRunTime& rt = run.Report;
+        rt.SetDataset(QStringLiteral("M"), &run.Rooms);
         TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(PdfPath()));
         TScopedMessageRecorder msgs;
         rt.Print(true);
@@ -401,7 +388,7 @@ private slots:
     {
         TQZTestDb db;
         CreateRooms(db, 25);
-        TFixtureRun run(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun run(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         {
             auto none = NoPrinter();
             TScopedMessageRecorder msgs;
@@ -438,7 +425,7 @@ private slots:
         QVERIFY(!QFile::exists(PdfPath()));
 
         // No rows: said once, and no print job.
-        TFixtureRun empty(400, QStringLiteral("WHERE ROOM_NO < 0"));
+        TFixtureRun empty(FixtureTemplate(400), QStringLiteral("WHERE ROOM_NO < 0"));
         empty.Report.Print(true);
         QCOMPARE(msgs.Recorder.Texts(), QStringList{ReportMsg::NoRecords});
         QVERIFY(!QFile::exists(PdfPath()));
@@ -455,15 +442,8 @@ private slots:
         c.SetPageSize(758, 1037);
         c.PaperSize = kUserPaperSize;
         c.PaperOrientation = 2;
-        QByteArray bytes = Save(c);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        TQZDataSet rooms;
-        rooms.SetSQL(QStringLiteral("SELECT * FROM ROOM"));
-        rooms.Open();
-        TReportRunTime rt;
-        rt.LoadRunTimeTemplate(buffer, 0);
-        rt.DefaultDataSet = &rooms;
+        TFixtureRun run(Save(c));
+        TReportRunTime& rt = run.Report;
         TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(PdfPath()));
         QPrinter& printer = *pdf.Service().CurrentPrinter();
         rt.Print(true);
@@ -483,7 +463,7 @@ private slots:
     {
         TQZTestDb db;
         CreateRooms(db, 25);
-        TFixtureRun run(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun run(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         run.Report.SetDataset(QStringLiteral("M"), &run.Rooms);
         TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(PdfPath()));
         TScopedMessageRecorder msgs;
@@ -548,7 +528,7 @@ private slots:
             seen << (form.Page()->PreviewEditEnabled ? "widths editable" : "widths fixed");
             return int(QDialog::Rejected);
         };
-        TFixtureRun empty(400, QStringLiteral("WHERE ROOM_NO < 0"));
+        TFixtureRun empty(FixtureTemplate(400), QStringLiteral("WHERE ROOM_NO < 0"));
         empty.Report.PrintPreview(true);
         QCOMPARE(previews, 0);
         QCOMPARE(msgs.Recorder.Texts(), QStringList{ReportMsg::NoRecords});
@@ -587,7 +567,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         }
-        TFixtureRun run(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun run(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         run.Report.SetReportFile(file);
         TScopedPrinterService pdf(std::make_unique<TPdfPrinterService>(PdfPath()));
         RegisterFormOpener(kMarginkFormName, [](QWidget* owner) { return new TMarginStandIn(owner); });
@@ -615,7 +595,7 @@ private slots:
 
         // A template from a stream: "修改模板" hands the designer the stream,
         // without its own preview, and the pages show the edited template.
-        TFixtureRun fromStream(10 * kRowHeight + 2 * kLineHeight);
+        TFixtureRun fromStream(FixtureTemplate(10 * kRowHeight + 2 * kLineHeight));
         fromStream.Report.EditTemplate = true;
         RegisterFormOpener(kReportDesignFormName, [](QWidget* owner) { return new TDesignerStandIn(owner); });
         TDesignerStandIn::Calls.clear();
