@@ -27,6 +27,8 @@ TReportRunTime::~TReportRunTime()
 
 QWidget* TReportRunTime::OwnerWidget() const
 {
+    if (m_previewForm) // what a preview opens stands over it
+        return m_previewForm.get();
     if (auto* w = qobject_cast<QWidget*>(parent()))
         return w;
     return QApplication::activeWindow();

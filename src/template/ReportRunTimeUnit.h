@@ -22,6 +22,7 @@
 // then a writing pass that stores every page as a template stream (GB 18030
 // texts, see TStreamText), so that "第 n/N 页" knows N. The stored pages are
 // replayed by the printer and the preview without touching the data sets.
+#include "QZDataSet.h"
 #include "QZPrintFieldsUnit.h"
 #include "ReportModelUnit.h"
 #include "ReportStreamUnit.h"
@@ -30,6 +31,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -40,14 +42,12 @@ class QIODevice;
 class QPainter;
 class QPrinter;
 class TPreviewForm;
-class TQZDataSet;
-class TQZField;
 class TREPmessform;
 
 // A data set the command lines name.
 struct TDatasetItem {
-    TQZDataSet* DataSet = nullptr; // not owned
-    QString Name;                  // in capitals
+    QPointer<TQZDataSet> DataSet; // not owned; none once it is gone
+    QString Name;                 // in capitals
 };
 
 struct TVarTableItem {
@@ -112,7 +112,7 @@ public:
     // is added when there is none.
     void SetVarValue(const QString& name, const QString& value);
     // The data set of names nobody registered: the calling window's list.
-    TQZDataSet* DefaultDataSet = nullptr;
+    QPointer<TQZDataSet> DefaultDataSet;
     const std::vector<TDatasetItem>& DataSets() const { return m_dataSets; }
     // Lets go of every registered data set (the data sets stay as they are).
     void FreeDataSets() { m_dataSets.clear(); }

@@ -2,16 +2,14 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
-#include <QHash>
-
-#include <memory>
-
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // Widths are measured at one size and scaled: unhinted advances grow with
