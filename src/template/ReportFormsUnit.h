@@ -4,14 +4,15 @@
 // be built after the run-time and tests can put recording stand-ins in their
 // place. The window registered under the name is a QDialog that also
 // implements the interface below; the opener creates it, hands it what it
-// needs, shows it modally (RunModal) and frees it. Nothing is registered
-// under a name: the command that opens it does nothing.
+// needs, has it shown modally and frees it. Nothing registered under the
+// name: the command that opens it does nothing.
 #include <QString>
 
 class QIODevice;
 class TReportControl;
 
-// The template designer.
+// The template designer; the opener shows it (RunModal) after opening a
+// template in it.
 inline const QString kReportDesignFormName = QStringLiteral("ReportDesignForm");
 
 class IReportDesignForm {
@@ -31,7 +32,7 @@ inline const QString kMarginkFormName = QStringLiteral("MarginkForm");
 class IMarginkForm {
 public:
     virtual ~IMarginkForm() = default;
-    // Shows the dialog on the page of the control; 1 when the user
+    // Shows itself modally on the page of the control; 1 when the user
     // confirmed (the control then holds the new margins and paper), 2 when
     // not.
     virtual int Execute(TReportControl& control) = 0;

@@ -65,15 +65,24 @@ void TReportRunTime::SavePage(int pageNo, int pageCount)
         const QString& text = cell.CellText();
         if (!IsPageTimeFunction(text))
             return text;
-        if (IsGrandTotalText(text)) {
-            const QString total = SumCellText(TSumKind::Grand, text, cell.DispFormat(), GrandTotals);
-            return total.isEmpty() ? QStringLiteral("0") : total;
-        }
-        if (text.startsWith(QLatin1String("`SUMPAGE("), Qt::CaseInsensitive))
-            return SumCellText(TSumKind::Page, text, cell.DispFormat(), PageSums);
+        if (IsGrandTotalText(text))
+            return EvalGrandTotal(cell.DispFormat(), text);
+        if (IsPageSumText(text))
+            return EvalPageSum(cell.DispFormat(), text);
         return PageNumberText(text, pageNo, pageCount);
     });
     m_pages.append(bytes);
+}
+
+QString TReportRunTime::EvalGrandTotal(const QString& format, const QString& text) const
+{
+    const QString total = SumCellText(TSumKind::Grand, text, format, GrandTotals);
+    return total.isEmpty() ? QStringLiteral("0") : total;
+}
+
+QString TReportRunTime::EvalPageSum(const QString& format, const QString& text) const
+{
+    return SumCellText(TSumKind::Page, text, format, PageSums);
 }
 
 bool TReportRunTime::LoadPage(int pageNo)

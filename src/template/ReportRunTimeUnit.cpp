@@ -130,6 +130,15 @@ TQZDataSet* TReportRunTime::FindDataSetByName(const QString& name) const
     return nullptr;
 }
 
+TQZField* TReportRunTime::FindCellField(const QString& text) const
+{
+    const TDataReference ref = ParseDataReference(text);
+    TQZDataSet* from = FindDataSetByName(ref.DataSetName);
+    if (!from)
+        from = DefaultDataSet;
+    return from ? &from->FieldByName(ref.FieldName) : nullptr;
+}
+
 TQZDataSet* TReportRunTime::ResolveDataSet(const QString& path) const
 {
     TQZDataSet* dataSet = nullptr;
@@ -217,12 +226,8 @@ void TReportRunTime::FillCell(bool blank, TReportCell& cell, TQZDataSet* dataSet
     QString text;
     if (blank) {
     } else if (IsSingleValue(t)) {
-        const TDataReference ref = ParseDataReference(t);
-        TQZDataSet* from = FindDataSetByName(ref.DataSetName);
-        if (!from)
-            from = DefaultDataSet;
-        if (from)
-            text = FieldText(from->FieldByName(ref.FieldName), templateCell.DispFormat(), cell);
+        if (const TQZField* field = FindCellField(t))
+            text = FieldText(*field, templateCell.DispFormat(), cell);
     } else if (IsDetailColumn(t) && dataSet) {
         text = FieldText(dataSet->FieldByName(ParseDataReference(t).FieldName), templateCell.DispFormat(), cell);
     } else if (IsPageTimeFunction(t)) {

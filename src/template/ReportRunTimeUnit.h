@@ -188,6 +188,14 @@ public:
     void FillCell(bool blank, TReportCell& cell, TQZDataSet* dataSet, const TReportCell& templateCell);
     // The data set registered last under the name; none when nobody did.
     TQZDataSet* FindDataSetByName(const QString& name) const;
+    // The field of a single value ("@set.field"): of the set of that name, or
+    // of DefaultDataSet when nobody registered it; none without either.
+    // Raises EDataSetError for a field the data set does not have.
+    TQZField* FindCellField(const QString& text) const;
+    // The texts of a grand-total and a page-sum cell on the page being
+    // written (see SumCellText); an empty grand total is written as "0".
+    QString EvalGrandTotal(const QString& format, const QString& text) const;
+    QString EvalPageSum(const QString& format, const QString& text) const;
     // The value of a function cell ("`…"): dates and times, variables.
     QString EvalFunction(const QString& text) const;
 

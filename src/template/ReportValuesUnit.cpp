@@ -89,11 +89,13 @@ TDataReference ParseDataReference(const QString& text)
 
 bool IsPageTimeFunction(const QString& text)
 {
-    return text.startsWith(QLatin1String("`PAGENUM"), Qt::CaseInsensitive) ||
-           text.startsWith(kPagePrefix, Qt::CaseInsensitive) || IsGrandTotalText(text);
+    return text.startsWith(QLatin1String("`PAGENUM"), Qt::CaseInsensitive) || IsPageSumText(text) ||
+           IsGrandTotalText(text);
 }
 
 bool IsGrandTotalText(const QString& text) { return text.startsWith(kGrandPrefix, Qt::CaseInsensitive); }
+
+bool IsPageSumText(const QString& text) { return text.startsWith(kPagePrefix, Qt::CaseInsensitive); }
 
 QString PageNumberText(const QString& text, int page, int pageCount)
 {

@@ -66,6 +66,8 @@ inline const QString kRowNumberText = QStringLiteral("`序号");
 bool IsPageTimeFunction(const QString& text);
 // A grand-total cell ("`SUM(" in any case), whose line closes the last page only.
 bool IsGrandTotalText(const QString& text);
+// A page-sum cell ("`SUMPAGE(" in any case).
+bool IsPageSumText(const QString& text);
 
 // The page number texts; any other text is returned as it is.
 QString PageNumberText(const QString& text, int page, int pageCount);
