@@ -157,8 +157,6 @@ int TReportRunTime::FillPages(bool write, int pageCount)
         LayoutReportLines(PageLines, TopMargin);
         if (write)
             SavePage(1, pageCount);
-        // lines whose merges refer to the working lines go first
-        PageLines.clear();
         return write ? 0 : 1;
     }
 
