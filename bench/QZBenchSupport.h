@@ -3,6 +3,7 @@
 // so that main can print the ratios, and a throwaway SQLite database.
 #include "QZConnection.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,4 +51,29 @@ inline std::unique_ptr<TQZDatabase> OpenBenchDatabase(const QTemporaryDir& dir)
         std::exit(0);
     }
     return db;
+}
+
+// A room list of `rows` rows in table ROOM: ROOM_ID, CLIENT_NAME (every
+// fourth empty), FLOOR_NO, BUILD_AREA, SELL_PRICE, ROOM_MONEY (exact
+// decimals) and SELL_DATE.
+inline void CreateBenchRooms(TQZDatabase& db, int rows)
+{
+    QSqlQuery q(db.Handle());
+    q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
+                          "FLOOR_NO INTEGER, BUILD_AREA NUMERIC(10,2), SELL_PRICE NUMERIC(12,2), "
+                          "ROOM_MONEY NUMERIC(14,2), SELL_DATE VARCHAR(10))"));
+    q.exec(QStringLiteral("BEGIN"));
+    q.prepare(QStringLiteral("INSERT INTO ROOM VALUES (?,?,?,?,?,?,?)"));
+    for (int i = 0; i < rows; ++i) {
+        q.addBindValue(QStringLiteral("R%1").arg(i, 7, 10, QLatin1Char('0')));
+        q.addBindValue(i % 4 ? QStringLiteral("客户%1").arg(i) : QString());
+        q.addBindValue(i % 30);
+        q.addBindValue(QStringLiteral("%1.%2").arg(60 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("%1.00").arg(4000 + i % 3000));
+        q.addBindValue(QStringLiteral("%1.50").arg(300000 + i * 7));
+        q.addBindValue(QStringLiteral("2008-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
+                                                                                                   QLatin1Char('0')));
+        q.exec();
+    }
+    QSqlQuery(db.Handle()).exec(QStringLiteral("COMMIT"));
 }

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -35,24 +34,9 @@ void SetUp()
 {
     g_dir = new QTemporaryDir;
     g_db = OpenBenchDatabase(*g_dir);
-    QSqlQuery q(g_db->Handle());
-    q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
-                          "FLOOR_NO INTEGER, BUILD_AREA NUMERIC(10,2), ROOM_MONEY NUMERIC(14,2), SELL_DATE VARCHAR(10))"));
-    q.exec(QStringLiteral("BEGIN"));
-    q.prepare(QStringLiteral("INSERT INTO ROOM VALUES (?,?,?,?,?,?)"));
-    for (int i = 0; i < kRows; ++i) {
-        q.addBindValue(QStringLiteral("R%1").arg(i, 7, 10, QLatin1Char('0')));
-        q.addBindValue(i % 4 ? QStringLiteral("客户%1").arg(i) : QString());
-        q.addBindValue(i % 30);
-        q.addBindValue(QStringLiteral("%1.%2").arg(60 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("%1.50").arg(300000 + i * 7));
-        q.addBindValue(QStringLiteral("2008-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                                   QLatin1Char('0')));
-        q.exec();
-    }
-    QSqlQuery(g_db->Handle()).exec(QStringLiteral("COMMIT"));
+    CreateBenchRooms(*g_db, kRows);
     g_rooms = std::make_unique<TQZDataSet>();
-    g_rooms->SetSQL(QStringLiteral("SELECT * FROM ROOM ORDER BY ROOM_ID"));
+    g_rooms->SetSQL(QStringLiteral("SELECT ROOM_ID, CLIENT_NAME, FLOOR_NO, BUILD_AREA, ROOM_MONEY, SELL_DATE FROM ROOM ORDER BY ROOM_ID"));
     g_rooms->Open();
 }
 

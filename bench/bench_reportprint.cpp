@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -42,25 +41,9 @@ void SetUp()
 {
     g_dir = new QTemporaryDir;
     g_db = OpenBenchDatabase(*g_dir);
-    QSqlQuery q(g_db->Handle());
-    q.exec(QStringLiteral("CREATE TABLE ROOM (ROOM_ID VARCHAR(20) PRIMARY KEY, CLIENT_NAME VARCHAR(20), "
-                          "BUILD_AREA NUMERIC(10,2), SELL_PRICE NUMERIC(12,2), ROOM_MONEY NUMERIC(14,2), "
-                          "SELL_DATE VARCHAR(10))"));
-    q.exec(QStringLiteral("BEGIN"));
-    q.prepare(QStringLiteral("INSERT INTO ROOM VALUES (?,?,?,?,?,?)"));
-    for (int i = 0; i < kRows; ++i) {
-        q.addBindValue(QStringLiteral("%1-%2").arg(i / 100 + 1).arg(i % 100 + 101));
-        q.addBindValue(QStringLiteral("客户%1").arg(i));
-        q.addBindValue(QStringLiteral("%1.%2").arg(60 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("%1.00").arg(4000 + i % 3000));
-        q.addBindValue(QStringLiteral("%1.50").arg(300000 + i * 7));
-        q.addBindValue(QStringLiteral("2008-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                                   QLatin1Char('0')));
-        q.exec();
-    }
-    QSqlQuery(g_db->Handle()).exec(QStringLiteral("COMMIT"));
+    CreateBenchRooms(*g_db, kRows);
     g_rooms = std::make_unique<TQZDataSet>();
-    g_rooms->SetSQL(QStringLiteral("SELECT * FROM ROOM ORDER BY ROOM_ID"));
+    g_rooms->SetSQL(QStringLiteral("SELECT ROOM_ID, CLIENT_NAME, BUILD_AREA, SELL_PRICE, ROOM_MONEY, SELL_DATE FROM ROOM ORDER BY ROOM_ID"));
     g_rooms->Open();
 
     // Titles; the detail line; the page sum of the amounts; the total.
