@@ -2,6 +2,7 @@
 // three exact sums) and painting it once, against the same rows in a plain
 // QTableView on a QSqlQueryModel fetched to the end. Prints the ratio; never
 // fails. Runs on SQLite (a temporary file) with the offscreen platform.
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZNDBGridUnit.h"
 
@@ -107,17 +108,6 @@ void PlainView(benchmark::State& state)
 
 BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
 
 } // namespace
 

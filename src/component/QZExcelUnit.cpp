@@ -169,6 +169,13 @@ int TDataSetExcelSource::FieldIndex(const QString& name) const
 }
 
 QString TDataSetExcelSource::FieldText(int index) const { return m_dataSet->Fields(index)->AsString(); }
+IExcelRowSource::TValueKind TDataSetExcelSource::FieldKind(int index) const
+{
+    const TQZField& field = *m_dataSet->Fields(index);
+    if (field.IsNumeric())
+        return TValueKind::Number;
+    return field.DataType() == TFieldType::Blob ? TValueKind::Blob : TValueKind::Text;
+}
 void TDataSetExcelSource::BeginWalk() { m_dataSet->DisableControls(); }
 void TDataSetExcelSource::EndWalk() { m_dataSet->EnableControls(); }
 

@@ -38,6 +38,10 @@ public:
     virtual int FieldIndex(const QString& name) const = 0;
     // The text of a field of the current row.
     virtual QString FieldText(int index) const = 0;
+    // What a field holds, for exports that write numbers as numbers:
+    // numbers, blobs (pictures and the like), or text.
+    enum class TValueKind { Text, Number, Blob };
+    virtual TValueKind FieldKind(int) const { return TValueKind::Text; }
     // Called around the walk over the rows (a data set stops following its
     // controls meanwhile).
     virtual void BeginWalk() {}
@@ -77,6 +81,7 @@ public:
     void Next() override;
     int FieldIndex(const QString& name) const override;
     QString FieldText(int index) const override;
+    TValueKind FieldKind(int index) const override;
     void BeginWalk() override;
     void EndWalk() override;
 

@@ -1,5 +1,6 @@
 #include "QZFooterUnit.h"
 
+#include "QZDecimalText.h"
 #include "QZMoneyUnit.h"
 
 #include <QList>
@@ -389,67 +390,7 @@ QString FormatCountText(const QString& format, double count)
 {
     if (format.isEmpty())
         return QString::number(qint64(std::llround(count)));
-    // The format's characters, each marked as a literal (quoted or not a
-    // placeholder) or as part of the number pattern.
-    struct Ch {
-        QChar c;
-        bool literal;
-    };
-    QList<Ch> chars;
-    QChar quote;
-    for (const QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                chars.append({c, true});
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else {
-            chars.append({c, !(c == u'0' || c == u'#' || c == u',' || c == u'.')});
-        }
-    }
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < chars.size(); ++i)
-        if (!chars[i].literal && (chars[i].c == u'0' || chars[i].c == u'#')) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    QString prefix, pattern, suffix;
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        if (first < 0 || i < first)
-            prefix += chars[i].c;
-        else if (i > last)
-            suffix += chars[i].c;
-        else if (!chars[i].literal)
-            pattern += chars[i].c;
-    }
-    if (first < 0)
-        return prefix;
-    const qsizetype point = pattern.indexOf(u'.');
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const int minInt = int(intPart.count(u'0'));
-    const int minFrac = int(fracPart.count(u'0'));
-    const int maxFrac = minFrac + int(fracPart.count(u'#'));
-    QString number = TQZDecimal::FromDouble(std::fabs(count)).ToFixed(maxFrac);
-    for (int drop = 0; drop < maxFrac - minFrac && number.endsWith(u'0'); ++drop)
-        number.chop(1);
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    const qsizetype dot = number.indexOf(u'.');
-    QString ip = dot < 0 ? number : number.left(dot);
-    const QString fp = dot < 0 ? QString() : number.mid(dot);
-    if (ip == QLatin1String("0") && minInt == 0)
-        ip.clear();
-    while (ip.size() < minInt)
-        ip.prepend(u'0');
-    if (intPart.contains(u','))
-        for (qsizetype k = ip.size() - 3; k > 0; k -= 3)
-            ip.insert(k, u',');
-    const bool negative = count < 0 && (!ip.isEmpty() || !fp.isEmpty());
-    return prefix + (negative ? QStringLiteral("-") : QString()) + ip + fp + suffix;
+    return FormatDecimalText(TQZDecimal::FromDouble(count).ToString(), format);
 }
 
 QString ReRoundFooterText(const QString& text, const QString& decimalsText, const QString& rule)

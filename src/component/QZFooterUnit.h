@@ -34,6 +34,8 @@ public:
     // Rounded half away from zero to `decimals` places (0..kMaxScale).
     TQZDecimal Rounded(int decimals) const;
     friend TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b);
+    friend TQZDecimal operator-(const TQZDecimal& a) { return TQZDecimal(-a.m_units, a.m_scale); }
+    friend TQZDecimal operator-(const TQZDecimal& a, const TQZDecimal& b) { return a + -b; }
 
     bool IsZero() const { return m_units == 0; }
     bool IsNegative() const { return m_units < 0; }

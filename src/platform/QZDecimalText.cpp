@@ -1,5 +1,7 @@
 #include "QZDecimalText.h"
 
+#include <QStringList>
+
 namespace {
 
 // Digits without leading zeros ("" for zero).
@@ -138,30 +140,82 @@ QString RoundDecimalText(const QString& decimal, int scale)
     return out;
 }
 
-QString FormatDecimalText(const QString& text, const QString& format)
+namespace {
+
+// One section of a number picture, its quoted texts unquoted: the literal
+// text before and after the digit pattern, and the pattern itself.
+struct TPicture {
+    QString Prefix;
+    QString Pattern; // 0 # . , only; empty when the section has no digits
+    QString Suffix;
+};
+
+// The sections of a picture: the ones for positive, negative and zero values,
+// split at the semicolons that stand outside quotes.
+QStringList PictureSections(const QString& format)
 {
-    const QString plain = PlainDecimalText(text);
-    if (plain.isEmpty())
-        return text;
-    QString section = format;
-    const int semi = int(section.indexOf(QLatin1Char(';')));
-    if (semi >= 0)
-        section = section.left(semi);
-    auto isPattern = [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    QStringList sections(1);
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << QString();
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+TPicture ParsePicture(const QString& section)
+{
+    struct TChar {
+        QChar C;
+        bool Literal;
     };
-    int first = -1, last = -1;
-    for (int i = 0; i < section.size(); ++i)
-        if (isPattern(section.at(i))) {
+    QList<TChar> chars;
+    QChar quote;
+    for (const QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                chars.append({c, true});
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else {
+            const bool pattern = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
+                                 c == QLatin1Char(',');
+            chars.append({c, !pattern});
+        }
+    }
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (!chars[i].Literal) {
             if (first < 0)
                 first = i;
             last = i;
         }
-    if (first < 0)
-        return section;
-    const QString prefix = section.left(first);
-    const QString suffix = section.mid(last + 1);
-    const QString pattern = section.mid(first, last - first + 1);
+    TPicture p;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (first < 0 || i < first)
+            p.Prefix += chars[i].C;
+        else if (i > last)
+            p.Suffix += chars[i].C;
+        else if (!chars[i].Literal) // text amid the digits is not kept
+            p.Pattern += chars[i].C;
+    }
+    return p;
+}
+
+// The magnitude of a plain decimal in the digit pattern; zero tells whether
+// it rounded to zero there.
+QString FormatMagnitude(const QString& plain, const QString& pattern, bool* zero)
+{
     const int dot = int(pattern.indexOf(QLatin1Char('.')));
     const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
@@ -172,6 +226,7 @@ QString FormatDecimalText(const QString& text, const QString& format)
 
     TDecimal d;
     Split(RoundDecimalText(plain, maxFrac), &d);
+    *zero = StripLeadingZeros(d.Int).isEmpty() && StripLeadingZeros(d.Frac).isEmpty();
     QString frac = d.Frac;
     while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
@@ -190,9 +245,36 @@ QString FormatDecimalText(const QString& text, const QString& format)
         }
         whole = grouped;
     }
-    QString body = whole;
     if (!frac.isEmpty())
-        body += QLatin1Char('.') + frac;
-    const bool zero = StripLeadingZeros(d.Int).isEmpty() && StripLeadingZeros(d.Frac).isEmpty();
-    return (d.Negative && !zero ? QStringLiteral("-") : QString()) + prefix + body + suffix;
+        whole += QLatin1Char('.') + frac;
+    return whole;
+}
+
+} // namespace
+
+QString FormatDecimalText(const QString& text, const QString& format)
+{
+    QString plain = PlainDecimalText(text);
+    if (plain.isEmpty())
+        return text;
+    const QStringList sections = PictureSections(format);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    // A negative value in a section of its own is written without its sign:
+    // the section says how negatives look.
+    const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();
+    if (negative)
+        plain.remove(0, 1);
+    TPicture picture = ParsePicture(sections.at(ownNegative ? 1 : 0));
+    if (picture.Pattern.isEmpty())
+        return picture.Prefix;
+    bool zero = false;
+    QString body = FormatMagnitude(plain, picture.Pattern, &zero);
+    if (zero && sections.size() > 2 && !sections.at(2).isEmpty()) {
+        picture = ParsePicture(sections.at(2));
+        if (picture.Pattern.isEmpty())
+            return picture.Prefix;
+        body = FormatMagnitude(QStringLiteral("0"), picture.Pattern, &zero);
+    }
+    const bool sign = negative && !ownNegative && !zero;
+    return (sign ? QStringLiteral("-") : QString()) + picture.Prefix + body + picture.Suffix;
 }

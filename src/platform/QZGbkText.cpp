@@ -15,13 +15,14 @@ QString FromGbk(const QByteArray& bytes)
     return decoder.decode(bytes);
 }
 
-QByteArray ToGbk(const QString& text, int maxBytes)
+namespace {
+// The bytes cut after at most maxBytes at the end of a character: a lead
+// byte starts a two-byte character, or a four-byte one when the second byte
+// is a digit (as GB 18030 extends GBK).
+QByteArray CutGbBytes(QByteArray bytes, int maxBytes)
 {
-    QByteArray bytes = ToGbk(text);
     if (bytes.size() <= maxBytes)
         return bytes;
-    // A lead byte starts a two-byte character (four bytes when the second
-    // byte is a digit, as GB 18030 extends it).
     qsizetype end = 0;
     while (end < bytes.size()) {
         const uchar c = uchar(bytes[end]);
@@ -37,5 +38,28 @@ QByteArray ToGbk(const QString& text, int maxBytes)
     bytes.truncate(end);
     return bytes;
 }
+} // namespace
+
+QByteArray ToGbk(const QString& text, int maxBytes) { return CutGbBytes(ToGbk(text), maxBytes); }
 
 QString FitGbk(const QString& text, int maxBytes) { return FromGbk(ToGbk(text, maxBytes)); }
+
+QByteArray ToGb18030(const QString& text, int maxBytes)
+{
+    thread_local QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+    return CutGbBytes(encoder.encode(text), maxBytes);
+}
+
+QString FromGb18030(const QByteArray& bytes)
+{
+    thread_local QStringDecoder decoder("GB18030", QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+QString FitGb18030(const QString& text, int maxBytes)
+{
+    // No character takes more than four bytes.
+    if (text.size() * 4 <= maxBytes)
+        return text;
+    return FromGb18030(ToGb18030(text, maxBytes));
+}

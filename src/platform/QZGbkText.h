@@ -14,3 +14,11 @@ QByteArray ToGbk(const QString& text, int maxBytes);
 // GBK writes for them, and the text ends where its first maxBytes bytes do.
 // Writing and reading the result again gives the same text.
 QString FitGbk(const QString& text, int maxBytes);
+
+// GB 18030, GBK's superset, which holds every character (one to four bytes
+// each): the form of texts that the program writes and reads back itself,
+// so that no character is lost on the way.
+QByteArray ToGb18030(const QString& text, int maxBytes);
+QString FromGb18030(const QByteArray& bytes);
+// The text as a GB 18030 store of maxBytes keeps it: whole when it fits.
+QString FitGb18030(const QString& text, int maxBytes);

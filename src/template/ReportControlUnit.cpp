@@ -152,15 +152,15 @@ void TReportControl::ClearBitmap(TReportCell* cell)
 
 // --- the template stream --------------------------------------------------------------
 
-bool TReportControl::SaveToStream(QIODevice& stream, qint64 position)
+bool TReportControl::SaveToStream(QIODevice& stream, qint64 position, TStreamText text)
 {
     Zoom = 100;
-    return WriteTemplate(stream, position, *this, LineList);
+    return WriteTemplate(stream, position, *this, LineList, text);
 }
 
-bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position)
+bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position, TStreamText text)
 {
-    std::optional<TTemplate> t = ReadTemplate(stream, position, this);
+    std::optional<TTemplate> t = ReadTemplate(stream, position, this, text);
     if (!t) {
         ShowPlainMsg(kFormatError);
         return false;

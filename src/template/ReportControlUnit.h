@@ -72,13 +72,15 @@ public:
     void ClearBitmap(TReportCell* cell);
 
     // --- the template stream ----------------------------------------------------
+    // Templates are read and written in GBK; the filled pages of a preview
+    // in GB 18030 (see TStreamText).
     // Writes the template at `position` with a zoom of 100 (the window keeps
     // its size). False when the device refused a write.
-    bool SaveToStream(QIODevice& stream, qint64 position);
+    bool SaveToStream(QIODevice& stream, qint64 position, TStreamText text = TStreamText::Gbk);
     // Reads a template at `position` in place of the current one. A stream
     // the reader refuses shows "格式不正确" and leaves everything as it was;
     // the result tells which.
-    bool LoadFromStream(QIODevice& stream, qint64 position);
+    bool LoadFromStream(QIODevice& stream, qint64 position, TStreamText text = TStreamText::Gbk);
     // Through a temporary file that replaces the file only once complete, so
     // a failed save never destroys a template file. Raises EFileError.
     void SaveToFile(const QString& fileName);

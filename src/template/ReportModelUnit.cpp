@@ -82,6 +82,12 @@ void TReportCell::SetCellText(const QString& text)
     CalcMinHeight();
 }
 
+void TReportCell::SetPageText(const QString& text)
+{
+    m_text = FitGb18030(text, kMaxCellTextBytes);
+    CalcMinHeight();
+}
+
 void TReportCell::SetDispFormat(const QString& format) { m_dispFormat = FitGbk(format, kMaxCellTextBytes); }
 
 void TReportCell::SetLogFont(const TLogFont& font)
@@ -110,8 +116,10 @@ void TReportCell::AddSlave(TReportCell* cell)
     if (cell->m_ownerCell) // never listed by two masters
         cell->m_ownerCell->m_slaves.removeAll(cell);
     cell->m_ownerCell = this;
-    SetCellText(m_text + cell->m_text);
-    cell->SetCellText(QString());
+    if (!cell->m_text.isEmpty()) { // a filled master keeps its text untouched
+        SetCellText(m_text + cell->m_text);
+        cell->SetCellText(QString());
+    }
     m_slaves.append(cell);
     const QList<TReportCell*> taken = cell->m_slaves;
     cell->RemoveAllSlaves();
@@ -153,13 +161,12 @@ TReportCell* TReportCell::LowestSlave() const
     return lowest;
 }
 
-void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
+void TReportCell::CopyLayoutAndLook(const TReportCell& source)
 {
     TextMargin = source.TextMargin;
     CellIndex = source.CellIndex;
     m_left = source.m_left;
     m_width = source.m_width;
-    MinCellHeight = source.MinCellHeight;
     RequiredHeight = source.RequiredHeight;
     m_leftLine = source.m_leftLine;
     m_leftWidth = source.m_leftWidth;
@@ -177,6 +184,12 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
     m_logFont = source.m_logFont;
     CellRect = TRect();
     TextRect = TRect();
+}
+
+void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
+{
+    CopyLayoutAndLook(source);
+    MinCellHeight = source.MinCellHeight;
     if (TReportCell* master = source.m_ownerCell) {
         if (insertBeside) {
             const qsizetype at = master->m_slaves.indexOf(&source);
@@ -186,6 +199,14 @@ void TReportCell::CopyCell(const TReportCell& source, bool insertBeside)
             master->AddSlave(this);
         }
     }
+}
+
+void TReportCell::CopyForPage(const TReportCell& source)
+{
+    CopyLayoutAndLook(source);
+    m_dispFormat = source.m_dispFormat;
+    Bitmap = source.Bitmap;
+    HasBitmap = source.HasBitmap;
 }
 
 void TReportCell::CalcMinHeight()

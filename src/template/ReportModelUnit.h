@@ -100,6 +100,10 @@ public:
     // Keeps at most 3000 GBK bytes (cut at a character) and recomputes the
     // required height, not the rectangles.
     void SetCellText(const QString& text);
+    // The text of a cell of a filled page, kept in GB 18030 terms (see
+    // TStreamText) so that no value loses a character; always recomputes
+    // the required height.
+    void SetPageText(const QString& text);
     // Applied at run time, e.g. "0.00" or "大写金额"; at most 3000 GBK bytes.
     const QString& DispFormat() const { return m_dispFormat; }
     void SetDispFormat(const QString& format);
@@ -134,6 +138,11 @@ public:
     // rectangles start empty. The copy of a slave joins its master: just
     // before it in the master's list when insertBeside, else at the end.
     void CopyCell(const TReportCell& source, bool insertBeside);
+    // What a cell of a filled page takes of its template cell, without laying
+    // it out: margin, index, position, width, required height, borders,
+    // diagonals, colours, alignment, display format, picture and font. Not
+    // the text, the least height or the merge; the rectangles start empty.
+    void CopyForPage(const TReportCell& source);
 
     // RequiredHeight (and a master's TextHeight) from the text and font.
     void CalcMinHeight();
@@ -143,6 +152,7 @@ public:
 private:
     friend class TTemplateReader;
     void Relayout();
+    void CopyLayoutAndLook(const TReportCell& source);
     template <class T>
     void StoreAndRelayout(T& member, T value);
 

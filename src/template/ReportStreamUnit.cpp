@@ -33,7 +33,10 @@ struct TPendingLinks {
 
 class TTemplateReader {
 public:
-    TTemplateReader(const QByteArray& data, TReportControl* control) : m_data(data), m_control(control) {}
+    TTemplateReader(const QByteArray& data, TReportControl* control, TStreamText text)
+        : m_data(data), m_control(control), m_textCode(text)
+    {
+    }
 
     std::optional<TTemplate> Read()
     {
@@ -171,7 +174,8 @@ private:
         const qint32 length = I32();
         if (!m_ok || length < 0 || length > kMaxCellTextBytes || !Need(length))
             return false;
-        into = FitGbk(FromGbk(m_data.mid(m_pos, length)), kMaxCellTextBytes);
+        const QByteArray bytes = m_data.mid(m_pos, length);
+        into = m_textCode == TStreamText::Gbk ? FitGbk(FromGbk(bytes), kMaxCellTextBytes) : FromGb18030(bytes);
         m_pos += length;
         return true;
     }
@@ -265,16 +269,17 @@ private:
 
     const QByteArray& m_data;
     TReportControl* m_control;
+    TStreamText m_textCode;
     qint64 m_pos = 0;
     bool m_ok = true;
 };
 
-std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control)
+std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control, TStreamText text)
 {
     if (!stream.seek(position))
         return std::nullopt;
     const QByteArray data = stream.readAll();
-    TTemplateReader reader(data, control);
+    TTemplateReader reader(data, control, text);
     std::optional<TTemplate> t = reader.Read();
     if (t)
         stream.seek(position + reader.Consumed());
@@ -284,6 +289,7 @@ std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TRepor
 namespace {
 class TWriter {
 public:
+    explicit TWriter(TStreamText text) : m_textCode(text) {}
     void I32(qint32 v)
     {
         char b[4];
@@ -306,7 +312,8 @@ public:
     }
     void Text(const QString& text)
     {
-        const QByteArray bytes = ToGbk(text, kMaxCellTextBytes);
+        const QByteArray bytes = m_textCode == TStreamText::Gbk ? ToGbk(text, kMaxCellTextBytes)
+                                                                : ToGb18030(text, kMaxCellTextBytes);
         I32(qint32(bytes.size()));
         m_out.append(bytes);
     }
@@ -314,11 +321,13 @@ public:
     const QByteArray& Out() const { return m_out; }
 
 private:
+    TStreamText m_textCode;
     QByteArray m_out;
 };
 } // namespace
 
-bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& h, const TReportLines& lines)
+bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& h, const TReportLines& lines,
+                   TStreamText text, const TCellTextOf& cellText)
 {
     // References are written by position, found here rather than trusted
     // from the numbering fields.
@@ -327,7 +336,7 @@ bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& h, c
         for (int j = 0; j < lines[i]->CellCount(); ++j)
             where.insert(lines[i]->Cell(j), qMakePair(int(i), j));
 
-    TWriter w;
+    TWriter w(text);
     w.U16(kTemplateTag3);
     w.I32(h.Zoom);
     w.I32(h.PageWidth);
@@ -376,7 +385,7 @@ bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& h, c
             w.I32(qint32(cell.BackColor));
             w.I32(cell.HorzAlign);
             w.I32(cell.VertAlign);
-            w.Text(cell.CellText());
+            w.Text(cellText ? cellText(cell) : cell.CellText());
             w.Text(cell.DispFormat());
             const bool picture = cell.HasBitmap && !cell.Bitmap.IsEmpty();
             w.U8(picture);

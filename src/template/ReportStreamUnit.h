@@ -14,6 +14,7 @@
 // own, so a refused stream leaves the caller's template as it was.
 #include "ReportModelUnit.h"
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -50,6 +51,11 @@ struct TTemplatePage {
     int TailLineIndex = 0;
 };
 
+// How a stream holds its texts: stored templates in GBK, as they always have
+// been; the filled pages that the run-time keeps in memory in GB 18030,
+// GBK's superset, so that no value loses a character GBK cannot hold.
+enum class TStreamText { Gbk, Gb18030 };
+
 struct TTemplate {
     quint16 Tag = kTemplateTag3;
     TTemplatePage Page;
@@ -64,8 +70,14 @@ struct TTemplate {
 // slave its master does not list, a cell listed twice, a cell that is
 // master and slave, or its own master), or a picture's headers do not fit.
 // On success the stream stands after the trailer.
-std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control = nullptr);
+std::optional<TTemplate> ReadTemplate(QIODevice& stream, qint64 position, TReportControl* control = nullptr,
+                                     TStreamText text = TStreamText::Gbk);
+
+// The text written for a cell in place of its own (a filled page writes its
+// page numbers and sums so).
+using TCellTextOf = std::function<QString(const TReportCell& cell)>;
 
 // Writes tag 0xAA57, the page's header, the lines and its trailer at
 // `position`; false when the device refused a write.
-bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& page, const TReportLines& lines);
+bool WriteTemplate(QIODevice& stream, qint64 position, const TTemplatePage& page, const TReportLines& lines,
+                   TStreamText text = TStreamText::Gbk, const TCellTextOf& cellText = {});

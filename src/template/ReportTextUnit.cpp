@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // Widths are measured at one size and scaled: unhinted advances grow with
@@ -17,9 +19,54 @@ constexpr int kMeasurePixels = 1000;
 // engine for glyphs of absurd size.
 constexpr int kMaxDrawPixels = 10000;
 
+// A font at the measuring size. A text's width is the sum of its
+// characters' advances, each measured once: a filled report measures every
+// cell of every row, mostly the same few characters in the same few fonts,
+// and the font engine caches no glyphs of this size.
+class TMeasuring {
+public:
+    explicit TMeasuring(const QFont& font) : Metrics(font) {}
+    qreal Width(QStringView text) const
+    {
+        qreal width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            qsizetype n = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                n = 2;
+            }
+            auto it = m_advances.constFind(c);
+            if (it == m_advances.constEnd())
+                it = m_advances.insert(c, Metrics.horizontalAdvance(text.mid(i, n).toString()));
+            width += *it;
+            i += n - 1;
+        }
+        return width;
+    }
+    const QFontMetricsF Metrics;
+
+private:
+    mutable QHash<char32_t, qreal> m_advances;
+};
+
+// The measuring font of a record, made once per font.
+const TMeasuring& Measuring(const TLogFont& font)
+{
+    thread_local QHash<QByteArray, std::shared_ptr<const TMeasuring>> cache;
+    const QByteArray key(font.Data(), TLogFont::kSize);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.insert(key, std::make_shared<const TMeasuring>(ReportFont(font, kMeasurePixels)));
+    }
+    return **it;
+}
+
 class TBreaker {
 public:
-    TBreaker(const QFontMetricsF& metrics, qreal limit, TReportTextLayout& out)
+    TBreaker(const TMeasuring& metrics, qreal limit, TReportTextLayout& out)
         : m_metrics(metrics), m_limit(limit), m_out(out)
     {
     }
@@ -48,8 +95,8 @@ private:
     void Segment(const QString& piece)
     {
         const QString ink = TrimmedRight(piece);
-        const qreal inkWidth = m_metrics.horizontalAdvance(ink);
-        const qreal width = ink.size() == piece.size() ? inkWidth : m_metrics.horizontalAdvance(piece);
+        const qreal inkWidth = m_metrics.Width(ink);
+        const qreal width = ink.size() == piece.size() ? inkWidth : m_metrics.Width(piece);
         if (!m_line.isEmpty()) {
             if (m_lineWidth + inkWidth <= m_limit) {
                 m_line += piece;
@@ -74,7 +121,7 @@ private:
             if (at <= from)
                 continue;
             const QString ch = piece.mid(from, at - from);
-            const qreal w = m_metrics.horizontalAdvance(ch);
+            const qreal w = m_metrics.Width(ch);
             if (!m_line.isEmpty() && m_lineWidth + w > m_limit && !ch.trimmed().isEmpty()) {
                 Emit(m_line, m_lineInk);
                 m_line.clear();
@@ -104,7 +151,7 @@ private:
         return s.left(n);
     }
 
-    const QFontMetricsF& m_metrics;
+    const TMeasuring& m_metrics;
     qreal m_limit;
     TReportTextLayout& m_out;
     QString m_line;
@@ -139,9 +186,25 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 {
     TReportTextLayout out;
     out.LineHeight = ReportLineHeight(font);
-    const QFontMetricsF metrics(ReportFont(font, kMeasurePixels));
+    const TMeasuring& metrics = Measuring(font);
     const qreal scale = qreal(out.LineHeight) / kMeasurePixels;
-    TBreaker breaker(metrics, width / scale, out);
+    const qreal limit = width / scale;
+    // Most cells hold one short line: when the whole text fits, no break is
+    // looked for.
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!breaks && !text.isEmpty()) {
+        qsizetype n = text.size();
+        while (n > 0 && text.at(n - 1).isSpace())
+            --n;
+        const QString ink = text.left(n);
+        const qreal inkWidth = metrics.Width(ink);
+        if (inkWidth <= limit) {
+            out.Lines << ink;
+            out.Widths << inkWidth * scale;
+            return out;
+        }
+    }
+    TBreaker breaker(metrics, limit, out);
     static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList paragraphs = text.split(kBreak);
     if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
@@ -156,7 +219,7 @@ TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, in
 void DrawReportText(QPainter& painter, const TReportTextLayout& layout, const TLogFont& font, const TRect& rect,
                     int horzAlign, const QColor& color)
 {
-    const QFontMetricsF metrics(ReportFont(font, kMeasurePixels));
+    const QFontMetricsF& metrics = Measuring(font).Metrics;
     const qreal ascent = metrics.ascent() + metrics.descent() > 0
                              ? metrics.ascent() / (metrics.ascent() + metrics.descent())
                              : 0.8;

@@ -4,7 +4,8 @@
 // word boundaries and between CJK characters (a word wider than the cell is
 // broken between characters), and every line is |height| page pixels high
 // (16 for a height of 0). The breaks are found once, at the page's own
-// scale, so a template prints with the lines it shows.
+// scale, so a template prints with the lines it shows. A text is as wide as
+// its characters' advances together (no kerning between them).
 //
 // The font is drawn by its stored face name; which installed family stands
 // in for a Windows face such as "宋体" is the program's font table's choice.
