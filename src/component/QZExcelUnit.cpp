@@ -3,6 +3,7 @@
 #include "QZClock.h"
 #include "QZDataSet.h"
 #include "QZMsgUnit.h"
+#include "QZGbkText.h"
 #include "QZXlsxWriter.h"
 
 #include <QDesktopServices>
@@ -35,25 +36,6 @@ QString TrimValue(const QString& text)
     return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
-qsizetype GbkLength(const QString& text)
-{
-    bool ascii = true;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return text.size();
-    static QStringEncoder gbk("GBK", QStringConverter::Flag::Stateless);
-    if (gbk.isValid())
-        return QByteArray(gbk.encode(text)).size();
-    qsizetype n = 0;
-    for (const QChar c : text)
-        n += c.unicode() < 0x80 ? 1 : 2;
-    return n;
-}
 
 // A name for a file in the temporary folder: no folder separators or other
 // characters that file systems refuse.
@@ -93,33 +75,6 @@ struct TCell {
 };
 using TCellMap = QMap<QPair<int, int>, TCell>;
 
-// The widest text of each column, taken as the cells are written, so that
-// every column shows its heading and values whole without a second pass
-// over the rows. A double-byte character counts two.
-class TColumnWidths {
-public:
-    void Measure(int column, const QString& text)
-    {
-        qsizetype& widest = m_widest[column];
-        widest = qMax(widest, GbkLength(text));
-    }
-    bool Apply(TXlsxWriter& w) const
-    {
-        for (auto it = m_widest.cbegin(); it != m_widest.cend(); ++it)
-            if (!w.SetColumnWidth(it.key(), qBound(kNarrowest, double(it.value()) + kMargin, kWidest)))
-                return false;
-        return true;
-    }
-
-private:
-    // In characters of the sheet's font: a little room beside the text; no
-    // column narrower than a short heading or so wide that a long remark
-    // pushes the rest of the list off the screen.
-    static constexpr double kMargin = 2;
-    static constexpr double kNarrowest = 6;
-    static constexpr double kWidest = 60;
-    QMap<int, qsizetype> m_widest;
-};
 
 bool Put(TXlsxWriter& w, int row, int column, const QString& text, bool textRule)
 {
@@ -133,7 +88,7 @@ bool Put(TXlsxWriter& w, int row, int column, const QString& text, bool textRule
     return w.WriteText(row, column, text, false);
 }
 
-bool PutAll(TXlsxWriter& w, const TCellMap& cells, TColumnWidths& widths)
+bool PutAll(TXlsxWriter& w, const TCellMap& cells, TXlsxColumnWidths& widths)
 {
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         if (it.value().Measured)
@@ -277,7 +232,7 @@ void TQZExcel::ExportToExcel(const TExcelFieldArray& Columns, const TExcelFieldA
     // Titles and the heading row. Cells are gathered first: a later element
     // may write over an earlier one, and rows go to the file in order.
     TCellMap head;
-    TColumnWidths widths;
+    TXlsxColumnWidths widths;
     int headRow = 1;
     for (int k = 1; k <= Titles.size(); ++k) {
         const TExcelFieldName& t = Titles.at(k - 1);

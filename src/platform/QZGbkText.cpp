@@ -63,3 +63,23 @@ QString FitGb18030(const QString& text, int maxBytes)
         return text;
     return FromGb18030(ToGb18030(text, maxBytes));
 }
+
+qsizetype GbkLength(const QString& text)
+{
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return text.size();
+    static QStringEncoder gbk("GBK", QStringConverter::Flag::Stateless);
+    if (gbk.isValid())
+        return QByteArray(gbk.encode(text)).size();
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.unicode() < 0x80 ? 1 : 2;
+    return n;
+}

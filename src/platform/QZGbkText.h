@@ -14,6 +14,8 @@ QByteArray ToGbk(const QString& text, int maxBytes);
 // GBK writes for them, and the text ends where its first maxBytes bytes do.
 // Writing and reading the result again gives the same text.
 QString FitGbk(const QString& text, int maxBytes);
+// The number of GBK bytes of the text: a double-byte character counts two.
+qsizetype GbkLength(const QString& text);
 
 // GB 18030, GBK's superset, which holds every character (one to four bytes
 // each): the form of texts that the program writes and reads back itself,

@@ -1,5 +1,7 @@
 #include "QZXlsxWriter.h"
 
+#include "QZGbkText.h"
+
 #include <xlsxwriter.h>
 
 TXlsxWriter::~TXlsxWriter()
@@ -91,4 +93,27 @@ bool TXlsxWriter::Close()
     m_sheet = nullptr;
     m_textFormat = nullptr;
     return Check(e);
+}
+
+namespace {
+// In characters of the sheet's font: a little room beside the text; no
+// column narrower than a short heading or so wide that a long remark
+// pushes the rest of the list off the screen.
+constexpr double kWidthMargin = 2;
+constexpr double kNarrowest = 6;
+constexpr double kWidest = 60;
+} // namespace
+
+void TXlsxColumnWidths::Measure(int column, const QString& text)
+{
+    qsizetype& widest = m_widest[column];
+    widest = qMax(widest, GbkLength(text));
+}
+
+bool TXlsxColumnWidths::Apply(TXlsxWriter& w) const
+{
+    for (auto it = m_widest.cbegin(); it != m_widest.cend(); ++it)
+        if (!w.SetColumnWidth(it.key(), qBound(kNarrowest, double(it.value()) + kWidthMargin, kWidest)))
+            return false;
+    return true;
 }

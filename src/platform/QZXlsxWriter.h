@@ -3,6 +3,7 @@
 // by row (rows in ascending order, any column order within a row), which
 // keeps the memory small for long lists. Rows and columns count from 1.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 struct lxw_workbook;
@@ -43,4 +44,18 @@ private:
     lxw_format* m_textFormat = nullptr;
     QByteArray m_buffer;
     QString m_error;
+};
+
+// The widest text of each column, taken as the cells are written, so that
+// every column shows its heading and values whole without a second pass
+// over the rows. A double-byte character counts two. Titles are not
+// measured: they spill over the empty cells beside them.
+class TXlsxColumnWidths {
+public:
+    void Measure(int column, const QString& text);
+    // Sets every measured column's width; false when the writer refuses one.
+    bool Apply(TXlsxWriter& w) const;
+
+private:
+    QMap<int, qsizetype> m_widest;
 };

@@ -19,11 +19,15 @@ namespace {
 // earlier one.
 using TCells = QMap<QPair<int, int>, QString>;
 
-bool WriteCells(TXlsxWriter& w, const TCells& cells)
+// Cells in rows before firstMeasured (the titles) do not widen their columns.
+bool WriteCells(TXlsxWriter& w, const TCells& cells, TXlsxColumnWidths& widths, int firstMeasured = 0)
 {
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.key().first >= firstMeasured)
+            widths.Measure(it.key().second + 1, it.value());
         if (!w.WriteText(it.key().first + 1, it.key().second + 1, it.value()))
             return false;
+    }
     return true;
 }
 
@@ -118,7 +122,8 @@ void TDatasetToExcel::SaveToFile(const QString& fileName, const TExcelFieldArray
         const int field = rows->FieldIndex(c.FieldName);
         fields.append({field, field >= 0 ? rows->FieldKind(field) : IExcelRowSource::TValueKind::Text});
     }
-    bool ok = WriteCells(w, head);
+    TXlsxColumnWidths widths;
+    bool ok = WriteCells(w, head, widths, Row);
     ++Row;
     Col = 0;
 
@@ -128,8 +133,10 @@ void TDatasetToExcel::SaveToFile(const QString& fileName, const TExcelFieldArray
         for (int n = 1; ok && !rows->Eof(); ++n) {
             const int row = Row + 1;
             int column = 1;
-            if (ID)
+            if (ID) {
+                widths.Measure(column, QString::number(n));
                 ok = w.WriteNumber(row, column++, n);
+            }
             for (const TColumn& c : std::as_const(fields)) {
                 const int at = column++;
                 if (!ok || c.Field < 0)
@@ -139,6 +146,7 @@ void TDatasetToExcel::SaveToFile(const QString& fileName, const TExcelFieldArray
                 const QString text = rows->FieldText(c.Field);
                 if (text.isEmpty())
                     continue;
+                widths.Measure(at, text);
                 if (c.Kind == IExcelRowSource::TValueKind::Number)
                     ok = w.WriteNumber(row, at, text.toDouble());
                 else
@@ -163,7 +171,7 @@ void TDatasetToExcel::SaveToFile(const QString& fileName, const TExcelFieldArray
             foot[{Row, Col + i}] = f.FieldName;
         }
     }
-    ok = ok && WriteCells(w, foot);
+    ok = ok && WriteCells(w, foot, widths) && widths.Apply(w);
     ok = w.Close() && ok;
     // The workbook is the user's file like any other he saves, not a
     // private temporary one.

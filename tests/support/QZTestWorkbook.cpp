@@ -1,5 +1,7 @@
 #include "QZTestWorkbook.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -70,7 +72,16 @@ TReadWorkbook ReadWorkbookFile(const QString& path)
             shared << Texts(strings, u"si");
     QXmlStreamReader sheet(Entry(zip, "xl/worksheets/sheet1.xml"));
     while (!sheet.atEnd()) {
-        if (sheet.readNext() != QXmlStreamReader::StartElement || sheet.name() != QLatin1String("c"))
+        if (sheet.readNext() == QXmlStreamReader::StartElement && sheet.name() == QLatin1String("col")) {
+            const int last = sheet.attributes().value("max").toInt();
+            for (int c = sheet.attributes().value("min").toInt(); c <= last; ++c)
+                // Stored with the cell padding of the default font (5 pixels
+                // of a 7-pixel digit); the width a user is shown is without it.
+                wb.ColumnWidths[c - 1] =
+                    std::round((sheet.attributes().value("width").toDouble() - 5.0 / 7) * 100) / 100;
+            continue;
+        }
+        if (sheet.tokenType() != QXmlStreamReader::StartElement || sheet.name() != QLatin1String("c"))
             continue;
         const QPair<int, int> at = Position(sheet.attributes().value("r").toString());
         const QString type = sheet.attributes().value("t").toString();

@@ -115,6 +115,28 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("房产.xlsx")});
     }
 
+    // Every column as wide as its widest heading or value (a double-byte
+    // character counting two, two characters of room, at least 6); a title
+    // spills over its neighbours and widens nothing.
+    void columnsFitTheirTexts()
+    {
+        TQZTestDb db;
+        CreateRooms(db);
+        TQZDataSet rooms;
+        rooms.SetSQL(QStringLiteral("SELECT * FROM EXPORT_ROOM ORDER BY ROOM_ID"));
+        rooms.Open();
+        TScopedMessageRecorder msgs;
+        TDatasetToExcel excel;
+        excel.Dataset = &rooms;
+        excel.ID = true;
+        excel.SaveToFile(Target(),
+                         {Entry("ROOM_ID", "房号"), Entry("CLIENT_PHONE", "购房客户电话"), Entry("BUILD_AREA", "面积")},
+                         {Entry("晴川花园二期全部房产资料清单一览")}, {});
+        const TReadWorkbook wb = ReadWorkbookFile(Target());
+        QVERIFY(wb.Ok);
+        QCOMPARE(wb.ColumnWidths, (QMap<int, double>{{0, 6.0}, {1, 6.0}, {2, 14.0}, {3, 12.0}}));
+    }
+
     // Nothing to export: the message, and the file as it was.
     void refusalsLeaveTheFileAlone()
     {
