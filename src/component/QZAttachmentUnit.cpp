@@ -113,7 +113,8 @@ void OpenStoredFile(const TAttachmentKind& k, TQZDataSet* list, bool fromList, Q
         ShowPicture(k.ViewerCaption, title, bytes, owner);
         return;
     }
-    if (view) {
+    // A file the desktop would run instead of opening is offered for export only.
+    if (view && !RunsAsProgram(title)) {
         const QString path = WritePrivateCopy(title, bytes);
         if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             ShowMsg(m.ExportFailed);
@@ -221,6 +222,28 @@ QString WritePrivateCopy(const QString& title, const QByteArray& bytes)
         return {};
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
+}
+
+bool RunsAsProgram(const QString& title)
+{
+    static const QStringList kPrograms = {
+        QStringLiteral("EXE"), QStringLiteral("COM"), QStringLiteral("BAT"), QStringLiteral("CMD"),
+        QStringLiteral("MSI"), QStringLiteral("SCR"), QStringLiteral("PS1"), QStringLiteral("VBS"),
+        QStringLiteral("JS"),  QStringLiteral("SH"),  QStringLiteral("DESKTOP"), QStringLiteral("APPIMAGE")};
+    // Judged on the name the copy gets; trailing dots and blanks are dropped
+    // by some desktops when they open a file ("a.exe." runs as "a.exe").
+    QString name = PlainFileName(title);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return kPrograms.contains(QFileInfo(name).suffix().toUpper());
+}
+
+bool DeleteOwnerAttachments(const TAttachmentKind& k, const QString& ownerId)
+{
+    return ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.ListTable, k.OwnerColumn),
+                   {ownerId})
+           && ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 NOT IN (SELECT %2 FROM %3)")
+                                          .arg(k.BlobTable, k.IdColumn, k.ListTable));
 }
 
 void ShowStoredPicture(const QString& caption, const QString& title, const QString& sql, const QVariantList& params,
@@ -338,6 +361,13 @@ void TQZAttachmentListForm::FormShow()
     Query->SetEditData(EditData);
     Label24->setText(TitleText);
     ReloadAttachmentList();
+}
+
+void TQZAttachmentListForm::TakeListInput(const TAttachmentListInput& input)
+{
+    OwnerID = input.OwnerID;
+    TitleText = input.TitleText;
+    Rights = input.Rights;
 }
 
 void TQZAttachmentListForm::ReloadAttachmentList()
@@ -512,12 +542,9 @@ void TQZAttachmentEditForm::button_saveClick(QObject* Sender)
     } catch (...) {
         if (!join.Failed())
             throw;
-        // Nothing of the save is stored: a new item leaves the list again, an
-        // existing one shows what is stored (its previous file stays).
-        if (q.IsEditing())
-            q.CancelRecord();
-        q.RevertRecord();
-        DropPendingFile();
+        // Nothing of the save is stored (an existing item keeps its previous
+        // file); the item stays in edit with what the user gave it, the chosen
+        // file still pending, to be saved again or cancelled.
         ShowMsg(k.Messages.StoreFailed);
         return;
     }
@@ -554,7 +581,7 @@ void TQZAttachmentEditForm::LoadAttachmentFile()
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    const QString name = PathFileName(path);
+    const QString name = QFileInfo(path).fileName();
     if (name.isEmpty()) {
         ShowMsg(m.NoFileName);
         return;

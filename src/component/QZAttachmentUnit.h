@@ -25,6 +25,7 @@
 // where RoomPictures() returns the kind's table, filled like the region
 // pictures' (SelectRegionPictureFormUnit.cpp).
 #include "QZComboEditUnit.h"
+#include "QZFormInputRecords.h"
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
 
@@ -113,6 +114,15 @@ QString PrivateTempPath();
 // (owner read and write only, never executable); the path, or empty when it
 // cannot be written.
 QString WritePrivateCopy(const QString& title, const QByteArray& bytes);
+// Whether the desktop would run a file of this title as a program (".exe",
+// ".bat", ".sh", ".desktop", ...) rather than open it in one: such an item is
+// never opened from its copy; it can only be exported.
+bool RunsAsProgram(const QString& title);
+
+// Deletes an owner's items of the kind and then every body whose item is gone
+// (the owner's and any left behind earlier), on the program's database, inside
+// the caller's transaction when one is running; false when a statement fails.
+bool DeleteOwnerAttachments(const TAttachmentKind& kind, const QString& ownerId);
 
 // Opens the picture viewer ("ShowPictureForm", an input record of
 // QZFormInputRecords.h) with the caption and title on the picture read by
@@ -142,6 +152,8 @@ public:
     TInsertDataArray InsertData;
     TEditDataArray EditData;
 
+    // The owner, heading and rights of a list opened by name.
+    void TakeListInput(const TAttachmentListInput& input);
     void ReloadAttachmentList();
     // View or export the current item (the view button and a double click).
     void OpenAttachment();

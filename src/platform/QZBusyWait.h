@@ -5,6 +5,7 @@
 // typed during the wait lands in a box the user did not mean; the busy cursor
 // shows until the work is done.
 #include <QWidget>
+#include <Qt>
 #include <functional>
 
 // Runs `work` off the UI thread and returns when it is done; an exception of
@@ -13,3 +14,15 @@
 void RunWhileBusy(QWidget* window, const std::function<void()>& work);
 // Whether a wait is running (tests).
 bool BusyWaitRunning();
+
+// The busy cursor for as long as it lives (nothing without a GUI application).
+class TWaitCursor {
+public:
+    explicit TWaitCursor(Qt::CursorShape shape = Qt::BusyCursor);
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    bool m_on;
+};

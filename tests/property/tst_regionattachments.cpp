@@ -229,8 +229,9 @@ private slots:
         AddItem(*list, File(QStringLiteral("new.jpg"), kJpeg));
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片文件保存过程发生错误")});
         QCOMPARE(Count(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE")), 1);
-        QCOMPARE(list->Query->RecordCount(), 1); // the new item left the list again
-        QVERIFY(!list->Query->IsEditing());
+        QVERIFY(list->Query->IsEditing()); // the new item waits in edit with what was given
+        list->Query->CancelRecord();
+        QCOMPARE(list->Query->RecordCount(), 1);
 
         // replacing the file of an existing item: it keeps its title and file
         rec.Recorder.Clear();
@@ -239,6 +240,8 @@ private slots:
         m_edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             e.button_save->click();
+            QVERIFY(e.EditQuery->IsEditing()); // still in edit with the new file, until cancelled
+            e.button_cancel->click();
         };
         list->button_edit->click();
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("图片文件保存过程发生错误"));
