@@ -4,8 +4,10 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -67,6 +69,9 @@ TShowPictureForm::TShowPictureForm(QWidget* owner) : TQZForm(owner)
     setWindowTitle(TShowPictureInput::FormCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
+    // The whole area as its normal size too, for a desktop that does not maximise.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize());
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
