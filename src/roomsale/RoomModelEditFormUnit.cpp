@@ -35,7 +35,7 @@ const QStringList& ModelColumns()
     return columns;
 }
 
-TFieldsData Field(const QString& name, const QString& label, const QString& type, bool required = false,
+TFieldsData Field(const QString& name, const QString& label, const QString& type, int width, bool required = false,
                   bool visible = true)
 {
     TFieldsData f;
@@ -45,7 +45,7 @@ TFieldsData Field(const QString& name, const QString& label, const QString& type
     f.FindType = type == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T");
     f.Required = required;
     f.Visible = visible;
-    f.DisplayWidth = visible ? 0 : -2;
+    f.DisplayWidth = visible ? width : -2;
     return f;
 }
 
@@ -235,20 +235,19 @@ void TRoomModelEditForm::BuildDefinitions()
     Query->StoreTableName(kModelTable);
     Query->ActiveControl = QStringLiteral("QZDBEdit1");
 
-    FieldsData = {Field(QStringLiteral("ROOM_MODEL"), QStringLiteral("户型"), QStringLiteral("C"), true),
-                  Field(QStringLiteral("ROOM_FORMAT"), QStringLiteral("房间结构"), QStringLiteral("C")),
-                  Field(QStringLiteral("PUBLIC_AREA"), QStringLiteral("公摊面积"), QStringLiteral("N")),
-                  Field(QStringLiteral("INSIDE_AREA"), QStringLiteral("套内面积"), QStringLiteral("N")),
-                  Field(QStringLiteral("BUILD_AREA"), QStringLiteral("建筑面积"), QStringLiteral("N")),
-                  Field(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C")),
-                  Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), QStringLiteral("C")),
-                  Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), QStringLiteral("D")),
-                  Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), QStringLiteral("C")),
-                  Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), QStringLiteral("D")),
-                  Field(QStringLiteral("REGION_RECORD_ID"), QStringLiteral("REGION_RECORD_ID"), QStringLiteral("C"),
-                        true, false),
-                  Field(QStringLiteral("MODEL_RECORD_ID"), QStringLiteral("纪录编号"), QStringLiteral("C"), true,
-                        false)};
+    const QString text = QStringLiteral("C"), number = QStringLiteral("N"), date = QStringLiteral("D");
+    FieldsData = {Field(QStringLiteral("ROOM_MODEL"), QStringLiteral("户型"), text, 12, true),
+                  Field(QStringLiteral("ROOM_FORMAT"), QStringLiteral("房间结构"), text, 12),
+                  Field(QStringLiteral("PUBLIC_AREA"), QStringLiteral("公摊面积"), number, 10),
+                  Field(QStringLiteral("INSIDE_AREA"), QStringLiteral("套内面积"), number, 10),
+                  Field(QStringLiteral("BUILD_AREA"), QStringLiteral("建筑面积"), number, 10),
+                  Field(QStringLiteral("NOTE"), QStringLiteral("备注"), text, 20),
+                  Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), text, 8),
+                  Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), date, 0),
+                  Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), text, 8),
+                  Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), date, 0),
+                  Field(QStringLiteral("REGION_RECORD_ID"), QStringLiteral("REGION_RECORD_ID"), text, 0, true, false),
+                  Field(QStringLiteral("MODEL_RECORD_ID"), QStringLiteral("纪录编号"), text, 0, true, false)};
     FieldsData[0].EditControl = QZDBEdit1;
     CheckData.assign(1, TCheckData{});
     CheckData[0].Keys[0] = {QStringLiteral("MODEL_RECORD_ID"), QStringLiteral("MODEL_RECORD_ID"), {}, {},

@@ -15,6 +15,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "RoomSaleFormsUnit.h"
 #include "SelectItemFormUnit.h"
@@ -24,6 +25,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -453,6 +455,46 @@ private slots:
         QCOMPARE(m_saveDialogs, 1);
         QCOMPARE(FileBytes(m_save), QByteArrayLiteral("MZ program"));
         QVERIFY2(rec.Recorder.Shown.size() == 1, qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+    }
+
+    void renderedAsDesigned()
+    {
+        Item(RoomFiles(), QStringLiteral("R1"), QStringLiteral("F1"), QStringLiteral("售楼合同.pdf"), 1, QByteArrayLiteral("%PDF"));
+        Item(RoomPictures(), QStringLiteral("R1"), QStringLiteral("A1"), QStringLiteral("客厅.jpg"), 1, kJpeg);
+        auto titles = [](TQZAttachmentListForm& list) {
+            QStringList out;
+            QHeaderView* header = list.DBGrid->horizontalHeader();
+            for (int v = 0; v < header->count(); ++v) {
+                const int c = header->logicalIndex(v);
+                if (!header->isSectionHidden(c) && header->sectionSize(c) > 0)
+                    out << list.DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+            }
+            return out;
+        };
+        const QStringList audit{QStringLiteral("备注"), QStringLiteral("建档人员"), QStringLiteral("建档日期"),
+                                QStringLiteral("修改人员"), QStringLiteral("修改日期")};
+        auto documents = List<TSelectRoomFileForm>();
+        QVERIFY(QTest::qWaitForWindowExposed(documents.get()));
+        // the documents are listed in the order of their numbers, which the grid does not show
+        QCOMPARE(titles(*documents), QStringList{QStringLiteral("文档题目")} + audit);
+        QCOMPARE(documents->Label24->text(), QStringLiteral("晴川花园1号楼101"));
+        QCOMPARE(documents->button_find->text(), QStringLiteral("浏览电子文档"));
+        QVERIFY(documents->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("SelectRoomFileForm.png"))));
+        auto pictures = List<TSelectRoomPictureForm>();
+        QCOMPARE(titles(*pictures), (QStringList{QStringLiteral("序号"), QStringLiteral("图片名称")} + audit));
+
+        bool seen = false;
+        m_edit = [&](TQZAttachmentEditForm& e) {
+            seen = true;
+            QCOMPARE(e.windowTitle(), QStringLiteral("房产电子文档保存窗口"));
+            QCOMPARE(e.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("文件名称"));
+            QCOMPARE(e.QZDBComboEdit1->text(), QStringLiteral("售楼合同.pdf"));
+            QCOMPARE(e.Label24->text(), QStringLiteral("晴川花园1号楼101"));
+            QVERIFY(e.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("EditRoomFileForm.png"))));
+            e.button_cancel->click();
+        };
+        documents->button_edit->click();
+        QVERIFY(seen);
     }
 
     void listsOpenedByName()
