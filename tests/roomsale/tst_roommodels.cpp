@@ -409,6 +409,9 @@ private slots:
         Picture(QStringLiteral("P1"), QStringLiteral("M1"));
         Picture(QStringLiteral("P2"), QStringLiteral("M1"));
         Picture(QStringLiteral("P3"), QStringLiteral("M2"));
+        // a returned sale of the model does not keep it: only rooms count
+        Exec(QStringLiteral("INSERT INTO QZ_RETURN_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID, MODEL_RECORD_ID) "
+                            "VALUES ('001', 'R9', 'M1')"));
         // a stored file left behind by an earlier delete
         Exec(QStringLiteral("INSERT INTO QZ_MODEL_DETAIL_PICTURE_TABLE (PICTURE_RECORD_ID, PICTURE_SAVE_NAME) VALUES ('P9', ?)"),
              {QByteArrayLiteral("old")});
