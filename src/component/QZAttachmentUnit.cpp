@@ -176,6 +176,52 @@ TAttachmentMessages DocumentMessages(const QString& emptyList)
     return m;
 }
 
+namespace {
+
+TAttachmentKind OwnedKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                          const QString& columnPrefix)
+{
+    TAttachmentKind k;
+    k.ListTable = listTable;
+    k.BlobTable = blobTable;
+    k.OwnerColumn = ownerColumn;
+    k.OwnerCaption = ownerColumn;
+    k.IdColumn = columnPrefix + QStringLiteral("_RECORD_ID");
+    k.TitleColumn = columnPrefix + QStringLiteral("_TITLE_NAME");
+    k.OrderColumn = columnPrefix + QStringLiteral("_ORDER");
+    k.BlobColumn = columnPrefix + QStringLiteral("_SAVE_NAME");
+    k.IdPrefix = QStringLiteral("A");
+    return k;
+}
+
+} // namespace
+
+TAttachmentKind PictureKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                            const QString& emptyList)
+{
+    TAttachmentKind k = OwnedKind(listTable, blobTable, ownerColumn, QStringLiteral("PICTURE"));
+    k.TitleCaption = QStringLiteral("图片名称");
+    k.TitleLabel = QStringLiteral("图片名称");
+    k.LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE");
+    k.Pictures = true;
+    k.ViewButtonCaption = QStringLiteral("浏览图片");
+    k.ViewerCaption = QStringLiteral("图片显示窗口");
+    k.Messages = PictureMessages(emptyList);
+    return k;
+}
+
+TAttachmentKind DocumentKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                             const QString& emptyList)
+{
+    TAttachmentKind k = OwnedKind(listTable, blobTable, ownerColumn, QStringLiteral("FILE"));
+    k.TitleCaption = QStringLiteral("文档题目");
+    k.TitleLabel = QStringLiteral("文件名称");
+    k.LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_FILE_TABLE");
+    k.ViewButtonCaption = QStringLiteral("浏览电子文档");
+    k.Messages = DocumentMessages(emptyList);
+    return k;
+}
+
 bool IsPictureFileName(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toUpper();

@@ -22,8 +22,8 @@
 //         TQZFormPtr<TQZAttachmentEditForm> NewEditForm() override;   // its own edit window
 //     };
 //
-// where RoomPictures() returns the kind's table, filled like the region
-// pictures' (SelectRegionPictureFormUnit.cpp).
+// where RoomPictures() returns the kind's table, PictureKind(...) with what
+// the room pictures do differently (SelectRoomPictureFormUnit.cpp).
 #include "QZComboEditUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZPopFormUnit.h"
@@ -97,6 +97,16 @@ struct TAttachmentKind {
     bool CheckStoredBeforeViewer = false;
     TAttachmentMessages Messages;
 };
+
+// What every kind of pictures shares (the PICTURE_ columns, captions, texts,
+// the viewer and the pictures' layout table), and every kind of documents
+// (the FILE_ columns ...), for an owner column and the kind's two tables; a
+// kind then sets its windows' names and captions, its layout form name and
+// what else it does differently.
+TAttachmentKind PictureKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                            const QString& emptyList);
+TAttachmentKind DocumentKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                             const QString& emptyList);
 
 // Whether a file may be stored as a picture: the extension ".BMP", ".JPG" or
 // ".JPEG" in any letter case.

@@ -5,7 +5,6 @@
 // typed during the wait lands in a box the user did not mean; the busy cursor
 // shows until the work is done.
 #include <QWidget>
-#include <Qt>
 #include <functional>
 
 // Runs `work` off the UI thread and returns when it is done; an exception of

@@ -12,6 +12,7 @@
 #include "QZTestDb.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "QZUpdateSQL.h"
 
 #include <QDir>
@@ -22,15 +23,6 @@ namespace {
 void Exec(const QString& sql, const QVariantList& params = {}) { QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql)); }
 QString Stored(const QString& sql, const QVariantList& params = {}) { return GetSQLString(kDataBaseAlias, sql, params); }
 QString Number(const QString& text) { return text.isEmpty() ? text : QString::number(text.toDouble(), 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
-
-void Type(QWidget& window, QLineEdit* edit, const QString& text)
-{
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus(Qt::MouseFocusReason);
-    QVERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 // The property browser's room list as the contract window meets it: the room
 // columns, the address and the status name, written back by the room's id.
@@ -163,14 +155,14 @@ private slots:
         QCOMPARE(f->windowTitle(), QStringLiteral("房产代理资料录入编辑窗口"));
         QCOMPARE(f->Label1->text(), QStringLiteral("晴川花园1号楼101"));
         f->button_edit->click();
-        Type(*f, f->QZLDBComboEdit1, QStringLiteral("5000"));
+        TypeInto(*f, f->QZLDBComboEdit1, QStringLiteral("5000"));
         QCOMPARE(Number(f->QZLDBComboEdit2->text()), QStringLiteral("500000"));
-        Type(*f, f->QZLDBComboEdit3, QStringLiteral("2"));
+        TypeInto(*f, f->QZLDBComboEdit3, QStringLiteral("2"));
         QCOMPARE(Number(f->QZLDBComboEdit4->text()), QStringLiteral("10000"));
         QCOMPARE(Number(f->QZLDBComboEdit5->text()), QStringLiteral("10400"));
         QCOMPARE(Number(f->QZLDBComboEdit6->text()), QStringLiteral("400"));
         // the actual and premium commissions are typed freely
-        Type(*f, f->QZLDBComboEdit5, QStringLiteral("11000"));
+        TypeInto(*f, f->QZLDBComboEdit5, QStringLiteral("11000"));
         QCOMPARE(Number(f->QZLDBComboEdit6->text()), QStringLiteral("400"));
         f->button_save->click();
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
@@ -185,9 +177,9 @@ private slots:
         f->button1_next->click();
         QCOMPARE(f->Label1->text(), QStringLiteral("晴川花园1号楼102"));
         f->button_edit->click();
-        Type(*f, f->QZLDBComboEdit2, QStringLiteral("450000"));
+        TypeInto(*f, f->QZLDBComboEdit2, QStringLiteral("450000"));
         QCOMPARE(Number(f->QZLDBComboEdit1->text()), QStringLiteral("5000"));
-        Type(*f, f->QZLDBComboEdit4, QStringLiteral("0"));
+        TypeInto(*f, f->QZLDBComboEdit4, QStringLiteral("0"));
         QCOMPARE(Number(f->QZLDBComboEdit3->text()), QStringLiteral("0"));
         QCOMPARE(f->QZLDBComboEdit6->text(), QString());
         f->button_cancel->click();
@@ -219,7 +211,7 @@ private slots:
         auto f = Window(rooms, true);
         f->button_edit->click();
         QVERIFY(rooms.Query.IsEditing());
-        Type(*f, f->QZLDBComboEdit1, QStringLiteral("5000"));
+        TypeInto(*f, f->QZLDBComboEdit1, QStringLiteral("5000"));
         f->button_save->click();
         QCOMPARE(rec.Recorder.Texts().size(), 1);
         QCOMPARE(Number(Stored(QStringLiteral("SELECT CONTRACT_SELL_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R1'"))),
@@ -254,8 +246,8 @@ private slots:
                                 static_cast<QWidget*>(f->button_Ok), static_cast<QWidget*>(f->button1_next)})
             QVERIFY(!hidden->isVisible());
         f->button_edit->click();
-        Type(*f, f->QZDBEdit1, QStringLiteral("QZ Agency"));
-        Type(*f, f->QZDBEdit2, QStringLiteral("5%"));
+        TypeInto(*f, f->QZDBEdit1, QStringLiteral("QZ Agency"));
+        TypeInto(*f, f->QZDBEdit2, QStringLiteral("5%"));
         // another workstation renames the project meanwhile: the window leaves the name alone
         Exec(QStringLiteral("UPDATE QZ_REGION_TABLE SET REGION_NAME = '晴川新城' WHERE REGION_RECORD_ID = '001'"));
         QVERIFY(!f->close()); // not while the row is in edit

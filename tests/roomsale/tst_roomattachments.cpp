@@ -10,21 +10,19 @@
 #include "QZFormInputUnit.h"
 #include "QZJoinedWriteUnit.h"
 #include "QZMessageService.h"
-#include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestAttachments.h"
 #include "QZTestDb.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "RoomSaleFormsUnit.h"
-#include "SelectItemFormUnit.h"
 #include "SelectRoomFileFormUnit.h"
 #include "SelectRoomModelPictureFormUnit.h"
 #include "SelectRoomPictureFormUnit.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,15 +71,8 @@ class TestRoomAttachments : public QObject {
 private:
     std::unique_ptr<TQZTestDb> m_db;
     QTemporaryDir m_files;
-    // The user's part in the dialogs: what he does in the edit window, the
-    // files he chooses, the choice he makes, and what he was offered.
-    std::function<void(TQZAttachmentEditForm&)> m_edit;
-    QString m_open;
-    QString m_save;
-    int m_choice = 0;
-    QStringList m_offered;
-    int m_saveDialogs = 0;
-    std::function<void(TQZAttachmentListForm&)> m_list; // a list opened by name, while it is up
+    // The user's part in the dialogs.
+    std::unique_ptr<TAttachmentDialogs> m_user;
 
     QString File(const QString& name, const QByteArray& bytes)
     {
@@ -99,23 +90,6 @@ private:
         f->Rights.Add = true;
         f->show();
         return f;
-    }
-    // Adds an item through the edit window with the file chosen; the edit
-    // window's row state afterwards.
-    bool AddItem(TQZAttachmentListForm& list, const QString& path)
-    {
-        bool stillEditing = false;
-        m_open = path;
-        m_edit = [&](TQZAttachmentEditForm& e) {
-            e.QZDBComboEdit1->Button()->click();
-            e.button_save->click();
-            stillEditing = e.EditQuery->IsEditing();
-            if (stillEditing)
-                e.button_cancel->click();
-        };
-        list.button_add->click();
-        m_edit = nullptr;
-        return stillEditing;
     }
     void Item(const TAttachmentKind& k, const QString& owner, const QString& id, const QString& title, int order,
               const QByteArray& body = {})
@@ -139,51 +113,11 @@ private slots:
     void init()
     {
         m_db = FreshSessionDb();
-        m_edit = nullptr;
-        m_open.clear();
-        m_save.clear();
-        m_choice = 0;
-        m_offered.clear();
-        m_saveDialogs = 0;
-        m_list = nullptr;
-        SetModalRunner([this](QDialog& d) {
-            if (auto* e = dynamic_cast<TQZAttachmentEditForm*>(&d)) {
-                e->show();
-                if (m_edit)
-                    m_edit(*e);
-                e->hide();
-                return e->result();
-            }
-            if (auto* list = dynamic_cast<TQZAttachmentListForm*>(&d)) {
-                list->show();
-                if (m_list)
-                    m_list(*list);
-                list->hide();
-                return int(mrCancel);
-            }
-            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
-                const bool open = files->objectName() == QLatin1String("OpenDialog");
-                m_saveDialogs += open ? 0 : 1;
-                const QString path = open ? m_open : m_save;
-                if (path.isEmpty())
-                    return int(QDialog::Rejected);
-                files->selectFile(path);
-                return int(QDialog::Accepted);
-            }
-            if (auto* choice = qobject_cast<TSelectItemQueryForm*>(&d)) {
-                m_offered = choice->RadioGroup->Items();
-                if (m_choice == 0)
-                    return int(QDialog::Rejected);
-                choice->RadioGroup->SetItemIndex(m_choice - 1);
-                choice->Button_ok->click();
-                return choice->result();
-            }
-            return int(QDialog::Rejected);
-        });
+        m_user = std::make_unique<TAttachmentDialogs>();
     }
     void cleanup()
     {
-        SetModalRunner(nullptr);
+        m_user.reset();
         m_db.reset();
     }
 
@@ -221,7 +155,7 @@ private slots:
         QCOMPARE(list->size(), QSize(790, 450));
         QCOMPARE(list->button_find->text(), QStringLiteral("浏览图片"));
 
-        QVERIFY(!AddItem(*list, File(QStringLiteral("a.JPG"), kJpeg)));
+        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("a.JPG"), kJpeg)));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         const QString id = list->Query->FieldByName(k.IdColumn).AsString();
         QCOMPARE(list->Query->FieldByName(k.TitleColumn).AsString(), QStringLiteral("a.JPG"));
@@ -233,7 +167,7 @@ private slots:
         Item(k, QStringLiteral("R1"), QStringLiteral("A2"), QStringLiteral("b.jpg"), 5);
         Item(k, QStringLiteral("R2"), QStringLiteral("A3"), QStringLiteral("c.jpg"), 9);
         list->ReloadAttachmentList();
-        QVERIFY(!AddItem(*list, File(QStringLiteral("d.jpeg"), kJpeg)));
+        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("d.jpeg"), kJpeg)));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_ORDER FROM QZ_ROOM_MASTER_PICTURE_TABLE WHERE PICTURE_TITLE_NAME = ?"),
                         {QStringLiteral("d.jpeg")}),
                  QStringLiteral("6"));
@@ -242,8 +176,8 @@ private slots:
         list->Query->First();
         QCOMPARE(list->Query->FieldByName(k.IdColumn).AsString(), id);
         rec.Recorder.Clear();
-        m_open = File(QStringLiteral("x.gif"), QByteArrayLiteral("GIF89a"));
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Open = File(QStringLiteral("x.gif"), QByteArrayLiteral("GIF89a"));
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
             e.button_save->click();
@@ -257,8 +191,8 @@ private slots:
         // "No" to the question chooses nothing
         rec.Recorder.Clear();
         rec.Recorder.Answers = {false};
-        m_open = File(QStringLiteral("new.bmp"), QByteArrayLiteral("BM new"));
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Open = File(QStringLiteral("new.bmp"), QByteArrayLiteral("BM new"));
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
             e.button_cancel->click();
@@ -267,7 +201,7 @@ private slots:
 
         // "Yes" replaces the body of the same item
         rec.Recorder.Clear();
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             e.button_save->click();
         };
@@ -291,17 +225,17 @@ private slots:
 
         rec.Recorder.Clear();
         const QByteArray body = AllBytes(64);
-        QVERIFY(!AddItem(*list, File(QStringLiteral("售楼合同.dat"), body)));
+        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("售楼合同.dat"), body)));
         const QString id = list->Query->FieldByName(k.IdColumn).AsString();
         QCOMPARE(list->Query->FieldByName(k.TitleColumn).AsString(), QStringLiteral("售楼合同.dat"));
         QCOMPARE(Body(*m_db, k, id), body);
 
-        m_choice = 1; // export comes first in a list of documents
-        m_save = m_files.filePath(QStringLiteral("exported.dat"));
+        m_user->Choice = 1; // export comes first in a list of documents
+        m_user->Save = m_files.filePath(QStringLiteral("exported.dat"));
         list->button_find->click();
-        QCOMPARE(m_offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
-        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("电子文档存放在：") + QDir::toNativeSeparators(m_save)});
-        QCOMPARE(FileBytes(m_save), body);
+        QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("电子文档存放在：") + QDir::toNativeSeparators(m_user->Save)});
+        QCOMPARE(FileBytes(m_user->Save), body);
     }
 
     void bodyThatCannotBeStoredStoresNothing_data()
@@ -330,10 +264,10 @@ private slots:
         m_db->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO QZ_BODIES_AWAY").arg(k.BlobTable));
 
         // the item stays in edit with its title and note, the file still chosen
-        m_open = File(file, kJpeg);
+        m_user->Open = File(file, kJpeg);
         bool editing = false, pending = false;
         QString title;
-        m_edit = [&](TQZAttachmentEditForm& e) {
+        m_user->Edit = [&](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             e.QZDBEdit2->setText(QStringLiteral("南向"));
             e.button_save->click();
@@ -358,7 +292,7 @@ private slots:
         // a failure that is cancelled leaves nothing behind
         rec.Recorder.Clear();
         m_db->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO QZ_BODIES_AWAY").arg(k.BlobTable));
-        QVERIFY(AddItem(*list, File(QStringLiteral("second.jpg"), kJpeg)));
+        QVERIFY(m_user->AddItem(*list, File(QStringLiteral("second.jpg"), kJpeg)));
         QCOMPARE(rec.Recorder.Texts(), QStringList{message});
         QCOMPARE(Count(k.ListTable), 1);
         QCOMPARE(list->Query->RecordCount(), 1);
@@ -392,27 +326,27 @@ private slots:
         // a title typed but never loaded: no body row
         Item(k, QStringLiteral("R1"), QStringLiteral("A2"), QStringLiteral("typed.jpg"), 2);
         auto list = List<TSelectRoomPictureForm>();
-        m_choice = 1;
+        m_user->Choice = 1;
         list->button_find->click();
-        QCOMPARE(m_offered, (QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}));
+        QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}));
         QCOMPARE(viewer.Inputs().size(), 1);
         QCOMPARE(viewer.Last().Caption, QStringLiteral("房产图片显示窗口"));
         QCOMPARE(viewer.Last().Title, QStringLiteral("site.jpeg"));
         QCOMPARE(viewer.Last().Picture, kJpeg);
 
         // export writes the same bytes
-        m_choice = 2;
-        m_save = m_files.filePath(QStringLiteral("out.jpeg"));
+        m_user->Choice = 2;
+        m_user->Save = m_files.filePath(QStringLiteral("out.jpeg"));
         list->button_find->click();
-        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片存放在：") + QDir::toNativeSeparators(m_save)});
-        QCOMPARE(FileBytes(m_save), kJpeg);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片存放在：") + QDir::toNativeSeparators(m_user->Save)});
+        QCOMPARE(FileBytes(m_user->Save), kJpeg);
 
         // nothing stored: the viewer says so, and so does the export
         list->Query->Last();
         rec.Recorder.Clear();
-        m_choice = 1;
+        m_user->Choice = 1;
         list->button_find->click();
-        m_choice = 2;
+        m_user->Choice = 2;
         list->DBGrid->doubleClicked(QModelIndex());
         QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("没有图片"), QStringLiteral("没有保存的图片")}));
         QCOMPARE(viewer.Inputs().size(), 1);
@@ -421,7 +355,7 @@ private slots:
         Item(RoomModelPictures(), QStringLiteral("M1"), QStringLiteral("P1"), QStringLiteral("plan.bmp"), 1, kJpeg);
         auto models = List<TSelectRoomModelPictureForm>(QStringLiteral("M1"));
         QCOMPARE(models->windowTitle(), QStringLiteral("户型图片资料保存浏览窗口"));
-        m_choice = 1;
+        m_user->Choice = 1;
         models->button_find->click();
         QCOMPARE(viewer.Last().Caption, QStringLiteral("图片显示窗口"));
         QCOMPARE(viewer.Last().Title, QStringLiteral("plan.bmp"));
@@ -436,7 +370,7 @@ private slots:
         Item(k, QStringLiteral("R1"), QStringLiteral("F1"), QStringLiteral("价目表.xlsx"), 1, QByteArrayLiteral("PK price"));
         Item(k, QStringLiteral("R1"), QStringLiteral("F2"), QStringLiteral("setup.exe"), 2, QByteArrayLiteral("MZ program"));
         auto list = List<TSelectRoomFileForm>();
-        m_choice = 2;
+        m_user->Choice = 2;
         list->button_find->click();
         QCOMPARE(desktop.Urls.size(), 1);
         const QFileInfo copy(desktop.Urls.first().toLocalFile());
@@ -444,16 +378,16 @@ private slots:
         QCOMPARE(copy.absolutePath(), QFileInfo(PrivateTempPath()).absoluteFilePath());
         QVERIFY(!(copy.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
         QCOMPARE(FileBytes(copy.filePath()), QByteArrayLiteral("PK price"));
-        QCOMPARE(m_saveDialogs, 0);
+        QCOMPARE(m_user->SaveDialogs, 0);
 
         // a program is offered for export in place of being opened
         list->Query->Last();
-        m_save = m_files.filePath(QStringLiteral("setup.exe"));
+        m_user->Save = m_files.filePath(QStringLiteral("setup.exe"));
         list->button_find->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(desktop.Urls.size(), 1);
-        QCOMPARE(m_saveDialogs, 1);
-        QCOMPARE(FileBytes(m_save), QByteArrayLiteral("MZ program"));
+        QCOMPARE(m_user->SaveDialogs, 1);
+        QCOMPARE(FileBytes(m_user->Save), QByteArrayLiteral("MZ program"));
         QVERIFY2(rec.Recorder.Shown.size() == 1, qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
     }
 
@@ -484,7 +418,7 @@ private slots:
         QCOMPARE(titles(*pictures), (QStringList{QStringLiteral("序号"), QStringLiteral("图片名称")} + audit));
 
         bool seen = false;
-        m_edit = [&](TQZAttachmentEditForm& e) {
+        m_user->Edit = [&](TQZAttachmentEditForm& e) {
             seen = true;
             QCOMPARE(e.windowTitle(), QStringLiteral("房产电子文档保存窗口"));
             QCOMPARE(e.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("文件名称"));
@@ -510,7 +444,7 @@ private slots:
         input.TitleText = TSelectRoomModelPictureInput::ModelPictureHeading(QStringLiteral("晴川花园"), QStringLiteral("A1户型"));
         input.Rights.Add = false;
         bool seen = false;
-        m_list = [&](TQZAttachmentListForm& list) {
+        m_user->List = [&](TQZAttachmentListForm& list) {
             seen = true;
             QCOMPARE(list.objectName(), QStringLiteral("SelectRoomModelPictureForm"));
             QCOMPARE(list.Label24->text(), QStringLiteral("晴川花园 A1户型"));

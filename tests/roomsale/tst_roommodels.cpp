@@ -14,6 +14,7 @@
 #include "QZTestDb.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "RoomModelEditFormUnit.h"
 #include "RoomSaleFormsUnit.h"
 #include "SelectEditFormUnit.h"
@@ -48,16 +49,6 @@ void Picture(const QString& id, const QString& model)
          {id, model, id + QStringLiteral(".jpg")});
     Exec(QStringLiteral("INSERT INTO QZ_MODEL_DETAIL_PICTURE_TABLE (PICTURE_RECORD_ID, PICTURE_SAVE_NAME) VALUES (?, ?)"),
          {id, QByteArrayLiteral("\xff\xd8 plan")});
-}
-
-// Types into an edit as a user does: it takes the focus first.
-void Type(QWidget& window, QLineEdit* edit, const QString& text)
-{
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus(Qt::MouseFocusReason);
-    QVERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 QString Field(TQZDataSet& q, const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsString(); }
@@ -167,11 +158,11 @@ private slots:
         TScopedMessageRecorder rec;
         auto f = Window();
         f->Button_add->click();
-        Type(*f, f->QZLDBComboEdit1, QStringLiteral("20.5"));
+        TypeInto(*f, f->QZLDBComboEdit1, QStringLiteral("20.5"));
         QCOMPARE(f->QZLDBComboEdit3->text(), QString()); // no inside area yet: nothing follows
-        Type(*f, f->QZLDBComboEdit2, QStringLiteral("80"));
+        TypeInto(*f, f->QZLDBComboEdit2, QStringLiteral("80"));
         QCOMPARE(Number(f->QZLDBComboEdit3->text()), QStringLiteral("100.5"));
-        Type(*f, f->QZLDBComboEdit3, QStringLiteral("110"));
+        TypeInto(*f, f->QZLDBComboEdit3, QStringLiteral("110"));
         QCOMPARE(Number(f->QZLDBComboEdit1->text()), QStringLiteral("30"));
         QCOMPARE(Number(f->QZLDBComboEdit3->text()), QStringLiteral("110"));
 
@@ -179,7 +170,7 @@ private slots:
         f->button_save->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("户型必须有一个值")});
         QVERIFY(!f->ModelSaved);
-        Type(*f, f->QZDBEdit1, QStringLiteral("A1"));
+        TypeInto(*f, f->QZDBEdit1, QStringLiteral("A1"));
         f->button_save->click();
         QCOMPARE(rec.Recorder.Texts().size(), 1);
         QVERIFY(f->ModelSaved);
@@ -198,7 +189,7 @@ private slots:
 
         // editing: the inside area alone, with a shared area, gives the built area
         f->button_edit->click();
-        Type(*f, f->QZLDBComboEdit2, QStringLiteral("90"));
+        TypeInto(*f, f->QZLDBComboEdit2, QStringLiteral("90"));
         QCOMPARE(Number(f->QZLDBComboEdit3->text()), QStringLiteral("120"));
         f->button_cancel->click();
         // and outside editing nothing follows a change of the row
