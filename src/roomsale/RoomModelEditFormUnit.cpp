@@ -344,10 +344,8 @@ void TRoomModelEditForm::OpenModelPictures()
 void TRoomModelEditForm::button_saveClick(QObject* Sender)
 {
     TQZBasePopForm::button_saveClick(Sender);
-    if (Query->Saved) {
-        ModelSaved = true;
+    if (Query->Saved)
         Choice->ListChanged = true;
-    }
 }
 
 void TRoomModelEditForm::button_OkClick(QObject* Sender)

@@ -64,9 +64,8 @@ public:
     // Set by the caller: the project and its name (the heading); Rights.
     QString RegionRecordID;
     QString RegionName;
-    // Read by the caller: set once a save went through; and the model chosen
-    // with OK (shared with the caller's input record).
-    bool ModelSaved = false;
+    // Read by the caller (shared with its input record): the saved flag, set
+    // once a save went through, and the model chosen with OK.
     std::shared_ptr<TRoomModelChoice> Choice = std::make_shared<TRoomModelChoice>();
 
     QLabel* Label1 = nullptr;                 // the heading

@@ -169,11 +169,10 @@ private slots:
         // the name is required
         f->button_save->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("户型必须有一个值")});
-        QVERIFY(!f->ModelSaved);
+        QVERIFY(!f->Choice->ListChanged);
         TypeInto(*f, f->QZDBEdit1, QStringLiteral("A1"));
         f->button_save->click();
         QCOMPARE(rec.Recorder.Texts().size(), 1);
-        QVERIFY(f->ModelSaved);
         QVERIFY(f->Choice->ListChanged);
         const QString id = Field(*f->Query, "MODEL_RECORD_ID");
         QVERIFY2(QRegularExpression(QStringLiteral("^M\\d{12}$")).match(id).hasMatch(), qPrintable(id));
