@@ -16,7 +16,6 @@
 #include "SelectRegionFileFormUnit.h"
 #include "SelectRegionPictureFormUnit.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,33 +30,15 @@ int Count(const QString& table, const QString& where = QStringLiteral("1 = 1"))
     return Stored(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
 }
 
-// What the desktop was asked to open.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
 } // namespace
 
 class TestRegionAttachments : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TQZTestDb> m_db;
-    QTemporaryDir m_files;
     // The user's part in the dialogs.
     std::unique_ptr<TAttachmentDialogs> m_user;
 
-    QString File(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return {};
-        return path;
-    }
     template <class T> TQZFormPtr<T> List(bool addRight = true)
     {
         auto f = MakeForm<T>(nullptr);
@@ -126,7 +107,7 @@ private slots:
         QCOMPARE(list->windowTitle(), QStringLiteral("房产图片保存浏览窗口"));
         QCOMPARE(list->button_find->text(), QStringLiteral("浏览图片"));
         QCOMPARE(list->Label24->text(), QStringLiteral("甲"));
-        m_user->AddItem(*list, File(QStringLiteral("site.jpeg"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("site.jpeg"), kJpeg));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(list->Query->RecordCount(), 1);
         const QString id = list->Query->FieldByName(QStringLiteral("PICTURE_RECORD_ID")).AsString();
@@ -143,7 +124,7 @@ private slots:
         Item(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("B2"),
              QStringLiteral("c.jpg"), 7);
         list->ReloadAttachmentList();
-        m_user->AddItem(*list, File(QStringLiteral("D.JPG"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("D.JPG"), kJpeg));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_ORDER FROM QZ_REGION_MASTER_PICTURE_TABLE WHERE PICTURE_TITLE_NAME = "
                                        "'D.JPG'")),
                  QStringLiteral("8"));
@@ -151,7 +132,7 @@ private slots:
         // a png is refused and the item keeps its title; the question came first
         list->Query->First();
         rec.Recorder.Clear();
-        m_user->Open = File(QStringLiteral("plan.png"), kJpeg);
+        m_user->Open = m_user->File(QStringLiteral("plan.png"), kJpeg);
         m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
@@ -175,12 +156,12 @@ private slots:
     {
         TScopedMessageRecorder rec;
         auto list = List<TSelectRegionPictureForm>();
-        m_user->AddItem(*list, File(QStringLiteral("site.jpeg"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("site.jpeg"), kJpeg));
         const QString id = list->Query->FieldByName(QStringLiteral("PICTURE_RECORD_ID")).AsString();
         m_db->Exec(QStringLiteral("ALTER TABLE QZ_REGION_DETAIL_PICTURE_TABLE RENAME TO QZ_REGION_PICTURE_AWAY"));
 
         // the new item waits in edit with what was given, until cancelled
-        QVERIFY(m_user->AddItem(*list, File(QStringLiteral("new.jpg"), kJpeg)));
+        QVERIFY(m_user->AddItem(*list, m_user->File(QStringLiteral("new.jpg"), kJpeg)));
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片文件保存过程发生错误")});
         QCOMPARE(Count(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE")), 1);
         QCOMPARE(list->Query->RecordCount(), 1);
@@ -188,7 +169,7 @@ private slots:
         // replacing the file of an existing item: it keeps its title and file
         rec.Recorder.Clear();
         list->Query->First();
-        m_user->Open = File(QStringLiteral("other.jpg"), QByteArrayLiteral("\xff\xd8 other"));
+        m_user->Open = m_user->File(QStringLiteral("other.jpg"), QByteArrayLiteral("\xff\xd8 other"));
         m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             e.button_save->click();
@@ -257,7 +238,7 @@ private slots:
         // export from the edit window: export first there
         rec.Recorder.Clear();
         list->Query->First();
-        m_user->Save = m_files.filePath(QStringLiteral("out.jpeg"));
+        m_user->Save = m_user->Path(QStringLiteral("out.jpeg"));
         m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.button_cancel->click(); // outside editing the title's button exports or views
             e.QZDBComboEdit1->Button()->click();
@@ -282,8 +263,7 @@ private slots:
     void documentsOpenedFromThePrivateFolder()
     {
         TScopedMessageRecorder rec;
-        TOpenedUrls desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+        TDesktopOpens desktop;
         Item(QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"), QStringLiteral("F1"),
              QStringLiteral("../../etc/.profile"), 1, QStringLiteral("QZ_REGION_DETAIL_FILE_TABLE"),
              QByteArrayLiteral("contract text"));
@@ -291,7 +271,6 @@ private slots:
         QCOMPARE(list->windowTitle(), QStringLiteral("房产电子文档保存浏览窗口"));
         m_user->Choice = 2;
         list->button_find->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(desktop.Urls.size(), 1);
@@ -307,7 +286,7 @@ private slots:
         QCOMPARE(f.readAll(), QByteArrayLiteral("contract text"));
 
         // any file is taken as a document
-        m_user->AddItem(*list, File(QStringLiteral("price.xlsx"), QByteArrayLiteral("PK..")));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("price.xlsx"), QByteArrayLiteral("PK..")));
         QCOMPARE(Stored(QStringLiteral("SELECT FILE_ORDER FROM QZ_REGION_MASTER_FILE_TABLE WHERE FILE_TITLE_NAME = "
                                        "'price.xlsx'")),
                  QStringLiteral("2"));

@@ -22,7 +22,6 @@
 #include "SelectRoomModelPictureFormUnit.h"
 #include "SelectRoomPictureFormUnit.h"
 
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,33 +54,15 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What the desktop was asked to open.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
 } // namespace
 
 class TestRoomAttachments : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TQZTestDb> m_db;
-    QTemporaryDir m_files;
     // The user's part in the dialogs.
     std::unique_ptr<TAttachmentDialogs> m_user;
 
-    QString File(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return {};
-        return path;
-    }
     template <class T> TQZFormPtr<T> List(const QString& owner = QStringLiteral("R1"))
     {
         auto f = MakeForm<T>(nullptr);
@@ -155,7 +136,7 @@ private slots:
         QCOMPARE(list->size(), QSize(790, 450));
         QCOMPARE(list->button_find->text(), QStringLiteral("浏览图片"));
 
-        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("a.JPG"), kJpeg)));
+        QVERIFY(!m_user->AddItem(*list, m_user->File(QStringLiteral("a.JPG"), kJpeg)));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         const QString id = list->Query->FieldByName(k.IdColumn).AsString();
         QCOMPARE(list->Query->FieldByName(k.TitleColumn).AsString(), QStringLiteral("a.JPG"));
@@ -167,7 +148,7 @@ private slots:
         Item(k, QStringLiteral("R1"), QStringLiteral("A2"), QStringLiteral("b.jpg"), 5);
         Item(k, QStringLiteral("R2"), QStringLiteral("A3"), QStringLiteral("c.jpg"), 9);
         list->ReloadAttachmentList();
-        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("d.jpeg"), kJpeg)));
+        QVERIFY(!m_user->AddItem(*list, m_user->File(QStringLiteral("d.jpeg"), kJpeg)));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_ORDER FROM QZ_ROOM_MASTER_PICTURE_TABLE WHERE PICTURE_TITLE_NAME = ?"),
                         {QStringLiteral("d.jpeg")}),
                  QStringLiteral("6"));
@@ -176,7 +157,7 @@ private slots:
         list->Query->First();
         QCOMPARE(list->Query->FieldByName(k.IdColumn).AsString(), id);
         rec.Recorder.Clear();
-        m_user->Open = File(QStringLiteral("x.gif"), QByteArrayLiteral("GIF89a"));
+        m_user->Open = m_user->File(QStringLiteral("x.gif"), QByteArrayLiteral("GIF89a"));
         m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
@@ -191,7 +172,7 @@ private slots:
         // "No" to the question chooses nothing
         rec.Recorder.Clear();
         rec.Recorder.Answers = {false};
-        m_user->Open = File(QStringLiteral("new.bmp"), QByteArrayLiteral("BM new"));
+        m_user->Open = m_user->File(QStringLiteral("new.bmp"), QByteArrayLiteral("BM new"));
         m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
@@ -225,13 +206,13 @@ private slots:
 
         rec.Recorder.Clear();
         const QByteArray body = AllBytes(64);
-        QVERIFY(!m_user->AddItem(*list, File(QStringLiteral("售楼合同.dat"), body)));
+        QVERIFY(!m_user->AddItem(*list, m_user->File(QStringLiteral("售楼合同.dat"), body)));
         const QString id = list->Query->FieldByName(k.IdColumn).AsString();
         QCOMPARE(list->Query->FieldByName(k.TitleColumn).AsString(), QStringLiteral("售楼合同.dat"));
         QCOMPARE(Body(*m_db, k, id), body);
 
         m_user->Choice = 1; // export comes first in a list of documents
-        m_user->Save = m_files.filePath(QStringLiteral("exported.dat"));
+        m_user->Save = m_user->Path(QStringLiteral("exported.dat"));
         list->button_find->click();
         QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("电子文档存放在：") + QDir::toNativeSeparators(m_user->Save)});
@@ -264,7 +245,7 @@ private slots:
         m_db->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO QZ_BODIES_AWAY").arg(k.BlobTable));
 
         // the item stays in edit with its title and note, the file still chosen
-        m_user->Open = File(file, kJpeg);
+        m_user->Open = m_user->File(file, kJpeg);
         bool editing = false, pending = false;
         QString title;
         m_user->Edit = [&](TQZAttachmentEditForm& e) {
@@ -292,7 +273,7 @@ private slots:
         // a failure that is cancelled leaves nothing behind
         rec.Recorder.Clear();
         m_db->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO QZ_BODIES_AWAY").arg(k.BlobTable));
-        QVERIFY(m_user->AddItem(*list, File(QStringLiteral("second.jpg"), kJpeg)));
+        QVERIFY(m_user->AddItem(*list, m_user->File(QStringLiteral("second.jpg"), kJpeg)));
         QCOMPARE(rec.Recorder.Texts(), QStringList{message});
         QCOMPARE(Count(k.ListTable), 1);
         QCOMPARE(list->Query->RecordCount(), 1);
@@ -336,7 +317,7 @@ private slots:
 
         // export writes the same bytes
         m_user->Choice = 2;
-        m_user->Save = m_files.filePath(QStringLiteral("out.jpeg"));
+        m_user->Save = m_user->Path(QStringLiteral("out.jpeg"));
         list->button_find->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片存放在：") + QDir::toNativeSeparators(m_user->Save)});
         QCOMPARE(FileBytes(m_user->Save), kJpeg);
@@ -364,8 +345,7 @@ private slots:
     void documentsOpenedFromAPrivateCopyUnlessTheyRun()
     {
         TScopedMessageRecorder rec;
-        TOpenedUrls desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+        TDesktopOpens desktop;
         const TAttachmentKind& k = RoomFiles();
         Item(k, QStringLiteral("R1"), QStringLiteral("F1"), QStringLiteral("价目表.xlsx"), 1, QByteArrayLiteral("PK price"));
         Item(k, QStringLiteral("R1"), QStringLiteral("F2"), QStringLiteral("setup.exe"), 2, QByteArrayLiteral("MZ program"));
@@ -382,9 +362,8 @@ private slots:
 
         // a program is offered for export in place of being opened
         list->Query->Last();
-        m_user->Save = m_files.filePath(QStringLiteral("setup.exe"));
+        m_user->Save = m_user->Path(QStringLiteral("setup.exe"));
         list->button_find->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(desktop.Urls.size(), 1);
         QCOMPARE(m_user->SaveDialogs, 1);
         QCOMPARE(FileBytes(m_user->Save), QByteArrayLiteral("MZ program"));

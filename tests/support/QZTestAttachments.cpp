@@ -3,6 +3,8 @@
 #include "QZModalRunner.h"
 #include "SelectItemFormUnit.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 
 TAttachmentDialogs::TAttachmentDialogs()
@@ -60,3 +62,16 @@ bool TAttachmentDialogs::AddItem(TQZAttachmentListForm& list, const QString& pat
     Edit = nullptr;
     return stillEditing;
 }
+
+QString TAttachmentDialogs::File(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_files.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+TDesktopOpens::TDesktopOpens() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+
+TDesktopOpens::~TDesktopOpens() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }

@@ -5,7 +5,11 @@
 // store or to export to, and the option he takes in "操作选择窗口".
 #include "QZAttachmentUnit.h"
 
+#include <QList>
+#include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 
@@ -28,7 +32,25 @@ public:
     // How many save dialogs were shown.
     int SaveDialogs = 0;
 
+    // A file he has, in a folder of his own; a path in that folder.
+    QString File(const QString& name, const QByteArray& bytes);
+    QString Path(const QString& name) const { return m_files.filePath(name); }
+
     // Adds an item through the list's edit window with the file chosen and
     // saved; true when the item was still in edit afterwards (it is then cancelled).
     bool AddItem(TQZAttachmentListForm& list, const QString& path);
+
+private:
+    QTemporaryDir m_files;
+};
+
+// What the desktop is asked to open while it lives (instead of opening it).
+class TDesktopOpens : public QObject {
+    Q_OBJECT
+public:
+    TDesktopOpens();
+    ~TDesktopOpens() override;
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls << url; }
 };
