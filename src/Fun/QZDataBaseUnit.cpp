@@ -1,5 +1,6 @@
 #include "QZDataBaseUnit.h"
 
+#include "QZBusyWait.h"
 #include "QZChildProcess.h"
 #include "QZClock.h"
 #include "QZMsgUnit.h"
@@ -77,25 +78,6 @@ void Log(const QString& what)
 {
     QTextStream(stderr) << what << "\n";
 }
-
-class TWaitCursor {
-public:
-    TWaitCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~TWaitCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    bool m_on;
-};
 
 void EndProgram()
 {

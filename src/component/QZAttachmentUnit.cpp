@@ -113,7 +113,8 @@ void OpenStoredFile(const TAttachmentKind& k, TQZDataSet* list, bool fromList, Q
         ShowPicture(k.ViewerCaption, title, bytes, owner);
         return;
     }
-    if (view) {
+    // A file the desktop would run instead of opening is offered for export only.
+    if (view && !RunsAsProgram(title)) {
         const QString path = WritePrivateCopy(title, bytes);
         if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             ShowMsg(m.ExportFailed);
@@ -175,6 +176,52 @@ TAttachmentMessages DocumentMessages(const QString& emptyList)
     return m;
 }
 
+namespace {
+
+TAttachmentKind OwnedKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                          const QString& columnPrefix)
+{
+    TAttachmentKind k;
+    k.ListTable = listTable;
+    k.BlobTable = blobTable;
+    k.OwnerColumn = ownerColumn;
+    k.OwnerCaption = ownerColumn;
+    k.IdColumn = columnPrefix + QStringLiteral("_RECORD_ID");
+    k.TitleColumn = columnPrefix + QStringLiteral("_TITLE_NAME");
+    k.OrderColumn = columnPrefix + QStringLiteral("_ORDER");
+    k.BlobColumn = columnPrefix + QStringLiteral("_SAVE_NAME");
+    k.IdPrefix = QStringLiteral("A");
+    return k;
+}
+
+} // namespace
+
+TAttachmentKind PictureKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                            const QString& emptyList)
+{
+    TAttachmentKind k = OwnedKind(listTable, blobTable, ownerColumn, QStringLiteral("PICTURE"));
+    k.TitleCaption = QStringLiteral("图片名称");
+    k.TitleLabel = QStringLiteral("图片名称");
+    k.LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_PICTURE_TABLE");
+    k.Pictures = true;
+    k.ViewButtonCaption = QStringLiteral("浏览图片");
+    k.ViewerCaption = QStringLiteral("图片显示窗口");
+    k.Messages = PictureMessages(emptyList);
+    return k;
+}
+
+TAttachmentKind DocumentKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                             const QString& emptyList)
+{
+    TAttachmentKind k = OwnedKind(listTable, blobTable, ownerColumn, QStringLiteral("FILE"));
+    k.TitleCaption = QStringLiteral("文档题目");
+    k.TitleLabel = QStringLiteral("文件名称");
+    k.LayoutTable = QStringLiteral("SYS_SELECT_EMPLOYEE_FILE_TABLE");
+    k.ViewButtonCaption = QStringLiteral("浏览电子文档");
+    k.Messages = DocumentMessages(emptyList);
+    return k;
+}
+
 bool IsPictureFileName(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toUpper();
@@ -221,6 +268,28 @@ QString WritePrivateCopy(const QString& title, const QByteArray& bytes)
         return {};
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
+}
+
+bool RunsAsProgram(const QString& title)
+{
+    static const QStringList kPrograms = {
+        QStringLiteral("EXE"), QStringLiteral("COM"), QStringLiteral("BAT"), QStringLiteral("CMD"),
+        QStringLiteral("MSI"), QStringLiteral("SCR"), QStringLiteral("PS1"), QStringLiteral("VBS"),
+        QStringLiteral("JS"),  QStringLiteral("SH"),  QStringLiteral("DESKTOP"), QStringLiteral("APPIMAGE")};
+    // Judged on the name the copy gets; trailing dots and blanks are dropped
+    // by some desktops when they open a file ("a.exe." runs as "a.exe").
+    QString name = PlainFileName(title);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return kPrograms.contains(QFileInfo(name).suffix().toUpper());
+}
+
+bool DeleteOwnerAttachments(const TAttachmentKind& k, const QString& ownerId)
+{
+    return ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.ListTable, k.OwnerColumn),
+                   {ownerId})
+           && ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 NOT IN (SELECT %2 FROM %3)")
+                                          .arg(k.BlobTable, k.IdColumn, k.ListTable));
 }
 
 void ShowStoredPicture(const QString& caption, const QString& title, const QString& sql, const QVariantList& params,
@@ -338,6 +407,13 @@ void TQZAttachmentListForm::FormShow()
     Query->SetEditData(EditData);
     Label24->setText(TitleText);
     ReloadAttachmentList();
+}
+
+void TQZAttachmentListForm::TakeListInput(const TAttachmentListInput& input)
+{
+    OwnerID = input.OwnerID;
+    TitleText = input.TitleText;
+    Rights = input.Rights;
 }
 
 void TQZAttachmentListForm::ReloadAttachmentList()
@@ -512,12 +588,9 @@ void TQZAttachmentEditForm::button_saveClick(QObject* Sender)
     } catch (...) {
         if (!join.Failed())
             throw;
-        // Nothing of the save is stored: a new item leaves the list again, an
-        // existing one shows what is stored (its previous file stays).
-        if (q.IsEditing())
-            q.CancelRecord();
-        q.RevertRecord();
-        DropPendingFile();
+        // Nothing of the save is stored (an existing item keeps its previous
+        // file); the item stays in edit with what the user gave it, the chosen
+        // file still pending, to be saved again or cancelled.
         ShowMsg(k.Messages.StoreFailed);
         return;
     }
@@ -554,7 +627,7 @@ void TQZAttachmentEditForm::LoadAttachmentFile()
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    const QString name = PathFileName(path);
+    const QString name = QFileInfo(path).fileName();
     if (name.isEmpty()) {
         ShowMsg(m.NoFileName);
         return;

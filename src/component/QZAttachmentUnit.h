@@ -22,9 +22,10 @@
 //         TQZFormPtr<TQZAttachmentEditForm> NewEditForm() override;   // its own edit window
 //     };
 //
-// where RoomPictures() returns the kind's table, filled like the region
-// pictures' (SelectRegionPictureFormUnit.cpp).
+// where RoomPictures() returns the kind's table, PictureKind(...) with what
+// the room pictures do differently (SelectRoomPictureFormUnit.cpp).
 #include "QZComboEditUnit.h"
+#include "QZFormInputRecords.h"
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
 
@@ -97,6 +98,16 @@ struct TAttachmentKind {
     TAttachmentMessages Messages;
 };
 
+// What every kind of pictures shares (the PICTURE_ columns, captions, texts,
+// the viewer and the pictures' layout table), and every kind of documents
+// (the FILE_ columns ...), for an owner column and the kind's two tables; a
+// kind then sets its windows' names and captions, its layout form name and
+// what else it does differently.
+TAttachmentKind PictureKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                            const QString& emptyList);
+TAttachmentKind DocumentKind(const QString& listTable, const QString& blobTable, const QString& ownerColumn,
+                             const QString& emptyList);
+
 // Whether a file may be stored as a picture: the extension ".BMP", ".JPG" or
 // ".JPEG" in any letter case.
 bool IsPictureFileName(const QString& fileName);
@@ -113,6 +124,15 @@ QString PrivateTempPath();
 // (owner read and write only, never executable); the path, or empty when it
 // cannot be written.
 QString WritePrivateCopy(const QString& title, const QByteArray& bytes);
+// Whether the desktop would run a file of this title as a program (".exe",
+// ".bat", ".sh", ".desktop", ...) rather than open it in one: such an item is
+// never opened from its copy; it can only be exported.
+bool RunsAsProgram(const QString& title);
+
+// Deletes an owner's items of the kind and then every body whose item is gone
+// (the owner's and any left behind earlier), on the program's database, inside
+// the caller's transaction when one is running; false when a statement fails.
+bool DeleteOwnerAttachments(const TAttachmentKind& kind, const QString& ownerId);
 
 // Opens the picture viewer ("ShowPictureForm", an input record of
 // QZFormInputRecords.h) with the caption and title on the picture read by
@@ -142,6 +162,8 @@ public:
     TInsertDataArray InsertData;
     TEditDataArray EditData;
 
+    // The owner, heading and rights of a list opened by name.
+    void TakeListInput(const TAttachmentListInput& input);
     void ReloadAttachmentList();
     // View or export the current item (the view button and a double click).
     void OpenAttachment();

@@ -6,6 +6,7 @@
 #include "QZDataSet.h"
 #include "QZExcelUnit.h"
 #include "QZPrintFieldsUnit.h"
+#include "QZQueryUnit.h"
 #include "QZRightsUnit.h"
 
 #include <QByteArray>
@@ -113,4 +114,88 @@ struct TShowClientOughtChargeItemInput {
     QPointer<TQZDataSet> QyRoom;
     // A data set whose current row gives CHARGE_OUGHT_ID (often the same one).
     QPointer<TQZDataSet> QyOughtSource;
+};
+
+// The list windows of an owner's pictures or documents take the owner, the
+// heading and the rights; each list has its record of this shape.
+struct TAttachmentListInput {
+    // The owner whose items are listed: a room's ROOM_RECORD_ID, a model's MODEL_RECORD_ID.
+    QString OwnerID;
+    // The heading: a room's ROOM_ADD; for a model's pictures
+    // TSelectRoomModelPictureInput::ModelPictureHeading.
+    QString TitleText;
+    TProgramRights Rights;
+};
+
+// The pictures of a room.
+struct TSelectRoomPictureInput : TAttachmentListInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomPictureForm");
+    static inline const QString FormCaption = QStringLiteral("房产图片资料保存浏览窗口");
+};
+
+// The documents of a room.
+struct TSelectRoomFileInput : TAttachmentListInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomFileForm");
+    static inline const QString FormCaption = QStringLiteral("房产电子文档保存浏览窗口");
+};
+
+// The pictures of a room model.
+struct TSelectRoomModelPictureInput : TAttachmentListInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomModelPictureForm");
+    static inline const QString FormCaption = QStringLiteral("户型图片资料保存浏览窗口");
+    // The heading of a model's pictures: the project's name, one blank, the model's name.
+    static QString ModelPictureHeading(const QString& projectName, const QString& modelName)
+    {
+        return projectName + QLatin1Char(' ') + modelName;
+    }
+};
+
+// What the room-model window hands back once it has closed.
+struct TRoomModelChoice {
+    // A save was made in the window: the caller reloads its own list of models.
+    bool ListChanged = false;
+    // The model current when the window closed with OK (all empty otherwise).
+    QString ModelRecordID;
+    QString RoomModel;
+    QVariant PublicArea;
+    QVariant InsideArea;
+    QVariant BuildArea;
+};
+
+// The room models of one project: their editor, and the model picker of the
+// room editors (OK and a double click return the current model).
+struct TRoomModelEditInput {
+    static inline const QString FormName = QStringLiteral("RoomModelEditForm");
+    static inline const QString FormCaption = QStringLiteral("户型资料录入编辑窗口");
+    // The project (the top-level region of the caller's node) and its REGION_NAME.
+    QString RegionRecordID;
+    QString RegionName;
+    TProgramRights Rights;
+    // Read back by the caller after the window closed (with its modal result).
+    std::shared_ptr<TRoomModelChoice> Choice = std::make_shared<TRoomModelChoice>();
+};
+
+// The agency-contract money of the rooms of the caller's room list: the
+// window edits the list's current row in place and saves it through the list.
+struct TEditContractRoomInput {
+    static inline const QString FormName = QStringLiteral("EditContractRoomForm");
+    static inline const QString FormCaption = QStringLiteral("房产代理资料录入编辑窗口");
+    QPointer<TQZQuery> RoomQuery;
+    TProgramRights Rights;
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    int PriceDecimalNumber = 1;
+    QString PriceSetAbandon = QStringLiteral("四舍五入");
+};
+
+// The contract company of a project and its agency note, on the project's
+// region row (the window reads and writes the row itself).
+struct TEditContractCompanyInput {
+    static inline const QString FormName = QStringLiteral("EditContractCompanyForm");
+    static inline const QString FormCaption = QStringLiteral("房产项目公司资料录入编辑窗口");
+    // The project: the top-level region of the caller's node.
+    QString ProjectID;
+    // The heading: the name of the caller's node.
+    QString TitleText;
+    TProgramRights Rights;
 };

@@ -84,3 +84,16 @@ void RunWhileBusy(QWidget* window, const std::function<void()>& work)
     if (failure)
         std::rethrow_exception(failure);
 }
+
+TWaitCursor::TWaitCursor(Qt::CursorShape shape)
+    : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_on)
+        QGuiApplication::setOverrideCursor(shape);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    if (m_on)
+        QGuiApplication::restoreOverrideCursor();
+}

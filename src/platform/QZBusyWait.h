@@ -13,3 +13,15 @@
 void RunWhileBusy(QWidget* window, const std::function<void()>& work);
 // Whether a wait is running (tests).
 bool BusyWaitRunning();
+
+// The busy cursor for as long as it lives (nothing without a GUI application).
+class TWaitCursor {
+public:
+    explicit TWaitCursor(Qt::CursorShape shape = Qt::BusyCursor);
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    bool m_on;
+};

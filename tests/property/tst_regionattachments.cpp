@@ -8,17 +8,14 @@
 #include "QZFormInputUnit.h"
 #include "QZJoinedWriteUnit.h"
 #include "QZMessageService.h"
-#include "QZModalRunner.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestAttachments.h"
 #include "QZTestDb.h"
 #include "QZTestSession.h"
-#include "SelectItemFormUnit.h"
 #include "SelectRegionFileFormUnit.h"
 #include "SelectRegionPictureFormUnit.h"
 
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,38 +30,15 @@ int Count(const QString& table, const QString& where = QStringLiteral("1 = 1"))
     return Stored(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
 }
 
-// What the desktop was asked to open.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public slots:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
 } // namespace
 
 class TestRegionAttachments : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TQZTestDb> m_db;
-    QTemporaryDir m_files;
-    // The user's part in the dialogs: what he does in the edit window, the
-    // files he chooses, the choice he makes and the choices he was offered.
-    std::function<void(TQZAttachmentEditForm&)> m_edit;
-    QString m_open;
-    QString m_save;
-    int m_choice = 0;
-    QStringList m_offered;
+    // The user's part in the dialogs.
+    std::unique_ptr<TAttachmentDialogs> m_user;
 
-    QString File(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = m_files.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            return {};
-        return path;
-    }
     template <class T> TQZFormPtr<T> List(bool addRight = true)
     {
         auto f = MakeForm<T>(nullptr);
@@ -73,17 +47,6 @@ private:
         f->Rights.Add = addRight;
         f->show();
         return f;
-    }
-    // Adds an item through the edit window with the file chosen.
-    void AddItem(TQZAttachmentListForm& list, const QString& path)
-    {
-        m_open = path;
-        m_edit = [](TQZAttachmentEditForm& e) {
-            e.QZDBComboEdit1->Button()->click();
-            e.button_save->click();
-        };
-        list.button_add->click();
-        m_edit = nullptr;
     }
     void Item(const QString& table, const QString& idColumn, const QString& id, const QString& title, int order,
               const QString& blobTable = {}, const QByteArray& body = {})
@@ -104,40 +67,11 @@ private slots:
     void init()
     {
         m_db = FreshSessionDb();
-        m_edit = nullptr;
-        m_open.clear();
-        m_save.clear();
-        m_choice = 0;
-        m_offered.clear();
-        SetModalRunner([this](QDialog& d) {
-            if (auto* e = dynamic_cast<TQZAttachmentEditForm*>(&d)) {
-                e->show();
-                if (m_edit)
-                    m_edit(*e);
-                e->hide();
-                return e->result();
-            }
-            if (auto* files = qobject_cast<QFileDialog*>(&d)) {
-                const QString path = files->objectName() == QLatin1String("OpenDialog") ? m_open : m_save;
-                if (path.isEmpty())
-                    return int(QDialog::Rejected);
-                files->selectFile(path);
-                return int(QDialog::Accepted);
-            }
-            if (auto* choice = qobject_cast<TSelectItemQueryForm*>(&d)) {
-                m_offered = choice->RadioGroup->Items();
-                if (m_choice == 0)
-                    return int(QDialog::Rejected);
-                choice->RadioGroup->SetItemIndex(m_choice - 1);
-                choice->Button_ok->click();
-                return choice->result();
-            }
-            return int(QDialog::Rejected);
-        });
+        m_user = std::make_unique<TAttachmentDialogs>();
     }
     void cleanup()
     {
-        SetModalRunner(nullptr);
+        m_user.reset();
         m_db.reset();
     }
 
@@ -173,7 +107,7 @@ private slots:
         QCOMPARE(list->windowTitle(), QStringLiteral("房产图片保存浏览窗口"));
         QCOMPARE(list->button_find->text(), QStringLiteral("浏览图片"));
         QCOMPARE(list->Label24->text(), QStringLiteral("甲"));
-        AddItem(*list, File(QStringLiteral("site.jpeg"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("site.jpeg"), kJpeg));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(list->Query->RecordCount(), 1);
         const QString id = list->Query->FieldByName(QStringLiteral("PICTURE_RECORD_ID")).AsString();
@@ -190,7 +124,7 @@ private slots:
         Item(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("B2"),
              QStringLiteral("c.jpg"), 7);
         list->ReloadAttachmentList();
-        AddItem(*list, File(QStringLiteral("D.JPG"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("D.JPG"), kJpeg));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_ORDER FROM QZ_REGION_MASTER_PICTURE_TABLE WHERE PICTURE_TITLE_NAME = "
                                        "'D.JPG'")),
                  QStringLiteral("8"));
@@ -198,8 +132,8 @@ private slots:
         // a png is refused and the item keeps its title; the question came first
         list->Query->First();
         rec.Recorder.Clear();
-        m_open = File(QStringLiteral("plan.png"), kJpeg);
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Open = m_user->File(QStringLiteral("plan.png"), kJpeg);
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             QVERIFY(!e.FilePending());
             e.button_cancel->click();
@@ -211,8 +145,8 @@ private slots:
 
         // no file chosen: nothing saved
         rec.Recorder.Clear();
-        m_open.clear();
-        m_edit = [](TQZAttachmentEditForm& e) { e.button_save->click(); e.button_cancel->click(); };
+        m_user->Open.clear();
+        m_user->Edit = [](TQZAttachmentEditForm& e) { e.button_save->click(); e.button_cancel->click(); };
         list->button_add->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("必须选择要保存的图片文件")});
         QCOMPARE(Count(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE")), 4);
@@ -222,23 +156,25 @@ private slots:
     {
         TScopedMessageRecorder rec;
         auto list = List<TSelectRegionPictureForm>();
-        AddItem(*list, File(QStringLiteral("site.jpeg"), kJpeg));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("site.jpeg"), kJpeg));
         const QString id = list->Query->FieldByName(QStringLiteral("PICTURE_RECORD_ID")).AsString();
         m_db->Exec(QStringLiteral("ALTER TABLE QZ_REGION_DETAIL_PICTURE_TABLE RENAME TO QZ_REGION_PICTURE_AWAY"));
 
-        AddItem(*list, File(QStringLiteral("new.jpg"), kJpeg));
+        // the new item waits in edit with what was given, until cancelled
+        QVERIFY(m_user->AddItem(*list, m_user->File(QStringLiteral("new.jpg"), kJpeg)));
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片文件保存过程发生错误")});
         QCOMPARE(Count(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE")), 1);
-        QCOMPARE(list->Query->RecordCount(), 1); // the new item left the list again
-        QVERIFY(!list->Query->IsEditing());
+        QCOMPARE(list->Query->RecordCount(), 1);
 
         // replacing the file of an existing item: it keeps its title and file
         rec.Recorder.Clear();
         list->Query->First();
-        m_open = File(QStringLiteral("other.jpg"), QByteArrayLiteral("\xff\xd8 other"));
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Open = m_user->File(QStringLiteral("other.jpg"), QByteArrayLiteral("\xff\xd8 other"));
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.QZDBComboEdit1->Button()->click();
             e.button_save->click();
+            QVERIFY(e.EditQuery->IsEditing()); // still in edit with the new file, until cancelled
+            e.button_cancel->click();
         };
         list->button_edit->click();
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("图片文件保存过程发生错误"));
@@ -284,9 +220,9 @@ private slots:
         Item(QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("A2"),
              QStringLiteral("empty.jpg"), 2, QStringLiteral("QZ_REGION_DETAIL_PICTURE_TABLE"), QByteArrayLiteral("x"));
         auto list = List<TSelectRegionPictureForm>();
-        m_choice = 1;
+        m_user->Choice = 1;
         list->button_find->click();
-        QCOMPARE(m_offered, (QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}));
+        QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}));
         QCOMPARE(viewer.Inputs().size(), 1);
         QCOMPARE(viewer.Last().Caption, QStringLiteral("图片显示窗口"));
         QCOMPARE(viewer.Last().Title, QStringLiteral("site.jpeg"));
@@ -302,15 +238,15 @@ private slots:
         // export from the edit window: export first there
         rec.Recorder.Clear();
         list->Query->First();
-        m_save = m_files.filePath(QStringLiteral("out.jpeg"));
-        m_edit = [](TQZAttachmentEditForm& e) {
+        m_user->Save = m_user->Path(QStringLiteral("out.jpeg"));
+        m_user->Edit = [](TQZAttachmentEditForm& e) {
             e.button_cancel->click(); // outside editing the title's button exports or views
             e.QZDBComboEdit1->Button()->click();
         };
         list->button_edit->click();
-        QCOMPARE(m_offered, (QStringList{QStringLiteral("导出图片"), QStringLiteral("浏览图片")}));
-        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片存放在：") + QDir::toNativeSeparators(m_save)});
-        QFile out(m_save);
+        QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("导出图片"), QStringLiteral("浏览图片")}));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片存放在：") + QDir::toNativeSeparators(m_user->Save)});
+        QFile out(m_user->Save);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), kJpeg);
 
@@ -327,17 +263,15 @@ private slots:
     void documentsOpenedFromThePrivateFolder()
     {
         TScopedMessageRecorder rec;
-        TOpenedUrls desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+        TDesktopOpens desktop;
         Item(QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"), QStringLiteral("F1"),
              QStringLiteral("../../etc/.profile"), 1, QStringLiteral("QZ_REGION_DETAIL_FILE_TABLE"),
              QByteArrayLiteral("contract text"));
         auto list = List<TSelectRegionFileForm>();
         QCOMPARE(list->windowTitle(), QStringLiteral("房产电子文档保存浏览窗口"));
-        m_choice = 2;
+        m_user->Choice = 2;
         list->button_find->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(m_offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
+        QCOMPARE(m_user->Offered, (QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")}));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(desktop.Urls.size(), 1);
         const QFileInfo copy(desktop.Urls.first().toLocalFile());
@@ -352,7 +286,7 @@ private slots:
         QCOMPARE(f.readAll(), QByteArrayLiteral("contract text"));
 
         // any file is taken as a document
-        AddItem(*list, File(QStringLiteral("price.xlsx"), QByteArrayLiteral("PK..")));
+        m_user->AddItem(*list, m_user->File(QStringLiteral("price.xlsx"), QByteArrayLiteral("PK..")));
         QCOMPARE(Stored(QStringLiteral("SELECT FILE_ORDER FROM QZ_REGION_MASTER_FILE_TABLE WHERE FILE_TITLE_NAME = "
                                        "'price.xlsx'")),
                  QStringLiteral("2"));

@@ -10,6 +10,7 @@
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
@@ -129,16 +130,6 @@ TQZFormPtr<TEditFloorForm> FloorEditor(TBrowserSide& b, bool add, bool floor)
     f->IsFloor = floor;
     f->show();
     return f;
-}
-
-// Types into an edit as a user does: it takes the focus first.
-void Type(QWidget& window, TQZDBEdit* edit, const QString& text)
-{
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus(Qt::MouseFocusReason);
-    QVERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 QString Field(TQZQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsString(); }
@@ -290,7 +281,7 @@ private slots:
         for (const QString& step : typed) {
             const int edit = step.section(QLatin1Char('='), 0, 0).toInt();
             TQZDBEdit* e = edit == 6 ? f->QZDBEdit6 : edit == 7 ? f->QZDBEdit7 : f->QZDBEdit8;
-            Type(*f, e, step.section(QLatin1Char('='), 1));
+            TypeInto(*f, e, step.section(QLatin1Char('='), 1));
         }
         f->QZDBEdit3->setFocus();
         QCOMPARE(Field(b.Query, "SUM_PUBLIC_AREA"), shared);

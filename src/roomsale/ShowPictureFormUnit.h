@@ -1,0 +1,59 @@
+#pragma once
+// The picture viewer "图片浏览": one stored picture (a BMP or JPEG file by
+// its title's extension) shown maximised on a white panel, fitted into the
+// panel and centred, and dragged about with the mouse. Opened by name with
+// TShowPictureInput (ShowStoredPicture fills it).
+#include "QZBaseFormUnit.h"
+#include "QZFormInputRecords.h"
+#include "QZFormInputUnit.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <QSize>
+
+// The picture read by its title's extension: ".BMP" as a bitmap, ".JPG" and
+// ".JPEG" (any letter case) as a JPEG picture; a null picture for any other
+// extension or bytes that do not read.
+QImage PictureOfTitle(const QString& title, const QByteArray& bytes);
+// The size a picture of its natural size takes on a panel: unchanged when it
+// fits (width at most the panel's, height at most the panel's less 30);
+// otherwise one wider than the panel less 30 is scaled to the panel's width,
+// then one taller than the panel less 30 to that height, keeping its aspect
+// (a scaling that would leave nothing is skipped).
+QSize FitPictureSize(const QSize& natural, const QSize& panel);
+// Where a picture of that size is placed: centred across (0 when it is wider
+// than the panel), and down in the panel less 30 (0 when it leaves less than
+// 31 pixels); halves rounded to the nearest integer.
+QPoint CentredPicturePos(const QSize& picture, const QSize& panel);
+
+class TShowPictureForm : public TQZForm, public IQZFormInput<TShowPictureInput> {
+    Q_OBJECT
+public:
+    explicit TShowPictureForm(QWidget* owner = nullptr);
+    ~TShowPictureForm() override;
+
+    void TakeInput(const TShowPictureInput& input) override;
+
+    QWidget* Panel1 = nullptr; // the white client panel
+    QLabel* Image1 = nullptr;  // the picture, placed on the panel
+    QWidget* Layer = nullptr;  // transparent over the panel: it takes the mouse
+    // The picture shown (null when its format is not one the viewer reads).
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlacePicture();
+    bool OverPicture(const QPoint& layerPos) const;
+
+    TShowPictureInput m_input;
+    QImage m_picture;
+    // Moved by the user: the picture stays where it was put.
+    bool m_moved = false;
+    bool m_dragging = false;
+    QPoint m_pressPointer;
+    QPoint m_pressPicture;
+};

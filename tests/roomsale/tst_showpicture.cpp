@@ -1,0 +1,191 @@
+// The picture viewer: the format a title's extension selects, the fit and
+// centre arithmetic as tables, and the window as a user meets it: the
+// picture fitted and centred on the white panel, the hand cursor over it,
+// and dragging with the left button only while the pointer is on it.
+#include "QZTestPictures.h"
+#include "ShowPictureFormUnit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QMouseEvent>
+#include <QtTest>
+
+namespace {
+
+QByteArray Encoded(const QSize& size, const char* format, QColor colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void Mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+} // namespace
+
+class TestShowPicture : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TShowPictureForm> Viewer(const QString& title, const QByteArray& bytes)
+    {
+        auto f = std::make_unique<TShowPictureForm>();
+        f->Create();
+        TShowPictureInput input;
+        input.Caption = QStringLiteral("房产图片显示窗口");
+        input.Title = title;
+        input.Picture = bytes;
+        f->TakeInput(input);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+private slots:
+    void formatByTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        const QByteArray bmp = Encoded({8, 6}, "BMP");
+        const QByteArray jpeg = Encoded({8, 6}, "JPEG");
+        QTest::newRow("bitmap") << "a.bmp" << bmp << true;
+        QTest::newRow("JPG in capitals") << "A.JPG" << jpeg << true;
+        QTest::newRow("jpeg") << "b.Jpeg" << jpeg << true;
+        QTest::newRow("gif title") << "c.gif" << jpeg << false;
+        QTest::newRow("png") << "d.png" << Encoded({8, 6}, "PNG") << false;
+        QTest::newRow("no extension") << "plan" << jpeg << false;
+        QTest::newRow("bitmap bytes under a jpeg title") << "e.jpg" << bmp << false;
+    }
+    void formatByTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        const QImage picture = PictureOfTitle(title, bytes);
+        QCOMPARE(!picture.isNull(), shown);
+        if (shown)
+            QCOMPARE(picture.size(), QSize(8, 6));
+    }
+
+    void fit_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QSize>("fitted");
+        const QSize panel(800, 600);
+        QTest::newRow("small: natural size") << QSize(400, 300) << panel << QSize(400, 300);
+        QTest::newRow("exactly the room it has") << QSize(800, 570) << panel << QSize(800, 570);
+        QTest::newRow("too tall only") << QSize(300, 1140) << panel << QSize(150, 570);
+        QTest::newRow("too wide only") << QSize(1600, 600) << panel << QSize(800, 300);
+        QTest::newRow("too wide, then too tall") << QSize(1600, 2400) << panel << QSize(380, 570);
+        QTest::newRow("within the margin, too tall") << QSize(780, 1000) << panel << QSize(444, 570);
+        QTest::newRow("a scaling to nothing is skipped") << QSize(10000, 1) << panel << QSize(10000, 1);
+        QTest::newRow("no height to scale into") << QSize(100, 100) << QSize(800, 20) << QSize(100, 100);
+    }
+    void fit()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, panel);
+        QFETCH(QSize, fitted);
+        QCOMPARE(FitPictureSize(natural, panel), fitted);
+    }
+
+    void centre_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("small") << QSize(400, 300) << QPoint(200, 135);
+        QTest::newRow("halves rounded") << QSize(401, 301) << QPoint(200, 135);
+        QTest::newRow("full width, 30 left below") << QSize(800, 570) << QPoint(0, 0);
+        QTest::newRow("31 left below") << QSize(800, 569) << QPoint(0, 1);
+        QTest::newRow("wider than the panel") << QSize(1000, 100) << QPoint(0, 235);
+    }
+    void centre()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QPoint, at);
+        QCOMPARE(CentredPicturePos(picture, QSize(800, 600)), at);
+    }
+
+    void shownFittedAndCentred()
+    {
+        auto small = Viewer(QStringLiteral("plan.JPG"), Encoded({400, 300}, "JPEG"));
+        QVERIFY(small);
+        QCOMPARE(small->windowTitle(), QStringLiteral("房产图片显示窗口"));
+        QVERIFY(small->windowState() & Qt::WindowMaximized);
+        const QSize panel = small->Panel1->size();
+        QCOMPARE(small->Image1->size(), QSize(400, 300));
+        QCOMPARE(small->Image1->pos(), CentredPicturePos(QSize(400, 300), panel));
+        QCOMPARE(small->Layer->geometry(), small->Panel1->rect());
+        const QImage seen = small->grab().toImage();
+        QVERIFY(seen.save(QDir(ScreenshotFolder()).filePath(QStringLiteral("ShowPictureForm.png"))));
+        const QPoint middle = small->Panel1->mapTo(small.get(), small->Image1->geometry().center());
+        QCOMPARE(QColor(seen.pixel(middle)).red() > 200 && QColor(seen.pixel(middle)).green() < 60, true);
+        QCOMPARE(QColor(seen.pixel(small->Panel1->mapTo(small.get(), QPoint(2, 2)))), QColor(Qt::white));
+
+        auto large = Viewer(QStringLiteral("site.bmp"), Encoded({3000, 2000}, "BMP"));
+        QVERIFY(large);
+        const QSize fitted = FitPictureSize({3000, 2000}, large->Panel1->size());
+        QVERIFY(fitted.width() < 3000);
+        QCOMPARE(large->Image1->size(), fitted);
+        QCOMPARE(large->Image1->pos(), CentredPicturePos(fitted, large->Panel1->size()));
+
+        auto other = Viewer(QStringLiteral("site.gif"), Encoded({40, 30}, "JPEG"));
+        QVERIFY(other);
+        QVERIFY(other->Picture().isNull());
+        QVERIFY(!other->Image1->isVisible());
+    }
+
+    void draggedWhileThePointerIsOnThePicture()
+    {
+        auto f = Viewer(QStringLiteral("plan.jpg"), Encoded({200, 100}, "JPEG"));
+        QVERIFY(f);
+        QWidget* layer = f->Layer;
+        const QPoint start = f->Image1->pos();
+        const QPoint on = start + QPoint(50, 50);
+        const QPoint off = start - QPoint(20, 20);
+
+        Mouse(layer, QEvent::MouseMove, off, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(layer->cursor().shape(), Qt::ArrowCursor);
+        Mouse(layer, QEvent::MouseMove, on, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(layer->cursor().shape(), Qt::PointingHandCursor);
+
+        // the right button moves nothing, nor does a press beside the picture
+        Mouse(layer, QEvent::MouseButtonPress, on, Qt::RightButton, Qt::RightButton);
+        Mouse(layer, QEvent::MouseMove, on + QPoint(10, 10), Qt::NoButton, Qt::RightButton);
+        Mouse(layer, QEvent::MouseButtonRelease, on + QPoint(10, 10), Qt::RightButton, Qt::NoButton);
+        Mouse(layer, QEvent::MouseButtonPress, off, Qt::LeftButton, Qt::LeftButton);
+        Mouse(layer, QEvent::MouseMove, on, Qt::NoButton, Qt::LeftButton);
+        Mouse(layer, QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(f->Image1->pos(), start);
+
+        // the left button over the picture drags it by the pointer's way
+        Mouse(layer, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+        Mouse(layer, QEvent::MouseMove, on + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(f->Image1->pos(), start + QPoint(30, 20));
+        // off the picture it stays, until the pointer is on it again
+        Mouse(layer, QEvent::MouseMove, on + QPoint(500, 20), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(f->Image1->pos(), start + QPoint(30, 20));
+        Mouse(layer, QEvent::MouseMove, on + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(f->Image1->pos(), start + QPoint(40, 25));
+        Mouse(layer, QEvent::MouseButtonRelease, on + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+        Mouse(layer, QEvent::MouseMove, on + QPoint(60, 30), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(f->Image1->pos(), start + QPoint(40, 25));
+        // a moved picture stays where it was put when the panel changes size
+        f->Panel1->resize(f->Panel1->size() - QSize(10, 10));
+        QCOMPARE(f->Image1->pos(), start + QPoint(40, 25));
+    }
+};
+
+QTEST_MAIN(TestShowPicture)
+#include "tst_showpicture.moc"
