@@ -5,9 +5,7 @@
 #include "QZAttachmentUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
-
-// What the room documents differ in.
-const TAttachmentKind& RoomFiles();
+#include "RoomAttachmentKindsUnit.h"
 
 class TEditRoomFileForm : public TQZAttachmentEditForm {
     Q_OBJECT

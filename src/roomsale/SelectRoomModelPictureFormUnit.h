@@ -5,9 +5,7 @@
 #include "QZAttachmentUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
-
-// What the model pictures differ in.
-const TAttachmentKind& RoomModelPictures();
+#include "RoomAttachmentKindsUnit.h"
 
 class TEditRoomModelPictureForm : public TQZAttachmentEditForm {
     Q_OBJECT

@@ -5,9 +5,7 @@
 #include "QZAttachmentUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
-
-// What the room pictures differ in.
-const TAttachmentKind& RoomPictures();
+#include "RoomAttachmentKindsUnit.h"
 
 class TEditRoomPictureForm : public TQZAttachmentEditForm {
     Q_OBJECT
