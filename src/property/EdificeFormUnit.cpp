@@ -197,6 +197,21 @@ constexpr int kLabelW = 160;
 constexpr int kRowH = 92;
 const int kColumnsX[] = {92, 341, 601};
 
+// The totals both panels show, in the order of their places: room count,
+// building land area, land area; inside area, shared area, parking places;
+// the building area on the right of the last row.
+struct TTotal {
+    const char* Field;
+    const char* Lettering;
+    const char* Unit;
+    int Column;
+    int Row;
+};
+const TTotal kTotals[] = {{"SUM_ROOM_NUMBER", "房产套数", " 套", 0, 0},       {"BUILD_HOLD_AREA", "建筑占地面积", " 平方米", 1, 0},
+                          {"REGION_HOLD_AREA", "占地面积", " 平方米", 2, 0},   {"SUM_INSIDE_AREA", "套内面积", " 平方米", 0, 1},
+                          {"SUM_PUBLIC_AREA", "公摊面积", " 平方米", 1, 1},    {"SUM_CAR_NUMBER", "车位数量", " 个", 2, 1},
+                          {"SUM_BUILD_AREA", "建筑面积", " 平方米", 2, 2}};
+
 QLabel* Statistic(QWidget* panel, const char* name, const char* lettering, int column, int row)
 {
     auto* picture = new QLabel(QString::fromUtf8(lettering), panel);
@@ -213,12 +228,25 @@ QLabel* Statistic(QWidget* panel, const char* name, const char* lettering, int c
     return label;
 }
 
-// A value and its unit; a value of 0 leaves the label empty.
-QString StatisticText(const TQZField* field, const QString& unit)
+// The seven totals on a panel from `firstRow` on, their labels named in kTotals' order.
+TTotalLabels PlaceTotals(QWidget* panel, int firstRow, const std::array<const char*, 7>& names)
 {
-    if (!field || field->IsNull() || field->AsFloat() == 0)
-        return {};
-    return field->AsString() + unit;
+    TTotalLabels labels{};
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i] = Statistic(panel, names[i], kTotals[i].Lettering, kTotals[i].Column, firstRow + kTotals[i].Row);
+    return labels;
+}
+
+// The totals of a row; a value of 0 (or none) leaves its label empty.
+void ShowTotals(const TTotalLabels& labels, const TQZDataSet* source)
+{
+    const bool any = source->Active() && !source->IsEmpty();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TQZField* field = any ? source->FindField(QString::fromLatin1(kTotals[i].Field)) : nullptr;
+        labels[i]->setText(!field || field->IsNull() || field->AsFloat() == 0
+                               ? QString()
+                               : field->AsString() + QString::fromUtf8(kTotals[i].Unit));
+    }
 }
 
 } // namespace
@@ -359,16 +387,16 @@ void TEdificeForm::BuildRegionPanel()
     v->addWidget(Panel19, 1);
     Panel20 = Frame(Panel19, "Panel20");
     Panel20->setFixedSize(kColumnsX[2] + kPictureW + kColumnsX[0], 12 + 4 * kRowH);
-    // The project count alone in the middle, then three rows of three, the
-    // building area on the right of the last.
+    // The project count alone in the middle of the first row, the others below it.
     Label33 = Statistic(Panel20, "Label33", "项目数量", 1, 0);
-    Label22 = Statistic(Panel20, "Label22", "房产套数", 0, 1);
-    Label21 = Statistic(Panel20, "Label21", "建筑占地面积", 1, 1);
-    Label20 = Statistic(Panel20, "Label20", "占地面积", 2, 1);
-    Label25 = Statistic(Panel20, "Label25", "套内面积", 0, 2);
-    Label24 = Statistic(Panel20, "Label24", "公摊面积", 1, 2);
-    Label23 = Statistic(Panel20, "Label23", "车位数量", 2, 2);
-    Label26 = Statistic(Panel20, "Label26", "建筑面积", 2, 3);
+    m_rootTotals = PlaceTotals(Panel20, 1, {"Label22", "Label21", "Label20", "Label25", "Label24", "Label23", "Label26"});
+    Label22 = m_rootTotals[0];
+    Label21 = m_rootTotals[1];
+    Label20 = m_rootTotals[2];
+    Label25 = m_rootTotals[3];
+    Label24 = m_rootTotals[4];
+    Label23 = m_rootTotals[5];
+    Label26 = m_rootTotals[6];
     m_centred.insert(Panel19, {Panel20, true});
     Panel19->installEventFilter(this);
     PanelMain->addWidget(PanelRegion);
@@ -392,13 +420,14 @@ void TEdificeForm::BuildEdificePanel()
     v->addWidget(Panel15, 1);
     Panel4 = Frame(Panel15, "Panel4");
     Panel4->setFixedSize(kColumnsX[2] + kPictureW + kColumnsX[0], 12 + 3 * kRowH);
-    Label12 = Statistic(Panel4, "Label12", "房产套数", 0, 0);
-    Label11 = Statistic(Panel4, "Label11", "建筑占地面积", 1, 0);
-    Label10 = Statistic(Panel4, "Label10", "占地面积", 2, 0);
-    Label9 = Statistic(Panel4, "Label9", "套内面积", 0, 1);
-    Label8 = Statistic(Panel4, "Label8", "公摊面积", 1, 1);
-    Label7 = Statistic(Panel4, "Label7", "车位数量", 2, 1);
-    Label13 = Statistic(Panel4, "Label13", "建筑面积", 2, 2);
+    m_nodeTotals = PlaceTotals(Panel4, 0, {"Label12", "Label11", "Label10", "Label9", "Label8", "Label7", "Label13"});
+    Label12 = m_nodeTotals[0];
+    Label11 = m_nodeTotals[1];
+    Label10 = m_nodeTotals[2];
+    Label9 = m_nodeTotals[3];
+    Label8 = m_nodeTotals[4];
+    Label7 = m_nodeTotals[5];
+    Label13 = m_nodeTotals[6];
     m_centred.insert(Panel15, {Panel4, true});
     Panel15->installEventFilter(this);
 
@@ -1234,14 +1263,8 @@ void TEdificeForm::DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawS
 {
     const TQZField* status = Query->FindField(QStringLiteral("ROOM_STATUS_ID"));
     TColor color = 0;
-    if (!status || !RoomStatusColor(Query->RowText(row, status->Index()), color))
-        return;
-    if (state & TGridDrawFlag::gdSelected) {
-        canvas.FontColor = ColorOf(color);
-    } else {
-        canvas.Brush = ColorOf(color);
-        canvas.FontColor = ColorOf(clWindowText);
-    }
+    if (status && RoomStatusColor(Query->RowText(row, status->Index()), color))
+        PaintRowColor(canvas, ColorOf(color), ColorOf(clWindowText), state);
 }
 
 // --- the projects panel -----------------------------------------------------------------------------
@@ -1317,21 +1340,11 @@ void TEdificeForm::ShowRootTotals()
 {
     if (Mode() == TEdificeMode::Rooms)
         return;
-    const struct {
-        QLabel* Label;
-        const char* Field;
-        const char* Unit;
-    } totals[] = {{Label20, "REGION_HOLD_AREA", " 平方米"}, {Label21, "BUILD_HOLD_AREA", " 平方米"},
-                  {Label22, "SUM_ROOM_NUMBER", " 套"},       {Label23, "SUM_CAR_NUMBER", " 个"},
-                  {Label24, "SUM_PUBLIC_AREA", " 平方米"},    {Label25, "SUM_INSIDE_AREA", " 平方米"},
-                  {Label26, "SUM_BUILD_AREA", " 平方米"}};
-    const bool any = QyRegion->Active() && !QyRegion->IsEmpty();
-    const TQZField* count = any ? QyRegion->FindField(QStringLiteral("EDIFICE_NUMBER")) : nullptr;
+    const TQZField* count =
+        QyRegion->Active() && !QyRegion->IsEmpty() ? QyRegion->FindField(QStringLiteral("EDIFICE_NUMBER")) : nullptr;
     Label33->setText(count && count->AsString() != QLatin1String("0") ? count->AsString() + QStringLiteral(" 个房产项目")
                                                                       : QString());
-    for (const auto& t : totals)
-        t.Label->setText(any ? StatisticText(QyRegion->FindField(QString::fromLatin1(t.Field)), QString::fromUtf8(t.Unit))
-                             : QString());
+    ShowTotals(m_rootTotals, QyRegion);
     PanelMain->setCurrentWidget(PanelRegion);
 }
 
@@ -1339,18 +1352,7 @@ void TEdificeForm::ShowNodeTotals()
 {
     if (Mode() == TEdificeMode::Rooms)
         return;
-    const struct {
-        QLabel* Label;
-        const char* Field;
-        const char* Unit;
-    } totals[] = {{Label10, "REGION_HOLD_AREA", " 平方米"}, {Label11, "BUILD_HOLD_AREA", " 平方米"},
-                  {Label12, "SUM_ROOM_NUMBER", " 套"},       {Label7, "SUM_CAR_NUMBER", " 个"},
-                  {Label8, "SUM_PUBLIC_AREA", " 平方米"},     {Label9, "SUM_INSIDE_AREA", " 平方米"},
-                  {Label13, "SUM_BUILD_AREA", " 平方米"}};
-    const bool any = QyEdifice->Active() && !QyEdifice->IsEmpty();
-    for (const auto& t : totals)
-        t.Label->setText(any ? StatisticText(QyEdifice->FindField(QString::fromLatin1(t.Field)), QString::fromUtf8(t.Unit))
-                             : QString());
+    ShowTotals(m_nodeTotals, QyEdifice);
     Panel11->setText(NodeName);
     PanelMain->setCurrentWidget(PanelEdifice);
 }
@@ -1394,12 +1396,7 @@ void TEdificeForm::DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawS
     const QDate due = date ? QDate::fromString(QyAwake->RowText(row, date->Index()).left(10), QStringLiteral("yyyy-MM-dd"))
                            : QDate();
     const TColor color = due.isValid() && LocalNow().date() > due ? kAwakeOverdueColor : kAwakeValidColor;
-    if (state & TGridDrawFlag::gdSelected) {
-        canvas.FontColor = ColorOf(color);
-    } else {
-        canvas.Brush = ColorOf(color);
-        canvas.FontColor = ColorOf(clBlack);
-    }
+    PaintRowColor(canvas, ColorOf(color), ColorOf(clBlack), state);
 }
 
 void TEdificeForm::DBGrid3DblClick()

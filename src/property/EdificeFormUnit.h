@@ -32,6 +32,8 @@
 
 #include <QHash>
 
+#include <array>
+
 class QLabel;
 class QRadioButton;
 class QStackedWidget;
@@ -47,6 +49,8 @@ class TSelectRegionForm;
 class TSelectRegionRoomForm;
 
 enum class TEdificeMode { Projects, Rooms, Awake };
+// The labels of the seven totals a statistics panel shows.
+using TTotalLabels = std::array<QLabel*, 7>;
 
 // The statement of a list: its text without the order clause, and its values.
 TBoundSQL EdificeListStatement(const QString& table, const TBoundSQL& region, const TBoundSQL& find);
@@ -275,6 +279,8 @@ private:
     void DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     void RebuildRoomColumns();
 
+    TTotalLabels m_rootTotals{};
+    TTotalLabels m_nodeTotals{};
     QHash<QString, TColor> m_statusColors;   // ROOM_STATUS_ID -> colour, statuses with one only
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;

@@ -625,12 +625,6 @@ void TSelectRoomStatusForm::DBGridApplyCellAttr(TQZField*, int row, TCellCanvas&
         return;
     const QString text = Query->RowText(row, colorField->Index()).trimmed();
     TColor color = 0;
-    if (text.isEmpty() || !StringToColor(text, color))
-        return;
-    if (state & TGridDrawFlag::gdSelected) {
-        canvas.FontColor = ColorOf(color);
-    } else {
-        canvas.Brush = ColorOf(color);
-        canvas.FontColor = ColorOf(clWindowText);
-    }
+    if (!text.isEmpty() && StringToColor(text, color))
+        PaintRowColor(canvas, ColorOf(color), ColorOf(clWindowText), state);
 }

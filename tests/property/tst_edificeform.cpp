@@ -162,7 +162,8 @@ struct TBrowser {
     TBrowser() : Form(MakeForm<TEdificeForm>(nullptr))
     {
         Form->show();
-        QTest::qWaitForWindowExposed(Form.get());
+        if (!QTest::qWaitForWindowExposed(Form.get()))
+            qWarning("the browser was not exposed");
     }
     TEdificeForm* operator->() const { return Form.get(); }
 
