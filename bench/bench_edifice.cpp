@@ -4,7 +4,7 @@
 // plain QTableView on a QSqlQueryModel with the same statement fetched to the
 // end. Prints the ratio; never fails. Runs on SQLite (a temporary file) with
 // the offscreen platform.
-#include "QZBenchRatio.h"
+#include "QZBenchSupport.h"
 #include "EdificeFormUnit.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -102,9 +104,19 @@ void RoomList(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state)
-        if (PaintPlainView(*g_db, kSelect, g_form->DBGrid1->size()) != kRooms)
+    for (auto _ : state) {
+        QSqlQueryModel model;
+        model.setQuery(kSelect, g_db->Handle());
+        while (model.canFetchMore())
+            model.fetchMore();
+        QTableView view;
+        view.setModel(&model);
+        view.resize(g_form->DBGrid1->size());
+        const QImage shown = view.grab().toImage();
+        benchmark::DoNotOptimize(shown.constBits());
+        if (model.rowCount() != kRooms)
             state.SkipWithError("row count is wrong");
+    }
 }
 
 BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -118,9 +130,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    g_db = OpenBenchDatabase(dir, QStringLiteral("bench_edifice.sqlite"));
-    if (!g_db)
-        return 0;
+    g_db = OpenBenchDatabase(dir);
     CreateData();
     SessionIsAdmin = true;
     SessionUserID = QStringLiteral("U1");
@@ -135,14 +145,8 @@ int main(int argc, char** argv)
         form->RadioButton2->setChecked(true);
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
-        TRatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        const double ours = reporter.Times["RoomList/iterations:3"];
-        const double plain = reporter.Times["PlainView/iterations:3"];
-        if (ours > 0 && plain > 0)
-            std::printf("root room list of %d rooms: browser / QTableView on QSqlQueryModel = %.2f (aim at most 1.5)\n",
-                        kRooms, ours / plain);
+        RunAndPrintRatio("RoomList/iterations:3", "PlainView/iterations:3",
+                         "root room list of 100000 rooms: browser / QTableView on QSqlQueryModel", 1.5);
         g_form = nullptr;
     }
     SetModalRunner(nullptr);

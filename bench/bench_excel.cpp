@@ -1,6 +1,5 @@
 // Export of a 100,000-row list: through TQZExcel against libxlsxwriter
 // writing the same cells directly. Prints the ratio; never fails.
-#include "QZBenchRatio.h"
 #include "QZExcelUnit.h"
 
 #include <QDir>
@@ -121,6 +120,17 @@ BENCHMARK(ThroughComponent)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DirectLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps the real time of each run so that main can print the ratio.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -2,18 +2,20 @@
 // three exact sums) and painting it once, against the same rows in a plain
 // QTableView on a QSqlQueryModel fetched to the end. Prints the ratio; never
 // fails. Runs on SQLite (a temporary file) with the offscreen platform.
-#include "QZBenchRatio.h"
 #include "QZConnection.h"
 #include "QZNDBGridUnit.h"
 
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -88,13 +90,34 @@ void ListGrid(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state)
-        if (PaintPlainView(*g_db, kSelect, QSize(1000, 600)) != kRows)
+    for (auto _ : state) {
+        QSqlQueryModel model;
+        model.setQuery(kSelect, g_db->Handle());
+        while (model.canFetchMore())
+            model.fetchMore();
+        QTableView view;
+        view.setModel(&model);
+        view.resize(1000, 600);
+        const QImage shown = view.grab().toImage();
+        benchmark::DoNotOptimize(shown.constBits());
+        if (model.rowCount() != kRows)
             state.SkipWithError("row count is wrong");
+    }
 }
 
 BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
 
 } // namespace
 
@@ -105,9 +128,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    g_db = OpenBenchDatabase(dir, QStringLiteral("bench_grid.sqlite"));
-    if (!g_db)
+    TConnectionParams params;
+    params.Backend = TBackend::SQLite;
+    params.Server = dir.filePath(QStringLiteral("bench_grid.sqlite"));
+    g_db = std::make_unique<TQZDatabase>(kDataBaseAlias);
+    if (!g_db->Open(params, true)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(g_db->LastError()));
         return 0;
+    }
     CreateData();
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
