@@ -43,17 +43,17 @@ static void InitEdificeResources() { Q_INIT_RESOURCE(EdificeForm); }
 namespace {
 
 const QString kRootName = QStringLiteral("房产项目");
-const QString kAwakeProgram = QStringLiteral("房产事务提醒资料管理");
+const QString kReminderProgram = QStringLiteral("房产事务提醒资料管理");
 const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
-const QString kAwakeTable = QStringLiteral("QZ_ROOM_AWAKE_TABLE");
+const QString kReminderTable = QStringLiteral("QZ_ROOM_AWAKE_TABLE");
 const QString kFindText = QStringLiteral("查找条件：");
 const QString kRestrictedFindText = QStringLiteral("查找条件(没有房屋状态权限的房屋将不显示)：");
 const QString kDefaultRoomOrder = QStringLiteral(" ORDER BY B.HOUSE_ORDER_ID,B.ROOM_ID");
-const QString kAwakeOrder = QStringLiteral(" ORDER BY B.AWAKE_DATE,B.AWAKE_ID");
-const QString kValidAwake = QStringLiteral("有效提醒");
+const QString kReminderOrder = QStringLiteral(" ORDER BY B.AWAKE_DATE,B.AWAKE_ID");
+const QString kReminderValid = QStringLiteral("有效提醒");
 // The reminder colours: valid, and valid but overdue.
-constexpr TColor kAwakeValidColor = 14155755;
-constexpr TColor kAwakeOverdueColor = 14277119;
+constexpr TColor kReminderValidColor = 14155755;
+constexpr TColor kReminderOverdueColor = 14277119;
 constexpr TColor kTreePanelColor = 14875896;
 // The user's projects, for the root's lists while project rights apply.
 const QString kUserProjects = QStringLiteral("(SELECT REGION_RECORD_ID FROM SYS_USER_REGION_RIGHT_TABLE WHERE USE_ID = ?)");
@@ -132,7 +132,7 @@ TInsertDataArray RoomInsertData()
 void SetupAwakeDefinitions(TQZQuery& query, TInsertDataArray& inserts, TCheckDataArray& checks)
 {
     inserts = {Insert("AWAKE_ID", "Y", 10), Insert("CREATE_NAME", "A", 0, SessionUserName),
-               Insert("CREATE_DATE", "A", 0, SessionWorkDate), Insert("STATUS", "A", 0, kValidAwake)};
+               Insert("CREATE_DATE", "A", 0, SessionWorkDate), Insert("STATUS", "A", 0, kReminderValid)};
     checks = {UniqueCheck({QStringLiteral("AWAKE_ID")}, "SELECT AWAKE_ID FROM QZ_ROOM_AWAKE_TABLE WHERE ", "提醒编号重复",
                           "AWAKE_ID")};
     query.SetInsertData(inserts);
@@ -592,11 +592,11 @@ void TEdificeForm::BuildQueries()
     QyStatusColor->AfterOpen = [this](TQZDataSet&) { RefreshStatusColors(); };
     QyRoomModel->SetSQL(QStringLiteral("SELECT MODEL_RECORD_ID,ROOM_MODEL FROM QZ_ROOM_MODEL_TABLE"));
 
-    QyAwake->StoreTableName(kAwakeTable);
+    QyAwake->StoreTableName(kReminderTable);
     QyAwake->SetCachedUpdates(true);
     QyAwake->SetUpdateObject(UpAwake);
     QyAwake->DBNGride = DBGrid3;
-    UpAwake->SetRowStatements(kAwakeTable, TableColumns(kAwakeTable), {QStringLiteral("AWAKE_ID")});
+    UpAwake->SetRowStatements(kReminderTable, TableColumns(kReminderTable), {QStringLiteral("AWAKE_ID")});
     QyAwake->AfterInsert = [this](TQZDataSet& d) { QyAwakeAfterInsert(d); };
     QyAwake->QZDS = DSAwake;
     DSAwake->SetDataSet(QyAwake);
@@ -781,7 +781,7 @@ void TEdificeForm::FormShow()
         SetupQuery(q);
     SetupDataSource(DSAwake);
     // 20.
-    QZChild->LoadRights(kBrowserComposeName, kAwakeProgram, AwakeRights, SessionUserID);
+    QZChild->LoadRights(kBrowserComposeName, kReminderProgram, AwakeRights, SessionUserID);
     // 21, 22, 23. The root alone, selected; the totals of the projects.
     SelectedNode = nullptr;
     QZTreeView->LoadTree();
@@ -1010,7 +1010,7 @@ void TEdificeForm::button_findClick(QObject*)
     if (mode == TEdificeMode::Rooms && !FindDialogSQL.contains(kRoomTable)) {
         FindFormDialog->SetFieldsData(RoomColumns.Fields);
         FindFormDialog->Caption = QStringLiteral("房产资料");
-    } else if (mode == TEdificeMode::Awake && !FindDialogSQL.contains(kAwakeTable)) {
+    } else if (mode == TEdificeMode::Awake && !FindDialogSQL.contains(kReminderTable)) {
         FindFormDialog->SetFieldsData(AwakeFields);
         FindFormDialog->Caption = QStringLiteral("房产事务提醒资料");
     }
@@ -1372,10 +1372,10 @@ void TEdificeForm::LoadAwakeList()
         return;
     BuildRegionWhere();
     AwakeListNode = NodeID;
-    const TBoundSQL statement = EdificeListStatement(kAwakeTable, RegionWhere, AwakeFind);
+    const TBoundSQL statement = EdificeListStatement(kReminderTable, RegionWhere, AwakeFind);
     FindSQL = statement.Sql;
     QyAwake->CloseData();
-    QyAwake->SetSQL(statement.Sql + kAwakeOrder);
+    QyAwake->SetSQL(statement.Sql + kReminderOrder);
     QyAwake->SetParams(statement.Params);
     QyAwake->OpenData();
 }
@@ -1391,11 +1391,11 @@ void TEdificeForm::DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawS
 {
     const TQZField* status = QyAwake->FindField(QStringLiteral("STATUS"));
     const TQZField* date = QyAwake->FindField(QStringLiteral("AWAKE_DATE"));
-    if (!status || QyAwake->RowText(row, status->Index()) != kValidAwake)
+    if (!status || QyAwake->RowText(row, status->Index()) != kReminderValid)
         return;
     const QDate due = date ? QDate::fromString(QyAwake->RowText(row, date->Index()).left(10), QStringLiteral("yyyy-MM-dd"))
                            : QDate();
-    const TColor color = due.isValid() && LocalNow().date() > due ? kAwakeOverdueColor : kAwakeValidColor;
+    const TColor color = due.isValid() && LocalNow().date() > due ? kReminderOverdueColor : kReminderValidColor;
     PaintRowColor(canvas, ColorOf(color), ColorOf(clBlack), state);
 }
 
