@@ -49,6 +49,7 @@ QString SessionDemandShowName;
 int SessionPayPromptDays = 0;
 bool SessionPayPromptOn = false;
 bool SessionReturningRoom = false;
+QString InitialRoomStatusID;
 QString SessionEmployeeIdCaption;
 QString SessionEmployeeNameCaption;
 int MenuGateCounters[4] = {0, 0, 0, 0};
@@ -114,6 +115,7 @@ void InitSessionValues()
     SessionPayPromptDays = 0;
     SessionPayPromptOn = false;
     SessionReturningRoom = false;
+    InitialRoomStatusID.clear();
     SessionEmployeeIdCaption.clear();
     SessionEmployeeNameCaption.clear();
     FieldCaptions().clear();

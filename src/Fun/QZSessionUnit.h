@@ -50,6 +50,10 @@ extern QString SessionDemandShowName;
 extern int SessionPayPromptDays;
 extern bool SessionPayPromptOn;
 extern bool SessionReturningRoom;
+// The status every room added, imported or copied starts in: the first status
+// of type "初始状态" in STATUS_TYPE order, set by the first window of a run
+// that scans the room statuses; empty until then.
+extern QString InitialRoomStatusID;
 extern QString SessionEmployeeIdCaption;
 extern QString SessionEmployeeNameCaption;
 extern int MenuGateCounters[4];

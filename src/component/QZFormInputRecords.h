@@ -199,3 +199,35 @@ struct TEditContractCompanyInput {
     QString TitleText;
     TProgramRights Rights;
 };
+
+// The one-reminder window of the property browser and the sales chart: it
+// shows and edits the current reminder of the caller's reminder list in place
+// (its adds, edits, verifies and deletes change that list) and lays its own
+// field definitions on it, so the caller lays its own again afterwards.
+struct TShowEditRoomAwakeInput {
+    static inline const QString FormName = QStringLiteral("ShowEditRoomAwakeForm");
+    static inline const QString FormCaption = QStringLiteral("房产事务提醒显示编辑窗口");
+    // The caller's reminder list over QZ_ROOM_AWAKE_TABLE.
+    QPointer<TQZQuery> Query;
+    // The rights of "房产事务提醒资料管理" as the caller read them.
+    TProgramRights Rights;
+    // The caller's selected region node: REGION_RECORD_ID of every reminder added here.
+    QString RegionRecordID;
+    // The caller's list for printing ("M,EdificeForm.QyAwake").
+    QString PrintDataSetName;
+    // The caller's kept pickers: the employee picker, and the room picker made
+    // with region picking allowed.
+    QPointer<QWidget> EmployeePicker;
+    QPointer<QWidget> RoomPicker;
+    // Start a new reminder, or an edit of the current one, when shown
+    // (neither: the window only opens on the current reminder).
+    bool AddOnShow = false;
+    bool EditOnShow = false;
+};
+
+// The user's payment-due prompt settings ("房产销售付款计划提醒设置窗口"): it
+// reads and writes the logged-on user's own row; nothing is handed over or read back.
+struct TSetPayDatePromptInput {
+    static inline const QString FormName = QStringLiteral("SetPayDatePromptForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划提醒设置窗口");
+};

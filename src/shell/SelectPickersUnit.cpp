@@ -310,7 +310,7 @@ TSelectRegionForm::TSelectRegionForm(QWidget* parent) : TTreePickerForm(parent, 
     QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
 }
 
-void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node)
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, bool allProjects)
 {
     tree->SetTreeInfo(0, {}, {}, {}, {}, 0);
     tree->SetTreeInfo(1, {}, {}, {}, {}, 0);
@@ -318,7 +318,7 @@ void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node)
     const QString list = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = ");
     if (level > 0) {
         tree->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
-    } else if (ProjectRightsApply()) {
+    } else if (ProjectRightsApply() && !allProjects) {
         tree->SetTreeInfo(0, list + QStringLiteral("'G001'") + kUserProjects, kOrderTail, {}, {}, 0);
         tree->SetTreeParams(0, {SessionUserID});
     } else {
@@ -329,7 +329,7 @@ void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node)
                           QStringLiteral("C"), {}, 0);
 }
 
-void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node); }
+void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node, AllProjects); }
 
 void TTreePickerForm::TakeNode(QTreeWidgetItem* node, QString& id, QString& name)
 {
@@ -625,12 +625,6 @@ void TSelectRoomStatusForm::DBGridApplyCellAttr(TQZField*, int row, TCellCanvas&
         return;
     const QString text = Query->RowText(row, colorField->Index()).trimmed();
     TColor color = 0;
-    if (text.isEmpty() || !StringToColor(text, color))
-        return;
-    if (state & TGridDrawFlag::gdSelected) {
-        canvas.FontColor = ColorOf(color);
-    } else {
-        canvas.Brush = ColorOf(color);
-        canvas.FontColor = ColorOf(clWindowText);
-    }
+    if (!text.isEmpty() && StringToColor(text, color))
+        PaintRowColor(canvas, ColorOf(color), ColorOf(clWindowText), state);
 }

@@ -92,6 +92,8 @@ public:
 
     QString RegionID;
     QString RegionName;
+    // Set by the caller: every project is listed, whatever the project rights.
+    bool AllProjects = false;
 
     void Button_OKClick() override;
 
@@ -121,8 +123,9 @@ protected:
 // window that shows the region tree under "G001": the root lists the
 // projects (only the user's own while project rights apply to him), every
 // other node its children by PRIOR_ID; nodes of the first three levels learn
-// whether they have children, the fourth level has none below it.
-void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node);
+// whether they have children, the fourth level has none below it. With
+// `allProjects` (a window's management right) the root lists every project.
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, bool allProjects = false);
 
 // --- the project picker: the projects the user may see --------------------------------
 // The projects are the tree's top nodes; they have no children here. "确定"
