@@ -6,6 +6,7 @@
 //
 // On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
 // user=..." on a fresh database of that PostgreSQL server instead.
+#include "QZBenchDatabase.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -17,8 +18,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +33,8 @@ constexpr int kRoomsPerFloor = 100;
 constexpr int kReceiptsPerRoom = 3;
 constexpr int kBatch = 500;
 
-TConnectionParams g_params;
-std::unique_ptr<TQZDatabase> g_db;
-QTemporaryDir* g_dir = nullptr;
+TBenchDatabase g_bench;
+std::unique_ptr<TQZDatabase>& g_db = g_bench.Link;
 
 struct TFigures {
     double Ours = 0;
@@ -182,27 +180,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    const QByteArray pg = qgetenv("QZ_TEST_PG");
-    if (!pg.isEmpty()) {
-        QHash<QString, QString> kv;
-        for (const QString& part : QString::fromUtf8(pg).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            kv.insert(part.section(QLatin1Char('='), 0, 0), part.section(QLatin1Char('='), 1));
-        g_params.Backend = TBackend::PostgreSQL;
-        g_params.Server = kv.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")) + QLatin1Char(':')
-                          + kv.value(QStringLiteral("port"), QStringLiteral("5432"));
-        g_params.UserName = kv.value(QStringLiteral("user"));
-        g_params.Password = kv.value(QStringLiteral("password"));
-        g_params.DatabaseName = QStringLiteral("qz_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        TQZDatabase::CreateDatabase(g_params);
-    } else {
-        g_dir = new QTemporaryDir;
-        g_params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    }
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(g_params, true)) {
-        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
+    if (!g_bench.Open(qgetenv("QZ_TEST_PG")))
         return 0;
-    }
     CreateData();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -215,9 +194,6 @@ int main(int argc, char** argv)
     std::printf("\n");
     line("at the root", g_root);
     line("at a project", g_project);
-    g_db->Close();
-    g_db.reset();
-    TQZDatabase::DropDatabase(g_params);
-    delete g_dir;
+    g_bench.Close();
     return 0;
 }

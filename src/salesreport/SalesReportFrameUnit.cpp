@@ -100,6 +100,24 @@ void SetupReportGrid(TQZNDBGrid* grid, TQZQuery* query, TReportListParams& param
     }
 }
 
+// A raised panel of one row with a 3-D label across it.
+QFrame* LabelPanel(QWidget* parent, const char* name, int height, int margin, TColor light, TQZ3DLabel*& label)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFixedHeight(height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(margin, 0, margin, 0);
+    label = new TQZ3DLabel(panel);
+    label->setObjectName(QStringLiteral("QZ3DLabel1"));
+    label->SetAutoSize(false);
+    label->SetLightColor(light);
+    label->SetDarkColor(clBlack);
+    layout->addWidget(label);
+    return panel;
+}
+
 TSqlCondition ConditionOf(const TFindCondition& c) { return {c.Sql, c.Params}; }
 
 bool IsRightPress(QEvent* event)
@@ -266,20 +284,9 @@ void TSalesReportForm::BuildControls()
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    Panel3 = new QFrame(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(21);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* labelLayout = new QHBoxLayout(Panel3);
-    labelLayout->setContentsMargins(5, 0, 5, 0);
-    QZ3DLabel1 = new TQZ3DLabel(Panel3);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAutoSize(false);
+    Panel3 = LabelPanel(Panel1, "Panel3", 21, 5, clWhite, QZ3DLabel1);
     QZ3DLabel1->SetDrawType(dtLightInsert);
-    QZ3DLabel1->SetLightColor(clWhite);
-    QZ3DLabel1->SetDarkColor(clBlack);
     QZ3DLabel1->SetCaption(kConditionHead);
-    labelLayout->addWidget(QZ3DLabel1);
     right->addWidget(Panel3);
 
     DBGrid1 = new TQZNDBGrid(Panel1);
@@ -643,19 +650,8 @@ TSalesReportDrillForm::TSalesReportDrillForm(QWidget* owner) : TQZAppPopForm(own
         b->setVisible(false);
     Button_Print->OnClick = [this](QObject* s) { Button_PrintClick(s); };
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(24);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = LabelPanel(this, "Panel1", 24, 2, kDrillTitleLight, QZ3DLabel1);
     SetBackground(Panel1, kDrillTitleColor);
-    auto* titleLayout = new QHBoxLayout(Panel1);
-    titleLayout->setContentsMargins(2, 0, 3, 0);
-    QZ3DLabel1 = new TQZ3DLabel(Panel1);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAutoSize(false);
-    QZ3DLabel1->SetLightColor(kDrillTitleLight);
-    QZ3DLabel1->SetDarkColor(clBlack);
-    titleLayout->addWidget(QZ3DLabel1);
     BodyLayout()->insertWidget(0, Panel1);
 
     DBGrid->viewport()->installEventFilter(this);

@@ -16,9 +16,11 @@
 // A float sum of the project's amounts is not their decimal sum.
 #include "QZFindFormUnit.h"
 #include "QZModalRunner.h"
+#include "QZNDBGridUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestDb.h"
 #include "QZTestRights.h"
+#include "QZTreeViewUnit.h"
 #include "SelectItemFormUnit.h"
 #include "SelectPickersUnit.h"
 
@@ -167,6 +169,27 @@ struct TMoneyUser {
         };
     }
 };
+
+// Chooses a node of the region tree as the user does, opening the nodes above it.
+inline void SelectNode(TQZTreeView* tree, const QString& nodeId)
+{
+    if (nodeId == QLatin1String("G001")) {
+        tree->setCurrentItem(tree->RootNode);
+        return;
+    }
+    for (int n = 3; n < nodeId.size(); n += 3)
+        if (QTreeWidgetItem* step = tree->NodeByID(nodeId.left(n)))
+            step->setExpanded(true);
+    QTreeWidgetItem* node = tree->NodeByID(nodeId);
+    QVERIFY2(node, qPrintable(nodeId));
+    tree->setCurrentItem(node);
+}
+
+// The footer the grid shows under a field.
+inline QString GridFooter(TQZNDBGrid* grid, const QString& field)
+{
+    return grid->FooterDisplayText(grid->ColumnOfField(field));
+}
 
 // The window's first activation, as the window system sends it.
 inline void ActivateWindow(QWidget* w)

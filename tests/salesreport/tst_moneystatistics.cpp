@@ -48,24 +48,8 @@ struct TMoneySum {
                         .join(QLatin1Char('|'));
         return rows;
     }
-    QString Footer(const QString& field) const
-    {
-        return form->DBGrid1->FooterDisplayText(form->DBGrid1->ColumnOfField(field));
-    }
-    void Select(const QString& nodeId) const
-    {
-        TQZTreeView* tree = form->QZTreeView;
-        if (nodeId == QLatin1String("G001")) {
-            tree->setCurrentItem(tree->RootNode);
-            return;
-        }
-        for (int n = 3; n < nodeId.size(); n += 3)
-            if (QTreeWidgetItem* step = tree->NodeByID(nodeId.left(n)))
-                step->setExpanded(true);
-        QTreeWidgetItem* node = tree->NodeByID(nodeId);
-        QVERIFY2(node, qPrintable(nodeId));
-        tree->setCurrentItem(node);
-    }
+    QString Footer(const QString& field) const { return GridFooter(form->DBGrid1, field); }
+    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
 };
 
 QString Fixed2(const QString& text)
@@ -163,9 +147,7 @@ private slots:
                 drill->show();
                 QCOMPARE(drill->DrillTitle, rows[r].section(QLatin1Char('|'), 1, 1));
                 QCOMPARE(drill->Rights.Print, true);
-                auto footer = [drill](const char* f) {
-                    return drill->DBGrid->FooterDisplayText(drill->DBGrid->ColumnOfField(QString::fromLatin1(f)));
-                };
+                auto footer = [drill](const char* f) { return GridFooter(drill->DBGrid, QString::fromLatin1(f)); };
                 drilled = footer("PAY_ROOM_DATE") + QLatin1Char('|') + Fixed2(footer("PAY_ROOM_MONEY"));
                 QCOMPARE(QString::number(drill->Query->RecordCount()), footer("PAY_ROOM_DATE"));
                 drill->hide();

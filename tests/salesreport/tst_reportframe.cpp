@@ -46,21 +46,9 @@ struct TMoneyList {
             ids << Query()->RowText(r, Query()->FieldByName(QStringLiteral("PAY_RECORD_ID")).Index());
         return ids;
     }
-    QString Footer(const QString& field) const
-    {
-        return form->DBGrid1->FooterDisplayText(form->DBGrid1->ColumnOfField(field));
-    }
+    QString Footer(const QString& field) const { return GridFooter(form->DBGrid1, field); }
     bool Locate(const QString& receipt) const { return Query()->Locate(QStringLiteral("PAY_RECORD_ID"), receipt); }
-    void Select(const QString& nodeId) const
-    {
-        TQZTreeView* tree = form->QZTreeView;
-        for (int n = 3; n < nodeId.size(); n += 3)
-            if (QTreeWidgetItem* step = tree->NodeByID(nodeId.left(n)))
-                step->setExpanded(true);
-        QTreeWidgetItem* node = tree->NodeByID(nodeId);
-        QVERIFY2(node, qPrintable(nodeId));
-        tree->setCurrentItem(node);
-    }
+    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
 };
 
 QString Stored(const QString& receipt, const QString& column)
