@@ -3,7 +3,6 @@
 // layout and the grid's cells), against the same rows read with a plain
 // QSqlQuery into a QTableWidget of eight columns. Prints the ratio; never
 // fails. Runs on SQLite (a temporary file) with the offscreen platform.
-#include "QZBenchDatabase.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -15,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@ constexpr int kFloors = 200;
 constexpr int kRoomsPerFloor = 100;
 const QString kBuilding = QStringLiteral("001001");
 
-TBenchDatabase g_bench;
-std::unique_ptr<TQZDatabase>& g_db = g_bench.Link;
+std::unique_ptr<TQZDatabase> g_db;
+QTemporaryDir* g_dir = nullptr;
 double g_ours = 0, g_plain = 0;
 int g_cells = 0, g_items = 0;
 
@@ -127,14 +127,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    if (!g_bench.Open({}))
+    g_dir = new QTemporaryDir;
+    TConnectionParams params;
+    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
+    g_db = std::make_unique<TQZDatabase>();
+    if (!g_db->Open(params, true)) {
+        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
         return 0;
+    }
     CreateData();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nchart of %d rooms on %d floors (%d cells): picker %.1f ms, QSqlQuery into QTableWidget (%d items) "
                 "%.1f ms, ratio %.2f (aim at most 2)\n",
                 kFloors * kRoomsPerFloor, kFloors, g_cells, g_ours, g_items, g_plain, g_plain > 0 ? g_ours / g_plain : 0.0);
-    g_bench.Close();
+    g_db->Close();
+    g_db.reset();
+    delete g_dir;
     return 0;
 }

@@ -120,13 +120,6 @@ TSqlCondition& TSqlCondition::operator&=(const TSqlCondition& other)
     return *this;
 }
 
-TSqlCondition TSqlCondition::Bracketed() const
-{
-    if (IsEmpty())
-        return {};
-    return {QLatin1Char('(') + Sql + QLatin1Char(')'), Params};
-}
-
 TSqlCondition operator&(TSqlCondition left, const TSqlCondition& right) { return left &= right; }
 
 TBoundSQL WithCondition(const QString& head, const QString& joiner, const TSqlCondition& condition)

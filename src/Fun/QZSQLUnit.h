@@ -45,8 +45,6 @@ struct TSqlCondition {
     // Joins `other` with " AND " (nothing changes when it is empty; an empty
     // condition becomes `other`).
     TSqlCondition& operator&=(const TSqlCondition& other);
-    // "(" + Sql + ")"; an empty condition stays empty.
-    TSqlCondition Bracketed() const;
     bool operator==(const TSqlCondition& other) const = default;
 };
 TSqlCondition operator&(TSqlCondition left, const TSqlCondition& right);

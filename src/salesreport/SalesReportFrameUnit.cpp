@@ -184,10 +184,8 @@ TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, cons
 TBoundSQL ReportListStatement(const TReportListParams& params, const TSqlCondition& region, const TSqlCondition& find,
                               const QString& sortClause)
 {
-    TBoundSQL s = WithCondition(params.SelectText, QStringLiteral(" AND "), region);
-    const TBoundSQL withFind = WithCondition(s.Sql, QStringLiteral(" AND "), find);
-    s.Sql = withFind.Sql + params.GroupBy + sortClause;
-    s.Params += withFind.Params;
+    TBoundSQL s = WithCondition(params.SelectText, QStringLiteral(" AND "), region & find);
+    s.Sql += params.GroupBy + sortClause;
     return s;
 }
 
