@@ -54,6 +54,8 @@ QString SessionEmployeeIdCaption;
 QString SessionEmployeeNameCaption;
 int MenuGateCounters[4] = {0, 0, 0, 0};
 TRoomCaptions SessionRoomCaptions;
+QString SessionClientNameCaption;
+QString& SessionSellEmployeeCaption = SessionRoomCaptions.SELL_EMPLOYEE_NAME;
 
 namespace {
 QHash<QString, QString>& FieldCaptions()
@@ -93,6 +95,7 @@ void InitSessionValues()
     SessionRoomCaptions.SELL_AREA = QStringLiteral("销售面积");
     SessionRoomCaptions.CLIENT_PHONE = QStringLiteral("联系电话");
     SessionRoomCaptions.SELL_EMPLOYEE_NAME = QStringLiteral("销售代表");
+    SessionClientNameCaption.clear();
     SessionStatusCaption = QStringLiteral("晴川房地产销售管理系统");
     SessionHelpFile = QStringLiteral("QZMintwold");
     MenuGateCounters[0] = MenuGateCounters[1] = 0;

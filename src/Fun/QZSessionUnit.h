@@ -66,6 +66,12 @@ struct TRoomCaptions {
     QString ROOM_TEXT_FIELD[10]; // 1..9 used
 };
 extern TRoomCaptions SessionRoomCaptions;
+// The captions of the room columns CLIENT_NAME and SELL_EMPLOYEE_NAME as the
+// report windows title them: the client's is read again from the room layout
+// by each report window as it is created; the sales representative's is the
+// room caption kept in SessionRoomCaptions ("销售代表" at start).
+extern QString SessionClientNameCaption;
+extern QString& SessionSellEmployeeCaption;
 // Captions of the generic columns of the employee, viewing-client and
 // contact-log layouts, by column name.
 QString& SessionFieldCaption(const QString& columnName);
