@@ -14,3 +14,6 @@ QByteArray ToGbk(const QString& text, int maxBytes);
 // GBK writes for them, and the text ends where its first maxBytes bytes do.
 // Writing and reading the result again gives the same text.
 QString FitGbk(const QString& text, int maxBytes);
+// The characters of the text that GBK can hold, in their order; the others
+// are left out (an editor refuses them rather than store a substitute).
+QString GbkCharacters(const QString& text);
