@@ -1,0 +1,122 @@
+#include "SetPrintFormUnit.h"
+
+#include "QZEditUnit.h"
+#include "QZErrorUnit.h"
+#include "QZMoneyUnit.h"
+#include "QZMsgUnit.h"
+#include "QZSessionUnit.h"
+#include "ReportGeometryUnit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The edits hold whole numbers of two digits: a stored fraction shows
+// rounded, so that "确定" never meets a text it cannot convert.
+QString MarginText(double margin) { return QString::number(RoundHalfEven(margin)); }
+
+// What is left of the total beside the typed margin (an empty one counts 0).
+QString Rest(int total, const QString& typed) { return QString::number(RoundHalfEven(total - MoneyStrToFloat(typed))); }
+} // namespace
+
+TSetPrintForm::TSetPrintForm(QWidget* owner) : TQZDialog(owner)
+{
+    setObjectName(QStringLiteral("SetPrintForm"));
+    setWindowTitle(QStringLiteral("报表边距设置窗口"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setFixedSize(328, 217);
+    auto edit = [this](const char* name, bool typed) {
+        auto* e = new TQZEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->SetEditType(etInteger);
+        if (typed)
+            e->SetMaxLength(2);
+        else
+            e->SetReadOnly(true);
+        e->SetColor(SessionEditColor);
+        e->SetExitColor(SessionEditColor);
+        e->SetColorOnFocus(SessionFocusColor);
+        return e;
+    };
+    Edit_Top = edit("Edit_Top", true);
+    Edit_Bottom = edit("Edit_Bottom", false);
+    Edit_Left = edit("Edit_Left", true);
+    Edit_Right = edit("Edit_Right", false);
+    auto* grid = new QGridLayout;
+    const QList<QPair<QString, TQZEdit*>> rows{{QStringLiteral("上边距"), Edit_Top},
+                                               {QStringLiteral("下边距"), Edit_Bottom},
+                                               {QStringLiteral("左边距"), Edit_Left},
+                                               {QStringLiteral("右边距"), Edit_Right}};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* label = new QLabel(rows[i].first, this);
+        label->setBuddy(rows[i].second);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+    }
+    button_ok = new QPushButton(QStringLiteral("确定"), this);
+    button_ok->setObjectName(QStringLiteral("button_ok"));
+    button_close = new QPushButton(QStringLiteral("关闭"), this);
+    button_close->setObjectName(QStringLiteral("button_close"));
+    for (QPushButton* b : {button_ok, button_close})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(button_ok);
+    buttons->addWidget(button_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    setTabOrder(Edit_Top, Edit_Bottom);
+    setTabOrder(Edit_Bottom, Edit_Left);
+    setTabOrder(Edit_Left, Edit_Right);
+    setTabOrder(Edit_Right, button_ok);
+    setTabOrder(button_ok, button_close);
+
+    SetCancelButton(button_ok);
+    SetEnterMovesFocus(true);
+    connect(Edit_Top, &QLineEdit::textChanged, this,
+            [this](const QString& top) { Edit_Bottom->setText(Rest(VerticalTotal, top)); });
+    connect(Edit_Left, &QLineEdit::textChanged, this,
+            [this](const QString& left) { Edit_Right->setText(Rest(HorizontalTotal, left)); });
+    connect(button_ok, &QPushButton::clicked, this, QZGuarded([this] { button_okClick(); }, this));
+    connect(button_close, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+}
+
+void TSetPrintForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    Edit_Top->setText(MarginText(TopMargin));
+    Edit_Bottom->setText(MarginText(BottomMargin));
+    Edit_Left->setText(MarginText(LeftMargin));
+    Edit_Right->setText(MarginText(RightMargin));
+    Edit_Top->setFocus(Qt::OtherFocusReason);
+}
+
+void TSetPrintForm::button_okClick()
+{
+    auto refuse = [](const QString& text, QWidget* focus) {
+        ShowMsg(text);
+        focus->setFocus(Qt::OtherFocusReason);
+    };
+    if (Edit_Top->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("必须输入上边距"), Edit_Top);
+    if (MoneyStrToFloat(Edit_Top->text()) <= 0)
+        return refuse(QStringLiteral("上边距不能小于等于零"), Edit_Top);
+    if (MoneyStrToFloat(Edit_Bottom->text()) <= 0)
+        return refuse(QStringLiteral("下边距不能小于等于零"), Edit_Top);
+    if (Edit_Left->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("必须输入左边距"), Edit_Left);
+    if (MoneyStrToFloat(Edit_Left->text()) <= 0)
+        return refuse(QStringLiteral("左边距不能小于等于零"), Edit_Left);
+    if (MoneyStrToFloat(Edit_Right->text()) <= 0)
+        return refuse(QStringLiteral("右边距不能小于等于零"), Edit_Left);
+    TopMargin = RoundHalfEven(MoneyStrToFloat(Edit_Top->text()));
+    BottomMargin = RoundHalfEven(MoneyStrToFloat(Edit_Bottom->text()));
+    LeftMargin = RoundHalfEven(MoneyStrToFloat(Edit_Left->text()));
+    RightMargin = RoundHalfEven(MoneyStrToFloat(Edit_Right->text()));
+    SetModalResult(mrOk);
+}
