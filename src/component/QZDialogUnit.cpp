@@ -1,5 +1,6 @@
 #include "QZDialogUnit.h"
 
+#include "QZMsgUnit.h"
 #include "QZScreenFit.h"
 
 #include <QApplication>
@@ -30,4 +31,17 @@ void TQZDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool PassInputChecks(const QList<TInputCheck>& checks)
+{
+    for (const TInputCheck& check : checks) {
+        if (!check.Fails)
+            continue;
+        ShowMsg(check.Message);
+        if (check.Focus)
+            check.Focus->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }

@@ -4,7 +4,9 @@
 // their OK button the cancel button as well, so Esc runs the checks of OK).
 #include <QAbstractButton>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -32,3 +34,13 @@ private:
     QPointer<QAbstractButton> m_cancelButton;
     bool m_enterMovesFocus = false;
 };
+
+// One check of a dialog's OK button: when it fails, its message is shown
+// and its control takes the focus.
+struct TInputCheck {
+    bool Fails = false;
+    QString Message;
+    QWidget* Focus = nullptr;
+};
+// Runs the checks in order; the first that fails refuses. True when none does.
+bool PassInputChecks(const QList<TInputCheck>& checks);

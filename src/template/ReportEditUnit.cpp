@@ -100,6 +100,11 @@ void TReportControl::mousePressEvent(QMouseEvent* event)
 void TReportControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = PagePoint(event->position().toPoint());
+    // A drag whose release went elsewhere ends without changing anything.
+    if (m_drag && !(event->buttons() & Qt::LeftButton)) {
+        InvalidateGuide();
+        m_drag.reset();
+    }
     if (m_drag) {
         m_drag->Moved = true;
         if (m_drag->Mode == TDrag::Selection)

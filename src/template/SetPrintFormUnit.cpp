@@ -3,7 +3,6 @@
 #include "QZEditUnit.h"
 #include "QZErrorUnit.h"
 #include "QZMoneyUnit.h"
-#include "QZMsgUnit.h"
 #include "QZSessionUnit.h"
 #include "ReportGeometryUnit.h"
 
@@ -98,25 +97,20 @@ void TSetPrintForm::showEvent(QShowEvent* event)
 
 void TSetPrintForm::button_okClick()
 {
-    auto refuse = [](const QString& text, QWidget* focus) {
-        ShowMsg(text);
-        focus->setFocus(Qt::OtherFocusReason);
-    };
-    if (Edit_Top->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("必须输入上边距"), Edit_Top);
-    if (MoneyStrToFloat(Edit_Top->text()) <= 0)
-        return refuse(QStringLiteral("上边距不能小于等于零"), Edit_Top);
-    if (MoneyStrToFloat(Edit_Bottom->text()) <= 0)
-        return refuse(QStringLiteral("下边距不能小于等于零"), Edit_Top);
-    if (Edit_Left->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("必须输入左边距"), Edit_Left);
-    if (MoneyStrToFloat(Edit_Left->text()) <= 0)
-        return refuse(QStringLiteral("左边距不能小于等于零"), Edit_Left);
-    if (MoneyStrToFloat(Edit_Right->text()) <= 0)
-        return refuse(QStringLiteral("右边距不能小于等于零"), Edit_Left);
-    TopMargin = RoundHalfEven(MoneyStrToFloat(Edit_Top->text()));
-    BottomMargin = RoundHalfEven(MoneyStrToFloat(Edit_Bottom->text()));
-    LeftMargin = RoundHalfEven(MoneyStrToFloat(Edit_Left->text()));
-    RightMargin = RoundHalfEven(MoneyStrToFloat(Edit_Right->text()));
+    const double top = MoneyStrToFloat(Edit_Top->text());
+    const double bottom = MoneyStrToFloat(Edit_Bottom->text());
+    const double left = MoneyStrToFloat(Edit_Left->text());
+    const double right = MoneyStrToFloat(Edit_Right->text());
+    if (!PassInputChecks({{Edit_Top->text().trimmed().isEmpty(), QStringLiteral("必须输入上边距"), Edit_Top},
+                          {top <= 0, QStringLiteral("上边距不能小于等于零"), Edit_Top},
+                          {bottom <= 0, QStringLiteral("下边距不能小于等于零"), Edit_Top},
+                          {Edit_Left->text().trimmed().isEmpty(), QStringLiteral("必须输入左边距"), Edit_Left},
+                          {left <= 0, QStringLiteral("左边距不能小于等于零"), Edit_Left},
+                          {right <= 0, QStringLiteral("右边距不能小于等于零"), Edit_Left}}))
+        return;
+    TopMargin = RoundHalfEven(top);
+    BottomMargin = RoundHalfEven(bottom);
+    LeftMargin = RoundHalfEven(left);
+    RightMargin = RoundHalfEven(right);
     SetModalResult(mrOk);
 }

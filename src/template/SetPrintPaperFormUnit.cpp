@@ -3,7 +3,6 @@
 #include "QZEditUnit.h"
 #include "QZErrorUnit.h"
 #include "QZMoneyUnit.h"
-#include "QZMsgUnit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,18 +65,11 @@ void TSetPrintPaperForm::showEvent(QShowEvent* event)
 
 void TSetPrintPaperForm::button_okClick()
 {
-    auto refuse = [](const QString& text, QWidget* focus) {
-        ShowMsg(text);
-        focus->setFocus(Qt::OtherFocusReason);
-    };
-    if (Edit_Width->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("必须输入纸张宽度"), Edit_Width);
-    if (Edit_Height->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("必须输入纸张高度"), Edit_Height);
     // A paper of no size would leave the template no page to lay out on.
-    if (MoneyStrToFloat(Edit_Width->text()) <= 0)
-        return refuse(QStringLiteral("纸张宽度不能小于等于零"), Edit_Width);
-    if (MoneyStrToFloat(Edit_Height->text()) <= 0)
-        return refuse(QStringLiteral("纸张高度不能小于等于零"), Edit_Height);
-    SetModalResult(mrOk);
+    if (PassInputChecks(
+            {{Edit_Width->text().trimmed().isEmpty(), QStringLiteral("必须输入纸张宽度"), Edit_Width},
+             {Edit_Height->text().trimmed().isEmpty(), QStringLiteral("必须输入纸张高度"), Edit_Height},
+             {MoneyStrToFloat(Edit_Width->text()) <= 0, QStringLiteral("纸张宽度不能小于等于零"), Edit_Width},
+             {MoneyStrToFloat(Edit_Height->text()) <= 0, QStringLiteral("纸张高度不能小于等于零"), Edit_Height}}))
+        SetModalResult(mrOk);
 }
