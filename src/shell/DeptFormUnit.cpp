@@ -608,9 +608,12 @@ void TDeptForm::AddPrintRows(const QString& prefix, bool numbered, const QString
 
 void TDeptForm::ShowPreview(const TDeptReport& report)
 {
+    TQZFixedReport fixed;
+    fixed.Name = report.RunningNumbers ? QStringLiteral("RepDeptOrder") : QStringLiteral("RepDept");
+    fixed.Title = report.Title;
+    fixed.Paint = [report](QPrinter& printer) { report.Print(printer); };
     TPrevForm* form = TPrevForm::Create();
-    form->SetReport({report.RunningNumbers ? QStringLiteral("RepDeptOrder") : QStringLiteral("RepDept"), report.Title,
-                     QMarginsF(15, 15, 15, 15), [report](QPrinter& printer) { report.Print(printer); }});
+    form->SetReport(fixed);
     QList<QStringList> rows;
     for (const TDeptPrintRow& r : report.Rows)
         rows << QStringList{r.COMPANY_NAME, r.COMPANY_PHONE, r.NOTE};
