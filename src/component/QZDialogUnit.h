@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+class QLayout;
+class QPushButton;
+
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
@@ -26,6 +29,10 @@ public:
     void SetModalResult(int result) { done(result); }
 
 protected:
+    // The dialog's layout: `body` at the top and a row of buttons (object
+    // name, caption) at the bottom right, none of which Enter clicks by
+    // itself. The buttons in the order given.
+    QList<QPushButton*> LayOut(QLayout* body, const QList<QPair<const char*, QString>>& buttons);
     void keyPressEvent(QKeyEvent* event) override;
     // Shown within the screen's available area.
     void showEvent(QShowEvent* event) override;

@@ -1,16 +1,15 @@
 #include "MarginkFormUnit.h"
 
+#include "QZEditUnit.h"
 #include "QZErrorUnit.h"
 #include "QZListRoutinesUnit.h"
 #include "QZModalRunner.h"
 #include "QZMoneyUnit.h"
-#include "QZEditUnit.h"
 #include "ReportControlUnit.h"
 #include "SetPrintPaperFormUnit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPushButton>
@@ -67,19 +66,13 @@ TMarginkForm::TMarginkForm(QWidget* owner, TReportControl& control, TRefit refit
     button_setup->setAutoDefault(false);
     grid->addWidget(button_setup, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("单位:毫米"), group), 2, 3);
-    button_ok = new QPushButton(QStringLiteral("确定"), this);
-    button_ok->setObjectName(QStringLiteral("button_ok"));
+    auto* body = new QVBoxLayout;
+    body->addWidget(group);
+    const QList<QPushButton*> buttons =
+        LayOut(body, {{"button_ok", QStringLiteral("确定")}, {"button_cancel", QStringLiteral("取消")}});
+    button_ok = buttons[0];
+    button_cancel = buttons[1];
     button_ok->setDefault(true);
-    button_cancel = new QPushButton(QStringLiteral("取消"), this);
-    button_cancel->setObjectName(QStringLiteral("button_cancel"));
-    button_cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(button_ok);
-    buttons->addWidget(button_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group, 1);
-    layout->addLayout(buttons);
 
     const TRect margins = control.GetMargin();
     SpinLeft->setValue(margins.Left);

@@ -7,10 +7,8 @@
 #include "ReportGeometryUnit.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 // The edits hold whole numbers of two digits: a stored fraction shows
@@ -55,20 +53,11 @@ TSetPrintForm::TSetPrintForm(QWidget* owner) : TQZDialog(owner)
         grid->addWidget(label, i, 0);
         grid->addWidget(rows[i].second, i, 1);
     }
-    button_ok = new QPushButton(QStringLiteral("确定"), this);
-    button_ok->setObjectName(QStringLiteral("button_ok"));
-    button_close = new QPushButton(QStringLiteral("关闭"), this);
-    button_close->setObjectName(QStringLiteral("button_close"));
-    for (QPushButton* b : {button_ok, button_close})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(button_ok);
-    buttons->addWidget(button_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    grid->setRowStretch(int(rows.size()), 1);
+    const QList<QPushButton*> buttons =
+        LayOut(grid, {{"button_ok", QStringLiteral("确定")}, {"button_close", QStringLiteral("关闭")}});
+    button_ok = buttons[0];
+    button_close = buttons[1];
     setTabOrder(Edit_Top, Edit_Bottom);
     setTabOrder(Edit_Bottom, Edit_Left);
     setTabOrder(Edit_Left, Edit_Right);

@@ -5,10 +5,8 @@
 #include "QZMoneyUnit.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
     : TQZDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -36,20 +34,11 @@ TSetPrintPaperForm::TSetPrintPaperForm(QWidget* owner)
     grid->addWidget(new QLabel(QStringLiteral("纸张高度"), this), 1, 0);
     grid->addWidget(Edit_Height, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("单位:毫米"), this), 2, 1);
-    button_ok = new QPushButton(QStringLiteral("确定"), this);
-    button_ok->setObjectName(QStringLiteral("button_ok"));
-    button_close = new QPushButton(QStringLiteral("关闭"), this);
-    button_close->setObjectName(QStringLiteral("button_close"));
-    for (QPushButton* b : {button_ok, button_close})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(button_ok);
-    buttons->addWidget(button_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    grid->setRowStretch(3, 1);
+    const QList<QPushButton*> buttons =
+        LayOut(grid, {{"button_ok", QStringLiteral("确定")}, {"button_close", QStringLiteral("关闭")}});
+    button_ok = buttons[0];
+    button_close = buttons[1];
 
     SetCancelButton(button_ok);
     SetEnterMovesFocus(true);
