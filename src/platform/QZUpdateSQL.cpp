@@ -30,6 +30,23 @@ void TQZUpdateSQL::CopyFrom(const TQZUpdateSQL& other)
     RequireRow = other.RequireRow;
 }
 
+void SetTableStatements(TQZUpdateSQL& writer, const QString& table, const QStringList& columns,
+                        const QStringList& keys)
+{
+    QStringList values, sets, where;
+    for (const QString& c : columns) {
+        values << QLatin1Char(':') + c;
+        sets << c + QStringLiteral(" = :") + c;
+    }
+    for (const QString& k : keys)
+        where << k + QStringLiteral(" = :OLD_") + k;
+    const QString found = where.join(QStringLiteral(" AND "));
+    writer.InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))};
+    writer.ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), found)};
+    writer.DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, found)};
+}
+
 QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
 {
     QString out;

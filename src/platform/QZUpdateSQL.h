@@ -57,3 +57,9 @@ private:
     };
     mutable TPrepared m_prepared[3];
 };
+
+// The three statements of a writer of one table's rows: every column named
+// inserted and set, the row found by the values its key columns had before
+// the change (:OLD_KEY). Table and column names come from the program.
+void SetTableStatements(TQZUpdateSQL& writer, const QString& table, const QStringList& columns,
+                        const QStringList& keys);

@@ -1,7 +1,9 @@
 #include "RoomSaleFormsUnit.h"
 
+#include "PaymentPlanFormsUnit.h"
 #include "QZFormRegistry.h"
 
 void RegisterRoomSaleForms()
 {
+    RegisterPaymentPlanForms();
 }
