@@ -450,7 +450,12 @@ void TClientOughtPlanForm::OwedRule()
 {
     if (!Query->IsEditing())
         return;
+    const QString before = Query->FieldByName(kOwe).AsString();
     WriteAmount(kOwe, Amount(Query->FieldByName(kSum)) - Amount(Query->FieldByName(kPay)));
+    // What is typed into the owed box is replaced at once, also while the
+    // user is still typing there (the box follows its own writes only later).
+    if (Query->FieldByName(kOwe).AsString() != before)
+        QZDBEdit3->DataLink()->Reset();
 }
 
 // --- commands -----------------------------------------------------------------------------------
@@ -477,8 +482,11 @@ void TClientOughtPlanForm::button_deleteClick(QObject* Sender)
 {
     if (m_kind != TKind::Edit || !Query->Active() || Query->IsEmpty())
         return;
-    // Refused before the question: asking would be in vain.
-    if (Query->State() != TDataSetState::Insert && StoredStatus() == kVerified) {
+    // Verified by another workstation since it was read: refused before the
+    // question, asking would be in vain. (A row verified here the status
+    // rule of the query refuses.)
+    if (Query->State() != TDataSetState::Insert
+        && Query->FieldByName(QStringLiteral("STATUS")).AsString() == kUnverified && StoredStatus() == kVerified) {
         ShowMsg(QStringLiteral("该付款计划的状态已经被其他用户修改成 已审核，该付款计划不能删除"));
         return;
     }
