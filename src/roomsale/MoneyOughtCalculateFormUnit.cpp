@@ -81,9 +81,12 @@ TMoneyOughtCalculateForm::~TMoneyOughtCalculateForm() { RunDestroyHandlers(); }
 void TMoneyOughtCalculateForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TRepaymentCalculatorForm::FormKeyDown(Key, Shift);
-    // Esc saves (the save asks before it writes anything).
-    if (Key == Qt::Key_Escape)
+    // Esc saves (the save asks before it writes anything), and only that:
+    // the box it was pressed in does not close the window with it.
+    if (Key == Qt::Key_Escape) {
         ClickCommandButton(BitBtn2, this);
+        Key = 0;
+    }
 }
 
 QString TMoneyOughtCalculateForm::HeadingLine() const

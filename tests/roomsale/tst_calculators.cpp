@@ -6,19 +6,26 @@
 // one transaction (dates, names, ids; nothing when asked not to, nothing
 // when a row fails).
 #include "ClientOughtPlanFormUnit.h"
+#include "MainFormUnit.h"
 #include "MoneyAccrualCalculateFormUnit.h"
 #include "MoneyOughtCalculateFormUnit.h"
 #include "PaymentPlanFixture.h"
 #include "QZListRoutinesUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
+#include "QZMainUnit.h"
 #include "QZReportPreviewUnit.h"
+#include "QZSettingsStore.h"
 #include "QZTestPdf.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "RoomSaleFormsUnit.h"
 #include "SelectItemFormUnit.h"
 #include "SelectMonthFormUnit.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -278,6 +285,15 @@ private slots:
                                          "保存等额还款方式(等额本息还款方式)", "保存按月递减还款方式(等额本金还款方式)"}));
         SaveInto(*c, 2, 31, QString());
         QCOMPARE(PlanRows(QStringLiteral("R3")), 0);
+        // Esc starts the save too (and the question comes first)
+        m_offered.clear();
+        m_choice = 1;
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        c->QZLComboEdit4->setFocus();
+        QTest::keyClick(c->QZLComboEdit4, Qt::Key_Escape);
+        QCOMPARE(m_offered.value(0), QStringLiteral("分期付款方式选择窗口"));
+        QVERIFY(c->isVisible());
         QVERIFY(rec.Recorder.Shown.isEmpty());
         QCOMPARE(c->result(), int(mrNone));
 
@@ -471,6 +487,7 @@ private slots:
         QCOMPARE(report.SumTexts(), (QStringList{"100,000", "2,750.97", "102,750.97", "100,000", "2,730", "102,730"}));
         QCOMPARE(c->QyDetail1->RecordCount(), 12);
         QCOMPARE(c->QyReport->Active(), false);
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_REPORT_DEBIT_CREDIT_TABLE")), QStringLiteral("0"));
 
         c->BitBtn1->click();
         QVERIFY(c->Preview);
@@ -518,6 +535,39 @@ private slots:
         c->RadioButton4->setChecked(true);
         QCOMPARE(c->QZLComboEdit5->text(), QStringLiteral("5.04"));
         QCOMPARE(c->QyDetail1->RecordCount(), 0);
+    }
+
+    // The main menu's command opens the calculator as one child window,
+    // asking for no right; closing it frees it and keeps the ratio.
+    void fromTheMainMenu()
+    {
+        TScopedMessageRecorder rec;
+        QTemporaryDir settings;
+        TSettingsStore::SetFileOverride(settings.filePath(QStringLiteral("QZSOFTWARE.conf")));
+        RegisterRoomSaleForms();
+        {
+            TMainForm main;
+            main.show();
+            QAction* command = main.MenuCommand(QStringLiteral("按揭贷款月供计算"));
+            command->trigger();
+            command->trigger();
+            QCOMPARE(main.MdiArea()->subWindowList().size(), 1);
+            auto* c = qobject_cast<TMoneyAccrualCalculateForm*>(main.MdiArea()->subWindowList().first()->widget());
+            QVERIFY(c);
+            QCOMPARE(main.QZMain()->OpenForms().size(), 1);
+            QCOMPARE(main.QZMain()->OpenForms().first().FormName, QStringLiteral("MoneyAccrualCalculateForm"));
+            c->QZLComboEdit2->setText(QStringLiteral("65"));
+            c->close();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            QCOMPARE(main.MdiArea()->subWindowList().size(), 0);
+            QVERIFY(main.QZMain()->OpenForms().isEmpty());
+            QVERIFY(main.close());
+        }
+        QCOMPARE(Stored(QStringLiteral("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'QZMoneyAccrual'")), QStringLiteral("65"));
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        TSettingsStore::SetFileOverride(QString());
     }
 };
 
