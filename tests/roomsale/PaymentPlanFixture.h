@@ -3,6 +3,7 @@
 // room query a caller hands to the plan windows (ROOM_ADD calculated as the
 // room lists have it: the address followed by the room number), a picture
 // of a window for a person to look at, and the texts of its command buttons.
+#include "ClientOughtPlanFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
@@ -66,6 +67,28 @@ inline std::unique_ptr<TQZQuery> OpenRoomQuery()
                              "REAL_ROOM_SUM_MONEY, ROOM_PAY_MONEY, ROOM_OWE_MONEY FROM QZ_ROOM_TABLE ORDER BY ROOM_ID"));
     q->OpenData();
     return q;
+}
+
+// A plan window on the current room of `rooms`, shown, with the rights and
+// the rounding its opener would hand over.
+template <class TForm, class TInput>
+TQZFormPtr<TForm> ShowPlanWindow(TQZQuery* rooms, bool add = true, bool verify = true, int decimals = 2)
+{
+    auto f = MakeForm<TForm>(nullptr);
+    TInput input;
+    input.QyRoom = rooms;
+    input.Rights.Add = add;
+    input.Rights.Print = input.Rights.Verify = verify;
+    input.DecimalNumber = decimals;
+    input.MasterName = QStringLiteral("M,EdificeForm.Query");
+    input.PrintFields = {{QStringLiteral("ROOM_ID"), QStringLiteral("房号"), QStringLiteral("M"), true, true}};
+    f->TakeInput(input);
+    f->show();
+    return f;
+}
+inline TQZFormPtr<TSelectClientOughtChargeItemEditForm> ShowPlan(TQZQuery* rooms, bool add = true)
+{
+    return ShowPlanWindow<TSelectClientOughtChargeItemEditForm, TSelectClientOughtChargeItemEditInput>(rooms, add);
 }
 
 inline void SaveScreen(QWidget& w, const QString& name)

@@ -46,14 +46,7 @@ private:
     {
         if (!m_rooms->Locate(QStringLiteral("ROOM_RECORD_ID"), room))
             qFatal("no such room");
-        auto f = MakeForm<TSelectClientOughtChargeItemEditForm>(nullptr);
-        TSelectClientOughtChargeItemEditInput input;
-        input.QyRoom = m_rooms.get();
-        input.Rights.Add = true;
-        input.DecimalNumber = 2;
-        f->TakeInput(input);
-        f->show();
-        return f;
+        return ShowPlan(m_rooms.get());
     }
     TQZFormPtr<TMoneyOughtCalculateForm> Instalments(TQZQuery* plan, int decimals = 2)
     {

@@ -37,20 +37,7 @@ private:
     std::function<void(TSetClientOughtForm&)> m_interest;
     std::function<void(TQZFindForm&)> m_find;
 
-    TPlanForm Plan(bool add = true)
-    {
-        auto f = MakeForm<TSelectClientOughtChargeItemEditForm>(nullptr);
-        TSelectClientOughtChargeItemEditInput input;
-        input.QyRoom = m_rooms.get();
-        input.Rights.Add = add;
-        input.Rights.Print = input.Rights.Verify = true;
-        input.DecimalNumber = 2;
-        input.MasterName = QStringLiteral("M,EdificeForm.Query");
-        input.PrintFields = {{QStringLiteral("ROOM_ID"), QStringLiteral("房号"), QStringLiteral("M"), true, true}};
-        f->TakeInput(input);
-        f->show();
-        return f;
-    }
+    TPlanForm Plan(bool add = true) { return ShowPlan(m_rooms.get(), add); }
     QString Field(TQZDataSet* ds, const char* name) { return ds->FieldByName(QString::fromLatin1(name)).AsString(); }
     bool Locate(TQZDataSet* ds, const QString& id) { return ds->Locate(QStringLiteral("CHARGE_OUGHT_ID"), id); }
 
@@ -173,14 +160,9 @@ private slots:
     void roundingOfTheOpener()
     {
         TScopedMessageRecorder rec;
-        auto f = MakeForm<TSelectClientOughtChargeItemEditForm>(nullptr);
-        TSelectClientOughtChargeItemEditInput input;
-        input.QyRoom = m_rooms.get();
-        input.Rights.Add = true;
-        input.DecimalNumber = 0;
-        input.SetAbandon = QStringLiteral("五舍六入");
-        f->TakeInput(input);
-        f->show();
+        auto f = ShowPlanWindow<TSelectClientOughtChargeItemEditForm, TSelectClientOughtChargeItemEditInput>(
+            m_rooms.get(), true, true, 0);
+        f->SetAbandon = QStringLiteral("五舍六入");
         f->button_add->click();
         // written as the calculator does: a principal with decimals
         f->Query->FieldByName(QStringLiteral("CHARGE_CORPUS_MONEY")).SetAsString(QStringLiteral("1000.5"));
@@ -263,12 +245,7 @@ private slots:
         f->button_cancel->click();
 
         // the display twin re-reads the stored status as well
-        auto twin = MakeForm<TSelectClientOughtChargeItemForm>(nullptr);
-        TSelectClientOughtChargeItemInput input;
-        input.QyRoom = m_rooms.get();
-        input.Rights.Verify = true;
-        twin->TakeInput(input);
-        twin->show();
+        auto twin = ShowPlanWindow<TSelectClientOughtChargeItemForm, TSelectClientOughtChargeItemInput>(m_rooms.get(), false);
         QVERIFY(Locate(twin->Query, QStringLiteral("P2")));
         ExecOrFail(QStringLiteral("UPDATE QZ_CLIENT_OUGHT_MONEY_TABLE SET STATUS = '未审核' WHERE CHARGE_OUGHT_ID = 'P2'"));
         m_status = QStringLiteral("未审核");

@@ -40,13 +40,7 @@ private slots:
     {
         TScopedMessageRecorder rec;
         auto rooms = OpenRoomQuery();
-        auto f = MakeForm<TSelectClientOughtChargeItemEditForm>(nullptr);
-        TSelectClientOughtChargeItemEditInput input;
-        input.QyRoom = rooms.get();
-        input.Rights.Add = input.Rights.Print = input.Rights.Verify = true;
-        input.DecimalNumber = 2;
-        f->TakeInput(input);
-        f->show();
+        auto f = ShowPlan(rooms.get());
         SaveScreen(*f, QStringLiteral("payment-plan"));
         QCOMPARE(f->windowTitle(), QStringLiteral("房产销售付款计划录入编辑窗口"));
         QCOMPARE(f->size(), QSize(790, 500));
@@ -68,12 +62,7 @@ private slots:
     {
         TScopedMessageRecorder rec;
         auto rooms = OpenRoomQuery();
-        auto f = MakeForm<TSelectClientOughtChargeItemForm>(nullptr);
-        TSelectClientOughtChargeItemInput input;
-        input.QyRoom = rooms.get();
-        input.Rights.Print = input.Rights.Verify = true;
-        f->TakeInput(input);
-        f->show();
+        auto f = ShowPlanWindow<TSelectClientOughtChargeItemForm, TSelectClientOughtChargeItemInput>(rooms.get(), false);
         SaveScreen(*f, QStringLiteral("payment-plan-display"));
         QCOMPARE(f->windowTitle(), QStringLiteral("房产销售付款计划显示窗口"));
         QCOMPARE(ButtonTexts(*f), (QStringList{"首条", "前条", "下条", "末条", "收款明细", "审核", "查找[F10]", "打印[F11]",
