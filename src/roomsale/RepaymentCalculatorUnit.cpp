@@ -109,8 +109,6 @@ TRepaymentCalculatorForm::TRepaymentCalculatorForm(const TCalculatorKind& kind, 
     Query->AfterInsert = [this](TQZDataSet& ds) { ds.FieldByName(m_kind.RateNameColumn).SetAsString(m_kind.RateName); };
     // Saved by the window itself when the panels change and when it closes.
     SetQZTag(Query, 1);
-
-    OpenSchedules();
     setFixedSize(920, 570);
 }
 
@@ -249,15 +247,12 @@ void TRepaymentCalculatorForm::BuildRatePanel()
     Pages->addWidget(RatePanel);
 }
 
-void TRepaymentCalculatorForm::OpenSchedules()
-{
-    QyDetail1->OpenData();
-    QyDetail2->OpenData();
-}
-
 void TRepaymentCalculatorForm::FormCreate()
 {
     TQZAppPopShowForm::FormCreate();
+    // Both schedules start empty.
+    QyDetail1->OpenData();
+    QyDetail2->OpenData();
     for (QLabel* l : {LabelSum1, LabelAccrual1, LabelMonth1, LabelSum2, LabelAccrual2})
         l->clear();
 }

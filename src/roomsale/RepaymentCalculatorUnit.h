@@ -134,7 +134,6 @@ protected:
 private:
     void BuildMoneyPanel();
     void BuildRatePanel();
-    void OpenSchedules();
     void SeedRateRow();
     void FillSchedule(TQZQuery& detail, const TRepaymentSchedule& schedule);
 
