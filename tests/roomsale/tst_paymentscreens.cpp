@@ -6,6 +6,7 @@
 #include "MoneyOughtCalculateFormUnit.h"
 #include "PaymentPlanFixture.h"
 #include "QZMessageService.h"
+#include "QZReportPreviewUnit.h"
 #include "QZTestSession.h"
 #include "SelectMonthFormUnit.h"
 #include "SetClientOughtFormUnit.h"
@@ -125,6 +126,12 @@ private slots:
         QCOMPARE(mortgage->size(), QSize(920, 570));
         QCOMPARE(ButtonTexts(*mortgage), (QStringList{"显示计算还款金额", "显示编辑贷款利率", "使用商业贷款", "使用公积金贷款",
                                                       "计算[F3]", "打印", "关闭[F12]"}));
+        // the printout, in its preview beside the calculator
+        mortgage->BitBtn1->click();
+        QVERIFY(mortgage->Preview);
+        mortgage->Preview->resize(800, 1000);
+        SaveScreen(*mortgage->Preview, QStringLiteral("mortgage-printout"));
+        QCOMPARE(mortgage->Preview->windowTitle(), QStringLiteral("购房按揭贷款月供明细"));
         mortgage->RadioButton2->setChecked(true);
         SaveScreen(*mortgage, QStringLiteral("mortgage-calculator-rates"));
 
