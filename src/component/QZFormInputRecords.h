@@ -231,3 +231,69 @@ struct TSetPayDatePromptInput {
     static inline const QString FormName = QStringLiteral("SetPayDatePromptForm");
     static inline const QString FormCaption = QStringLiteral("房产销售付款计划提醒设置窗口");
 };
+
+// The payment plan of a room, as both plan windows take it: the instalments
+// of the current room of the caller's room list, stepped along that list.
+struct TClientOughtPlanInput {
+    // The caller's room query; its current row is the room (ROOM_RECORD_ID,
+    // ROOM_ID, ROOM_ADD, CLIENT_NAME). The plan's navigation moves it, so
+    // the caller's list follows; the receipts of an instalment write the
+    // room's paid and owed amounts into it.
+    QPointer<TQZQuery> QyRoom;
+    // The caller's kept employee picker, handed on to the receipts window.
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售付款计划管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+    // The caller's money rounding (the setting "房产销售管理").
+    int DecimalNumber = 1;
+    QString SetAbandon = QStringLiteral("四舍五入");
+    // For printing only: the master reference of the room query
+    // ("M,EdificeForm.Query") and the room's print fields.
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+};
+
+// The plan window: instalments typed, verified, printed, and written by the
+// instalment calculator.
+struct TSelectClientOughtChargeItemEditInput : TClientOughtPlanInput {
+    static inline const QString FormName = QStringLiteral("SelectClientOughtChargeItemEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划录入编辑窗口");
+};
+
+// Its display twin, opened from the room viewers: no add, edit or delete.
+struct TSelectClientOughtChargeItemInput : TClientOughtPlanInput {
+    static inline const QString FormName = QStringLiteral("SelectClientOughtChargeItemForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划显示窗口");
+};
+
+// The receipts booked against one instalment, opened by both plan windows.
+// After every save and delete the window writes the instalment's paid and
+// owed amounts (CHARGE_PAY_MONEY, CHARGE_OWE_MONEY) into the plan query's
+// current row, and the room's paid, first-payment and owed amounts into the
+// room query's current row.
+struct TSelectOughtIntoMneyEditInput {
+    static inline const QString FormName = QStringLiteral("SelectOughtIntoMneyEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划的付款数据录入编辑窗口");
+    // The plan query; its current row is the instalment (CHARGE_OUGHT_ID,
+    // ROOM_RECORD_ID, CHARGE_LIMIT_DATE, CHARGE_SUM_MONEY, CHARGE_PAY_MONEY,
+    // CHARGE_OWE_MONEY and the calculated ROOM_ADD and CLIENT_NAME).
+    QPointer<TQZQuery> QyClientOught;
+    // The room query; its current row is the instalment's room.
+    QPointer<TQZQuery> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售收款资料管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+
+// The same receipts for display, verification and printing only, opened by
+// the display of one instalment.
+struct TSelectOughtIntoMneyShowInput {
+    static inline const QString FormName = QStringLiteral("SelectOughtIntoMneyShowForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划的付款数据显示窗口");
+    // A data set whose current row is the instalment (as above).
+    QPointer<TQZDataSet> QyClientOught;
+    // A data set whose current row gives the room (ROOM_RECORD_ID, ROOM_ADD, CLIENT_NAME).
+    QPointer<TQZDataSet> QyRoom;
+    // The rights for "房产销售收款资料管理" with Add, Edit, Delete and Browse cleared.
+    TProgramRights Rights;
+};

@@ -1,5 +1,6 @@
 #include "RoomSaleFormsUnit.h"
 
+#include "PaymentPlanFormsUnit.h"
 #include "EditContractCompanyFormUnit.h"
 #include "EditContractRoomFormUnit.h"
 #include "QZFormRegistry.h"
@@ -22,4 +23,5 @@ void RegisterRoomSaleForms()
                        [](QWidget* owner) { return NewForm<TEditContractRoomForm>(owner); });
     RegisterFormOpener(TEditContractCompanyInput::FormName,
                        [](QWidget* owner) { return NewForm<TEditContractCompanyForm>(owner); });
+    RegisterPaymentPlanForms();
 }

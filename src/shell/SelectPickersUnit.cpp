@@ -567,6 +567,15 @@ void TSetStatusForm::Button_OKClick()
     done(mrOk);
 }
 
+QString ChooseVerifyStatus(const QString& status, QWidget* parent)
+{
+    TSetStatusForm form(parent);
+    form.QZComboBox1->addItems({QStringLiteral("未审核"), QStringLiteral("已审核")});
+    form.OldStatus = status;
+    ForceFocus(&form);
+    return RunModal(form) == mrOk ? form.QZComboBox1->currentText() : QString();
+}
+
 // --- TSelectRoomStatusForm --------------------------------------------------------------
 
 TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(owner)

@@ -182,6 +182,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// The verify question of the money lists: the status dialog with "未审核" and
+// "已审核", the other word than the record's `status` preselected. The word
+// chosen, or empty text when the dialog closed without OK.
+QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
+
 // --- a room status, shown in its colour --------------------------------------------------
 class TSelectRoomStatusForm : public TQZBasePopForm {
     Q_OBJECT
