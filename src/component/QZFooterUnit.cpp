@@ -198,6 +198,73 @@ TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b)
     return TQZDecimal(sum, s);
 }
 
+namespace {
+int DigitCount(i128 v)
+{
+    int n = 0;
+    for (v = Abs(v); v > 0; v /= 10)
+        ++n;
+    return n;
+}
+} // namespace
+
+TQZDecimal operator*(const TQZDecimal& a, const TQZDecimal& b)
+{
+    TQZDecimal x = a;
+    TQZDecimal y = b;
+    // Fraction digits are given up, the finer operand's first, until the
+    // product fits.
+    while (DigitCount(x.m_units) + DigitCount(y.m_units) > kMaxDigits && (x.m_scale > 0 || y.m_scale > 0)) {
+        if (x.m_scale >= y.m_scale)
+            x = x.Rounded(x.m_scale - 1);
+        else
+            y = y.Rounded(y.m_scale - 1);
+    }
+    if (DigitCount(x.m_units) + DigitCount(y.m_units) > kMaxDigits)
+        throw EDecimalError("product too large");
+    return TQZDecimal(x.m_units * y.m_units, x.m_scale + y.m_scale).Rounded(TQZDecimal::kMaxScale);
+}
+
+TQZDecimal TQZDecimal::DividedBy(const TQZDecimal& divisor, int decimals) const
+{
+    if (divisor.m_units == 0)
+        throw EDecimalError("division by zero");
+    decimals = std::clamp(decimals, 0, kMaxScale);
+    const bool negative = (m_units < 0) != (divisor.m_units < 0);
+    i128 n = Abs(m_units);
+    i128 d = Abs(divisor.m_units);
+    // The quotient n / d stands for units of 10^-(own scale - divisor scale):
+    // `wanted` more digits of its fraction give `decimals` places, or, when
+    // that is negative, a divisor that many times ten larger does.
+    int wanted = decimals - m_scale + divisor.m_scale;
+    for (; wanted < 0; ++wanted) {
+        if (d < kLimit / 10)
+            d *= 10;
+        else
+            n /= 10;
+    }
+    i128 q = n / d;
+    i128 r = n % d;
+    int digits = 0;
+    while (digits < wanted && q < kLimit / 10) {
+        r *= 10;
+        q = q * 10 + r / d;
+        r %= d;
+        ++digits;
+    }
+    if (digits < wanted)
+        throw EDecimalError("quotient too large");
+    if (r * 2 >= d)
+        ++q;
+    return TQZDecimal(negative ? -q : q, decimals);
+}
+
+std::strong_ordering operator<=>(const TQZDecimal& a, const TQZDecimal& b)
+{
+    const TQZDecimal d = a - b;
+    return d.m_units <=> i128(0);
+}
+
 QString TQZDecimal::ToString() const
 {
     i128 units = m_units;

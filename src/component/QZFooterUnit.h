@@ -10,10 +10,17 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <compare>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class TQZDecimal;
+// A division by zero, or a quotient too large to hold.
+class EDecimalError : public std::runtime_error {
+public:
+    explicit EDecimalError(const char* what) : std::runtime_error(what) {}
+};
 template <class Ch>
 std::optional<TQZDecimal> ParseDecimalChars(const Ch* begin, const Ch* end);
 
@@ -34,6 +41,19 @@ public:
     // Rounded half away from zero to `decimals` places (0..kMaxScale).
     TQZDecimal Rounded(int decimals) const;
     friend TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b);
+    // The money rules' other arithmetic: a difference exact, a product and a
+    // quotient rounded half away from zero to kMaxScale places (a very large
+    // product gives up decimals of its operands first).
+    TQZDecimal operator-() const { return TQZDecimal(-m_units, m_scale); }
+    friend TQZDecimal operator-(const TQZDecimal& a, const TQZDecimal& b) { return a + (-b); }
+    friend TQZDecimal operator*(const TQZDecimal& a, const TQZDecimal& b);
+    // EDecimalError for a zero divisor or a quotient too large to hold.
+    friend TQZDecimal operator/(const TQZDecimal& a, const TQZDecimal& b) { return a.DividedBy(b, kMaxScale); }
+    // The quotient rounded half away from zero to `decimals` places (0..kMaxScale).
+    TQZDecimal DividedBy(const TQZDecimal& divisor, int decimals) const;
+    // By value: 1.50 equals 1.5.
+    friend std::strong_ordering operator<=>(const TQZDecimal& a, const TQZDecimal& b);
+    friend bool operator==(const TQZDecimal& a, const TQZDecimal& b) { return (a <=> b) == 0; }
 
     bool IsZero() const { return m_units == 0; }
     bool IsNegative() const { return m_units < 0; }
