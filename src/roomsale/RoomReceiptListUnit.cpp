@@ -198,10 +198,23 @@ void TRoomReceiptListForm::PickPayEmployee()
         NoteEdit->setFocus();
 }
 
+void TRoomReceiptListForm::button_addClick(QObject* Sender)
+{
+    TRoomMoneyListForm::button_addClick(Sender);
+    m_drawnBill = Query->State() == TDataSetState::Insert ? Query->FieldByName(m_columns.Bill).AsString() : QString();
+}
+
 void TRoomReceiptListForm::button_saveClick(QObject* Sender)
 {
     if (Query->State() == TDataSetState::Edit && RefusedAsVerified(VerifiedSaveMessage()))
         return;
+    // Only a number the window drew itself is drawn again when it is taken;
+    // one the user typed or kept is asked about as it is.
+    const bool drawn = m_autoNumbering && Query->State() == TDataSetState::Insert
+                       && Query->FieldByName(m_columns.Bill).AsString() == m_drawnBill;
+    for (TCheckData& c : CheckData)
+        if (c.FocusField == m_columns.Bill)
+            c.NoRenumber = !drawn;
     SaveJoined(Sender, [this](TQZDataSet&, TUpdateKind) { WriteTotals(); });
     if (Query->Saved)
         ShowTotals();

@@ -57,6 +57,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void button_addClick(QObject* Sender) override;
     void button_saveClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
 
@@ -79,4 +80,6 @@ private:
     void DSStateChange();
     TReceiptColumns m_columns;
     bool m_autoNumbering = false;
+    // The bill number drawn for the receipt being added.
+    QString m_drawnBill;
 };
