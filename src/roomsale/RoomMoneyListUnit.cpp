@@ -17,6 +17,24 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+namespace {
+// The widths of the status, the remark and the name columns, as every list
+// of a sale shows them unless the window gives its own.
+void AuditWidths(TFieldsDataArray& columns)
+{
+    for (TFieldsData& f : columns) {
+        if (f.DisplayWidth != 0)
+            continue;
+        if (f.FieldName == QLatin1String("NOTE"))
+            f.DisplayWidth = 20;
+        else if (f.FieldName == QLatin1String("STATUS"))
+            f.DisplayWidth = 6;
+        else if (f.FieldName.endsWith(QLatin1String("_NAME")) && f.TypeCode == QLatin1String("C"))
+            f.DisplayWidth = 8;
+    }
+}
+} // namespace
+
 TRoomMoneyListForm::TRoomMoneyListForm(QWidget* owner) : TQZAppPopForm(owner)
 {
     HeadPanel = new QFrame(this);
@@ -155,6 +173,12 @@ void TRoomMoneyListForm::OpenRows(const QString& where, const QVariantList& para
 void TRoomMoneyListForm::FormShow()
 {
     TQZAppPopForm::FormShow();
+    // The grid's columns in the order the window lists them (the user's
+    // layout still applies).
+    AuditWidths(FieldsData);
+    Query->FieldOrder.clear();
+    for (const TFieldsData& f : FieldsData)
+        Query->FieldOrder << f.FieldName;
     Query->SetFieldsData(FieldsData);
     Query->SetCheckData(CheckData);
     DBGrid->SetFieldsData(FieldsData);
@@ -197,7 +221,7 @@ void TRoomMoneyListForm::RegisterNames(bool on)
 // --- definitions ----------------------------------------------------------------------------
 
 TFieldsData TRoomMoneyListForm::Column(const QString& name, const QString& caption, const QString& type,
-                                       const QString& footer, bool required)
+                                       const QString& footer, bool required, int width)
 {
     TFieldsData f;
     f.FieldName = name;
@@ -206,8 +230,10 @@ TFieldsData TRoomMoneyListForm::Column(const QString& name, const QString& capti
     f.FindType = type == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T");
     f.Footer = footer;
     f.Required = required;
+    f.DisplayWidth = width;
     return f;
 }
+
 
 TFieldsData TRoomMoneyListForm::Hidden(const QString& name, const QString& caption, bool required)
 {

@@ -114,8 +114,9 @@ protected:
     void OpenRows(const QString& where, const QVariantList& params, const QString& orderBy);
 
     // --- column and value definitions -------------------------------------------
+    // A grid column; `width` in characters (0: the field's own).
     static TFieldsData Column(const QString& name, const QString& caption, const QString& type = QStringLiteral("C"),
-                              const QString& footer = {}, bool required = false);
+                              const QString& footer = {}, bool required = false, int width = 0);
     static TFieldsData Hidden(const QString& name, const QString& caption, bool required = false);
     // The money cells of a column: with `always` the cell style in every
     // case, with the accounting format ("会计格式金额") also the width 21;

@@ -107,13 +107,13 @@ void TRoomReceiptListForm::FormCreate()
     FieldsData.push_back(Column(c.Date, QStringLiteral("付款日期"), QStringLiteral("D"), QStringLiteral("@Count"), true));
     if (c.PayTypes)
         FieldsData.push_back(Column(QStringLiteral("PAY_TYPE"), QStringLiteral("付款类别"), QStringLiteral("C"), {}, true));
-    FieldsData.push_back(Column(c.Name, QStringLiteral("帐款名称")));
+    FieldsData.push_back(Column(c.Name, QStringLiteral("帐款名称"), QStringLiteral("C"), {}, false, 14));
     // The sum under the amounts in every case (the accounting format only
     // changes how they are drawn).
     TFieldsData money = Column(c.Money, QStringLiteral("付款金额"), QStringLiteral("N"), QStringLiteral("@Sum"), true);
     MoneyCells(money);
     FieldsData.push_back(money);
-    FieldsData.push_back(Column(c.Bill, QStringLiteral("票据编号")));
+    FieldsData.push_back(Column(c.Bill, QStringLiteral("票据编号"), QStringLiteral("C"), {}, false, 12));
     FieldsData.push_back(Column(QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")));
     FieldsData.push_back(Column(QStringLiteral("NOTE"), QStringLiteral("备注")));
     FieldsData.push_back(Column(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员")));

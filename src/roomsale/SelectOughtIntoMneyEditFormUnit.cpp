@@ -110,7 +110,10 @@ void TSelectOughtIntoMneyEditForm::FormShow()
     if (m_display)
         RegisterInsertValues(false);
     LabelLimitDate->setText(OughtText(QStringLiteral("CHARGE_LIMIT_DATE")));
-    LabelRoomAdd->setText(OughtText(QStringLiteral("ROOM_ADD")) + QLatin1Char(' ') + OughtText(QStringLiteral("CLIENT_NAME")));
+    // The plan's own calculated room and buyer; the room's when it has none.
+    LabelRoomAdd->setText(QyClientOught && QyClientOught->FindField(QStringLiteral("ROOM_ADD"))
+                              ? OughtText(QStringLiteral("ROOM_ADD")) + QLatin1Char(' ') + OughtText(QStringLiteral("CLIENT_NAME"))
+                              : RoomAndClient());
     LabelSumMoney->setText(PlainAmount(OughtText(QStringLiteral("CHARGE_SUM_MONEY"))));
     LabelPayMoney->setText(PlainAmount(OughtText(QStringLiteral("CHARGE_PAY_MONEY"))));
     LabelOweMoney->setText(PlainAmount(OughtText(QStringLiteral("CHARGE_OWE_MONEY"))));

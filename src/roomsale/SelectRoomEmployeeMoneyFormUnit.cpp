@@ -76,14 +76,14 @@ TRoomEmployeeMoneyListForm::~TRoomEmployeeMoneyListForm() { RunDestroyHandlers()
 void TRoomEmployeeMoneyListForm::FormCreate()
 {
     TRoomMoneyListForm::FormCreate();
-    TFieldsData payMoney = Column(kPayMoney, QStringLiteral("销售金额"), QStringLiteral("C"), QStringLiteral("@Sum"), true);
-    TFieldsData money = Column(kMoney, QStringLiteral("销售佣金"), QStringLiteral("C"), QStringLiteral("@Sum"), true);
+    TFieldsData payMoney = Column(kPayMoney, QStringLiteral("销售金额"), QStringLiteral("C"), QStringLiteral("@Sum"), true, 12);
+    TFieldsData money = Column(kMoney, QStringLiteral("销售佣金"), QStringLiteral("C"), QStringLiteral("@Sum"), true, 12);
     MoneyCells(payMoney);
     MoneyCells(money);
     FieldsData = {Column(QStringLiteral("SELL_EMPLOYEE_NAME"), QStringLiteral("销售人员"), QStringLiteral("C"), {}, true),
                   m_display ? Hidden(kPayMoney, QStringLiteral("销售金额")) : payMoney,
                   m_display ? Hidden(kRate, QStringLiteral("佣金比例"))
-                            : Column(kRate, QStringLiteral("佣金比例"), QStringLiteral("C"), {}, true),
+                            : Column(kRate, QStringLiteral("佣金比例"), QStringLiteral("C"), {}, true, 8),
                   money,
                   Column(QStringLiteral("NOTE"), QStringLiteral("备注")),
                   Column(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")),

@@ -19,6 +19,9 @@ TSelectRoomIntoMneyEditForm::TSelectRoomIntoMneyEditForm(QWidget* owner)
     Button_ClientOught->setObjectName(QStringLiteral("Button_ClientOught"));
     auto* row = static_cast<QHBoxLayout*>(Panel2->layout());
     row->insertWidget(row->indexOf(button_close), Button_ClientOught);
+    // Nine commands in the window's width: each as wide as its caption.
+    row->setSpacing(2);
+    Button_ClientOught->setMinimumWidth(Button_ClientOught->sizeHint().width());
     Button_ClientOught->OnClick = [this](QObject*) { Button_ClientOughtClick(); };
     // Usable only while no receipt is being added or edited.
     DS->SpeedButton1 = Button_ClientOught;
