@@ -489,7 +489,7 @@ bool TRoomMoneyListForm::PickEmployee(const QString& field)
     if (!Query->IsEditing())
         return false;
     TSelectEmployeeForm* picker = Employees();
-    if (RunModal(*picker) != mrOk)
+    if (RunModal(*picker) != mrOk || !picker->Query_Select->Active() || picker->Query_Select->IsEmpty())
         return false;
     Query->FieldByName(field).SetAsString(picker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
     return true;

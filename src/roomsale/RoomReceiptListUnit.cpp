@@ -231,46 +231,59 @@ void TRoomReceiptListForm::button_deleteClick(QObject* Sender)
         ShowTotals();
 }
 
+TSelectPrintTableInput TRoomReceiptListForm::ReceiptsPrint() const
+{
+    const TReceiptColumns& c = m_columns;
+    TSelectPrintTableInput p;
+    p.TemplateKind = 1;
+    const QString m = QStringLiteral("M");
+    QList<QPair<QString, QString>> fields{{QStringLiteral("STATUS"), QStringLiteral("状态")},
+                                          {QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
+                                          {c.Date, QStringLiteral("付款日期")}};
+    if (c.PayTypes)
+        fields.append({QStringLiteral("PAY_TYPE"), QStringLiteral("付款类别")});
+    fields += {{c.Name, QStringLiteral("帐款名称")},
+               {c.Money, QStringLiteral("付款金额")},
+               {c.Bill, QStringLiteral("票据编号")},
+               {QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")},
+               {QStringLiteral("NOTE"), QStringLiteral("备注")}};
+    // The workbook's columns are the first of the print fields, without the room.
+    for (const auto& [field, caption] : fields)
+        if (field != QLatin1String("ROOM_ADD"))
+            p.ExcelColumns.append(ExcelCell(field, caption));
+    fields += {{QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期")},
+               {QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员")},
+               {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")},
+               {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")},
+               {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期")},
+               {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员")}};
+    for (const auto& [field, caption] : fields)
+        p.PrintFields.push_back(PrintField(field, caption, m, true, true));
+    p.ExcelEnabled = true;
+    p.ExcelDataSet = Query;
+    p.ExportRowNumbers = false;
+    p.ExcelTitleLines = {ExcelCell(Query->Active() && !Query->IsEmpty()
+                                       ? Query->FieldByName(QStringLiteral("ROOM_ADD")).AsString()
+                                       : QString())};
+    // "合计:" before the amount's sum, under the columns.
+    for (const TExcelFieldName& column : p.ExcelColumns) {
+        if (column.FieldName == c.Money)
+            break;
+        p.ExcelFooter.append(ExcelCell({}));
+    }
+    p.ExcelFooter.last() = ExcelCell(QStringLiteral("合计:"));
+    p.ExcelFooter.append(ExcelCell(GetGridFooterValue(DBGrid, c.Money)));
+    return p;
+}
+
 TSelectPrintTableInput TRoomReceiptListForm::RoomReceiptsPrint(const QString& reportName) const
 {
-    TSelectPrintTableInput p;
+    TSelectPrintTableInput p = ReceiptsPrint();
     p.PrintIndex = QStringLiteral("SelectRoomIntoMneyEdit");
     p.TemplateTable = QStringLiteral("SYS_PRINT_MONEY_TABLE");
     p.KindCaption = QStringLiteral("设置房产销售收款单据(单表报表模版)");
-    p.TemplateKind = 1;
-    const QString m = QStringLiteral("M");
-    p.PrintFields = {PrintField(QStringLiteral("STATUS"), QStringLiteral("状态"), m, true, true),
-                     PrintField(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置"), m, true, true),
-                     PrintField(QStringLiteral("PAY_ROOM_DATE"), QStringLiteral("付款日期"), m, true, true),
-                     PrintField(QStringLiteral("PAY_TYPE"), QStringLiteral("付款类别"), m, true, true),
-                     PrintField(QStringLiteral("PAY_ROOM_NAME"), QStringLiteral("帐款名称"), m, true, true),
-                     PrintField(QStringLiteral("PAY_ROOM_MONEY"), QStringLiteral("付款金额"), m, true, true),
-                     PrintField(QStringLiteral("PAY_ROOM_ID"), QStringLiteral("票据编号"), m, true, true),
-                     PrintField(QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员"), m, true, true),
-                     PrintField(QStringLiteral("NOTE"), QStringLiteral("备注"), m, true, true),
-                     PrintField(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), m, true, true),
-                     PrintField(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), m, true, true),
-                     PrintField(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), m, true, true),
-                     PrintField(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), m, true, true),
-                     PrintField(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), m, true, true),
-                     PrintField(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), m, true, true)};
     p.MasterDataSetRef = QStringLiteral("M,SelectRoomIntoMneyEditForm.Query");
     p.DefaultDataSet = Query;
-    p.ExcelEnabled = true;
-    p.ExcelDataSet = Query;
     p.ExcelReportName = reportName;
-    p.ExportRowNumbers = false;
-    const QString roomAdd = Query->Active() && !Query->IsEmpty() ? Query->FieldByName(QStringLiteral("ROOM_ADD")).AsString() : QString();
-    p.ExcelTitleLines = {ExcelCell(roomAdd)};
-    p.ExcelColumns = {ExcelCell(QStringLiteral("STATUS"), QStringLiteral("状态")),
-                      ExcelCell(QStringLiteral("PAY_ROOM_DATE"), QStringLiteral("付款日期")),
-                      ExcelCell(QStringLiteral("PAY_TYPE"), QStringLiteral("付款类别")),
-                      ExcelCell(QStringLiteral("PAY_ROOM_NAME"), QStringLiteral("帐款名称")),
-                      ExcelCell(QStringLiteral("PAY_ROOM_MONEY"), QStringLiteral("付款金额")),
-                      ExcelCell(QStringLiteral("PAY_ROOM_ID"), QStringLiteral("票据编号")),
-                      ExcelCell(QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")),
-                      ExcelCell(QStringLiteral("NOTE"), QStringLiteral("备注"))};
-    p.ExcelFooter = {ExcelCell({}), ExcelCell({}), ExcelCell({}), ExcelCell(QStringLiteral("合计:")),
-                     ExcelCell(GetGridFooterValue(DBGrid, QStringLiteral("PAY_ROOM_MONEY")))};
     return p;
 }

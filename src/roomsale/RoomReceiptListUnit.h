@@ -73,6 +73,9 @@ protected:
     // verified meanwhile.
     static QString VerifiedSaveMessage();
 
+    // What both kinds print: the fields, the workbook's columns, heading and
+    // footer (the sum under the amounts, "合计:" before it).
+    TSelectPrintTableInput ReceiptsPrint() const;
     // The print request of the buyer's receipts (slot "SelectRoomIntoMneyEdit").
     TSelectPrintTableInput RoomReceiptsPrint(const QString& reportName) const;
 

@@ -1,6 +1,5 @@
 #include "SelectRoomClientCommissionPayMoneyFormUnit.h"
 
-#include "QZListRoutinesUnit.h"
 
 #include <QGridLayout>
 
@@ -71,41 +70,12 @@ void TSelectRoomClientCommissionPayMoneyForm::ShowTotals()
 
 void TSelectRoomClientCommissionPayMoneyForm::PrintCommissionReceipts()
 {
-    TSelectPrintTableInput p;
+    TSelectPrintTableInput p = ReceiptsPrint();
     p.PrintIndex = QStringLiteral("SelectRoomCommissionPay");
     p.TemplateTable = QStringLiteral("SYS_PRINT_COMMISSION_MONEY_TABLE");
     p.KindCaption = QStringLiteral("设置房产销售代办费用收费资料(单表报表模版)");
-    p.TemplateKind = 1;
-    const QString m = QStringLiteral("M");
-    p.PrintFields = {PrintField(QStringLiteral("STATUS"), QStringLiteral("状态"), m, true, true),
-                     PrintField(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置"), m, true, true),
-                     PrintField(QStringLiteral("PAY_COMMISSION_DATE"), QStringLiteral("付款日期"), m, true, true),
-                     PrintField(QStringLiteral("PAY_COMMISSION_NAME"), QStringLiteral("帐款名称"), m, true, true),
-                     PrintField(QStringLiteral("PAY_COMMISSION_MONEY"), QStringLiteral("付款金额"), m, true, true),
-                     PrintField(QStringLiteral("PAY_COMMISSION_ID"), QStringLiteral("票据编号"), m, true, true),
-                     PrintField(QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员"), m, true, true),
-                     PrintField(QStringLiteral("NOTE"), QStringLiteral("备注"), m, true, true),
-                     PrintField(QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期"), m, true, true),
-                     PrintField(QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员"), m, true, true),
-                     PrintField(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), m, true, true),
-                     PrintField(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), m, true, true),
-                     PrintField(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), m, true, true),
-                     PrintField(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), m, true, true)};
+    // The templates read the list by its name alone.
     p.MasterDataSetRef = QStringLiteral("M,SelectRoomClientCommissionPayMoneyForm.Query");
-    const QString roomAdd = Query->Active() && !Query->IsEmpty() ? Query->FieldByName(QStringLiteral("ROOM_ADD")).AsString() : QString();
-    p.ExcelEnabled = true;
-    p.ExcelDataSet = Query;
-    p.ExcelReportName = roomAdd + QStringLiteral("房产销售代办费用收费资料");
-    p.ExportRowNumbers = false;
-    p.ExcelTitleLines = {ExcelCell(roomAdd)};
-    p.ExcelColumns = {ExcelCell(QStringLiteral("STATUS"), QStringLiteral("状态")),
-                      ExcelCell(QStringLiteral("PAY_COMMISSION_DATE"), QStringLiteral("付款日期")),
-                      ExcelCell(QStringLiteral("PAY_COMMISSION_NAME"), QStringLiteral("帐款名称")),
-                      ExcelCell(QStringLiteral("PAY_COMMISSION_MONEY"), QStringLiteral("付款金额")),
-                      ExcelCell(QStringLiteral("PAY_COMMISSION_ID"), QStringLiteral("票据编号")),
-                      ExcelCell(QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")),
-                      ExcelCell(QStringLiteral("NOTE"), QStringLiteral("备注"))};
-    p.ExcelFooter = {ExcelCell({}), ExcelCell({}), ExcelCell(QStringLiteral("合计:")),
-                     ExcelCell(GetGridFooterValue(DBGrid, QStringLiteral("PAY_COMMISSION_MONEY")))};
+    p.ExcelReportName = p.ExcelTitleLines.value(0).FieldName + QStringLiteral("房产销售代办费用收费资料");
     RunPrint(p);
 }

@@ -7,6 +7,7 @@
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestSession.h"
 #include "QZUpdateSQL.h"
 #include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 inline void Exec(const QString& sql, const QVariantList& params = {})
 {
@@ -92,6 +94,7 @@ struct TDialogScript {
     QString ListValue;
     int ListShown = 0;
     QString Date;
+    int DateShown = 0;
 
     void Install()
     {
@@ -115,6 +118,7 @@ struct TDialogScript {
                 return int(mrOk);
             }
             if (auto* calendar = d.findChild<QCalendarWidget*>()) {
+                ++DateShown;
                 if (Date.isEmpty())
                     return int(mrCancel);
                 calendar->setSelectedDate(QDate::fromString(Date, QStringLiteral("yyyy-MM-dd")));
@@ -122,5 +126,24 @@ struct TDialogScript {
             }
             return int(mrCancel);
         });
+    }
+};
+
+// What every case of these tests starts and ends with: a fresh database with
+// the two rooms, and the user's script for the dialogs.
+struct TSaleMoneyCase {
+    std::unique_ptr<TQZTestDb> Db;
+    TDialogScript Dialogs;
+    void Begin()
+    {
+        Db = FreshSessionDb();
+        AddRooms();
+        Dialogs = {};
+        Dialogs.Install();
+    }
+    void End()
+    {
+        SetModalRunner(nullptr);
+        Db.reset();
     }
 };

@@ -59,23 +59,13 @@ QString Text(QLabel* label) { return label->text(); }
 class TestRoomReceipts : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TQZTestDb> m_db;
-    TDialogScript m_dialogs;
+    TSaleMoneyCase m_case;
+    TDialogScript& m_dialogs = m_case.Dialogs;
 
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
-    void init()
-    {
-        m_db = FreshSessionDb();
-        AddRooms();
-        m_dialogs = {};
-        m_dialogs.Install();
-    }
-    void cleanup()
-    {
-        SetModalRunner(nullptr);
-        m_db.reset();
-    }
+    void init() { m_case.Begin(); }
+    void cleanup() { m_case.End(); }
 
     // The room's first payment, paid and owed amounts after one receipt is
     // booked or deleted through the window, whatever else is stored.
@@ -188,7 +178,7 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TRoomList rooms;
-        auto other = m_db->OpenSecondLink(QStringLiteral("Second"));
+        auto other = m_case.Db->OpenSecondLink(QStringLiteral("Second"));
         ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET REAL_ROOM_MONEY = 480000, REAL_PERTAIN_ROOM_MONEY = 100000 "
                                           "WHERE ROOM_RECORD_ID = 'R1'"));
         auto f = Receipts(rooms);
@@ -267,6 +257,40 @@ private slots:
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
     }
 
+    // The date editor: Enter on a date that is none names the payment date
+    // and opens the picker; the button opens it at once.
+    void dateEditor()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList rooms;
+        auto f = Receipts(rooms);
+        f->button_add->click();
+        const QString date = RoomReceiptColumns().Date;
+        bool stay = false;
+        f->DateEdit->OnSelect(stay);
+        QCOMPARE(m_dialogs.DateShown, 0); // the work date stands
+        QVERIFY(!stay);
+        f->DateEdit->setText(QStringLiteral("2024-13-40"));
+        m_dialogs.Date = QStringLiteral("2024-05-06");
+        f->DateEdit->OnSelect(stay);
+        QVERIFY2(rec.Recorder.LastText().startsWith(QStringLiteral("错误的付款日期,正确的付款日期")), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(m_dialogs.DateShown, 1);
+        QVERIFY(!stay);
+        QCOMPARE(f->Query->FieldByName(date).AsString(), QStringLiteral("2024-05-06"));
+        f->DateEdit->setText(QString());
+        m_dialogs.Date.clear();
+        f->DateEdit->OnSelect(stay);
+        QVERIFY(stay); // cancelled: the focus stays
+        m_dialogs.Date = QStringLiteral("2024-06-01");
+        f->DateEdit->Button()->click();
+        QCOMPARE(m_dialogs.DateShown, 3);
+        QCOMPARE(f->Query->FieldByName(date).AsString(), QStringLiteral("2024-06-01"));
+        f->button_cancel->click();
+        // outside editing nothing opens
+        f->DateEdit->Button()->click();
+        QCOMPARE(m_dialogs.DateShown, 3);
+    }
+
     // What can no longer be changed: a verified receipt, one verified by
     // another workstation meanwhile, one booked against an instalment.
     void verifiedAndBookedReceipts()
@@ -287,7 +311,7 @@ private slots:
         QVERIFY(!q.IsEditing());
         QVERIFY2(rec.Recorder.LastText().contains(QStringLiteral("的记录不能编辑")), qPrintable(rec.Recorder.LastText()));
 
-        auto other = m_db->OpenSecondLink(QStringLiteral("Second"));
+        auto other = m_case.Db->OpenSecondLink(QStringLiteral("Second"));
         auto verifyElsewhere = [&](const QString& id, const QString& status) {
             ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_PAY_MONEY_TABLE SET STATUS = ? WHERE PAY_RECORD_ID = ?"),
                        {status, id});
@@ -544,6 +568,20 @@ private slots:
         QCOMPARE(f->LabelCommissionOweMoney->text(), QStringLiteral("3000"));
         // the sum stands under the amounts whatever the money format
         QCOMPARE(GetGridFooterValue(f->DBGrid, QStringLiteral("PAY_COMMISSION_MONEY")), QStringLiteral("2000"));
+        TScopedFormStandIn<TSelectPrintTableInput> print;
+        f->Button_Print->click();
+        const TSelectPrintTableInput& p = print.Last();
+        QCOMPARE(p.PrintIndex, QStringLiteral("SelectRoomCommissionPay"));
+        QCOMPARE(p.TemplateTable, QStringLiteral("SYS_PRINT_COMMISSION_MONEY_TABLE"));
+        QCOMPARE(int(p.PrintFields.size()), 14);
+        QCOMPARE(p.PrintFields[3].FieldName, QStringLiteral("PAY_COMMISSION_NAME"));
+        QCOMPARE(p.MasterDataSetRef, QStringLiteral("M,SelectRoomClientCommissionPayMoneyForm.Query"));
+        QVERIFY(!p.DefaultDataSet);
+        QCOMPARE(p.ExcelReportName, QStringLiteral("晴川花园1号楼101 李四房产销售代办费用收费资料"));
+        QCOMPARE(p.ExcelColumns.size(), 7);
+        QCOMPARE(p.ExcelFooter.size(), 4);
+        QCOMPARE(p.ExcelFooter[2].FieldName, QStringLiteral("合计:"));
+        QCOMPARE(p.ExcelFooter[3].FieldName, QStringLiteral("2000"));
         f->button_delete->click();
         QCOMPARE(RoomMoney(QStringLiteral("R1"), QStringLiteral("COMMISSION_PAY_MONEY")), QStringLiteral("0"));
         QCOMPARE(RoomMoney(QStringLiteral("R1"), QStringLiteral("COMMISSION_OWE_MONEY")), QStringLiteral("5000"));

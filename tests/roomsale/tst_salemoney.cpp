@@ -51,23 +51,13 @@ void Type(QLineEdit* edit, const QString& text)
 class TestSaleMoney : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TQZTestDb> m_db;
-    TDialogScript m_dialogs;
+    TSaleMoneyCase m_case;
+    TDialogScript& m_dialogs = m_case.Dialogs;
 
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
-    void init()
-    {
-        m_db = FreshSessionDb();
-        AddRooms();
-        m_dialogs = {};
-        m_dialogs.Install();
-    }
-    void cleanup()
-    {
-        SetModalRunner(nullptr);
-        m_db.reset();
-    }
+    void init() { m_case.Begin(); }
+    void cleanup() { m_case.End(); }
 
     // Fees charged: one row per name and room; the opener stores their sum
     // when the window closes, from the stored rows.
@@ -96,6 +86,20 @@ private slots:
         QCOMPARE(rooms.Money(QStringLiteral("COMMISSION_OWE_MONEY")), QStringLiteral("5250.5"));
         // a window closed without a change writes nothing
         QVERIFY(!StoreRoomSums(rooms.Query, {CommissionChargedSum()}).Written);
+        // what the fees print: their fields, and the workbook with the sum under the amounts
+        f = Open<TSelectRoomClientCommissionForm>(rooms);
+        {
+            TScopedFormStandIn<TSelectPrintTableInput> print;
+            f->Button_Print->click();
+            const TSelectPrintTableInput& p = print.Last();
+            QCOMPARE(p.PrintIndex, QStringLiteral("SelectRoomCommission"));
+            QCOMPARE(int(p.PrintFields.size()), 8);
+            QCOMPARE(p.MasterDataSetRef, QStringLiteral("M,SelectRoomClientCommissionForm.Query"));
+            QCOMPARE(p.ExcelReportName, QStringLiteral("晴川花园1号楼101房产代办费用资料"));
+            QCOMPARE(p.ExcelFooter.size(), 2);
+            QCOMPARE(p.ExcelFooter[1].FieldName, QStringLiteral("5250.5"));
+        }
+        f->close();
         // the same name on another room is no duplicate; the list is by amount, highest first
         rooms.Query.Next();
         f = Open<TSelectRoomClientCommissionForm>(rooms);
