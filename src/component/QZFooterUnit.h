@@ -41,11 +41,11 @@ public:
     // Rounded half away from zero to `decimals` places (0..kMaxScale).
     TQZDecimal Rounded(int decimals) const;
     friend TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b);
-    // The money rules' other arithmetic: a difference exact, a product and a
-    // quotient rounded half away from zero to kMaxScale places (a very large
-    // product gives up decimals of its operands first).
-    TQZDecimal operator-() const { return TQZDecimal(-m_units, m_scale); }
-    friend TQZDecimal operator-(const TQZDecimal& a, const TQZDecimal& b) { return a + (-b); }
+    friend TQZDecimal operator-(const TQZDecimal& a) { return TQZDecimal(-a.m_units, a.m_scale); }
+    friend TQZDecimal operator-(const TQZDecimal& a, const TQZDecimal& b) { return a + -b; }
+    // The money rules' other arithmetic: a product and a quotient rounded
+    // half away from zero to kMaxScale places (a very large product gives up
+    // decimals of its operands first).
     friend TQZDecimal operator*(const TQZDecimal& a, const TQZDecimal& b);
     // EDecimalError for a zero divisor or a quotient too large to hold.
     friend TQZDecimal operator/(const TQZDecimal& a, const TQZDecimal& b) { return a.DividedBy(b, kMaxScale); }
