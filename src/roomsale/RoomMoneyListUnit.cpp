@@ -70,6 +70,7 @@ TRoomMoneyListForm::TRoomMoneyListForm(QWidget* owner) : TQZAppPopForm(owner)
     button_find->setVisible(false);
     button_Ok->setText(QStringLiteral("审核[F3]"));
     DS->ButtonCheck = button_Ok;
+    Query->AfterInsert = [this](TQZDataSet&) { FillNewRow(); };
     Query->BeforeDelete = [this](TQZDataSet&) {
         if (!VerifiedDeleteMessage.isEmpty() && RefusedAsVerified(VerifiedDeleteMessage))
             throw EAbort();
@@ -160,6 +161,11 @@ void TRoomMoneyListForm::AddRoomColumn(const QString& name, int size, std::funct
         for (const auto& [column, value] : m_roomColumns)
             ds.FieldByName(column).SetAsString(value());
     };
+}
+
+void TRoomMoneyListForm::FillNewRow()
+{
+    Query->FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
 }
 
 void TRoomMoneyListForm::OpenRows(const QString& where, const QVariantList& params, const QString& orderBy)

@@ -110,6 +110,8 @@ protected:
     void AlsoRegisterAs(const QString& name) { m_sharedNames << name; }
     // A calculated column of every row that shows the room (for the printouts).
     void AddRoomColumn(const QString& name, int size, std::function<QString()> text);
+    // What a new row takes: by default the room's ROOM_RECORD_ID.
+    virtual void FillNewRow();
     // Opens the list on the rows of the room (or another condition).
     void OpenRows(const QString& where, const QVariantList& params, const QString& orderBy);
 

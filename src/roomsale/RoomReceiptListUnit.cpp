@@ -153,7 +153,6 @@ void TRoomReceiptListForm::FormCreate()
     // Only unverified receipts may be edited or deleted.
     Query->SetStatusEditValue(kUnverified);
     Query->ActiveStatus = true;
-    Query->AfterInsert = [this](TQZDataSet&) { FillNewReceipt(); };
     m_autoNumbering = IsAutoID(QStringLiteral("收款编号"));
 }
 

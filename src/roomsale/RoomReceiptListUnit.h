@@ -65,8 +65,6 @@ protected:
     virtual void WriteTotals() = 0;
     // The heading after a save or delete that went through.
     virtual void ShowTotals() = 0;
-    // The room (and instalment) a new receipt belongs to.
-    virtual void FillNewReceipt() = 0;
     // The insert values of a new receipt, with or without the bill number.
     void RegisterInsertValues(bool numbered);
     // The message of a save or delete refused because the receipt was

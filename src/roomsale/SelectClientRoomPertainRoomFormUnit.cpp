@@ -86,9 +86,6 @@ void TPertainListForm::FormCreate()
                 {QStringLiteral("ROOM_RECORD_ID"), k.NameColumn, k.PriceColumn, QStringLiteral("NOTE"),
                  QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"), QStringLiteral("CREATE_NAME"),
                  QStringLiteral("CREATE_DATE")});
-    Query->AfterInsert = [this](TQZDataSet& ds) {
-        ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
-    };
 }
 
 void TPertainListForm::FormShow()

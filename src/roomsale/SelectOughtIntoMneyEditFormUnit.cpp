@@ -122,7 +122,7 @@ void TSelectOughtIntoMneyEditForm::FormShow()
              QStringLiteral("PAY_ROOM_DATE, PAY_TYPE, PAY_ROOM_ID"));
 }
 
-void TSelectOughtIntoMneyEditForm::FillNewReceipt()
+void TSelectOughtIntoMneyEditForm::FillNewRow()
 {
     Query->FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(OughtText(QStringLiteral("ROOM_RECORD_ID")));
     Query->FieldByName(QStringLiteral("CHARGE_OUGHT_ID")).SetAsString(OughtText(QStringLiteral("CHARGE_OUGHT_ID")));

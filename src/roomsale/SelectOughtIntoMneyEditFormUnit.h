@@ -35,7 +35,8 @@ protected:
     void FormShow() override;
     void WriteTotals() override;
     void ShowTotals() override;
-    void FillNewReceipt() override;
+    // The instalment's room and the instalment.
+    void FillNewRow() override;
 
 private:
     QString OughtText(const QString& column) const;

@@ -78,10 +78,7 @@ void TSelectRoomClientCommissionForm::FormCreate()
                  QStringLiteral("STATUS"), QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE"),
                  QStringLiteral("NOTE"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
                  QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")});
-    // No status rule: a verified fee may be put into edit, its save is refused.
-    Query->AfterInsert = [this](TQZDataSet& ds) {
-        ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
-    };
+    // No status rule: a verified fee may be put into edit; its save is refused.
 }
 
 void TSelectRoomClientCommissionForm::FormShow()

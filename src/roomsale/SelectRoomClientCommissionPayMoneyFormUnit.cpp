@@ -48,11 +48,6 @@ void TSelectRoomClientCommissionPayMoneyForm::FormShow()
              QStringLiteral("PAY_COMMISSION_DATE, PAY_COMMISSION_ID"));
 }
 
-void TSelectRoomClientCommissionPayMoneyForm::FillNewReceipt()
-{
-    Query->FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
-}
-
 void TSelectRoomClientCommissionPayMoneyForm::WriteTotals()
 {
     if (QyRoom)

@@ -27,7 +27,6 @@ protected:
     void FormShow() override;
     void WriteTotals() override;
     void ShowTotals() override;
-    void FillNewReceipt() override;
 
 private:
     // The fees charged as the heading shows them since the window opened.

@@ -102,9 +102,6 @@ void TRoomEmployeeMoneyListForm::FormCreate()
                 {QStringLiteral("MONEY_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("SELL_EMPLOYEE_NAME"),
                  kPayMoney, kRate, kMoney, QStringLiteral("NOTE"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE"),
                  QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE")});
-    Query->AfterInsert = [this](TQZDataSet& ds) {
-        ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
-    };
 }
 
 void TRoomEmployeeMoneyListForm::FormShow()

@@ -49,11 +49,6 @@ void TSelectRoomIntoMneyEditForm::FormShow()
              QStringLiteral("PAY_ROOM_DATE, PAY_TYPE, PAY_ROOM_ID"));
 }
 
-void TSelectRoomIntoMneyEditForm::FillNewReceipt()
-{
-    Query->FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(RoomText(QStringLiteral("ROOM_RECORD_ID")));
-}
-
 bool TSelectRoomIntoMneyEditForm::Booked() const
 {
     return Query->Active() && !Query->IsEmpty()

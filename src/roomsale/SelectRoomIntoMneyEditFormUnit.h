@@ -31,7 +31,6 @@ protected:
     std::optional<TRowColors> RowColors(int row) const override;
     void WriteTotals() override;
     void ShowTotals() override;
-    void FillNewReceipt() override;
 
 private:
     bool Booked() const;
