@@ -309,6 +309,19 @@ bool ExecADOSQLFmt(TQZDatabase& link, const QString& fmt, const QVariantList& ar
 
 std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql) { return OpenOn(link, sql, {}); }
 
+std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql, const QVariantList& params)
+{
+    return OpenOn(link, sql, params);
+}
+
+int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(link.Handle());
+    if (!Run(q, sql, params))
+        Throw(q, link, sql);
+    return q.numRowsAffected();
+}
+
 QVariant GetADOSQLString(TQZDatabase& link, const QString& sql)
 {
     auto q = OpenOn(link, sql, {});

@@ -94,6 +94,9 @@ bool ExecADOSQL(TQZDatabase& link, const QString& sql);
 bool ExecADOSQL(TQZDatabase& link, const QString& sql, const QVariantList& params);
 bool ExecADOSQLFmt(TQZDatabase& link, const QString& fmt, const QVariantList& args);
 std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql);
+std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql, const QVariantList& params);
+// Runs the statement; the number of rows it changed.
+int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& params);
 // No row: the number 0.
 QVariant GetADOSQLString(TQZDatabase& link, const QString& sql);
 // No row: empty text.

@@ -297,3 +297,89 @@ struct TSelectOughtIntoMneyShowInput {
     // The rights for "房产销售收款资料管理" with Add, Edit, Delete and Browse cleared.
     TProgramRights Rights;
 };
+
+// The money windows of a room's sale. Each lists the rows of the room that is
+// the current row of the caller's room data set QyRoom (ROOM_RECORD_ID,
+// ROOM_ADD, ROOM_ID, HOUSE_ADD, CLIENT_NAME and the money columns), shown
+// modally; the caller reads nothing back. The receipts, agency-fee receipts
+// and sales-staff windows write their sums into the room row themselves
+// (StoreRoomSums of src/property/RoomRecordUnit); after the agency fees
+// charged and the attached rooms and facilities the caller does so, with
+// StoreRoomSums and CommissionChargedSum, PertainRoomSum or PertainFacilitySum.
+// A room being added is stored before any of them opens.
+
+// The receipts of a room.
+struct TSelectRoomIntoMneyEditInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomIntoMneyEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款数据录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's kept employee picker (a TSelectEmployeeForm); the window
+    // makes one of its own when none is handed over.
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售收款资料管理" of "房产销售管理", read by
+    // the caller (a viewer clears Add, Edit, Delete and Browse).
+    TProgramRights Rights;
+};
+
+// The agency fees charged to the buyer of a room.
+struct TSelectRoomClientCommissionInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomClientCommissionForm");
+    static inline const QString FormCaption = QStringLiteral("房产代办费用资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's own rights, copied whole; the money-edit pickers hand the
+    // base default over (Add alone).
+    TProgramRights Rights;
+};
+
+// The agency-fee receipts of a room.
+struct TSelectRoomClientCommissionPayMoneyInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomClientCommissionPayMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产代办费用录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // The rights for "房产销售收款资料管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+
+// The rooms and the facilities sold with a room.
+struct TSelectClientRoomPertainRoomInput {
+    static inline const QString FormName = QStringLiteral("SelectClientRoomPertainRoomForm");
+    static inline const QString FormCaption = QStringLiteral("附属房产资料录入编辑窗口");
+    // The room query is the master of the window's list (a TQZQuery).
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's rights (Add alone from the money-edit pickers).
+    TProgramRights Rights;
+};
+struct TSelectClientRoomPertainFacilityInput {
+    static inline const QString FormName = QStringLiteral("SelectClientRoomPertainFacilityForm");
+    static inline const QString FormCaption = QStringLiteral("附属设施资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    TProgramRights Rights;
+};
+
+// The sales staff of a room and their commission.
+struct TSelectRoomEmployeeMoneyInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomEmployeeMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售人员销售佣金资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // For printing only: the master reference of the room data set
+    // ("M,EdificeForm.Query") and the room's print fields.
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+    // The commission is rounded by the caller's money setting ("房产销售管理").
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    // The rights for "销售人员销售佣金管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+// Its display twin, opened by the room viewers: nothing is changed there.
+struct TShowRoomEmployeeMoneyInput {
+    static inline const QString FormName = QStringLiteral("ShowRoomEmployeeMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售人员销售佣金资料显示窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+    TProgramRights Rights;
+};
