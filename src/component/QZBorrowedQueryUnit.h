@@ -28,6 +28,17 @@ public:
         query->SetFieldsData(fields);
         query->SetCheckData(checks);
     }
+    // Installs the dialog's field definitions only: the query keeps its checks.
+    void Install(TQZQuery* query, TFieldsDataArray& fields)
+    {
+        Restore();
+        m_query = query;
+        if (!query)
+            return;
+        m_fields = query->FieldsData();
+        m_checks = query->CheckData();
+        query->SetFieldsData(fields);
+    }
     // Puts the caller's definitions back (none where it had none).
     void Restore()
     {

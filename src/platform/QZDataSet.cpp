@@ -1447,6 +1447,12 @@ void TQZDataSet::WriteField(TQZField& field, const QVariant& value)
     m_modified = true;
     ++m_version;
     EmitData(&field);
+    // What is computed from the record follows it: the controls of the
+    // calculated and lookup fields show their new values.
+    if (m_calcCount > 0)
+        for (const auto& other : m_fields)
+            if (other->m_kind != TFieldKind::Data)
+                EmitData(other.get());
     EmitRowChanged(CurrentRow());
     if (field.OnChange)
         field.OnChange(field);
