@@ -38,6 +38,7 @@ TAwakeEditForm::TAwakeEditForm(bool withLocation, QWidget* owner) : TQZBasePopEd
     QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
     QZ3DLabel1->SetAutoSize(false);
     QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
+    QZ3DLabel1->SetTransparent(true);
     QZ3DLabel1->SetDrawType(dtLightRaised);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(14);

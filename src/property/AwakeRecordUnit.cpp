@@ -131,6 +131,14 @@ TFieldsDataArray RoomAwakeListFieldsData()
     return fields;
 }
 
+QStringList AwakeFieldOrder(const TFieldsDataArray& fields)
+{
+    QStringList order;
+    for (const TFieldsData& f : fields)
+        order << f.FieldName;
+    return order;
+}
+
 TAwakeDefinitions::TAwakeDefinitions()
 {
     TInsertData id = Filled("AWAKE_ID", "提醒编号", QStringLiteral("Y"));

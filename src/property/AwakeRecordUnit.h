@@ -63,6 +63,9 @@ TFieldsDataArray AwakeFieldsData();
 // and the columns from the employee on searched under the alias "B".
 TFieldsDataArray RoomAwakeListFieldsData();
 
+// The columns of a list in the order of its definitions (TQZQuery::FieldOrder).
+QStringList AwakeFieldOrder(const TFieldsDataArray& fields);
+
 // What every reminder query is given: the values of a new reminder (AWAKE_ID
 // numbered by year, the creator, the creation date, "有效提醒"), the edit
 // stamps, and the uniqueness of AWAKE_ID ("提醒编号重复", numbered once more

@@ -121,7 +121,6 @@ void TClientAwakeForm::BuildControls()
     DBGrid1 = new TQZNDBGrid(Panel1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(DS);
-    DBGrid1->SetColor(kGridColor);
     DBGrid1->SetTitleColor(kTitleColor);
     DBGrid1->SetFooterColor(ColorOf(kFooterColor));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -164,11 +163,14 @@ void TClientAwakeForm::FormCreate()
     TQZDForm::FormCreate();
     FieldsData = AwakeFieldsData();
     Query->SetFieldsData(FieldsData);
+    Query->FieldOrder = AwakeFieldOrder(FieldsData);
     DBGrid1->SetFieldsData(FieldsData);
     Definitions.Install(*Query);
     ComposeName = kAwakeRightsGroup;
     ProgramName = kAwakeRightsProgram;
     TreeView1->HookEvents();
+    // After the form's settings, which give every grid the session colours.
+    DBGrid1->SetColor(kGridColor);
     DBGrid1->FormName = QStringLiteral("ClientAwakeForm");
     DBGrid1->LayoutTable = QStringLiteral("SYS_ROOM_AWAKE_TABLE");
     DBGrid1->DatabaseName = kDataBaseAlias;

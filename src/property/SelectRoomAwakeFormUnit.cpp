@@ -36,6 +36,7 @@ TSelectRoomAwakeForm::TSelectRoomAwakeForm(QWidget* owner) : TQZAppPopForm(owner
     QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
     QZ3DLabel1->SetAutoSize(false);
     QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
+    QZ3DLabel1->SetTransparent(true);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(14);
     font.setBold(true);
@@ -93,6 +94,7 @@ void TSelectRoomAwakeForm::FormCreate()
     FieldsData = RoomAwakeListFieldsData();
     SetupAwakeQuery(*Query, *UpdateSQL1, Definitions);
     Query->SetFieldsData(FieldsData);
+    Query->FieldOrder = AwakeFieldOrder(FieldsData);
     DBGrid->SetFieldsData(FieldsData);
     DBGrid->FormName = QStringLiteral("SelectRoomAwakeForm");
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_ROOM_AWAKE_TABLE");
