@@ -53,8 +53,11 @@ void TShowEditRoomAwakeForm::Button_addClick(QObject*)
     if (!RoomPicker)
         return;
     ForceFocus(RoomPicker);
-    if (RunModal(*RoomPicker) != mrOk)
+    if (RunModal(*RoomPicker) != mrOk) {
+        // No reminder is made: the title names the one on show.
+        RefreshAwakeTitle();
         return;
+    }
     const QString region = RoomPicker->ChosenRegionRecordID;
     const QString room = RoomPicker->ChosenRoomRecordID;
     AppendAwake();

@@ -2,12 +2,20 @@
 // The small estate the reminder tests work on: two projects, a building with
 // a floor, three rooms, and a day to work on (Tuesday 2024-03-05, on the
 // workstation's clock and as the work date), with reminders added per test.
+#include "EditRoomAwakeFormUnit.h"
 #include "QZClock.h"
+#include "QZModalRunner.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "SelectEditFormUnit.h"
+#include "SelectPickersUnit.h"
+#include "SelectRegionRoomFormUnit.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QtTest>
+
+#include <functional>
 
 namespace AwakeFixture {
 
@@ -46,6 +54,8 @@ inline void Estate()
                         "VALUES ('R1', '001001001', '101', '晴川花园1号楼一层', '001001001'), "
                         "('R2', '001001001', '102', '晴川花园1号楼一层', '001001001'), "
                         "('R3', '002001', '801', '滨江苑A座', '002001')"));
+    Exec(QStringLiteral("INSERT INTO QZ_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME) "
+                        "VALUES ('G001', 'E1', '001', '李四'), ('G001', 'E2', '002', '赵六')"));
     Exec(QStringLiteral("INSERT INTO QZ_ROOM_AWAKE_NAME_TABLE (AWAKE_NAME) VALUES ('催交首付'), ('签约')"));
     Exec(QStringLiteral("INSERT INTO QZ_ROOM_AWAKE_RESULT_TABLE (AWAKE_RESULT) VALUES ('已通知'), ('未联系上')"));
 }
@@ -90,6 +100,90 @@ inline void Add(const TAwake& a)
                         "CREATE_DATE) VALUES (?, ?, ?, ?, ?, ?, '李四', ?, ?, '2024-03-01 00:00:00')"),
          {a.Id, a.Room, a.Region, a.Project, a.Date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), a.Name, a.Status,
           a.Creator});
+}
+
+// The user in front of the program's dialogs: a script for each kind; a
+// dialog without one is cancelled. `Seen` lists the dialogs in the order run.
+struct TUser {
+    std::function<int(TSelectRegionRoomForm&)> Room;
+    std::function<int(TSetStatusForm&)> Status;
+    std::function<int(TSelectEditForm&)> Code;
+    std::function<int(TSelectEmployeeForm&)> Employee;
+    std::function<int(QDialog&, QCalendarWidget&)> Date;
+    std::function<int(TEditRoomAwakeForm&)> Editor;
+    std::function<int(QDialog&)> Other;
+    QStringList Seen;
+};
+
+inline TModalRunner Runner(TUser& u)
+{
+    return [&u](QDialog& d) -> int {
+        u.Seen << d.objectName();
+        if (auto* p = qobject_cast<TSelectRegionRoomForm*>(&d))
+            return u.Room ? u.Room(*p) : mrCancel;
+        if (auto* p = qobject_cast<TSetStatusForm*>(&d)) {
+            p->show(); // the status picker chooses its preselection when shown
+            const int r = u.Status ? u.Status(*p) : mrCancel;
+            p->hide();
+            return r;
+        }
+        if (auto* p = qobject_cast<TSelectEditForm*>(&d))
+            return u.Code ? u.Code(*p) : mrCancel;
+        if (auto* p = qobject_cast<TSelectEmployeeForm*>(&d)) {
+            p->show();
+            const int r = u.Employee ? u.Employee(*p) : mrCancel;
+            p->hide();
+            return r;
+        }
+        if (auto* p = qobject_cast<TEditRoomAwakeForm*>(&d)) {
+            p->show();
+            const int r = u.Editor ? u.Editor(*p) : mrCancel;
+            p->hide();
+            return r;
+        }
+        if (auto* calendar = d.findChild<QCalendarWidget*>())
+            return u.Date ? u.Date(d, *calendar) : mrCancel;
+        return u.Other ? u.Other(d) : mrCancel;
+    };
+}
+
+// Scripts: pick a room (or a region: no room) / a code value / a status / an employee / a day.
+inline std::function<int(TSelectRegionRoomForm&)> PickPlace(const QString& region, const QString& room)
+{
+    return [region, room](TSelectRegionRoomForm& p) {
+        p.ChosenRegionRecordID = region;
+        p.ChosenRoomRecordID = room;
+        p.ChosenKind = room.isEmpty() ? 0 : 1;
+        return mrOk;
+    };
+}
+inline std::function<int(TSelectEditForm&)> PickCode(const QString& value)
+{
+    return [value](TSelectEditForm& p) {
+        return p.Query->Locate(p.ColumnName(), value) ? mrOk : mrCancel;
+    };
+}
+inline std::function<int(TSetStatusForm&)> PickStatus(const QString& status, QString* preselected = nullptr)
+{
+    return [status, preselected](TSetStatusForm& p) {
+        if (preselected)
+            *preselected = p.QZComboBox1->currentText();
+        p.QZComboBox1->setCurrentIndex(p.QZComboBox1->findText(status));
+        return mrOk;
+    };
+}
+inline std::function<int(TSelectEmployeeForm&)> PickEmployee(const QString& name)
+{
+    return [name](TSelectEmployeeForm& p) {
+        return p.Query_Select->Locate(QStringLiteral("EMPLOYEE_NAME"), name) ? mrOk : mrCancel;
+    };
+}
+inline std::function<int(QDialog&, QCalendarWidget&)> PickDay(const QDate& day)
+{
+    return [day](QDialog&, QCalendarWidget& c) {
+        c.setSelectedDate(day);
+        return 1;
+    };
 }
 
 } // namespace AwakeFixture
