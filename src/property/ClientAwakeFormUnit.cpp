@@ -46,14 +46,20 @@ TClientAwakeForm::TClientAwakeForm(QWidget* owner)
     // The location of each reminder, resolved in memory from the rooms and
     // projects read once.
     QyRoom->SetSQL(QStringLiteral("SELECT HOUSE_ADD,ROOM_ID,ROOM_RECORD_ID FROM QZ_ROOM_TABLE"));
-    QyRoom->AddCalculatedField(QStringLiteral("ROOM_ADD"), TFieldType::String, 120);
+    m_roomAddress = &QyRoom->AddCalculatedField(QStringLiteral("ROOM_ADD"), TFieldType::String, 120);
     QyRoom->OnCalcFields = [this](TQZDataSet& d) { QyRoomCalcFields(d); };
+    // The calculation runs for every row shown: its fields are found once per reading.
+    QyRoom->AfterOpen = [this](TQZDataSet& d) {
+        m_roomHouse = d.FindField(QStringLiteral("HOUSE_ADD"));
+        m_roomNumber = d.FindField(QStringLiteral("ROOM_ID"));
+    };
     QyRegion->SetSQL(QStringLiteral(" SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = 'G001'"));
-    Query->AddLookupField(QStringLiteral("HOUSE_ADD"), QStringLiteral("ROOM_RECORD_ID"), QyRoom,
-                          QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("ROOM_ADD"));
-    Query->AddLookupField(QStringLiteral("ROOM_ADD"), QStringLiteral("ROOT_REGION_RECORD_ID"), QyRegion,
-                          QStringLiteral("REGION_RECORD_ID"), QStringLiteral("REGION_NAME"));
-    Query->AddCalculatedField(QStringLiteral("NEW_ROOM_ADD"), TFieldType::String, 120).SetDisplayWidth(60);
+    m_houseAdd = &Query->AddLookupField(QStringLiteral("HOUSE_ADD"), QStringLiteral("ROOM_RECORD_ID"), QyRoom,
+                                        QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("ROOM_ADD"));
+    m_projectName = &Query->AddLookupField(QStringLiteral("ROOM_ADD"), QStringLiteral("ROOT_REGION_RECORD_ID"), QyRegion,
+                                           QStringLiteral("REGION_RECORD_ID"), QStringLiteral("REGION_NAME"));
+    m_location = &Query->AddCalculatedField(QStringLiteral("NEW_ROOM_ADD"), TFieldType::String, 120);
+    m_location->SetDisplayWidth(60);
     Query->OnCalcFields = [this](TQZDataSet& d) { QueryCalcFields(d); };
     SetupAwakeQuery(*Query, *UpdateSQL1, Definitions);
     SetupRoomLayoutQuery(*QyFieldName, *UPFieldName);
@@ -270,17 +276,16 @@ void TClientAwakeForm::LoadAwakeRange(int index)
     Query->OpenData();
 }
 
-void TClientAwakeForm::QyRoomCalcFields(TQZDataSet& d)
+void TClientAwakeForm::QyRoomCalcFields(TQZDataSet&)
 {
-    d.FieldByName(QStringLiteral("ROOM_ADD"))
-        .SetAsString(d.FieldByName(QStringLiteral("HOUSE_ADD")).AsString() + d.FieldByName(QStringLiteral("ROOM_ID")).AsString());
+    if (m_roomHouse && m_roomNumber)
+        m_roomAddress->SetAsString(m_roomHouse->AsString() + m_roomNumber->AsString());
 }
 
-void TClientAwakeForm::QueryCalcFields(TQZDataSet& d)
+void TClientAwakeForm::QueryCalcFields(TQZDataSet&)
 {
-    const QString room = d.FieldByName(QStringLiteral("HOUSE_ADD")).AsString();
-    d.FieldByName(QStringLiteral("NEW_ROOM_ADD"))
-        .SetAsString(room.isEmpty() ? d.FieldByName(QStringLiteral("ROOM_ADD")).AsString() : room);
+    const QString room = m_houseAdd->AsString();
+    m_location->SetAsString(room.isEmpty() ? m_projectName->AsString() : room);
 }
 
 void TClientAwakeForm::DBGrid1ApplyCellAttr(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)

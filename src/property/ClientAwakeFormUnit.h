@@ -116,6 +116,13 @@ private:
     // The project filter applies to this user.
     bool ProjectFilterApplies() const;
 
+    // The location's fields: of the list, and of the rooms read.
+    TQZField* m_houseAdd = nullptr;
+    TQZField* m_projectName = nullptr;
+    TQZField* m_location = nullptr;
+    TQZField* m_roomAddress = nullptr;
+    TQZField* m_roomHouse = nullptr;
+    TQZField* m_roomNumber = nullptr;
     std::unique_ptr<TSelectEmployeeForm> m_employeePicker;
     std::unique_ptr<TSelectRegionRoomForm> m_roomPicker;
     std::unique_ptr<TSelectRegionNameRootForm> m_projectPicker;
