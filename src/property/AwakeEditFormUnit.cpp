@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr TColor kTitleFace = 0xFFC246;
-constexpr int kTitleWidth = 660;
 constexpr int kClientWidth = 676;
 constexpr int kClientHeight = 206;
 } // namespace
@@ -24,27 +22,10 @@ TAwakeEditForm::TAwakeEditForm(bool withLocation, QWidget* owner) : TQZBasePopEd
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
 
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(32);
-    QZPanel1 = new TQZPanel(Panel4);
-    QZPanel1->setObjectName(QStringLiteral("QZPanel1"));
-    QZPanel1->SetFaceColor(kTitleFace);
-    QZPanel1->SetBorderLine(blNone);
-    auto* titleRow = new QHBoxLayout(Panel4);
-    titleRow->setContentsMargins(2, 2, 2, 2);
-    titleRow->addWidget(QZPanel1);
-    QZ3DLabel1 = new TQZ3DLabel(QZPanel1);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAutoSize(false);
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->SetTransparent(true);
-    QZ3DLabel1->SetDrawType(dtLightRaised);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    QZ3DLabel1->setFont(font);
-    QZ3DLabel1->setGeometry((kClientWidth - 4 - kTitleWidth) / 2, 4, kTitleWidth, 22);
+    const TAwakeTitleBar bar = BuildAwakeTitleBar(this, kClientWidth);
+    Panel4 = bar.Panel4;
+    QZPanel1 = bar.QZPanel1;
+    QZ3DLabel1 = bar.QZ3DLabel1;
     BodyLayout()->addWidget(Panel4);
 
     Panel1 = new TAwakeFieldPanel(DS, withLocation, this);
@@ -113,11 +94,7 @@ void TAwakeEditForm::PrepareShow()
     Panel1->EmployeePicker = EmployeePicker;
 }
 
-void TAwakeEditForm::SetTitle(const QString& title)
-{
-    QZ3DLabel1->SetCaption(title);
-    QZ3DLabel1->setFixedWidth(kTitleWidth);
-}
+void TAwakeEditForm::SetTitle(const QString& title) { SetAwakeTitle(QZ3DLabel1, title); }
 
 void TAwakeEditForm::RefreshAwakeStatusBar()
 {

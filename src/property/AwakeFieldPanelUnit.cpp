@@ -11,6 +11,8 @@
 #include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
 
+#include <QHBoxLayout>
+
 namespace {
 
 // The places the fields are designed with: two columns, rows 20 pixels apart.
@@ -54,7 +56,43 @@ void SetBlue(QWidget* w)
     w->setPalette(p);
 }
 
+constexpr TColor kTitleFace = 0xFFC246;
+constexpr int kTitleWidth = 660;
+
 } // namespace
+
+TAwakeTitleBar BuildAwakeTitleBar(QWidget* parent, int windowWidth)
+{
+    TAwakeTitleBar bar;
+    bar.Panel4 = new QFrame(parent);
+    bar.Panel4->setObjectName(QStringLiteral("Panel4"));
+    bar.Panel4->setFixedHeight(32);
+    bar.QZPanel1 = new TQZPanel(bar.Panel4);
+    bar.QZPanel1->setObjectName(QStringLiteral("QZPanel1"));
+    bar.QZPanel1->SetFaceColor(kTitleFace);
+    bar.QZPanel1->SetBorderLine(blNone);
+    auto* row = new QHBoxLayout(bar.Panel4);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(bar.QZPanel1);
+    bar.QZ3DLabel1 = new TQZ3DLabel(bar.QZPanel1);
+    bar.QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
+    bar.QZ3DLabel1->SetAutoSize(false);
+    bar.QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
+    bar.QZ3DLabel1->SetTransparent(true);
+    bar.QZ3DLabel1->SetDrawType(dtLightRaised);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    bar.QZ3DLabel1->setFont(font);
+    bar.QZ3DLabel1->setGeometry((windowWidth - 4 - kTitleWidth) / 2, 4, kTitleWidth, 22);
+    return bar;
+}
+
+void SetAwakeTitle(TQZ3DLabel* label, const QString& title)
+{
+    label->SetCaption(title);
+    label->setFixedWidth(kTitleWidth);
+}
 
 TAwakeFieldPanel::TAwakeFieldPanel(TQZDataSource* source, bool withLocation, QWidget* parent)
     : QFrame(parent), m_source(source)

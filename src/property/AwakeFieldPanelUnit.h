@@ -12,8 +12,10 @@
 //   房产位置 [QZDBComboEdit2 ]        备注     [QZDBEdit18               ]
 //
 // Without the location the note takes the third row from the left column.
+#include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZEditUnit.h"
+#include "QZPanelUnit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +24,18 @@
 class TQZDataSet;
 class TQZDataSource;
 class TSelectEmployeeForm;
+
+// The title bar of the reminder windows (Panel4, 32 high): the face QZPanel1
+// in $FFC246 without border lines and on it the raised title QZ3DLabel1,
+// bold 14-pixel 宋体, centred, 660 wide.
+struct TAwakeTitleBar {
+    QFrame* Panel4 = nullptr;
+    TQZPanel* QZPanel1 = nullptr;
+    TQZ3DLabel* QZ3DLabel1 = nullptr;
+};
+TAwakeTitleBar BuildAwakeTitleBar(QWidget* parent, int windowWidth);
+// The title, 660 wide again whenever it changes.
+void SetAwakeTitle(TQZ3DLabel* label, const QString& title);
 
 class TAwakeFieldPanel : public QFrame {
     Q_OBJECT

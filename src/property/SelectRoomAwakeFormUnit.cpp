@@ -13,7 +13,6 @@
 
 namespace {
 constexpr quint32 kTitleFace = 0xFFC246;
-constexpr int kTitleWidth = 660;
 } // namespace
 
 TSelectRoomAwakeForm::TSelectRoomAwakeForm(QWidget* owner) : TQZAppPopForm(owner)
@@ -22,26 +21,10 @@ TSelectRoomAwakeForm::TSelectRoomAwakeForm(QWidget* owner) : TQZAppPopForm(owner
     setWindowTitle(QStringLiteral("房产事务提醒信息窗口"));
     layout()->setContentsMargins(2, 2, 2, 2);
 
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(32);
-    QZPanel1 = new TQZPanel(Panel4);
-    QZPanel1->setObjectName(QStringLiteral("QZPanel1"));
-    QZPanel1->SetFaceColor(kTitleFace);
-    QZPanel1->SetBorderLine(blNone);
-    auto* titleRow = new QHBoxLayout(Panel4);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(QZPanel1);
-    QZ3DLabel1 = new TQZ3DLabel(QZPanel1);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAutoSize(false);
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->SetTransparent(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    QZ3DLabel1->setFont(font);
-    QZ3DLabel1->setGeometry(6, 5, kTitleWidth, 22);
+    const TAwakeTitleBar bar = BuildAwakeTitleBar(this, 680);
+    Panel4 = bar.Panel4;
+    QZPanel1 = bar.QZPanel1;
+    QZ3DLabel1 = bar.QZ3DLabel1;
     BodyLayout()->insertWidget(0, Panel4);
 
     Panel3 = new TAwakeFieldPanel(DS, false, this);
@@ -129,8 +112,7 @@ void TSelectRoomAwakeForm::FormShow()
     QString title = HouseAdd + RoomID;
     if (!ClientName.isEmpty())
         title += QStringLiteral("  ") + ClientName;
-    QZ3DLabel1->SetCaption(title);
-    QZ3DLabel1->setFixedWidth(kTitleWidth);
+    SetAwakeTitle(QZ3DLabel1, title);
 
     Query->CloseData();
     if (forRegion) {

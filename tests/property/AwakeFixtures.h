@@ -2,11 +2,14 @@
 // The small estate the reminder tests work on: two projects, a building with
 // a floor, three rooms, and a day to work on (Tuesday 2024-03-05, on the
 // workstation's clock and as the work date), with reminders added per test.
+#include "AwakeRecordUnit.h"
 #include "EditRoomAwakeFormUnit.h"
+#include "QZBaseFormUnit.h"
 #include "QZClock.h"
 #include "QZModalRunner.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZUpdateSQL.h"
 #include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectRegionRoomFormUnit.h"
@@ -101,6 +104,29 @@ inline void Add(const TAwake& a)
          {a.Id, a.Room, a.Region, a.Project, a.Date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), a.Name, a.Status,
           a.Creator});
 }
+
+// A reminder list as the property browser keeps it.
+struct TBrowserList {
+    TQZQuery Query;
+    TQZUpdateSQL Writer;
+    TAwakeDefinitions Definitions;
+    explicit TBrowserList(const QString& where = {})
+    {
+        SetupAwakeQuery(Query, Writer, Definitions);
+        StampSessionValues(&Query, true);
+        Query.SetSQL(QStringLiteral("SELECT * FROM QZ_ROOM_AWAKE_TABLE ") + where
+                     + QStringLiteral(" ORDER BY AWAKE_DATE, AWAKE_ID"));
+        Query.OpenData();
+    }
+    QString Field(const char* name) { return Query.FieldByName(QString::fromLatin1(name)).AsString(); }
+    // What the user types into a new reminder.
+    void Fill()
+    {
+        Query.FieldByName(QStringLiteral("AWAKE_DATE")).SetAsString(QStringLiteral("2024-03-08"));
+        Query.FieldByName(QStringLiteral("AWAKE_NAME")).SetAsString(QStringLiteral("签约"));
+        Query.FieldByName(QStringLiteral("AWAKE_EMPLOYEE_NAME")).SetAsString(QStringLiteral("李四"));
+    }
+};
 
 // The user in front of the program's dialogs: a script for each kind; a
 // dialog without one is cancelled. `Seen` lists the dialogs in the order run.

@@ -29,29 +29,6 @@ const QString kModifyRefused = QStringLiteral("您没有管理权限，不能修
 const QString kDeleteRefused = QStringLiteral("您没有管理权限，不能删除其他用户录入的事务提醒资料");
 const QString kVoidedElsewhere = QStringLiteral("该记录的状态已经被其他用户审核成 作废提醒，请重新打开窗口刷新数据后再审核");
 
-// A reminder list as the property browser keeps it.
-struct TBrowserList {
-    TQZQuery Query;
-    TQZUpdateSQL Writer;
-    TAwakeDefinitions Definitions;
-    explicit TBrowserList(const QString& where = {})
-    {
-        SetupAwakeQuery(Query, Writer, Definitions);
-        StampSessionValues(&Query, true);
-        Query.SetSQL(QStringLiteral("SELECT * FROM QZ_ROOM_AWAKE_TABLE ") + where
-                     + QStringLiteral(" ORDER BY AWAKE_DATE, AWAKE_ID"));
-        Query.OpenData();
-    }
-    QString Field(const char* name) { return Query.FieldByName(QString::fromLatin1(name)).AsString(); }
-    // What the user types into a new reminder.
-    void Fill()
-    {
-        Query.FieldByName(QStringLiteral("AWAKE_DATE")).SetAsString(QStringLiteral("2024-03-08"));
-        Query.FieldByName(QStringLiteral("AWAKE_NAME")).SetAsString(QStringLiteral("签约"));
-        Query.FieldByName(QStringLiteral("AWAKE_EMPLOYEE_NAME")).SetAsString(QStringLiteral("李四"));
-    }
-};
-
 QString StoredOf(const QString& id, const char* column)
 {
     return Stored(QStringLiteral("SELECT %1 FROM QZ_ROOM_AWAKE_TABLE WHERE AWAKE_ID = ?").arg(QLatin1String(column)),

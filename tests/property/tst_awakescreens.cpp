@@ -57,19 +57,6 @@ QStringList GridTitles(TQZNDBGrid* grid)
     return titles;
 }
 
-// A reminder list as the property browser keeps it.
-struct TBrowserList {
-    TQZQuery Query;
-    TQZUpdateSQL Writer;
-    TAwakeDefinitions Definitions;
-    TBrowserList()
-    {
-        SetupAwakeQuery(Query, Writer, Definitions);
-        Query.SetSQL(QStringLiteral("SELECT * FROM QZ_ROOM_AWAKE_TABLE ORDER BY AWAKE_DATE, AWAKE_ID"));
-        Query.OpenData();
-    }
-};
-
 } // namespace
 
 class TestAwakeScreens : public QObject {
