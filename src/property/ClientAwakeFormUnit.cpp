@@ -7,6 +7,7 @@
 #include "QZErrorUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
+#include "QZFormRegistry.h"
 #include "QZIdTableUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -63,6 +64,8 @@ TClientAwakeForm::TClientAwakeForm(QWidget* owner)
     Query->OnCalcFields = [this](TQZDataSet& d) { QueryCalcFields(d); };
     SetupAwakeQuery(*Query, *UpdateSQL1, Definitions);
     SetupRoomLayoutQuery(*QyFieldName, *UPFieldName);
+    // The report templates reach the list as "M,ClientAwakeForm.Query".
+    RegisterNamedDataSet(QStringLiteral("ClientAwakeForm.Query"), Query);
 
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));

@@ -5,6 +5,7 @@
 #include "QZDataSourceUnit.h"
 #include "QZErrorUnit.h"
 #include "QZFormInputRecords.h"
+#include "QZFormRegistry.h"
 #include "QZNDBGridUnit.h"
 #include "QZSessionUnit.h"
 #include "SelectPickersUnit.h"
@@ -50,6 +51,8 @@ TSelectRoomAwakeForm::TSelectRoomAwakeForm(QWidget* owner) : TQZAppPopForm(owner
     };
     Query->DBNGride = DBGrid;
     Query->ActiveControl = QStringLiteral("QZDBComboEdit14");
+    // The report templates reach the list as "M,SelectRoomAwakeForm.Query".
+    RegisterNamedDataSet(QStringLiteral("SelectRoomAwakeForm.Query"), Query);
 
     // 审核 after 取消, bound to the data source's verify slot; no find.
     button_Ok->setText(QStringLiteral("审核[F3]"));

@@ -584,7 +584,7 @@ void TMainForm::FormShow()
                 w->setProperty("ConditionParams", QVariantList{QStringLiteral("有效提醒")});
                 w->setProperty("RangeIndex", range);
                 w->setProperty("StartupPrompt", true);
-            });
+            }, QStringLiteral("事务提醒资料管理"));
         }
     }
 }
@@ -709,7 +709,7 @@ void TMainForm::HostChild(QWidget* child)
     m_mdi->setActiveSubWindow(sub);
 }
 
-QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidget*)>& prepare)
+QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidget*)>& prepare, const QString& listed)
 {
     if (m_qzMain->ActivateOpenForm(c.FormName)) {
         // shown again through its rights component
@@ -733,7 +733,7 @@ QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidge
     ShowChildForm(window, SessionChildShowMode);
     const QString caption = c.Caption;
     m_qzMain->RegisterOpenForm(c.FormName, ChildWindowId(window), [this, caption] { QZGuard([&] { Run(caption); }, this); },
-                               c.Caption);
+                               listed.isEmpty() ? c.Caption : listed);
     return window;
 }
 

@@ -156,6 +156,7 @@ private slots:
             QCOMPARE(opened, 1);
             QCOMPARE(w.QZ3DLabel1->Caption(), QStringLiteral("查找条件：状态 等于 有效提醒"));
             QCOMPARE(w.FindCondition.Sql, QStringLiteral("STATUS = ?"));
+            QCOMPARE(main.QZMain()->OpenForms().first().MenuItem->text(), QStringLiteral("事务提醒资料管理"));
             QCOMPARE(Ids(*w.Query), (QStringList{"2024000001", "2024000002", "2024000004"}));
             // a search for all data replaces the start-up condition
             user.Other = [](QDialog& d) {
@@ -393,6 +394,7 @@ private slots:
         QCOMPARE(r.TemplateTable, QStringLiteral("SYS_PRINT_ROOM_AWAKE_TABLE"));
         QCOMPARE(r.KindCaption, QStringLiteral("设置房产事务提醒资料报表(单表报表模版)"));
         QCOMPARE(r.MasterDataSetRef, QStringLiteral("M,ClientAwakeForm.Query"));
+        QCOMPARE(FindNamedDataSet(QStringLiteral("ClientAwakeForm.Query")), w->Query); // where the template finds it
         QVERIFY(r.ExcelEnabled);
         QCOMPARE(r.ExcelDataSet.data(), w->Query);
         QCOMPARE(r.ExcelReportName, QStringLiteral("房产事务提醒资料"));
