@@ -174,7 +174,6 @@ void TClientAwakeForm::FormCreate()
     Query->SetFieldsData(FieldsData);
     Query->FieldOrder = AwakeFieldOrder(FieldsData);
     DBGrid1->SetFieldsData(FieldsData);
-    Definitions.Install(*Query);
     ComposeName = kAwakeRightsGroup;
     ProgramName = kAwakeRightsProgram;
     TreeView1->HookEvents();
