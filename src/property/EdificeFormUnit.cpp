@@ -1,5 +1,7 @@
 #include "EdificeFormUnit.h"
 
+#include "AwakeRecordUnit.h"
+
 #include "QZ3DLabelUnit.h"
 #include "QZClock.h"
 #include "QZDataSourceUnit.h"
@@ -124,19 +126,6 @@ TInsertDataArray RoomInsertData()
     TInsertData id = Insert("ROOM_RECORD_ID", "T", 12);
     id.Prefix = QStringLiteral("O");
     return {id, Insert("CREATE_NAME", "A", 0, SessionUserName), Insert("CREATE_DATE", "A", 0, SessionWorkDate)};
-}
-
-// The set-up every reminder data set takes: the year's running number, the
-// creator's stamps, "有效提醒", and the number unique. (It is the reminder
-// record's own; one call, so that one routine can stand in its place.)
-void SetupAwakeDefinitions(TQZQuery& query, TInsertDataArray& inserts, TCheckDataArray& checks)
-{
-    inserts = {Insert("AWAKE_ID", "Y", 10), Insert("CREATE_NAME", "A", 0, SessionUserName),
-               Insert("CREATE_DATE", "A", 0, SessionWorkDate), Insert("STATUS", "A", 0, kReminderValid)};
-    checks = {UniqueCheck({QStringLiteral("AWAKE_ID")}, "SELECT AWAKE_ID FROM QZ_ROOM_AWAKE_TABLE WHERE ", "提醒编号重复",
-                          "AWAKE_ID")};
-    query.SetInsertData(inserts);
-    query.SetCheckData(checks);
 }
 
 QStringList TableColumns(const QString& table)
@@ -592,11 +581,8 @@ void TEdificeForm::BuildQueries()
     QyStatusColor->AfterOpen = [this](TQZDataSet&) { RefreshStatusColors(); };
     QyRoomModel->SetSQL(QStringLiteral("SELECT MODEL_RECORD_ID,ROOM_MODEL FROM QZ_ROOM_MODEL_TABLE"));
 
-    QyAwake->StoreTableName(kReminderTable);
-    QyAwake->SetCachedUpdates(true);
-    QyAwake->SetUpdateObject(UpAwake);
+    SetupAwakeQuery(*QyAwake, *UpAwake, AwakeDefinitions);
     QyAwake->DBNGride = DBGrid3;
-    UpAwake->SetRowStatements(kReminderTable, TableColumns(kReminderTable), {QStringLiteral("AWAKE_ID")});
     QyAwake->AfterInsert = [this](TQZDataSet& d) { QyAwakeAfterInsert(d); };
     QyAwake->QZDS = DSAwake;
     DSAwake->SetDataSet(QyAwake);
@@ -675,7 +661,7 @@ void TEdificeForm::BuildDefinitions()
     Query->SetCheckData(RoomChecks);
     QyInto->SetCheckData(IntoChecks);
     QyEdifice->SetCheckData(EdificeChecks);
-    SetupAwakeDefinitions(*QyAwake, AwakeInserts, AwakeChecks);
+    AwakeDefinitions.Install(*QyAwake);
 }
 
 void TEdificeForm::PlaceProjectButtons()
@@ -771,9 +757,10 @@ void TEdificeForm::FormShow()
     Query->SetInsertData(RoomInserts);
     QyInto->SetInsertData(IntoInserts);
     QyEdifice->SetInsertData(EdificeInserts);
-    SetupAwakeDefinitions(*QyAwake, AwakeInserts, AwakeChecks);
-    for (TQZQuery* q : {Query, QyEdifice, QyAwake})
+    for (TQZQuery* q : {Query, QyEdifice})
         q->SetEditData(EditStamps);
+    AwakeDefinitions.Stamp();
+    AwakeDefinitions.Install(*QyAwake);
     // 18.
     ScanRoomStatuses();
     // 19.
@@ -1389,14 +1376,7 @@ void TEdificeForm::QyAwakeAfterInsert(TQZDataSet& DataSet)
 
 void TEdificeForm::DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    const TQZField* status = QyAwake->FindField(QStringLiteral("STATUS"));
-    const TQZField* date = QyAwake->FindField(QStringLiteral("AWAKE_DATE"));
-    if (!status || QyAwake->RowText(row, status->Index()) != kReminderValid)
-        return;
-    const QDate due = date ? QDate::fromString(QyAwake->RowText(row, date->Index()).left(10), QStringLiteral("yyyy-MM-dd"))
-                           : QDate();
-    const TColor color = due.isValid() && LocalNow().date() > due ? kReminderOverdueColor : kReminderValidColor;
-    PaintRowColor(canvas, ColorOf(color), ColorOf(clBlack), state);
+    AwakeCellColors(*QyAwake, row, canvas, state.testFlag(TGridDrawFlag::gdSelected), LocalNow().date());
 }
 
 void TEdificeForm::DBGrid3DblClick()

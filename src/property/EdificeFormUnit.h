@@ -21,6 +21,7 @@
 // as bound values ("?"); a region id enters the sub-tree condition through
 // QuotedStr only. The room list's statement is kept with its values in
 // RegionWhere and RoomFind, the reminder list's in RegionWhere and AwakeFind.
+#include "AwakeRecordUnit.h"
 #include "QZBaseFormUnit.h"
 #include "QZColorUnit.h"
 #include "QZFindDialogUnit.h"
@@ -161,8 +162,10 @@ public:
     TRoomListColumns RoomColumns;
     TFieldsDataArray EdificeFields;
     TFieldsDataArray AwakeFields;
-    TCheckDataArray RoomChecks, IntoChecks, AwakeChecks, EdificeChecks;
-    TInsertDataArray RoomInserts, IntoInserts, EdificeInserts, AwakeInserts;
+    TCheckDataArray RoomChecks, IntoChecks, EdificeChecks;
+    TInsertDataArray RoomInserts, IntoInserts, EdificeInserts;
+    // The reminder list's insert values, stamps and checks.
+    TAwakeDefinitions AwakeDefinitions;
     TEditDataArray EditStamps;  // EDIT_NAME, EDIT_DATE of QyEdifice, Query and QyAwake
 
     // --- window state -------------------------------------------------------------------------------
