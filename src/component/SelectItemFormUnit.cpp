@@ -42,6 +42,9 @@ void TQZRadioGroup::PlaceButtons()
         grid->removeWidget(m_buttons.button(i));
         grid->addWidget(m_buttons.button(i), i % rows, i / rows);
     }
+    // The columns share the width alike.
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnStretch(c, c < m_columns ? 1 : 0);
 }
 
 QStringList TQZRadioGroup::Items() const

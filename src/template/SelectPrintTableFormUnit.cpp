@@ -38,7 +38,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(QWidget* owner) : TQZForm(owner)
 
     RadioGroup = new TQZRadioGroup(this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
-    RadioGroup->SetColumns(2);
+    RadioGroup->layout()->setAlignment(Qt::AlignTop);
     RadioGroup->setGeometry(8, 4, 377, 172);
     CheckBox1 = new QCheckBox(QStringLiteral("不满整页按整页打印"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -124,7 +124,10 @@ void TSelectPrintTableForm::FormShow()
 
 void TSelectPrintTableForm::FillList()
 {
-    RadioGroup->SetItems(m_store ? m_store->Titles() : QStringList());
+    // A full slot's ten titles stand in two columns of five.
+    const QStringList titles = m_store ? m_store->Titles() : QStringList();
+    RadioGroup->SetColumns(titles.size() > kMaxSlotTemplates / 2 ? 2 : 1);
+    RadioGroup->SetItems(titles);
     if (RadioGroup->Count() > 0)
         RadioGroup->SetItemIndex(0);
 }
