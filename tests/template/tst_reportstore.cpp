@@ -73,6 +73,23 @@ void CreateFixture(TQZTestDb& db, const QStringList& fields, int rows)
     q.exec(QStringLiteral("COMMIT"));
 }
 
+// A default filled from the fixture's rows, which names nobody registered read.
+struct TFixtureRun {
+    TQZDataSet List;
+    TReportRunTime Report;
+    bool Loaded = false;
+    explicit TFixtureRun(QByteArray body)
+    {
+        List.SetSQL(QStringLiteral("SELECT * FROM FIXTURE ORDER BY NO"));
+        List.Open();
+        QBuffer buffer(&body);
+        buffer.open(QIODevice::ReadOnly);
+        Loaded = Report.LoadRunTimeTemplate(buffer, 0);
+        Report.DefaultDataSet = &List;
+        Report.SetVarValue(QStringLiteral("单位名称"), QStringLiteral("晴川置业"));
+    }
+};
+
 // The texts of every cell of every page, a line a string of its cells.
 QList<QStringList> FilledPages(TReportRunTime& rt)
 {
@@ -147,16 +164,9 @@ private slots:
         const QStringList fields = ReferencedFields(body);
         QVERIFY(!fields.isEmpty());
         CreateFixture(*m_db, fields, 3);
-        TQZDataSet list;
-        list.SetSQL(QStringLiteral("SELECT * FROM FIXTURE ORDER BY NO"));
-        list.Open();
-        TReportRunTime rt;
-        QByteArray copy = body;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QVERIFY(rt.LoadRunTimeTemplate(buffer, 0));
-        rt.DefaultDataSet = &list;
-        rt.SetVarValue(QStringLiteral("单位名称"), SessionCompanyName);
+        TFixtureRun run(body);
+        QVERIFY(run.Loaded);
+        TReportRunTime& rt = run.Report;
         TScopedMessageRecorder messages;
         const QList<QStringList> pages = FilledPages(rt);
         QVERIFY2(messages.Recorder.Shown.isEmpty(), qPrintable(messages.Recorder.LastText()));
@@ -214,15 +224,9 @@ private slots:
     {
         const QByteArray body = DefaultTemplateBody(QStringLiteral("200700000006"));
         CreateFixture(*m_db, ReferencedFields(body), 200);
-        TQZDataSet list;
-        list.SetSQL(QStringLiteral("SELECT * FROM FIXTURE ORDER BY NO"));
-        list.Open();
-        TReportRunTime rt;
-        QByteArray copy = body;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QVERIFY(rt.LoadRunTimeTemplate(buffer, 0));
-        rt.DefaultDataSet = &list;
+        TFixtureRun run(body);
+        QVERIFY(run.Loaded);
+        TReportRunTime& rt = run.Report;
         const QList<QStringList> pages = FilledPages(rt);
         QVERIFY(pages.size() > 3);
         int rows = 0;
@@ -272,16 +276,9 @@ private slots:
         QFETCH(QString, printId);
         const QByteArray body = DefaultTemplateBody(printId);
         CreateFixture(*m_db, ReferencedFields(body), 3);
-        TQZDataSet list;
-        list.SetSQL(QStringLiteral("SELECT * FROM FIXTURE ORDER BY NO"));
-        list.Open();
-        TReportRunTime rt;
-        QByteArray copy = body;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QVERIFY(rt.LoadRunTimeTemplate(buffer, 0));
-        rt.DefaultDataSet = &list;
-        rt.SetVarValue(QStringLiteral("单位名称"), QStringLiteral("晴川置业"));
+        TFixtureRun run(body);
+        QVERIFY(run.Loaded);
+        TReportRunTime& rt = run.Report;
         FilledPages(rt);
         QVERIFY(rt.LoadPage(1));
         // Lines whose texts the page writer puts in (sums, page numbers) keep
