@@ -197,6 +197,19 @@ bool TSelectPrintTableForm::LoadSelectedTemplate()
 
 void TSelectPrintTableForm::RunReport(bool preview)
 {
+    const TSelectTexts texts =
+        preview ? TSelectTexts{QStringLiteral("没有报表模版记录,不能预览报表"), QStringLiteral("请选择要预览的报表模版"),
+                               QStringLiteral("没有找到报表模版,不能预览报表")}
+                : TSelectTexts{QStringLiteral("没有报表模版记录,不能打印报表"), QStringLiteral("请选择要打印的报表模版"),
+                               QStringLiteral("没有找到报表模版,不能打印报表")};
+    if (!SelectTemplate(texts))
+        return;
+    if (!PrinterInstalled()) {
+        ShowMsg(ReportMsg::NoPrinter);
+        return;
+    }
+    if (!LoadSelectedTemplate())
+        return;
     ReportRunTime->SetVarValue(QStringLiteral("单位名称"), SessionCompanyName);
     ReportRunTime->DefaultDataSet = m_input.DefaultDataSet;
     ReportRunTime->AddSpace = CheckBox1->isChecked();
@@ -213,31 +226,9 @@ void TSelectPrintTableForm::RunReport(bool preview)
         ReportRunTime->Print(true);
 }
 
-void TSelectPrintTableForm::Button_PrintClick()
-{
-    if (!SelectTemplate({QStringLiteral("没有报表模版记录,不能打印报表"), QStringLiteral("请选择要打印的报表模版"),
-                         QStringLiteral("没有找到报表模版,不能打印报表")}))
-        return;
-    if (!PrinterInstalled()) {
-        ShowMsg(ReportMsg::NoPrinter);
-        return;
-    }
-    if (LoadSelectedTemplate())
-        RunReport(false);
-}
+void TSelectPrintTableForm::Button_PrintClick() { RunReport(false); }
 
-void TSelectPrintTableForm::Button_PreClick()
-{
-    if (!SelectTemplate({QStringLiteral("没有报表模版记录,不能预览报表"), QStringLiteral("请选择要预览的报表模版"),
-                         QStringLiteral("没有找到报表模版,不能预览报表")}))
-        return;
-    if (!PrinterInstalled()) {
-        ShowMsg(ReportMsg::NoPrinter);
-        return;
-    }
-    if (LoadSelectedTemplate())
-        RunReport(true);
-}
+void TSelectPrintTableForm::Button_PreClick() { RunReport(true); }
 
 TReportDesignInput TSelectPrintTableForm::DesignInput(const QString& kind) const
 {

@@ -75,6 +75,7 @@ private:
     // stands on the row of the chosen title.
     bool SelectTemplate(const TSelectTexts& texts);
     bool LoadSelectedTemplate();
+    // Print or preview: the selection, the printer, the template, the run.
     void RunReport(bool preview);
     TReportDesignInput DesignInput(const QString& kind) const;
     void RunDesigner(const TReportDesignInput& input);
