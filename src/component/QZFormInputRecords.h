@@ -32,7 +32,8 @@ struct TShowPictureInput {
 // The choose-and-print window: every list and record window prints, previews,
 // designs and exports its report templates through it. The caller fills the
 // request, runs the window modally and reads nothing back; its own list keeps
-// its position (the window remembers and restores the current row).
+// its position (the window remembers and restores the current row) and does
+// not follow its controls while the window is open.
 struct TSelectPrintTableInput {
     static inline const QString FormName = QStringLiteral("SelectPrintTableForm");
     static inline const QString FormCaption = QStringLiteral("打印报表选择窗口");

@@ -3,6 +3,7 @@
 #include "MarginkFormUnit.h"
 #include "QZFormRegistry.h"
 #include "ReportFormsUnit.h"
+#include "SelectPrintTableFormUnit.h"
 
 #include <QDialog>
 
@@ -19,4 +20,6 @@ public:
 void RegisterTemplateForms()
 {
     RegisterFormOpener(kMarginkFormName, [](QWidget* owner) { return new TMarginkFormOpener(owner); });
+    RegisterFormOpener(TSelectPrintTableInput::FormName,
+                       [](QWidget* owner) { return NewForm<TSelectPrintTableForm>(owner); });
 }
