@@ -43,8 +43,9 @@ QRadioButton* Radio(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-} // namespace
-
+// The select list of the status rows, up to FROM: per ROOM_STATUS_ID the
+// number of rooms and the exact sums of the areas (4 decimals) and amounts
+// (2 decimals), empty values counted as 0.
 QString StatusChartSelect(const TSqlDialect& dialect)
 {
     QStringList columns{QStringLiteral("B.ROOM_STATUS_ID"), QStringLiteral("COUNT(B.ROOM_RECORD_ID) AS SUM_ROOM")};
@@ -55,6 +56,8 @@ QString StatusChartSelect(const TSqlDialect& dialect)
                        + QString::fromLatin1(column);
     return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM QZ_ROOM_TABLE B");
 }
+
+} // namespace
 
 TSellRoomSumPictureForm::TSellRoomSumPictureForm(QWidget* owner)
     : TSalesReportForm(owner), QyStatusColor(new TQZQuery(this)), m_measure(QString::fromLatin1(kMeasures[0].Column))

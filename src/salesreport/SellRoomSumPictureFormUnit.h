@@ -11,12 +11,6 @@
 class QRadioButton;
 class TChartSeries;
 class TQZChart;
-class TSqlDialect;
-
-// The select list of the status rows, up to FROM: per ROOM_STATUS_ID the
-// number of rooms and the exact sums of the areas (4 decimals) and amounts
-// (2 decimals), empty values counted as 0.
-QString StatusChartSelect(const TSqlDialect& dialect);
 
 class TSellRoomSumPictureForm : public TSalesReportForm {
     Q_OBJECT

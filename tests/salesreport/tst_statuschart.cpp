@@ -150,23 +150,6 @@ TModalRunner FindStatus(const QString& status, TMoneyUser& user)
     };
 }
 
-TMoneyUser AllData()
-{
-    TMoneyUser user;
-    user.FindOk = true;
-    user.Find = {TMoneyFind{}};
-    return user;
-}
-
-int PdfPages(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression kPage(QStringLiteral("/Type\\s*/Page[^s]"));
-    return int(QString::fromLatin1(f.readAll()).count(kPage));
-}
-
 } // namespace
 
 class TestStatusChart : public QObject {
@@ -244,28 +227,30 @@ private slots:
     void measuresAndKindsWithoutAStatement_data()
     {
         QTest::addColumn<QString>("measure");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QStringList>("marks");
-        QTest::newRow("rooms") << "按房产数量显示" << "房产销售数量分析图" << QStringList{"2", "1", "1"}
+        QTest::newRow("rooms") << "按房产数量显示" << "SUM_ROOM" << "房产销售数量分析图" << QStringList{"2", "1", "1"}
                                << QStringList{"待售 50%", "预售 25%", "已售 25%"};
         QTest::newRow("inside area: empty areas count as 0")
-            << "按房产套内面积显示" << "房产销售套内面积分析图" << QStringList{"80.1234", "40", "40"}
+            << "按房产套内面积显示" << "INSIDE_AREA" << "房产销售套内面积分析图" << QStringList{"80.1234", "40", "40"}
             << QStringList{"待售 50.04%", "预售 24.98%", "已售 24.98%"};
-        QTest::newRow("build area") << "按房产建筑面积显示" << "房产销售建筑面积分析图"
+        QTest::newRow("build area") << "按房产建筑面积显示" << "BUILD_AREA" << "房产销售建筑面积分析图"
                                     << QStringList{"100", "50", "50"} << QStringList{"待售 50%", "预售 25%", "已售 25%"};
         QTest::newRow("sales amount: a tiny share shows 0")
-            << "按房产销售金额显示" << "房产销售销售金额分析图" << QStringList{"1000000.1", "300000.05", "0.15"}
+            << "按房产销售金额显示" << "REAL_ROOM_SUM_MONEY" << "房产销售销售金额分析图" << QStringList{"1000000.1", "300000.05", "0.15"}
             << QStringList{"待售 76.92%", "预售 23.08%", "已售 0%"};
     }
     void measuresAndKindsWithoutAStatement()
     {
         QFETCH(QString, measure);
+        QFETCH(QString, column);
         QFETCH(QString, title);
         QFETCH(QStringList, values);
         QFETCH(QStringList, marks);
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TStatusChart w(user);
         w.Select(QStringLiteral("001001"));
         QCOMPARE(w.Query()->RecordCount(), 3);
@@ -276,6 +261,7 @@ private slots:
         QVERIFY(button);
         button->click();
         QVERIFY(button->isChecked());
+        QCOMPARE(f.MeasureColumn(), column);
         QCOMPARE(f.DBChartSum1->Title(), title);
         for (TChartSeries* s : {f.Series1, f.Series2}) {
             QStringList shown;
@@ -298,7 +284,7 @@ private slots:
     void theBarsAndThePieAsDrawn()
     {
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TStatusChart w(user);
         w.Select(QStringLiteral("001001"));
         TSellRoomSumPictureForm& f = *w.form;
@@ -379,7 +365,7 @@ private slots:
             QVERIFY(!QFile::exists(pdf));
             QCOMPARE(rec.Recorder.Texts(), QStringList());
         }
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TStatusChart w(user);
         w.Select(QStringLiteral("001001"));
         QVERIFY(w.form->button_print->isEnabled());
@@ -393,11 +379,11 @@ private slots:
         TScopedPrinterService printer(std::make_unique<TPdfPrinterService>(pdf));
         w.form->button_print->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList());
-        QCOMPARE(PdfPages(pdf), 1);
         QCOMPARE(printer.Service().CurrentPrinter()->docName(), QStringLiteral("房产销售数据分析图表窗口"));
+        const QList<QStringList> pages = PdfTextPages(pdf);
+        QCOMPARE(pages.size(), 1);
         // a font may map a glyph to its radical's compatibility character
-        const QString text =
-            PdfTextPages(pdf).value(0).join(QLatin1Char('\n')).normalized(QString::NormalizationForm_KC);
+        const QString text = pages.first().join(QLatin1Char('\n')).normalized(QString::NormalizationForm_KC);
         for (const QString& seen : {QStringLiteral("房产销售建筑面积分析图"), QStringLiteral("待售 50%"),
                                     QStringLiteral("预售 25%"), QStringLiteral("已售 25%")})
             QVERIFY2(text.contains(seen), qPrintable(text));
@@ -408,7 +394,7 @@ private slots:
         MoneyExec(QStringLiteral("DELETE FROM SYS_RIGHT_TABLE"));
         GrantRights(*m_db, QStringLiteral("U1"), 2, 1, QStringLiteral("NNNYNNN"));
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TStatusChart w(user);
         QVERIFY(!w.form->button_print->isEnabled());
     }
@@ -418,7 +404,7 @@ private slots:
         SessionClientWidth = 1024;
         SessionClientHeight = 768;
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         RegisterSalesReportForms();
         QVERIFY(qobject_cast<TSellRoomSumPictureForm*>(
             std::unique_ptr<QWidget>(CreateRegisteredForm(QStringLiteral("SellRoomSumPictureForm"), nullptr)).get()));
