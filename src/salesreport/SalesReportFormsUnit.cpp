@@ -3,6 +3,7 @@
 #include "QZFormRegistry.h"
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
+#include "SellRoomSumPictureFormUnit.h"
 
 void RegisterSalesReportForms()
 {
@@ -10,4 +11,6 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellRoomMoneyForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomMoneySumForm"),
                        [](QWidget* owner) { return NewForm<TSellRoomMoneySumForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellRoomSumPictureForm"),
+                       [](QWidget* owner) { return NewForm<TSellRoomSumPictureForm>(owner); });
 }

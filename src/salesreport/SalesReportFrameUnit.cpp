@@ -184,7 +184,7 @@ TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, cons
 TBoundSQL ReportListStatement(const TReportListParams& params, const TSqlCondition& region, const TSqlCondition& find,
                               const QString& sortClause)
 {
-    TBoundSQL s = WithCondition(params.SelectText, QStringLiteral(" AND "), region & find);
+    TBoundSQL s = WithCondition(params.SelectText, params.ConditionJoiner, region & find);
     s.Sql += params.GroupBy + sortClause;
     return s;
 }
@@ -320,10 +320,21 @@ TQZToolButton* TSalesReportForm::AddDrillButton(const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(false);
     b->OnClick = [click = std::move(click)](QObject*) { click(); };
-    m_drillButtons->addWidget(b);
+    AddBarWidget(b);
+    return b;
+}
+
+void TSalesReportForm::AddBarWidget(QWidget* widget)
+{
+    m_drillButtons->addWidget(widget);
     Panel28->adjustSize();
     Panel27Resize();
-    return b;
+}
+
+void TSalesReportForm::ShowInPlaceOfGrid(QWidget* view)
+{
+    delete Panel1->layout()->replaceWidget(DBGrid1, view);
+    DBGrid1->hide();
 }
 
 void TSalesReportForm::FormCreate()

@@ -82,6 +82,10 @@ inline const QString Untitled = QStringLiteral("未命名报表");
 inline const QString Building = QStringLiteral("正在形成报表......");
 } // namespace ReportMsg
 
+// The notice of a print asked for where no printer is installed (the
+// templates' and the chart windows' alike).
+void ShowNoPrinter();
+
 class TReportRunTime : public QObject, public TTemplatePage {
     Q_OBJECT
 public:
