@@ -837,36 +837,32 @@ void TEditRoomForm::OpenRoomPictures()
     });
 }
 
-void TEditRoomForm::OpenPertainRooms(bool ownRights)
+// The attached rooms or facilities (their window's input `TInput`), then
+// their sum into the room.
+template <class TInput> void TEditRoomForm::OpenPertain(TQZToolButton* button, bool ownRights, int sum)
 {
     if (!HasRoomForWindow() || !StoreNewRoom())
         return;
-    WhileOpen(SpeedButton3, [&] {
-        TSelectClientRoomPertainRoomInput input;
+    WhileOpen(button, [&] {
+        TInput input;
         input.QyRoom = SourceQuery.data();
         if (ownRights)
             input.Rights = Rights;
         else
             input.Rights.Add = true;
         RunFormWithInput(input, this);
-        StoreSum(0);
+        StoreSum(sum);
     });
+}
+
+void TEditRoomForm::OpenPertainRooms(bool ownRights)
+{
+    OpenPertain<TSelectClientRoomPertainRoomInput>(SpeedButton3, ownRights, 0);
 }
 
 void TEditRoomForm::OpenPertainFacilities(bool ownRights)
 {
-    if (!HasRoomForWindow() || !StoreNewRoom())
-        return;
-    WhileOpen(SpeedButton5, [&] {
-        TSelectClientRoomPertainFacilityInput input;
-        input.QyRoom = SourceQuery.data();
-        if (ownRights)
-            input.Rights = Rights;
-        else
-            input.Rights.Add = true;
-        RunFormWithInput(input, this);
-        StoreSum(1);
-    });
+    OpenPertain<TSelectClientRoomPertainFacilityInput>(SpeedButton5, ownRights, 1);
 }
 
 namespace {

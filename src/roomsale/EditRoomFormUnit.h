@@ -143,6 +143,7 @@ private:
     bool StoreNewRoom();
     // A side button disabled while its window is up.
     template <class F> void WhileOpen(TQZToolButton* button, F&& open);
+    template <class TInput> void OpenPertain(TQZToolButton* button, bool ownRights, int sum);
     // After the attached rooms, facilities or agency fees charged: the sums into the room.
     void StoreSum(int which);
 
