@@ -1,5 +1,6 @@
 #include "QZDataSet.h"
 
+#include "QZDbErrorMap.h"
 #include "QZDecimalText.h"
 #include "QZTransaction.h"
 #include "QZUpdateSQL.h"
@@ -47,6 +48,14 @@ EFieldValueError::EFieldValueError(TKind kind, const QString& fieldName, const Q
 
 EUpdateNotApplied::EUpdateNotApplied(TBackend backend, TUpdateKind kind, const QString& statement)
     : EDatabaseError(NotAppliedError(), backend, statement), m_kind(kind)
+{
+}
+
+EValueTooLarge::EValueTooLarge(TBackend backend, const QString& fieldName, const QString& statement)
+    : EDatabaseError(QSqlError(QStringLiteral("字段“%1”的数据太大").arg(fieldName), QString(), QSqlError::StatementError,
+                               kValueTooLargeNativeCode),
+                     backend, statement),
+      m_field(fieldName)
 {
 }
 
