@@ -109,6 +109,11 @@ void TSelectOughtIntoMneyEditForm::FormShow()
     TRoomReceiptListForm::FormShow();
     if (m_display)
         RegisterInsertValues(false);
+    ShowInstalment();
+}
+
+void TSelectOughtIntoMneyEditForm::ShowInstalment()
+{
     LabelLimitDate->setText(OughtText(QStringLiteral("CHARGE_LIMIT_DATE")));
     // The plan's own calculated room and buyer; the room's when it has none.
     LabelRoomAdd->setText(QyClientOught && QyClientOught->FindField(QStringLiteral("ROOM_ADD"))

@@ -33,6 +33,8 @@ protected:
     TSelectOughtIntoMneyEditForm(QWidget* owner, bool display);
 
     void FormShow() override;
+    // The heading and the receipts of the plan's current instalment.
+    void ShowInstalment();
     void WriteTotals() override;
     void ShowTotals() override;
     // The instalment's room and the instalment.

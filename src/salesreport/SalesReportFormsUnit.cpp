@@ -1,6 +1,8 @@
 #include "SalesReportFormsUnit.h"
 
 #include "QZFormRegistry.h"
+#include "SellClientOughtMoneyFormUnit.h"
+#include "SellClientOughtMoneySumFormUnit.h"
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
 
@@ -10,4 +12,8 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellRoomMoneyForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomMoneySumForm"),
                        [](QWidget* owner) { return NewForm<TSellRoomMoneySumForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneyForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneyForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneySumForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneySumForm>(owner); });
 }
