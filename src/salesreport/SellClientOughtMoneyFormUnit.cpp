@@ -1,11 +1,11 @@
 #include "SellClientOughtMoneyFormUnit.h"
 
+#include "ClientOughtPlanFormUnit.h"
 #include "QZChildUnit.h"
 #include "QZColorUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
 #include "QZModalRunner.h"
-#include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZSessionUnit.h"
 #include "SelectOughtIntoMneyFormUnit.h"
@@ -17,10 +17,6 @@ namespace {
 const QString kPlanSelect = QStringLiteral("SELECT A.*,B.HOUSE_ADD,B.ROOM_ID,B.CLIENT_NAME,B.HOUSE_ORDER_ID FROM "
                                            "QZ_CLIENT_OUGHT_MONEY_TABLE A,QZ_ROOM_TABLE B WHERE A.ROOM_RECORD_ID = "
                                            "B.ROOM_RECORD_ID ");
-
-// Row colours of the instalments (TColor values).
-constexpr TColor kPlanUnverified = 0xFFD2FF;
-constexpr TColor kPlanDue = 0xCBD3FE;
 
 const char* const kMoneyFields[][2] = {{"CHARGE_CORPUS_MONEY", "应付本金"},
                                        {"CHARGE_ACCRUAL_MONEY", "应付利息"},
@@ -136,15 +132,12 @@ void DefinePlanList(TReportListParams& p, TPlanFields kind)
 
 void PaintPlanRow(TQZDataSet* list, int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    if (RowText(list, row, QStringLiteral("STATUS")) == kUnverified) {
-        PaintReportRow(canvas, state, kPlanUnverified, kPlanUnverified);
-        return;
-    }
-    const QDate limit = QDate::fromString(RowText(list, row, QStringLiteral("CHARGE_LIMIT_DATE")).left(10),
-                                          QStringLiteral("yyyy-MM-dd"));
-    if (limit.isValid() && MoneyStrToFloat(RowText(list, row, QStringLiteral("CHARGE_OWE_MONEY"))) > 0
-        && limit <= SessionWorkDateValue)
-        PaintReportRow(canvas, state, kPlanDue, kPlanDue);
+    // The room sale's plan windows draw their instalments by the same rule.
+    const std::optional<QColor> colour =
+        PlanRowColor(RowText(list, row, QStringLiteral("STATUS")), RowText(list, row, QStringLiteral("CHARGE_LIMIT_DATE")),
+                     RowText(list, row, QStringLiteral("CHARGE_OWE_MONEY")), SessionWorkDateValue);
+    if (colour)
+        PaintReportRow(canvas, state, TColorOf(*colour), TColorOf(*colour));
 }
 
 // --- TSellClientOughtMoneyForm ---------------------------------------------------------------
