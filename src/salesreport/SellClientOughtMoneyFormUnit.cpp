@@ -51,6 +51,7 @@ TFieldsDataArray PlanFields(TPlanFields kind)
     if (rooms) {
         f.push_back(ReportField(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置"), c, {}, {}, true,
                                 kind == TPlanFields::Query ? QStringLiteral("@Count") : QString()));
+        f.back().DisplayWidth = 30;
         f.push_back(ReportField(QStringLiteral("CLIENT_NAME"), SessionClientNameCaption, c, t, b));
     }
     f.push_back(Required(ReportField(QStringLiteral("CHARGE_ITEM_NAME"), QStringLiteral("款项名称"), c, t, a, true,
