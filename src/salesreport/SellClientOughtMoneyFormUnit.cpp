@@ -200,11 +200,8 @@ void TSellClientOughtMoneyForm::SpeedButton1Click()
         return;
     // Read at the click: the rights may have changed since the window opened.
     TProgramRights rights;
-    QZChild->LoadRights(QStringLiteral("房产销售管理"), QStringLiteral("房产销售收款资料管理"), rights, SessionUserID);
-    if (!rights.Browse) {
-        ShowMsg(QStringLiteral("您没有房产销售收付款资料的浏览权限"));
+    if (!LoadInstalmentReceiptRights(*QZChild, rights))
         return;
-    }
     rights.Add = false;
     auto receipts = MakeForm<TSelectOughtIntoMneyForm>();
     receipts->QyClientOught = Query;
