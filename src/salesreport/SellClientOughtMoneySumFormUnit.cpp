@@ -112,14 +112,7 @@ void TSellClientOughtMoneySumForm::SpeedButton2Click()
     TSqlCondition instalments;
     if (!RowInstalments(QStringLiteral("没有房产付款计划统计资料,不能有相关明细资料"), instalments))
         return;
-    auto drill = MakeForm<TShowSellClientOughtForm>();
-    drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
-    drill->DrillWhere = instalments;
-    drill->Rights = Rights;
-    SpeedButton2->setEnabled(false);
-    const auto enable = qScopeGuard([this] { SpeedButton2->setEnabled(true); });
-    ForceFocus(drill.get());
-    RunModal(*drill);
+    RunRowDrill(MakeForm<TShowSellClientOughtForm>(), instalments, SpeedButton2);
 }
 
 void TSellClientOughtMoneySumForm::SpeedButton1Click()
@@ -127,12 +120,17 @@ void TSellClientOughtMoneySumForm::SpeedButton1Click()
     TSqlCondition instalments;
     if (!RowInstalments(QStringLiteral("没有房产付款计划统计资料,不能有相关收款明细资料"), instalments))
         return;
-    auto drill = MakeForm<TShowSellRoomMoneyForm>();
+    RunRowDrill(MakeForm<TShowSellRoomMoneyForm>(), ReceiptsOfInstalments(instalments), SpeedButton1);
+}
+
+void TSellClientOughtMoneySumForm::RunRowDrill(TQZFormPtr<TSalesReportDrillForm> drill, const TSqlCondition& where,
+                                               QWidget* button)
+{
     drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
-    drill->DrillWhere = ReceiptsOfInstalments(instalments);
+    drill->DrillWhere = where;
     drill->Rights = Rights;
-    SpeedButton1->setEnabled(false);
-    const auto enable = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
+    button->setEnabled(false);
+    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
     ForceFocus(drill.get());
     RunModal(*drill);
 }

@@ -41,6 +41,9 @@ private:
     // The instalments of the current row under the find; false (after the
     // message) on an empty result.
     bool RowInstalments(const QString& emptyMessage, TSqlCondition& instalments) const;
+    // Shows a drill-down of the current row under `where`, the button
+    // disabled meanwhile.
+    void RunRowDrill(TQZFormPtr<TSalesReportDrillForm> drill, const TSqlCondition& where, QWidget* button);
 };
 
 // "房产销售付款计划明细显示窗口": the instalments a statistics row counts.
