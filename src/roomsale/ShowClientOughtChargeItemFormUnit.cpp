@@ -2,8 +2,6 @@
 
 #include "QZDataSourceUnit.h"
 #include "SelectOughtIntoMneyEditFormUnit.h"
-#include "QZMsgUnit.h"
-#include "QZSessionUnit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
