@@ -1,6 +1,8 @@
 #include "SalesReportFormsUnit.h"
 
 #include "QZFormRegistry.h"
+#include "SellClientOughtMoneyFormUnit.h"
+#include "SellClientOughtMoneySumFormUnit.h"
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
 #include "SellRoomSumPictureFormUnit.h"
@@ -13,4 +15,8 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellRoomMoneySumForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomSumPictureForm"),
                        [](QWidget* owner) { return NewForm<TSellRoomSumPictureForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneyForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneyForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneySumForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneySumForm>(owner); });
 }

@@ -173,6 +173,17 @@ void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background
 void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid* grid, const QString& title,
                      QWidget* owner);
 
+// The verify toggle of a list whose rows carry STATUS, by the key columns
+// of the rows' table. SetupGuardedVerify makes the writer's modify statement
+// the verify's: the keys, STATUS, VERIFY_NAME and VERIFY_DATE, written only
+// where the stored status is still the one the list read, so that a verify
+// never overwrites another workstation's; a write that finds it changed
+// shows the conflict and is abandoned. RunGuardedVerify is the toggle: the
+// status dialog ("未审核", "已审核") on the current row, the stored status
+// read again, the conflict message when it changed, else the verify.
+void SetupGuardedVerify(TQZQuery* query, TQZUpdateSQL* writer, const QString& table, const QStringList& keys);
+void RunGuardedVerify(TQZQuery* query, const QString& table, const QStringList& keys);
+
 // --- the main report window ------------------------------------------------------------------
 
 class TSalesReportForm : public TQZDForm {
@@ -265,10 +276,6 @@ protected:
 private:
     void BuildControls();
     void SetupVerify();
-    // The stored status of the current row by its keys; false when the row is gone.
-    bool StoredStatus(QString& status);
-    // Another workstation changed or deleted the row since it was read.
-    void ShowVerifyConflict();
     QHBoxLayout* m_drillButtons = nullptr;
     TSalesReportParams m_params;
     std::unique_ptr<TSelectEmployeeForm> m_employeePicker;
