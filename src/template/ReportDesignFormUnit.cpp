@@ -88,7 +88,6 @@ TReportDesignForm::TReportDesignForm(QWidget* owner) : TQZForm(owner)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    m_store.reset();
     ReportRunTime = new TReportRunTime(this);
     ReportRunTime->setObjectName(QStringLiteral("ReportRunTime"));
 
