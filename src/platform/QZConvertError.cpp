@@ -30,7 +30,7 @@ int WindowedYear(int twoDigitYear, int currentYear)
     return year;
 }
 
-bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime)
+bool TryStrToDateAndTime(const QString& text, QDate* date, QTime* time, bool* hasTime)
 {
     static const QRegularExpression re(QStringLiteral(
         "^\\s*(\\d{4}|\\d{2})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d+)?)?)?\\s*$"));
@@ -50,10 +50,23 @@ bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime)
         if (!t.isValid())
             return false;
     }
-    if (value)
-        *value = QDateTime(d, t);
+    if (date)
+        *date = d;
+    if (time)
+        *time = t;
     if (hasTime)
         *hasTime = timed;
+    return true;
+}
+
+bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime)
+{
+    QDate d;
+    QTime t;
+    if (!TryStrToDateAndTime(text, &d, &t, hasTime))
+        return false;
+    if (value)
+        *value = QDateTime(d, t);
     return true;
 }
 

@@ -651,6 +651,17 @@ QVariant TQZField::Normalized(const QVariant& value) const
     case TFieldType::DateTime: {
         if (isText && text.isEmpty())
             return QVariant();
+        if (isText) {
+            // Read without a time zone: the texts are the program's own
+            // naive dates, and a local clock change must not move them.
+            QDate d;
+            QTime t;
+            if (!TryStrToDateAndTime(text, &d, &t))
+                throw EFieldValueError(EFieldValueError::InvalidDate, m_name, value.toString());
+            if (m_type == TFieldType::Date)
+                return d.toString(Qt::ISODate);
+            return d.toString(Qt::ISODate) + QLatin1Char(' ') + t.toString(Qt::ISODate);
+        }
         QDateTime dt;
         if (!VariantToDateTime(value, &dt))
             throw EFieldValueError(EFieldValueError::InvalidDate, m_name, value.toString());

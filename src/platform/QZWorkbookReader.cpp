@@ -147,10 +147,15 @@ public:
     {
         if (text.isEmpty())
             return;
-        QStringList& cells = m_rows[row];
-        while (cells.size() <= column)
-            cells << QString();
-        cells[column] = text;
+        // Cells come row by row: the row of the cell before is usually the one.
+        if (row != m_lastRow) {
+            m_last = &m_rows[row];
+            m_lastRow = row;
+            m_last->reserve(m_columns);
+        }
+        while (m_last->size() <= column)
+            *m_last << QString();
+        (*m_last)[column] = text;
         m_columns = qMax(m_columns, column + 1);
     }
     void Finish(TWorkbookSheet& sheet)
@@ -159,21 +164,26 @@ public:
         sheet.Rows.clear();
         if (m_rows.isEmpty())
             return;
-        auto it = m_rows.cbegin();
+        auto it = m_rows.begin();
         sheet.Columns = ColumnNames(it.value(), m_columns);
         sheet.Rows.reserve(size_t(m_rows.size() - 1));
-        for (++it; it != m_rows.cend(); ++it) {
+        for (++it; it != m_rows.end(); ++it) {
             TWorkbookRow row;
             row.Number = it.key() + 1;
-            row.Cells = it.value();
+            row.Cells = std::move(it.value());
             while (row.Cells.size() < m_columns)
                 row.Cells << QString();
             sheet.Rows.push_back(std::move(row));
         }
+        m_rows.clear();
+        m_last = nullptr;
+        m_lastRow = -1;
     }
 
 private:
     QMap<int, QStringList> m_rows; // 0-based row -> cells
+    QStringList* m_last = nullptr;
+    int m_lastRow = -1;
     int m_columns = 0;
 };
 
@@ -463,7 +473,7 @@ private:
         bool ok = true;
         while (ok && x.Next() != QXmlStreamReader::Invalid) {
             if (x.AtStart(QLatin1String("row"))) {
-                const QString r = AttributeOf(x.X(), QLatin1String("r"));
+                const QStringView r = x.X().attributes().value(QLatin1String("r"));
                 if (r.isEmpty()) {
                     ++row;
                 } else {
@@ -476,7 +486,8 @@ private:
             }
             if (!x.AtStart(QLatin1String("c")))
                 continue;
-            const QString ref = AttributeOf(x.X(), QLatin1String("r"));
+            const QXmlStreamAttributes attributes = x.X().attributes();
+            const QStringView ref = attributes.value(QLatin1String("r"));
             if (ref.isEmpty()) {
                 ++column;
                 ok = row >= 0 && column < kMaxColumns;
@@ -485,8 +496,8 @@ private:
             }
             if (!ok)
                 break;
-            const QString type = AttributeOf(x.X(), QLatin1String("t"));
-            const int style = AttributeOf(x.X(), QLatin1String("s")).toInt();
+            const QString type = attributes.value(QLatin1String("t")).toString();
+            const int style = attributes.value(QLatin1String("s")).toInt();
             QString text;
             if (type == QLatin1String("inlineStr")) {
                 text = x.Texts(QLatin1String("c"));
