@@ -117,7 +117,11 @@ struct TExcelImportDefinition {
     // Records are saved quietly (no validation, status rules or control
     // updates): what the run checks itself is all that is checked.
     bool QuietSave = true;
-    // The target's own rules of a run; null for none.
+    // The target's own rules of a run; null for none. (The target's insert
+    // values are given to every record; an entry that numbers a record from
+    // the stored ones, kinds "C" and "Y", draws the same number for every
+    // record of a run, since none is stored before the run ends: a target
+    // that numbers its records that way numbers them in its rules.)
     std::function<std::unique_ptr<IImportRowRules>(const QString& nodeId)> RowRules;
     TExcelImportTexts Texts;
 };

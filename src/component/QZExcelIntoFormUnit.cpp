@@ -107,6 +107,7 @@ TQZExcelIntoForm::TQZExcelIntoForm(const TExcelImportDefinition& definition, QWi
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_model = new TSheetModel(this);
     DBGrid1->setModel(m_model);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGridShow = new TQZNDBGrid(GridPlace);
     DBGridShow->setObjectName(QStringLiteral("DBGridShow"));
     DBGridShow->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -340,6 +340,25 @@ private slots:
         QCOMPARE(RoomCount(), 3);
     }
 
+    // A room the list's own save rule refuses (as the browser's rules may):
+    // the row is listed with its first three cells and nothing is written.
+    void roomRefusedBySaveRule()
+    {
+        m_rooms = std::make_unique<TTestRoomList>();
+        m_rooms->Query.BeforePost = [](TQZDataSet& room) {
+            if (room.FieldByName(QStringLiteral("ROOM_ID")).AsString() == QLatin1String("702"))
+                throw EAbort();
+        };
+        m_rooms->Open(kNode);
+        const QString path = Path(QStringLiteral("rule.xls"));
+        WriteTestXls(path, {Cells(kHeader), Cells(QStringLiteral("701,,80,,,,,")), Cells(QStringLiteral("702,,81.5,,,,,"))});
+        Import(path, {false,
+                      {QStringLiteral("房产资料:702"), QString(), QStringLiteral("81.5"),
+                       QStringLiteral("该房产资料导入过程发生错误，没能导入到房产资料库中"), QString(50, QLatin1Char('-'))}});
+        QCOMPARE(RoomCount(), 1);
+        QCOMPARE(m_rooms->Query.RecordCount(), 1);
+    }
+
     // Blank rows, also 120 of them inside the sheet and rows of blanks only,
     // are passed over; every row with data is imported.
     void blankRowsPassedOver()
