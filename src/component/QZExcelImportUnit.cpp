@@ -7,12 +7,11 @@
 #include "QZTransaction.h"
 
 #include <QHash>
-
-#include <algorithm>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {

@@ -7,24 +7,21 @@
 // the import window and the mapping dialog (QZExcelIntoFormUnit.h,
 // QZExcelFieldFormUnit.h) are the same for both.
 //
-// A run is all or nothing:
-//   1. Every non-blank row of the sheet (a row whose cells, trimmed, are all
-//      empty is skipped, wherever it stands) is checked against the target's
-//      columns: a date column takes only a date, a number column only a
-//      number that fits its precision, a text column only a text that fits its
-//      length, a looked-up column only a name it knows, and the definition's
-//      unique column (the room number) must be new in the node and in the
-//      sheet. Each refused value is one line "第" + row + "行“" + header +
-//      "”列：" + reason, the row as the spreadsheet numbers it.
-//   2. Only when nothing is refused, the rows are appended to the target
-//      query one by one, so that its insert values, its new-record and save
-//      rules run for each of them, into its change cache only; a row whose
-//      append or save fails is listed with the definition's failure entry.
-//   3. Only when every row is staged, the cache is written in one
-//      transaction. Any refusal or failure leaves the database and the
-//      target's list as they were.
-// The rows of a run live in this run's memory only: no staging table is
-// shared with another workstation.
+// A run is all or nothing. Every non-blank row of the sheet (a row whose
+// cells, trimmed, are all empty is skipped, wherever it stands) is appended
+// to the target query, so that its insert values and its new-record and save
+// rules run for it, and its values are checked against the target's columns
+// on the way: a date column takes only a date, a number column only a number
+// that fits its precision, a text column only a text that fits its length, a
+// looked-up column only a name it knows, and the definition's unique column
+// (the room number) must be new in the node and in the sheet. Each refused
+// value is one line "第" + row + "行“" + header + "”列：" + reason, the row as
+// the spreadsheet numbers it; a row whose append or save fails is listed with
+// the definition's failure entry. The records go into the query's change
+// cache only, and only when no row was refused or failed is the cache
+// written, in one transaction; otherwise nothing is written and the target's
+// list is put back as it was. The records of a run are staged in the run's
+// own memory (the target's cache), never in a table other workstations share.
 //
 // Record keys: the definition's prefix, the server's time stamp
 // "yymmddhhnnss" and a running suffix from 0 to 999 without leading zeros.
