@@ -306,6 +306,15 @@ bool VariantToDateTime(const QVariant& v, QDateTime* out)
 
 QString DoubleText(double d) { return QString::number(d, 'f', QLocale::FloatingPointShortest); }
 
+// "yyyy-MM-dd", or "yyyy-MM-dd HH:mm:ss": a date text's date and time as they
+// are, with no time zone between them (a local clock's skipped hour would
+// otherwise make the value invalid).
+QString DateText(const QDate& d, const QTime& t, bool dateOnly)
+{
+    const QString date = d.toString(Qt::ISODate);
+    return dateOnly ? date : date + QLatin1Char(' ') + t.toString(Qt::ISODate);
+}
+
 bool SameText(const QString& a, const QString& b, TLocateOptions options)
 {
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -471,10 +480,10 @@ QString TQZField::TextOf(const QVariant& v) const
     case TFieldType::DateTime:
     case TFieldType::Date:
         if (v.typeId() == QMetaType::QString) {
-            QDateTime dt;
-            bool timed = false;
-            if (TryStrToDateTime(v.toString(), &dt, &timed))
-                return VariantToText(dt);
+            QDate d;
+            QTime t;
+            if (TryStrToDateAndTime(v.toString(), &d, &t))
+                return DateText(d, t, t == QTime(0, 0));
         }
         return VariantToText(v);
     default: break;
@@ -652,15 +661,11 @@ QVariant TQZField::Normalized(const QVariant& value) const
         if (isText && text.isEmpty())
             return QVariant();
         if (isText) {
-            // Read without a time zone: the texts are the program's own
-            // naive dates, and a local clock change must not move them.
             QDate d;
             QTime t;
             if (!TryStrToDateAndTime(text, &d, &t))
                 throw EFieldValueError(EFieldValueError::InvalidDate, m_name, value.toString());
-            if (m_type == TFieldType::Date)
-                return d.toString(Qt::ISODate);
-            return d.toString(Qt::ISODate) + QLatin1Char(' ') + t.toString(Qt::ISODate);
+            return DateText(d, t, m_type == TFieldType::Date);
         }
         QDateTime dt;
         if (!VariantToDateTime(value, &dt))
