@@ -8,6 +8,7 @@
 //
 // On SQLite by default (a temporary file); QZ_BENCH_PG="host=... port=...
 // user=..." runs it on a PostgreSQL server instead.
+#include "QZBenchDatabase.h"
 #include "QZConnection.h"
 #include "QZDataSetModel.h"
 #include "QZQueryUnit.h"
@@ -19,8 +20,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +31,8 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kEdited = 10000;
 
-std::unique_ptr<TQZDatabase> g_db;
-TConnectionParams g_params;
-QTemporaryDir* g_dir = nullptr;
+TBenchDatabase g_bench;
+std::unique_ptr<TQZDatabase>& g_db = g_bench.Link;
 
 double g_rawOpen = 0, g_ourOpen = 0, g_rawSave = 0, g_ourSave = 0;
 qint64 g_rawBytes = 0, g_ourBytes = 0;
@@ -106,39 +104,13 @@ qint64 RawSize()
 
 void SetUp()
 {
-    g_params = TConnectionParams();
-    const QByteArray pg = qgetenv("QZ_BENCH_PG");
-    if (!pg.isEmpty()) {
-        QHash<QString, QString> kv;
-        for (const QString& part : QString::fromUtf8(pg).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            kv.insert(part.section(QLatin1Char('='), 0, 0), part.section(QLatin1Char('='), 1));
-        g_params.Backend = TBackend::PostgreSQL;
-        g_params.Server = kv.value(QStringLiteral("host"), QStringLiteral("127.0.0.1")) + QLatin1Char(':')
-                          + kv.value(QStringLiteral("port"), QStringLiteral("5432"));
-        g_params.UserName = kv.value(QStringLiteral("user"));
-        g_params.Password = kv.value(QStringLiteral("password"));
-        g_params.DatabaseName = QStringLiteral("qz_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-        TQZDatabase::CreateDatabase(g_params);
-    } else {
-        g_dir = new QTemporaryDir;
-        g_params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    }
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(g_params, true)) {
-        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         std::exit(0);
-    }
     CreateData();
     g_rawBytes = RawSize();
 }
 
-void TearDown()
-{
-    g_db->Close();
-    g_db.reset();
-    TQZDatabase::DropDatabase(g_params);
-    delete g_dir;
-}
+void TearDown() { g_bench.Close(); }
 
 qint64 RssBytes()
 {

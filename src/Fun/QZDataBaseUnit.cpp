@@ -390,21 +390,21 @@ static QString DatabaseDisplayName(const TConnectionParams& params)
     return params.DatabaseName + QLatin1Char('@') + params.Server;
 }
 
-bool CreateTables(TQZDatabase& link)
+namespace {
+
+// Runs the statements on the open link in one transaction; on the first
+// failure everything is rolled back (logged under `what`) and false returned.
+bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& statements, const QString& what,
+                         const TCreationStep& step)
 {
-    TWaitCursor wait;
-    const TSqlDialect& dialect = link.Dialect();
-    const QList<TSchemaStatement> statements =
-        StatementSource() ? StatementSource()(dialect) : NewDatabaseStatements(dialect);
     QSqlDatabase db = link.Handle();
     if (!db.transaction()) {
-        Log(QStringLiteral("database creation: cannot begin: ") + db.lastError().text());
-        ShowErrorMsg(kCreateError);
+        Log(what + QStringLiteral(": cannot begin: ") + db.lastError().text());
         return false;
     }
     for (int i = 0; i < statements.size(); ++i) {
-        if (CreationStep())
-            CreationStep()(i, int(statements.size()));
+        if (step)
+            step(i, int(statements.size()));
         const TSchemaStatement& s = statements[i];
         QSqlQuery q(db);
         bool ok;
@@ -417,23 +417,51 @@ bool CreateTables(TQZDatabase& link)
             ok = ok && q.exec();
         }
         if (!ok) {
-            Log(QStringLiteral("database creation failed: ") + q.lastError().text() + QStringLiteral("\n  ")
-                + s.Sql.left(200));
+            Log(what + QStringLiteral(" failed: ") + q.lastError().text() + QStringLiteral("\n  ") + s.Sql.left(200));
             q.finish();
             db.rollback();
-            ShowErrorMsg(kCreateError);
             return false;
         }
     }
-    if (CreationStep())
-        CreationStep()(int(statements.size()), int(statements.size()));
+    if (step)
+        step(int(statements.size()), int(statements.size()));
     if (!db.commit()) {
-        Log(QStringLiteral("database creation: cannot commit: ") + db.lastError().text());
+        Log(what + QStringLiteral(": cannot commit: ") + db.lastError().text());
         db.rollback();
-        ShowErrorMsg(kCreateError);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CreateTables(TQZDatabase& link)
+{
+    TWaitCursor wait;
+    const TSqlDialect& dialect = link.Dialect();
+    const QList<TSchemaStatement> statements =
+        StatementSource() ? StatementSource()(dialect) : NewDatabaseStatements(dialect);
+    if (RunSchemaStatements(link, statements, QStringLiteral("database creation"), CreationStep()))
+        return true;
+    ShowErrorMsg(kCreateError);
+    return false;
+}
+
+bool CompleteDatabase(TQZDatabase& link)
+{
+    bool exists = false;
+    QString failure;
+    const QStringList tables = TQZDatabase::TableNames(link.Params(), &exists, &failure);
+    if (!failure.isEmpty() || !exists) {
+        Log(QStringLiteral("database completion: cannot list the tables: ") + failure);
+        return false;
+    }
+    const QList<TSchemaStatement> statements =
+        MissingTableStatements(ExtraSchema(), QSet<QString>(tables.cbegin(), tables.cend()), link.Dialect());
+    if (statements.isEmpty())
+        return true;
+    TWaitCursor wait;
+    return RunSchemaStatements(link, statements, QStringLiteral("database completion"), {});
 }
 
 namespace {

@@ -38,6 +38,12 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
 bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
 // Runs the statements of a new database on the open link, in one transaction.
 bool CreateTables(TQZDatabase& link);
+// A database made by an earlier version of the program lacks tables that
+// later windows added to the extra catalogue: creates those (with their
+// indexes and seed rows) on the open link, in one transaction. True when
+// nothing was missing or everything missing was made; a failure is logged
+// and leaves the database as it was.
+bool CompleteDatabase(TQZDatabase& link);
 
 // What the program's database holds of the schema catalogue: no database
 // (or file) at all; one without any of the catalogue's tables (a creation

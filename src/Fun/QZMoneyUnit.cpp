@@ -371,6 +371,11 @@ QString RoundFloat(int decimals, const QString& rule, const QString& valueText)
     return x.ToText();
 }
 
+QString RoundFloat(int decimals, const QString& rule, const TQZDecimal& value)
+{
+    return RoundFloat(decimals, rule, value.ToString());
+}
+
 QString FormatMoney(int decimals, bool withSign, double value)
 {
     return FormatDecimal(decimals, withSign, FromDouble(value));

@@ -9,6 +9,8 @@
 // significant digits (all a double holds reliably), so 0.125 and 1.005 are
 // the decimal values they were typed as; an amount given as text (a NUMERIC
 // column reads as text such as "1234.50") is taken digit for digit.
+#include "QZDecimal.h"
+
 #include <QString>
 
 // The program's date separator (dates read "2024-05-01").
@@ -42,6 +44,8 @@ double MoneyTextToFloat(const QString& text);
 QString RoundFloat(int decimals, const QString& rule, double value);
 // The same on an amount given as text (money text as MoneyStrToFloat reads it).
 QString RoundFloat(int decimals, const QString& rule, const QString& valueText);
+// The same on an exact decimal, digit for digit.
+QString RoundFloat(int decimals, const QString& rule, const TQZDecimal& value);
 
 // Display text of an amount: decimals 1..4 pad to exactly that many places
 // (more than 4, other than 10, count as 4); 0 shows whole units; 10 rounds to

@@ -73,6 +73,7 @@ bool AskYesNo(const QString& text)
     return Show(TMsgKind::Question, nullptr, true, kNoticeCaption, text + QStringLiteral(" ?"));
 }
 void ShowMsgOn(QWidget* owner, const QString& text) { Show(TMsgKind::Notice, owner, false, kNoticeCaption, text); }
+void ShowCaptionMsg(const QString& caption, const QString& text) { Show(TMsgKind::Notice, nullptr, true, caption, text); }
 void ShowErrorMsgOn(QWidget* owner, const QString& text)
 {
     Show(TMsgKind::Error, owner, false, kErrorCaption, text);

@@ -12,6 +12,8 @@ void ShowErrorMsg(const QString& text);
 // Shows text + " ?"; true exactly when the user answers Yes.
 bool AskYesNo(const QString& text);
 void ShowMsgOn(QWidget* owner, const QString& text);
+// A notice (warning icon, OK) under a caption of its own, such as "警告".
+void ShowCaptionMsg(const QString& caption, const QString& text);
 void ShowErrorMsgOn(QWidget* owner, const QString& text);
 // A plain box over the application window (caption "提示信息", warning icon,
 // not top-most): used where the program cannot go on.

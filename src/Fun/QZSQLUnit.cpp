@@ -107,6 +107,28 @@ QVariant QZNull() { return QVariant(QMetaType::fromType<std::nullptr_t>()); }
 bool IsNullValue(const QVariant& v) { return v.isValid() && v.isNull(); }
 bool IsEmptyValue(const QVariant& v) { return !v.isValid(); }
 
+TSqlCondition& TSqlCondition::operator&=(const TSqlCondition& other)
+{
+    if (other.IsEmpty())
+        return *this;
+    if (IsEmpty()) {
+        *this = other;
+        return *this;
+    }
+    Sql += QStringLiteral(" AND ") + other.Sql;
+    Params += other.Params;
+    return *this;
+}
+
+TSqlCondition operator&(TSqlCondition left, const TSqlCondition& right) { return left &= right; }
+
+TBoundSQL WithCondition(const QString& head, const QString& joiner, const TSqlCondition& condition)
+{
+    if (condition.IsEmpty())
+        return {head, {}};
+    return {head + joiner + condition.Sql, condition.Params};
+}
+
 TBoundSQL FormatSQL(const QString& fmt, const QVariantList& args)
 {
     TBoundSQL out;
@@ -286,6 +308,19 @@ bool ExecADOSQLFmt(TQZDatabase& link, const QString& fmt, const QVariantList& ar
 }
 
 std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql) { return OpenOn(link, sql, {}); }
+
+std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql, const QVariantList& params)
+{
+    return OpenOn(link, sql, params);
+}
+
+int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(link.Handle());
+    if (!Run(q, sql, params))
+        Throw(q, link, sql);
+    return q.numRowsAffected();
+}
 
 QVariant GetADOSQLString(TQZDatabase& link, const QString& sql)
 {

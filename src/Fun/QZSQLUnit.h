@@ -16,12 +16,42 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 // A statement with the values bound to its "?" markers.
 struct TBoundSQL {
     QString Sql;
     QVariantList Params;
 };
+
+// A condition that travels with its values: a text with "?" markers and the
+// values bound to them, in marker order. An empty text is no condition. Two
+// conditions join with " AND ", an empty one dropping out, so a statement is
+// built by joining its parts and appending the whole once:
+//
+//     TSqlCondition where = RegionSubTreeCondition(node, "B"); // " substr(...) = ?"
+//     where &= find;                                           // "(A.X = ?)"
+//     TBoundSQL statement = WithCondition(select, " AND ", where);
+//
+// A value typed by a user never becomes part of Sql; a text that names no
+// value (" A.PAY_RECORD_ID = 'MONEY_TYPE'") is a condition without values.
+struct TSqlCondition {
+    QString Sql;
+    QVariantList Params;
+
+    TSqlCondition() = default;
+    TSqlCondition(QString sql, QVariantList params = {}) : Sql(std::move(sql)), Params(std::move(params)) {}
+    bool IsEmpty() const { return Sql.trimmed().isEmpty(); }
+    // Joins `other` with " AND " (nothing changes when it is empty; an empty
+    // condition becomes `other`).
+    TSqlCondition& operator&=(const TSqlCondition& other);
+    bool operator==(const TSqlCondition& other) const = default;
+};
+TSqlCondition operator&(TSqlCondition left, const TSqlCondition& right);
+// `head` followed by `joiner` and the condition, or `head` alone when the
+// condition is empty.
+TBoundSQL WithCondition(const QString& head, const QString& joiner, const TSqlCondition& condition);
+
 // The statement of a template with %s, %d, %f, %.Nf and %% (the format
 // routines' placeholders), filled in order from args. Numbers (%d, %f) are
 // written into the text; no text value is: each %s becomes a bound value,
@@ -64,6 +94,9 @@ bool ExecADOSQL(TQZDatabase& link, const QString& sql);
 bool ExecADOSQL(TQZDatabase& link, const QString& sql, const QVariantList& params);
 bool ExecADOSQLFmt(TQZDatabase& link, const QString& fmt, const QVariantList& args);
 std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql);
+std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql, const QVariantList& params);
+// Runs the statement; the number of rows it changed.
+int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& params);
 // No row: the number 0.
 QVariant GetADOSQLString(TQZDatabase& link, const QString& sql);
 // No row: empty text.

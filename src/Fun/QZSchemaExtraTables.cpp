@@ -1,8 +1,10 @@
 // Tables that windows use beyond the original layout, in the shapes of their
 // kind: the grid layouts of the picture and document lists of room models,
-// regions and rooms, the template bodies of the reminder reports, and the
-// tree of money categories (laid out like the region tree: a child's id is
-// its parent's id followed by three characters, the first level under "G001").
+// regions and rooms, the template bodies of the reminder reports, the tree
+// of money categories (laid out like the region tree: a child's id is its
+// parent's id followed by three characters, the first level under "G001"),
+// and the value lists the room finds pick aspects, property types and
+// fitments from.
 #include "QZSchemaBuilder.h"
 
 using namespace QZSchemaBuild;
@@ -23,6 +25,9 @@ TSchemaCatalogue BuildExtra()
                               V("NOTE", 60)}
                 + Audit(10),
             {"MONEY_TYPE_ID"});
+    b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50, 20);
+    b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50, 20);
+    b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50, 20);
     return b.Take();
 }
 

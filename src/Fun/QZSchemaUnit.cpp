@@ -76,16 +76,36 @@ TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row)
             row.Values};
 }
 
+namespace {
+TSchemaStatement ItemStatement(const TSchemaCatalogue& catalogue, const TSchemaItem& item, const TSqlDialect& dialect)
+{
+    switch (item.Kind) {
+    case TSchemaItemKind::Table: return {CreateTableSql(catalogue.Tables.at(item.Index), dialect), {}};
+    case TSchemaItemKind::Index: return {CreateIndexSql(catalogue.Indexes.at(item.Index)), {}};
+    case TSchemaItemKind::SeedRow: break;
+    }
+    return InsertSeedRowSql(catalogue.SeedRows.at(item.Index));
+}
+} // namespace
+
 QList<TSchemaStatement> SchemaStatements(const TSchemaCatalogue& catalogue, const TSqlDialect& dialect)
 {
     QList<TSchemaStatement> out;
     out.reserve(catalogue.Order.size());
+    for (const TSchemaItem& item : catalogue.Order)
+        out << ItemStatement(catalogue, item, dialect);
+    return out;
+}
+
+QList<TSchemaStatement> MissingTableStatements(const TSchemaCatalogue& catalogue, const QSet<QString>& presentTables,
+                                               const TSqlDialect& dialect)
+{
+    QList<TSchemaStatement> out;
     for (const TSchemaItem& item : catalogue.Order) {
-        switch (item.Kind) {
-        case TSchemaItemKind::Table: out << TSchemaStatement{CreateTableSql(catalogue.Tables.at(item.Index), dialect), {}}; break;
-        case TSchemaItemKind::Index: out << TSchemaStatement{CreateIndexSql(catalogue.Indexes.at(item.Index)), {}}; break;
-        case TSchemaItemKind::SeedRow: out << InsertSeedRowSql(catalogue.SeedRows.at(item.Index)); break;
-        }
+        const QString table =
+            item.Kind == TSchemaItemKind::Index ? catalogue.Indexes.at(item.Index).Table : catalogue.ItemName(item);
+        if (!presentTables.contains(table.toUpper()))
+            out << ItemStatement(catalogue, item, dialect);
     }
     return out;
 }

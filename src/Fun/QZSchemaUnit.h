@@ -11,6 +11,7 @@
 #include "QZDialect.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -98,6 +99,11 @@ TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row);
 QList<TSchemaStatement> SchemaStatements(const TSchemaCatalogue& catalogue, const TSqlDialect& dialect);
 // The statements of a new database: the original catalogue, then the extra one.
 QList<TSchemaStatement> NewDatabaseStatements(const TSqlDialect& dialect);
+
+// The statements of the catalogue's tables that `presentTables` (upper-case
+// names) lacks, with their indexes and seed rows, in the catalogue's order.
+QList<TSchemaStatement> MissingTableStatements(const TSchemaCatalogue& catalogue, const QSet<QString>& presentTables,
+                                               const TSqlDialect& dialect);
 
 // The CREATE TABLE statement of one table of either catalogue (for the
 // windows that make sure of a table at start-up); empty when unknown.

@@ -49,10 +49,13 @@ QString SessionDemandShowName;
 int SessionPayPromptDays = 0;
 bool SessionPayPromptOn = false;
 bool SessionReturningRoom = false;
+QString InitialRoomStatusID;
 QString SessionEmployeeIdCaption;
 QString SessionEmployeeNameCaption;
 int MenuGateCounters[4] = {0, 0, 0, 0};
 TRoomCaptions SessionRoomCaptions;
+QString SessionClientNameCaption;
+QString& SessionSellEmployeeCaption = SessionRoomCaptions.SELL_EMPLOYEE_NAME;
 
 namespace {
 QHash<QString, QString>& FieldCaptions()
@@ -92,6 +95,7 @@ void InitSessionValues()
     SessionRoomCaptions.SELL_AREA = QStringLiteral("销售面积");
     SessionRoomCaptions.CLIENT_PHONE = QStringLiteral("联系电话");
     SessionRoomCaptions.SELL_EMPLOYEE_NAME = QStringLiteral("销售代表");
+    SessionClientNameCaption.clear();
     SessionStatusCaption = QStringLiteral("晴川房地产销售管理系统");
     SessionHelpFile = QStringLiteral("QZMintwold");
     MenuGateCounters[0] = MenuGateCounters[1] = 0;
@@ -114,6 +118,7 @@ void InitSessionValues()
     SessionPayPromptDays = 0;
     SessionPayPromptOn = false;
     SessionReturningRoom = false;
+    InitialRoomStatusID.clear();
     SessionEmployeeIdCaption.clear();
     SessionEmployeeNameCaption.clear();
     FieldCaptions().clear();

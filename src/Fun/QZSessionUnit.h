@@ -50,6 +50,10 @@ extern QString SessionDemandShowName;
 extern int SessionPayPromptDays;
 extern bool SessionPayPromptOn;
 extern bool SessionReturningRoom;
+// The status every room added, imported or copied starts in: the first status
+// of type "初始状态" in STATUS_TYPE order, set by the first window of a run
+// that scans the room statuses; empty until then.
+extern QString InitialRoomStatusID;
 extern QString SessionEmployeeIdCaption;
 extern QString SessionEmployeeNameCaption;
 extern int MenuGateCounters[4];
@@ -62,6 +66,12 @@ struct TRoomCaptions {
     QString ROOM_TEXT_FIELD[10]; // 1..9 used
 };
 extern TRoomCaptions SessionRoomCaptions;
+// The captions of the room columns CLIENT_NAME and SELL_EMPLOYEE_NAME as the
+// report windows title them: the client's is read again from the room layout
+// by each report window as it is created; the sales representative's is the
+// room caption kept in SessionRoomCaptions ("销售代表" at start).
+extern QString SessionClientNameCaption;
+extern QString& SessionSellEmployeeCaption;
 // Captions of the generic columns of the employee, viewing-client and
 // contact-log layouts, by column name.
 QString& SessionFieldCaption(const QString& columnName);

@@ -66,17 +66,64 @@ const QString kRegionNameSql =
 const QString kCompanyNameSql =
     QStringLiteral("SELECT PRIOR_ID, COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = ?");
 
-} // namespace
+// The column under its table prefix, checked.
+QString ColumnExpr(const QString& column, const QString& tablePrefix)
+{
+    if (!IsSafeIdentifier(column) || (!tablePrefix.isEmpty() && !IsSafeIdentifier(tablePrefix.toUpper())))
+        throw std::invalid_argument("unsafe column or table prefix in a tree condition");
+    return tablePrefix.isEmpty() ? column : tablePrefix + QLatin1Char('.') + column;
+}
 
-QString PrefixWhere(const QString& column, const QString& id, int level, const QString& tablePrefix)
+// " substr(column,1,3*level) = " in the back-end's spelling; empty for level 0.
+QString PrefixHead(const QString& column, int level, const QString& tablePrefix)
 {
     if (level == 0)
         return {};
-    if (!IsSafeIdentifier(column) || (!tablePrefix.isEmpty() && !IsSafeIdentifier(tablePrefix.toUpper())))
-        throw std::invalid_argument("unsafe column or table prefix in a tree condition");
-    const QString expr = tablePrefix.isEmpty() ? column : tablePrefix + QLatin1Char('.') + column;
-    return QLatin1Char(' ') + CurrentDialect().Substring(expr, QStringLiteral("1"), QString::number(3 * level))
-           + QStringLiteral(" = ") + QuotedStr(id);
+    return QLatin1Char(' ')
+           + CurrentDialect().Substring(ColumnExpr(column, tablePrefix), QStringLiteral("1"), QString::number(3 * level))
+           + QStringLiteral(" = ");
+}
+
+} // namespace
+
+int RegionLevel(const QString& id)
+{
+    // length / 3 never ends in a half, so plain rounding is the nearest whole number
+    return int(std::lround(double(id.size()) / 3.0));
+}
+
+QString PrefixWhere(const QString& column, const QString& id, int level, const QString& tablePrefix)
+{
+    const QString head = PrefixHead(column, level, tablePrefix);
+    return head.isEmpty() ? QString() : head + QuotedStr(id);
+}
+
+TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix)
+{
+    const QString head = PrefixHead(column, level, tablePrefix);
+    if (head.isEmpty())
+        return {};
+    return {head + QLatin1Char('?'), {id}};
+}
+
+TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix)
+{
+    return PrefixCondition(QStringLiteral("REGION_RECORD_ID"), id, RegionLevel(id), tablePrefix);
+}
+
+bool ProjectRightsInForce(bool currencyRight) { return SessionProjectRights && !SessionIsAdmin && !currencyRight; }
+
+TSqlCondition UserProjectsCondition(const QString& projectIdExpr)
+{
+    return {projectIdExpr + QStringLiteral(" IN (SELECT REGION_RECORD_ID FROM SYS_USER_REGION_RIGHT_TABLE WHERE USE_ID = ?)"),
+            {SessionUserID}};
+}
+
+TSqlCondition UserProjectRowsCondition(const QString& tablePrefix)
+{
+    const QString project = CurrentDialect().Substring(ColumnExpr(QStringLiteral("REGION_RECORD_ID"), tablePrefix),
+                                                       QStringLiteral("1"), QStringLiteral("3"));
+    return UserProjectsCondition(QLatin1Char('(') + project + QLatin1Char(')'));
 }
 
 QString SubTreeWhere(const QString& id, int level, const QString& tablePrefix)
@@ -86,9 +133,7 @@ QString SubTreeWhere(const QString& id, int level, const QString& tablePrefix)
 
 QString RegionSubTreeWhere(const QString& id, const QString& tablePrefix)
 {
-    // length / 3 never ends in a half, so plain rounding is the nearest whole number
-    const int level = int(std::lround(double(id.size()) / 3.0));
-    return SubTreeWhere(id, level, tablePrefix);
+    return SubTreeWhere(id, RegionLevel(id), tablePrefix);
 }
 
 QString CompanySubTreeWhere(const QString& id, int level, const QString& tablePrefix)

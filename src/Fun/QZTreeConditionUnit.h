@@ -10,6 +10,8 @@
 // ends at the first level, at a missing row, at an id met before in the same
 // walk, or after kTreeWalkLimit rows, so that a damaged tree (a loop, a
 // parent that points at itself) cannot hold the program.
+#include "QZSQLUnit.h"
+
 #include <QString>
 
 inline const QString kTreeRootID = QStringLiteral("G001");
@@ -29,6 +31,27 @@ QString RegionSubTreeWhere(const QString& id, const QString& tablePrefix = {});
 QString CompanySubTreeWhere(const QString& id, int level, const QString& tablePrefix = {});
 // The general form: the prefix condition on any id column.
 QString PrefixWhere(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
+
+// The level of a region id (its length / 3): 1 for a project, 0 for "".
+int RegionLevel(const QString& id);
+
+// The same conditions with the id as a bound value (" ... = ?", {id}), for
+// statements that carry their values (TSqlCondition).
+TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
+TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix = {});
+
+// Project rights ("房产项目管理"): while the setting is on, a user sees only the
+// projects listed for him in SYS_USER_REGION_RIGHT_TABLE. Administrators are
+// never restricted, nor is a user holding the window's management right
+// (CURRENCY_RIGHT).
+bool ProjectRightsInForce(bool currencyRight);
+// `projectIdExpr` IN the logged-on user's projects, the user number bound:
+// "REGION_RECORD_ID" for the region table itself.
+TSqlCondition UserProjectsCondition(const QString& projectIdExpr);
+// The rows of a table with REGION_RECORD_ID (a room table under the given
+// prefix) whose project is one of the user's: the first three characters of
+// the id among his projects.
+TSqlCondition UserProjectRowsCondition(const QString& tablePrefix = {});
 
 // The order path of a region node: the three-digit ORDER_IDs from its
 // project down to it ("001002003"); empty for "G001" and unknown ids.

@@ -19,14 +19,16 @@ public:
     // Installs the dialog's field and check definitions on the query.
     void Install(TQZQuery* query, TFieldsDataArray& fields, TCheckDataArray& checks)
     {
-        Restore();
-        m_query = query;
-        if (!query)
-            return;
-        m_fields = query->FieldsData();
-        m_checks = query->CheckData();
-        query->SetFieldsData(fields);
-        query->SetCheckData(checks);
+        if (Remember(query)) {
+            query->SetFieldsData(fields);
+            query->SetCheckData(checks);
+        }
+    }
+    // Installs the dialog's field definitions only: the query keeps its checks.
+    void Install(TQZQuery* query, TFieldsDataArray& fields)
+    {
+        if (Remember(query))
+            query->SetFieldsData(fields);
     }
     // Puts the caller's definitions back (none where it had none).
     void Restore()
@@ -41,6 +43,18 @@ public:
     }
 
 private:
+    // Puts back what came before and remembers what the query has now.
+    bool Remember(TQZQuery* query)
+    {
+        Restore();
+        m_query = query;
+        if (!query)
+            return false;
+        m_fields = query->FieldsData();
+        m_checks = query->CheckData();
+        return true;
+    }
+
     QPointer<TQZQuery> m_query;
     TFieldsDataArray* m_fields = nullptr;
     TCheckDataArray* m_checks = nullptr;

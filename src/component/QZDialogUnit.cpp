@@ -1,12 +1,34 @@
 #include "QZDialogUnit.h"
 
+#include "QZMsgUnit.h"
 #include "QZScreenFit.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 TQZDialog::TQZDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+QList<QPushButton*> TQZDialog::LayOut(QLayout* body, const QList<QPair<const char*, QString>>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QList<QPushButton*> made;
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        made << b;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(row);
+    return made;
+}
 
 void TQZDialog::showEvent(QShowEvent* event)
 {
@@ -30,4 +52,17 @@ void TQZDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool PassInputChecks(const QList<TInputCheck>& checks)
+{
+    for (const TInputCheck& check : checks) {
+        if (!check.Fails)
+            continue;
+        ShowMsg(check.Message);
+        if (check.Focus)
+            check.Focus->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }

@@ -4,7 +4,12 @@
 // their OK button the cancel button as well, so Esc runs the checks of OK).
 #include <QAbstractButton>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QString>
+
+class QLayout;
+class QPushButton;
 
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
@@ -24,6 +29,10 @@ public:
     void SetModalResult(int result) { done(result); }
 
 protected:
+    // The dialog's layout: `body` at the top and a row of buttons (object
+    // name, caption) at the bottom right, none of which Enter clicks by
+    // itself. The buttons in the order given.
+    QList<QPushButton*> LayOut(QLayout* body, const QList<QPair<const char*, QString>>& buttons);
     void keyPressEvent(QKeyEvent* event) override;
     // Shown within the screen's available area.
     void showEvent(QShowEvent* event) override;
@@ -32,3 +41,13 @@ private:
     QPointer<QAbstractButton> m_cancelButton;
     bool m_enterMovesFocus = false;
 };
+
+// One check of a dialog's OK button: when it fails, its message is shown
+// and its control takes the focus.
+struct TInputCheck {
+    bool Fails = false;
+    QString Message;
+    QWidget* Focus = nullptr;
+};
+// Runs the checks in order; the first that fails refuses. True when none does.
+bool PassInputChecks(const QList<TInputCheck>& checks);

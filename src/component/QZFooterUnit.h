@@ -6,55 +6,14 @@
 // number of decimals met so far in this recalculation (at most 8). The
 // arithmetic is exact decimal arithmetic, so a column of two-decimal amounts
 // adds up to its exact two-decimal total however many rows it has.
+#include "QZDecimal.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 
 #include <optional>
 #include <vector>
-
-class TQZDecimal;
-template <class Ch>
-std::optional<TQZDecimal> ParseDecimalChars(const Ch* begin, const Ch* end);
-
-// An exact decimal number: an integer count of units of 10^-Scale.
-class TQZDecimal {
-public:
-    static constexpr int kMaxScale = 18;
-
-    TQZDecimal() = default;
-
-    // A plain decimal number with an optional sign and exponent
-    // ("-12", "4096.50", "1.5E-3"), blanks around it allowed; nullopt for
-    // anything else or a number too large to hold.
-    static std::optional<TQZDecimal> Parse(QStringView text);
-    // The decimal that the double's shortest text shows; 0 for inf and NaN.
-    static TQZDecimal FromDouble(double value);
-
-    // Rounded half away from zero to `decimals` places (0..kMaxScale).
-    TQZDecimal Rounded(int decimals) const;
-    friend TQZDecimal operator+(const TQZDecimal& a, const TQZDecimal& b);
-    friend TQZDecimal operator-(const TQZDecimal& a) { return TQZDecimal(-a.m_units, a.m_scale); }
-    friend TQZDecimal operator-(const TQZDecimal& a, const TQZDecimal& b) { return a + -b; }
-
-    bool IsZero() const { return m_units == 0; }
-    bool IsNegative() const { return m_units < 0; }
-    int Scale() const { return m_scale; }
-
-    double ToDouble() const;
-    // Shortest text: no trailing zeros of the fraction, no point when whole.
-    QString ToString() const;
-    // Exactly `decimals` places, rounded half away from zero.
-    QString ToFixed(int decimals) const;
-
-private:
-    template <class Ch>
-    friend std::optional<TQZDecimal> ParseDecimalChars(const Ch* begin, const Ch* end);
-    TQZDecimal(__int128 units, int scale) : m_units(units), m_scale(scale) {}
-    TQZDecimal WithScale(int scale) const; // scale >= m_scale, may saturate
-    __int128 m_units = 0;
-    int m_scale = 0;
-};
 
 // The amount a money text stands for ("￥5,876.50" -> 5876.5; no number -> 0),
 // exactly: the text after a first "￥", without its commas.

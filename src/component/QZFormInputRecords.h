@@ -32,7 +32,8 @@ struct TShowPictureInput {
 // The choose-and-print window: every list and record window prints, previews,
 // designs and exports its report templates through it. The caller fills the
 // request, runs the window modally and reads nothing back; its own list keeps
-// its position (the window remembers and restores the current row).
+// its position (the window remembers and restores the current row) and does
+// not follow its controls while the window is open.
 struct TSelectPrintTableInput {
     static inline const QString FormName = QStringLiteral("SelectPrintTableForm");
     static inline const QString FormCaption = QStringLiteral("打印报表选择窗口");
@@ -197,6 +198,190 @@ struct TEditContractCompanyInput {
     QString ProjectID;
     // The heading: the name of the caller's node.
     QString TitleText;
+    TProgramRights Rights;
+};
+
+// The one-reminder window of the property browser and the sales chart: it
+// shows and edits the current reminder of the caller's reminder list in place
+// (its adds, edits, verifies and deletes change that list) and lays its own
+// field definitions on it, so the caller lays its own again afterwards.
+struct TShowEditRoomAwakeInput {
+    static inline const QString FormName = QStringLiteral("ShowEditRoomAwakeForm");
+    static inline const QString FormCaption = QStringLiteral("房产事务提醒显示编辑窗口");
+    // The caller's reminder list over QZ_ROOM_AWAKE_TABLE.
+    QPointer<TQZQuery> Query;
+    // The rights of "房产事务提醒资料管理" as the caller read them.
+    TProgramRights Rights;
+    // The caller's selected region node: REGION_RECORD_ID of every reminder added here.
+    QString RegionRecordID;
+    // The caller's list for printing ("M,EdificeForm.QyAwake").
+    QString PrintDataSetName;
+    // The caller's kept pickers: the employee picker, and the room picker made
+    // with region picking allowed.
+    QPointer<QWidget> EmployeePicker;
+    QPointer<QWidget> RoomPicker;
+    // Start a new reminder, or an edit of the current one, when shown
+    // (neither: the window only opens on the current reminder).
+    bool AddOnShow = false;
+    bool EditOnShow = false;
+};
+
+// The user's payment-due prompt settings ("房产销售付款计划提醒设置窗口"): it
+// reads and writes the logged-on user's own row; nothing is handed over or read back.
+struct TSetPayDatePromptInput {
+    static inline const QString FormName = QStringLiteral("SetPayDatePromptForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划提醒设置窗口");
+};
+
+// The payment plan of a room, as both plan windows take it: the instalments
+// of the current room of the caller's room list, stepped along that list.
+struct TClientOughtPlanInput {
+    // The caller's room query; its current row is the room (ROOM_RECORD_ID,
+    // ROOM_ID, ROOM_ADD, CLIENT_NAME). The plan's navigation moves it, so
+    // the caller's list follows; the receipts of an instalment write the
+    // room's paid and owed amounts into it.
+    QPointer<TQZQuery> QyRoom;
+    // The caller's kept employee picker, handed on to the receipts window.
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售付款计划管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+    // The caller's money rounding (the setting "房产销售管理").
+    int DecimalNumber = 1;
+    QString SetAbandon = QStringLiteral("四舍五入");
+    // For printing only: the master reference of the room query
+    // ("M,EdificeForm.Query") and the room's print fields.
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+};
+
+// The plan window: instalments typed, verified, printed, and written by the
+// instalment calculator.
+struct TSelectClientOughtChargeItemEditInput : TClientOughtPlanInput {
+    static inline const QString FormName = QStringLiteral("SelectClientOughtChargeItemEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划录入编辑窗口");
+};
+
+// Its display twin, opened from the room viewers: no add, edit or delete.
+struct TSelectClientOughtChargeItemInput : TClientOughtPlanInput {
+    static inline const QString FormName = QStringLiteral("SelectClientOughtChargeItemForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划显示窗口");
+};
+
+// The receipts booked against one instalment, opened by both plan windows.
+// After every save and delete the window writes the instalment's paid and
+// owed amounts (CHARGE_PAY_MONEY, CHARGE_OWE_MONEY) into the plan query's
+// current row, and the room's paid, first-payment and owed amounts into the
+// room query's current row.
+struct TSelectOughtIntoMneyEditInput {
+    static inline const QString FormName = QStringLiteral("SelectOughtIntoMneyEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划的付款数据录入编辑窗口");
+    // The plan query; its current row is the instalment (CHARGE_OUGHT_ID,
+    // ROOM_RECORD_ID, CHARGE_LIMIT_DATE, CHARGE_SUM_MONEY, CHARGE_PAY_MONEY,
+    // CHARGE_OWE_MONEY and the calculated ROOM_ADD and CLIENT_NAME).
+    QPointer<TQZQuery> QyClientOught;
+    // The room query; its current row is the instalment's room.
+    QPointer<TQZQuery> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售收款资料管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+
+// The same receipts for display, verification and printing only, opened by
+// the display of one instalment.
+struct TSelectOughtIntoMneyShowInput {
+    static inline const QString FormName = QStringLiteral("SelectOughtIntoMneyShowForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款计划的付款数据显示窗口");
+    // A data set whose current row is the instalment (as above).
+    QPointer<TQZDataSet> QyClientOught;
+    // A data set whose current row gives the room (ROOM_RECORD_ID, ROOM_ADD, CLIENT_NAME).
+    QPointer<TQZDataSet> QyRoom;
+    // The rights for "房产销售收款资料管理" with Add, Edit, Delete and Browse cleared.
+    TProgramRights Rights;
+};
+
+// The money windows of a room's sale. Each lists the rows of the room that is
+// the current row of the caller's room data set QyRoom (ROOM_RECORD_ID,
+// ROOM_ADD, ROOM_ID, HOUSE_ADD, CLIENT_NAME and the money columns), shown
+// modally; the caller reads nothing back. The receipts, agency-fee receipts
+// and sales-staff windows write their sums into the room row themselves
+// (StoreRoomSums of src/property/RoomRecordUnit); after the agency fees
+// charged and the attached rooms and facilities the caller does so, with
+// StoreRoomSums and CommissionChargedSum, PertainRoomSum or PertainFacilitySum.
+// A room being added is stored before any of them opens.
+
+// The receipts of a room.
+struct TSelectRoomIntoMneyEditInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomIntoMneyEditForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售付款数据录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's kept employee picker (a TSelectEmployeeForm); the window
+    // makes one of its own when none is handed over.
+    QPointer<QWidget> EmployeePicker;
+    // The user's rights for "房产销售收款资料管理" of "房产销售管理", read by
+    // the caller (a viewer clears Add, Edit, Delete and Browse).
+    TProgramRights Rights;
+};
+
+// The agency fees charged to the buyer of a room.
+struct TSelectRoomClientCommissionInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomClientCommissionForm");
+    static inline const QString FormCaption = QStringLiteral("房产代办费用资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's own rights, copied whole; the money-edit pickers hand the
+    // base default over (Add alone).
+    TProgramRights Rights;
+};
+
+// The agency-fee receipts of a room.
+struct TSelectRoomClientCommissionPayMoneyInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomClientCommissionPayMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产代办费用录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // The rights for "房产销售收款资料管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+
+// The rooms and the facilities sold with a room.
+struct TSelectClientRoomPertainRoomInput {
+    static inline const QString FormName = QStringLiteral("SelectClientRoomPertainRoomForm");
+    static inline const QString FormCaption = QStringLiteral("附属房产资料录入编辑窗口");
+    // The room query is the master of the window's list (a TQZQuery).
+    QPointer<TQZDataSet> QyRoom;
+    // The caller's rights (Add alone from the money-edit pickers).
+    TProgramRights Rights;
+};
+struct TSelectClientRoomPertainFacilityInput {
+    static inline const QString FormName = QStringLiteral("SelectClientRoomPertainFacilityForm");
+    static inline const QString FormCaption = QStringLiteral("附属设施资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    TProgramRights Rights;
+};
+
+// The sales staff of a room and their commission.
+struct TSelectRoomEmployeeMoneyInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomEmployeeMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售人员销售佣金资料录入编辑窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    // For printing only: the master reference of the room data set
+    // ("M,EdificeForm.Query") and the room's print fields.
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+    // The commission is rounded by the caller's money setting ("房产销售管理").
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    // The rights for "销售人员销售佣金管理" of "房产销售管理", read by the caller.
+    TProgramRights Rights;
+};
+// Its display twin, opened by the room viewers: nothing is changed there.
+struct TShowRoomEmployeeMoneyInput {
+    static inline const QString FormName = QStringLiteral("ShowRoomEmployeeMoneyForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售人员销售佣金资料显示窗口");
+    QPointer<TQZDataSet> QyRoom;
+    QPointer<QWidget> EmployeePicker;
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
     TProgramRights Rights;
 };
 

@@ -16,6 +16,16 @@ QWidget* CellArea(const QWidget* grid)
 }
 } // namespace
 
+void PaintRowColor(TCellCanvas& canvas, const QColor& color, const QColor& ink, TGridDrawState state)
+{
+    if (state & TGridDrawFlag::gdSelected) {
+        canvas.FontColor = color;
+    } else {
+        canvas.Brush = color;
+        canvas.FontColor = ink;
+    }
+}
+
 quint32 TGridFocusColor::Color(const QWidget* grid)
 {
     return QColorToTColor(CellArea(grid)->palette().color(QPalette::Base));

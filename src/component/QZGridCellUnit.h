@@ -24,6 +24,11 @@ struct TCellCanvas {
     QColor FontColor;
 };
 
+// A row drawn in a colour of its own (a status colour): the background takes
+// it and the text `ink`; a selected row keeps the highlight and takes the
+// colour for its text.
+void PaintRowColor(TCellCanvas& canvas, const QColor& color, const QColor& ink, TGridDrawState state);
+
 // The stored value of an empty date, as the program shows dates.
 inline const QString kBlankDateText = QStringLiteral("1900-01-01");
 

@@ -1,5 +1,6 @@
 #include "QZGridViewUnit.h"
 
+#include "QZColorUnit.h"
 #include "QZErrorUnit.h"
 
 #include <QFontMetricsF>
@@ -77,6 +78,12 @@ TQZGridView::TQZGridView(QWidget* parent) : QTableView(parent)
         if (!Syncing())
             ColumnMoved();
     });
+}
+
+void TQZGridView::SetTitleColor(quint32 color)
+{
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(ColorOf(color).name()));
 }
 
 TQZGridView::~TQZGridView()

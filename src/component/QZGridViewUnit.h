@@ -55,6 +55,8 @@ public:
     void SetExitColor(quint32 color) { m_focusColor.SetExitColor(color); }
     quint32 Color() const { return TGridFocusColor::Color(this); }
     void SetColor(quint32 color) { TGridFocusColor::SetColor(this, color); }
+    // The background of the column titles (a TColor).
+    void SetTitleColor(quint32 color);
 
     // --- columns: one per field, in the data set's field order ---------------
     int ColumnCount() const { return m_model.columnCount(); }

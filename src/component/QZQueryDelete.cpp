@@ -182,8 +182,12 @@ void TQZQuery::CheckRecord(const QString& status)
             SaveRecord();
     } catch (...) {
         ProgramEdit = false;
+        // A refused verify leaves the row as it was read: also when its
+        // change was posted before the apply failed.
         if (IsEditing())
             CancelRecord();
+        else
+            RevertUpdate(std::exchange(m_refusedChange, {}));
         throw;
     }
     ProgramEdit = false;

@@ -680,6 +680,7 @@ void TQZQuery::FinishSave()
         RecalculateFooters();
     ProgramEdit = false;
     DeferApply = false;
+    LocalPost = false;
     m_acceptedCheck.clear();
 }
 
@@ -700,11 +701,17 @@ void TQZQuery::SaveRecord()
         throw EAbort();
     const bool modifying = State() == TDataSetState::Edit;
     try {
-        QVariantList params;
-        const QString conditions = BuildUpdateSQL(&params);
-        if (modifying)
-            CheckStoredStatus(conditions, params, TStatusOp::Edit);
-        WriteRecord(conditions, params, modifying);
+        if (LocalPost && CachedUpdates()) {
+            Post();
+            CommitRecordUpdate();
+            Saved = true;
+        } else {
+            QVariantList params;
+            const QString conditions = BuildUpdateSQL(&params);
+            if (modifying)
+                CheckStoredStatus(conditions, params, TStatusOp::Edit);
+            WriteRecord(conditions, params, modifying);
+        }
     } catch (...) {
         FinishSave();
         throw;

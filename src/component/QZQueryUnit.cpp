@@ -428,6 +428,7 @@ void TQZQuery::EditRecord()
 
 void TQZQuery::FinishCancel()
 {
+    LocalPost = false;
     UpdateGridsEnabled();
     if (QZDS)
         QZDS->SetActiveColor(true);

@@ -148,6 +148,12 @@ public:
     bool ApplyBySQL = false;
     bool InsertIfMissing = false;
     bool Saved = false;
+    // One-shot: the next SaveRecord of a query with cached updates only
+    // posts the row into the query's own rows. Nothing is generated, sent or
+    // left pending, so the row never reaches the database (the results of
+    // the statistics are built this way). Cleared by SaveRecord and
+    // CancelRecord.
+    bool LocalPost = false;
     QString YearMonth;
     QString Day;
     QString UserName;

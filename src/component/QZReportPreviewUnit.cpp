@@ -181,6 +181,12 @@ bool TQZListReport::ExportPdf(const QString& fileName) const
     return true;
 }
 
+TQZFixedReport TQZListReport::FixedReport(const QString& name) const
+{
+    return {name, Title, QMarginsF(kMargin, kMargin, kMargin, kMargin),
+            [report = *this](QPrinter& printer) { report.Print(printer); }};
+}
+
 TQZReportPreview::TQZReportPreview(const TQZListReport& report, QWidget* parent)
     : TQZReportPreview(report.Title, [&report](QPrinter& p) { report.Print(p); }, parent)
 {
@@ -198,8 +204,8 @@ TQZReportPreview::TQZReportPreview(const QString& title, TPaint paint, QWidget* 
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_paint(*p); });
     m_print = new QPushButton(QStringLiteral("打印"), this);
     m_print->setObjectName(QStringLiteral("ButtonPrint"));
-    auto* zoomIn = new QPushButton(QStringLiteral("放大"), this);
-    auto* zoomOut = new QPushButton(QStringLiteral("缩小"), this);
+    m_zoomIn = new QPushButton(QStringLiteral("放大"), this);
+    m_zoomOut = new QPushButton(QStringLiteral("缩小"), this);
     m_export = new QPushButton(QStringLiteral("导出"), this);
     m_export->setObjectName(QStringLiteral("ButtonExport"));
     m_export->setVisible(false);
@@ -209,20 +215,20 @@ TQZReportPreview::TQZReportPreview(const QString& title, TPaint paint, QWidget* 
     });
     m_close = new QPushButton(QStringLiteral("关闭"), this);
     m_close->setObjectName(QStringLiteral("ButtonClose"));
-    connect(zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
-    connect(zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(m_zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
+    connect(m_zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_print, &QPushButton::clicked, this, [this] {
         QPrintDialog dialog(m_printer.get(), this);
         if (RunModal(dialog) == QDialog::Accepted)
             m_paint(*m_printer);
     });
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_print, zoomIn, zoomOut, m_export, m_close})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
+    m_buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_print, m_zoomIn, m_zoomOut, m_export, m_close})
+        m_buttons->addWidget(b);
+    m_buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
     layout->addWidget(m_preview, 1);
     resize(800, 600);
 }

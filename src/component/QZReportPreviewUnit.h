@@ -7,17 +7,31 @@
 #include <QDialog>
 #include <QFont>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QPainter;
 class QPrinter;
 class QPrintPreviewWidget;
 class QPushButton;
 class TQZDataSet;
+
+// A fixed report as a preview window keeps it: its name (the key under
+// which its margins are stored), its title, its page margins in millimetres
+// and the painting of all its pages on a printer, within the printer's
+// margins. It holds its own copy of what it paints, so the window that made
+// it may close first.
+struct TQZFixedReport {
+    QString Name;
+    QString Title;
+    QMarginsF Margins{15, 15, 15, 15}; // left, top, right, bottom
+    std::function<void(QPrinter& printer)> Paint;
+};
 
 // One row of ruled cells of a printed list, in the painter's font: a text too
 // long for its cell is cut with "…", so that a PDF's text holds what the
@@ -59,6 +73,8 @@ public:
     void Print(QPrinter& printer) const;
     // Writes the report to a PDF file; false when it cannot be written.
     bool ExportPdf(const QString& fileName) const;
+    // The report as a preview window keeps it, under its component name.
+    TQZFixedReport FixedReport(const QString& name) const;
 
 private:
     void PaintPage(QPainter& painter, const QRect& area, const QList<int>& rows, int page, int pages) const;
@@ -81,15 +97,22 @@ public:
     QPushButton* ExportButton() const { return m_export; }
     QPushButton* PrintButton() const { return m_print; }
     QPushButton* CloseButton() const { return m_close; }
+    QPushButton* ZoomInButton() const { return m_zoomIn; }
+    QPushButton* ZoomOutButton() const { return m_zoomOut; }
 
 protected:
     // Shown within the screen's available area, whatever size it asks for.
     void showEvent(QShowEvent* event) override;
+    // The row of buttons above the pages, for a window that arranges its own.
+    QHBoxLayout* ButtonBar() const { return m_buttons; }
 
 private:
     TPaint m_paint;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_zoomIn = nullptr;
+    QPushButton* m_zoomOut = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview;
     QPushButton* m_export = nullptr;

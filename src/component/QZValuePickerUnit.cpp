@@ -56,6 +56,12 @@ QList<TValuePickerDef> BuildPickers()
               "提醒内容资料数据库中找不到符合查找条件的提醒内容", {}, g),
         Fixed("SelectAwakeResult", "QZ_ROOM_AWAKE_RESULT_TABLE", {"AWAKE_RESULT"}, "AWAKE_RESULT", true, "处理结果",
               "处理结果资料数据库中找不到符合查找条件的处理结果", {}, g),
+        Fixed("SelectRoomAspect", "QZ_ROOM_ASPECT_TABLE", {"ROOM_ASPECT"}, {}, false, "房间朝向",
+              "房间朝向资料数据库中没有房间朝向资料记录", {}, g),
+        Fixed("SelectRoomType", "QZ_ROOM_TYPE_TABLE", {"ROOM_TYPE"}, {}, false, "物业类型",
+              "物业类型资料数据库中没有物业类型资料记录", {}, g),
+        Fixed("SelectRoomFitment", "QZ_ROOM_FITMENT_CIRCS_TABLE", {"ROOM_FITMENT_CIRCS"}, {}, false, "装修情况",
+              "装修情况资料数据库中没有装修情况资料记录", {}, g),
     };
     struct TSeries {
         const char* Routine;
@@ -177,6 +183,9 @@ void SelectPayCommissionName(QString& Value, QString& ID)
 void SelectPayRoomName(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectPayRoomName"), Value, ID); }
 void SelectAwakeName(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectAwakeName"), Value, ID); }
 void SelectAwakeResult(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectAwakeResult"), Value, ID); }
+void SelectRoomAspect(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectRoomAspect"), Value, ID); }
+void SelectRoomType(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectRoomType"), Value, ID); }
+void SelectRoomFitment(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectRoomFitment"), Value, ID); }
 
 void SelectRoomTextField(int n, QString& Value, QString& ID, const QString& caption)
 {

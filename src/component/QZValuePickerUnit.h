@@ -57,6 +57,9 @@ void SelectPayCommissionName(QString& Value, QString& ID);
 void SelectPayRoomName(QString& Value, QString& ID);
 void SelectAwakeName(QString& Value, QString& ID);
 void SelectAwakeResult(QString& Value, QString& ID);
+void SelectRoomAspect(QString& Value, QString& ID);
+void SelectRoomType(QString& Value, QString& ID);
+void SelectRoomFitment(QString& Value, QString& ID);
 // The value lists by number: room 1-9, employee, client and demand 1-12.
 void SelectRoomTextField(int n, QString& Value, QString& ID, const QString& caption);
 void SelectEmployeeTextField(int n, QString& Value, QString& ID, const QString& caption);

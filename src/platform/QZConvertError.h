@@ -41,8 +41,8 @@ int WindowedYear(int twoDigitYear, int currentYear);
 // window, counted from the workstation clock's year), optionally followed
 // by a time. False when the text is no date.
 bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime = nullptr);
-// The same as a date and a time of day (midnight without a time), with no
-// time zone involved.
+// The same read into a date and a time of day (midnight without one), with
+// no time-zone look-up: for texts that are only shown again.
 bool TryStrToDateAndTime(const QString& text, QDate* date, QTime* time, bool* hasTime = nullptr);
 
 // A date written "yyyy-M-d" with the given separator (blanks around it are

@@ -461,6 +461,36 @@ bool TQZField::IsNull() const
     return !v.isValid() || v.isNull();
 }
 
+namespace {
+// The form every date is stored in, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss",
+// holding a real date and time: shown as it is, without parsing.
+bool StoredStampText(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n != 10 && n != 19)
+        return false;
+    auto number = [&t](int at, int digits, int& value) {
+        value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y, m, d;
+    if (t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-') || !number(0, 4, y) || !number(5, 2, m)
+        || !number(8, 2, d) || !QDate::isValid(y, m, d))
+        return false;
+    if (n == 10)
+        return true;
+    int h, mi, se;
+    return t.at(10) == QLatin1Char(' ') && t.at(13) == QLatin1Char(':') && t.at(16) == QLatin1Char(':')
+           && number(11, 2, h) && number(14, 2, mi) && number(17, 2, se) && QTime::isValid(h, mi, se);
+}
+} // namespace
+
 QString TQZField::TextOf(const QVariant& v) const
 {
     if (!v.isValid() || v.isNull())
@@ -480,9 +510,14 @@ QString TQZField::TextOf(const QVariant& v) const
     case TFieldType::DateTime:
     case TFieldType::Date:
         if (v.typeId() == QMetaType::QString) {
+            const QString text = v.toString();
+            if (StoredStampText(text))
+                return text.size() == 10 || text.endsWith(QLatin1String(" 00:00:00")) ? text.left(10) : text;
+            // Read apart and written again: a local date-time would look up
+            // the time zone for every cell a grid draws.
             QDate d;
             QTime t;
-            if (TryStrToDateAndTime(v.toString(), &d, &t))
+            if (TryStrToDateAndTime(text, &d, &t))
                 return DateText(d, t, t == QTime(0, 0));
         }
         return VariantToText(v);
@@ -1463,6 +1498,12 @@ void TQZDataSet::WriteField(TQZField& field, const QVariant& value)
     m_modified = true;
     ++m_version;
     EmitData(&field);
+    // What is computed from the record follows it: the controls of the
+    // calculated and lookup fields show their new values.
+    if (m_calcCount > 0)
+        for (const auto& other : m_fields)
+            if (other->m_kind != TFieldKind::Data)
+                EmitData(other.get());
     EmitRowChanged(CurrentRow());
     if (field.OnChange)
         field.OnChange(field);

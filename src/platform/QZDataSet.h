@@ -322,6 +322,18 @@ public:
     }
     // True when a field of the record being edited has been written.
     bool Modified() const { return m_modified; }
+    // Takes the stored values of the named fields into the current record,
+    // after another writer has changed those columns of its row: they are
+    // read from the row of `table` whose `keyFields` hold the record's key
+    // values (as they were before an edit), on the data set's link. The
+    // record as stored, its values before the edit and, while it is being
+    // edited, its edit buffer take them; no field counts as written, so the
+    // user's other pending edits stay pending and a cancel keeps these
+    // values (and so does a cached change of the record, old values too).
+    // Raises EUpdateNotApplied when no such row is stored (a record being
+    // inserted has none), EDataSetError for a field that is not a data field
+    // or a name that is no plain identifier.
+    void RefreshFields(const QStringList& names, const QString& table, const QStringList& keyFields);
     // Fields may be written outside edit state only by the program's own
     // calculated fields; this says whether the data set can be changed now.
     bool CanModify() const { return Active() && !m_readOnly; }

@@ -86,6 +86,21 @@ public:
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
     }
     QString LikeOperator() const override { return QStringLiteral("LIKE"); }
+    QString ExactSum(const QString& expr, int scale) const override
+    {
+        const int s = qBound(0, scale, 9);
+        const QString units = s == 0 ? QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)) AS INTEGER))").arg(expr)
+                                     : QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)*1%2) AS INTEGER))")
+                                           .arg(expr, QString(s, QLatin1Char('0')));
+        if (s == 0)
+            return QStringLiteral("CAST(%1 AS TEXT)").arg(units);
+        // The integer part, the point and the fraction padded to the scale;
+        // the identical aggregates are computed once.
+        return QStringLiteral("(CASE WHEN %1 < 0 THEN '-' ELSE '' END || (ABS(%1) / 1%2) || '.' || "
+                              "substr('%3' || (ABS(%1) % 1%2), -%4))")
+            .arg(units, QString(s, QLatin1Char('0')), QString(s, QLatin1Char('0')))
+            .arg(s);
+    }
 };
 
 class TPostgresDialect final : public TSqlDialect {
@@ -157,6 +172,10 @@ public:
                               "AND upper(table_name) = upper(?)");
     }
     QString LikeOperator() const override { return QStringLiteral("ILIKE"); }
+    QString ExactSum(const QString& expr, int scale) const override
+    {
+        return QStringLiteral("SUM(CAST(COALESCE(%1,0) AS NUMERIC(38,%2)))").arg(expr).arg(qBound(0, scale, 9));
+    }
 };
 
 } // namespace

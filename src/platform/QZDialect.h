@@ -62,6 +62,14 @@ public:
     virtual QString TypeKind(const QString& declaredType) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
+    // The exact sum of a NUMERIC column (or expression) with `scale` decimals,
+    // a missing value counting as 0: an aggregate whose value reads back as
+    // the decimal text of the sum ("0.60"), NULL when no row is summed.
+    // PostgreSQL sums NUMERIC; SQLite keeps such columns as binary floats, so
+    // each value is rounded to a whole number of 10^-scale units and those
+    // are summed as 64-bit integers (a sum beyond them is an error, never a
+    // wrong figure).
+    virtual QString ExactSum(const QString& expr, int scale) const = 0;
     // The pattern operator that ignores the case of Latin letters, as the
     // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
     virtual QString LikeOperator() const = 0;

@@ -83,3 +83,19 @@ qsizetype GbkLength(const QString& text)
         n += c.unicode() < 0x80 ? 1 : 2;
     return n;
 }
+
+QString GbkCharacters(const QString& text)
+{
+    if (FromGbk(ToGbk(text)) == text)
+        return text;
+    QString held;
+    for (qsizetype i = 0; i < text.size();) {
+        // One code point at a time: a pair of surrogates is one character.
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        if (FromGbk(ToGbk(ch)) == ch)
+            held += ch;
+        i += n;
+    }
+    return held;
+}

@@ -24,3 +24,6 @@ QByteArray ToGb18030(const QString& text, int maxBytes);
 QString FromGb18030(const QByteArray& bytes);
 // The text as a GB 18030 store of maxBytes keeps it: whole when it fits.
 QString FitGb18030(const QString& text, int maxBytes);
+// The characters of the text that GBK can hold, in their order; the others
+// are left out (an editor refuses them rather than store a substitute).
+QString GbkCharacters(const QString& text);

@@ -30,6 +30,22 @@ void TQZUpdateSQL::CopyFrom(const TQZUpdateSQL& other)
     RequireRow = other.RequireRow;
 }
 
+void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& columns, const QStringList& keyColumns)
+{
+    QStringList values, sets, keys;
+    for (const QString& c : columns) {
+        values << QLatin1Char(':') + c;
+        sets << c + QStringLiteral(" = :") + c;
+    }
+    for (const QString& k : keyColumns)
+        keys << k + QStringLiteral(" = :OLD_") + k;
+    const QString where = keys.join(QStringLiteral(" AND "));
+    InsertSQL = {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))};
+    ModifySQL = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where)};
+    DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)};
+}
+
 QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
 {
     QString out;

@@ -33,6 +33,10 @@ public:
     QStringList& SQL(TUpdateKind kind);
     const QStringList& SQL(TUpdateKind kind) const;
     void CopyFrom(const TQZUpdateSQL& other);
+    // The statements of whole rows of one table: insert every column, modify
+    // every column and delete, both keyed by the old values of the key
+    // columns. The names come from the program's own definitions.
+    void SetRowStatements(const QString& table, const QStringList& columns, const QStringList& keyColumns);
 
     // Runs the statement of `kind` for the change the data set is applying
     // (or, outside applying, for its current record) on the data set's link.

@@ -1,9 +1,10 @@
 #include "RoomExcelImportUnit.h"
 
 #include "QZDataSet.h"
-#include "QZFooterUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QHash>
 
@@ -31,7 +32,7 @@ public:
         Set(m_orderField, m_order);
         if (m_sellArea && m_sellArea->IsNull())
             m_sellArea->SetAsString(kSellAreaDefault);
-        const TImportedRoomTotals totals = DeriveImportedRoomTotals([this](const QString& column) {
+        const TRoomTotals totals = DeriveRoomTotals([this](const QString& column) {
             const TQZField* f = m_amounts.value(column);
             return f ? TQZDecimal::Parse(f->Value().toString()).value_or(TQZDecimal()) : TQZDecimal();
         });
@@ -118,19 +119,10 @@ const TExcelImportDefinition& RoomExcelImport()
 
 QString ImportInitialRoomStatus()
 {
+    if (!InitialRoomStatusID.isEmpty())
+        return InitialRoomStatusID;
     return GetSQLString(kDataBaseAlias,
                         QStringLiteral("SELECT ROOM_STATUS_ID FROM QZ_ROOM_STATUS_TABLE WHERE STATUS_TYPE = ? "
-                                       "ORDER BY STATUS_TYPE"),
+                                       "ORDER BY ROOM_STATUS_ID"),
                         {QStringLiteral("初始状态")});
-}
-
-TImportedRoomTotals DeriveImportedRoomTotals(const std::function<TQZDecimal(const QString& column)>& amount)
-{
-    TImportedRoomTotals t;
-    t.SumMoney = (amount(QStringLiteral("REAL_ROOM_MONEY")) + amount(QStringLiteral("REAL_PERTAIN_ROOM_MONEY"))
-                  + amount(QStringLiteral("REAL_PERTAIN_FACILITY_MONEY")))
-                     .Rounded(2);
-    t.OweMoney = (t.SumMoney - amount(QStringLiteral("ROOM_PAY_MONEY"))).Rounded(2);
-    t.CommissionOweMoney = (amount(QStringLiteral("COMMISSION_MONEY")) - amount(QStringLiteral("COMMISSION_PAY_MONEY"))).Rounded(2);
-    return t;
 }

@@ -10,28 +10,12 @@
 // room number must be new in the node and in the sheet; a room model is
 // given by its name among the models of the node's project.
 #include "QZExcelImportUnit.h"
-#include "QZFooterUnit.h"
 
 #include <QString>
 
-#include <functional>
-
 const TExcelImportDefinition& RoomExcelImport();
 
-// The status a room starts in: the first status of type "初始状态" in
-// STATUS_TYPE order; empty when there is none.
+// The status a room starts in: the one the property browser found
+// (InitialRoomStatusID), or else the first status of type "初始状态" by its
+// id; empty when there is none.
 QString ImportInitialRoomStatus();
-
-// The room record's derived totals of a room whose amounts `amount` gives by
-// column name (0 for an empty one), exactly, at two decimals:
-//   REAL_ROOM_SUM_MONEY  = REAL_ROOM_MONEY + REAL_PERTAIN_ROOM_MONEY + REAL_PERTAIN_FACILITY_MONEY
-//   ROOM_OWE_MONEY       = REAL_ROOM_SUM_MONEY - ROOM_PAY_MONEY
-//   COMMISSION_OWE_MONEY = COMMISSION_MONEY - COMMISSION_PAY_MONEY
-// It stands here, in the shape of the room record's shared routine, until
-// that routine is in reach.
-struct TImportedRoomTotals {
-    TQZDecimal SumMoney;
-    TQZDecimal OweMoney;
-    TQZDecimal CommissionOweMoney;
-};
-TImportedRoomTotals DeriveImportedRoomTotals(const std::function<TQZDecimal(const QString& column)>& amount);

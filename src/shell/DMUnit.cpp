@@ -123,6 +123,8 @@ void TDM::DataModuleCreate()
         Fail();
         return;
     }
+    // A database of an earlier version gets the tables added since.
+    CompleteDatabase(*m_mainDatabase);
 
     RefreshServerDate();
     const QString local = LocalNow().date().toString(QStringLiteral("yyyy-MM-dd"));

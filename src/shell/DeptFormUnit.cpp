@@ -1,12 +1,12 @@
 #include "DeptFormUnit.h"
 
+#include "PrevFormUnit.h"
 #include "QZChildMessages.h"
 #include "QZDataSourceUnit.h"
 #include "QZEditUnit.h"
 #include "QZErrorUnit.h"
 #include "QZExcelUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -166,33 +165,6 @@ bool TDeptReport::ExportPdf(const QString& fileName) const
     printer.setOutputFileName(fileName);
     Print(printer);
     return QFileInfo(fileName).size() > 0;
-}
-
-TDeptPreviewForm::TDeptPreviewForm(const TDeptReport& report, QWidget* parent)
-    : TQZReportPreview(report.Title, [&report](QPrinter& p) { report.Print(p); }, parent), m_report(report)
-{
-    setObjectName(QStringLiteral("PrevForm"));
-    resize(800, 900);
-    QZExcel = new TQZExcel(this);
-    QZExcel->ReportName = kReportTitle;
-    QZExcel->ID = report.RunningNumbers;
-    SetExport([this] { ExportToExcel(); });
-    ExportButton()->setText(QStringLiteral("导出到Excel"));
-}
-
-void TDeptPreviewForm::ExportToExcel()
-{
-    QList<QStringList> rows;
-    for (const TDeptPrintRow& r : m_report.Rows)
-        rows << QStringList{r.COMPANY_NAME, r.COMPANY_PHONE, r.NOTE};
-    TExcelTableSource source({QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_PHONE"), QStringLiteral("NOTE")},
-                             rows);
-    QZExcel->RowSource = &source;
-    QZExcel->ExportToExcel({{QStringLiteral("COMPANY_NAME"), {}, QStringLiteral("任职部门")},
-                            {QStringLiteral("COMPANY_PHONE"), {}, QStringLiteral("电话")},
-                            {QStringLiteral("NOTE"), {}, QStringLiteral("备注")}},
-                           {}, {});
-    QZExcel->RowSource = nullptr;
 }
 
 // --- the window ---------------------------------------------------------------------------------
@@ -636,8 +608,24 @@ void TDeptForm::AddPrintRows(const QString& prefix, bool numbered, const QString
 
 void TDeptForm::ShowPreview(const TDeptReport& report)
 {
-    TDeptPreviewForm preview(report, this);
-    RunModal(preview);
+    TQZFixedReport fixed;
+    fixed.Name = report.RunningNumbers ? QStringLiteral("RepDeptOrder") : QStringLiteral("RepDept");
+    fixed.Title = report.Title;
+    fixed.Paint = [report](QPrinter& printer) { report.Print(printer); };
+    TPrevForm* form = TPrevForm::Create();
+    form->SetReport(fixed);
+    QList<QStringList> rows;
+    for (const TDeptPrintRow& r : report.Rows)
+        rows << QStringList{r.COMPANY_NAME, r.COMPANY_PHONE, r.NOTE};
+    form->SetExcelRows(
+        TExcelTableSource({QStringLiteral("COMPANY_NAME"), QStringLiteral("COMPANY_PHONE"), QStringLiteral("NOTE")}, rows));
+    form->QZExcel->ReportName = kReportTitle;
+    form->ExcelFlag = report.RunningNumbers;
+    form->ExcelColumns = {{QStringLiteral("COMPANY_NAME"), {}, QStringLiteral("任职部门")},
+                          {QStringLiteral("COMPANY_PHONE"), {}, QStringLiteral("电话")},
+                          {QStringLiteral("NOTE"), {}, QStringLiteral("备注")}};
+    form->ShowExcelButton();
+    form->show();
 }
 
 void TDeptForm::button_printClick(QObject*)

@@ -15,12 +15,10 @@
 #include <QStringList>
 
 class QPrinter;
-class QPrintPreviewWidget;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidgetItem;
 class TQZDBEdit;
-class TQZExcel;
 class TQZTreeView;
 
 // The statements of the department tree's levels below `node`: the root's
@@ -55,22 +53,6 @@ public:
     QString FooterText(int page) const;
     void Print(QPrinter& printer) const;
     bool ExportPdf(const QString& fileName) const;
-};
-
-// The preview of the department list, with its export to a workbook.
-class TDeptPreviewForm : public TQZReportPreview {
-    Q_OBJECT
-public:
-    TDeptPreviewForm(const TDeptReport& report, QWidget* parent = nullptr);
-
-    const TDeptReport& Report() const { return m_report; }
-    TQZExcel* QZExcel = nullptr;
-    // Exports the rows: 任职部门, 电话, 备注 (and the row numbers for the
-    // numbered report).
-    void ExportToExcel();
-
-private:
-    const TDeptReport& m_report;
 };
 
 class TDeptForm : public TQZDForm {
@@ -142,6 +124,7 @@ private:
     void DSStateChange(QObject* Sender);
     void ShowPanelOfSelection();
     void SetChildLevels(QTreeWidgetItem* node);
+    // The list in the preview window, which offers it as a workbook too.
     void ShowPreview(const TDeptReport& report);
     bool IsCompanyNode(const QTreeWidgetItem* node) const;
 };

@@ -1,6 +1,7 @@
 #include "MainFormUnit.h"
 
 #include "PlaceholderFormUnit.h"
+#include "QZAwakeRangeUnit.h"
 #include "QZButtonUnit.h"
 #include "QZChildMessages.h"
 #include "QZChildUnit.h"
@@ -578,10 +579,12 @@ void TMainForm::FormShow()
             TCommand c = m_commands.value(QStringLiteral("房产事务提醒资料管理"));
             c.Group.clear();
             OpenChild(c, [&](QWidget* w) {
-                w->setProperty("Condition", QStringLiteral("STATUS = '有效提醒'"));
+                // The condition travels with its bound value.
+                w->setProperty("Condition", QStringLiteral("STATUS = ?"));
+                w->setProperty("ConditionParams", QVariantList{QStringLiteral("有效提醒")});
                 w->setProperty("RangeIndex", range);
                 w->setProperty("StartupPrompt", true);
-            });
+            }, QStringLiteral("事务提醒资料管理"));
         }
     }
 }
@@ -610,42 +613,21 @@ int TMainForm::ChooseAwakeRange()
     const int answer = SelectItemQueryDialog2(QStringLiteral("到期事务"), QStringLiteral("今日事务"),
                                               QStringLiteral("本周事务"), QStringLiteral("本月事务"),
                                               QStringLiteral("事务提醒范围选择"));
-    if (answer < 1)
+    if (answer < 1 || answer > int(std::size(kAwakeStartupRanges)))
         return -1;
-    const int chosen = answer - 1;
-    const QDate today = QDate::fromString(SessionWorkDate, QStringLiteral("yyyy-MM-dd")).isValid()
-                            ? QDate::fromString(SessionWorkDate, QStringLiteral("yyyy-MM-dd"))
-                            : LocalNow().date();
-    const TSqlDialect& d = AliasDataBase(kDataBaseAlias).Dialect();
-    const QString day = d.DateText(QStringLiteral("AWAKE_DATE"));
-    QString where;
-    QVariantList params;
-    const QString f = QStringLiteral("yyyy-MM-dd");
-    switch (chosen) {
-    case 0: where = day + QStringLiteral(" <= ?"); params << today.toString(f); break;
-    case 1: where = day + QStringLiteral(" = ?"); params << today.toString(f); break;
-    case 2: {
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
-        where = day + QStringLiteral(" BETWEEN ? AND ?");
-        params << monday.toString(f) << monday.addDays(6).toString(f);
-        break;
-    }
-    default: {
-        const QDate first(today.year(), today.month(), 1);
-        where = day + QStringLiteral(" BETWEEN ? AND ?");
-        params << first.toString(f) << first.addMonths(1).addDays(-1).toString(f);
-        break;
-    }
-    }
-    params.prepend(QStringLiteral("有效提醒"));
-    const double count = GetSQLFloat(
-        kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_AWAKE_TABLE WHERE STATUS = ? AND ") + where, params);
+    // The reminder window's node of that range, counted as that window lists it.
+    const int node = kAwakeStartupRanges[answer - 1];
+    const TBoundSQL range = AwakeRangeCondition(AwakeRange(node, LocalNow().date()), QStringLiteral("AWAKE_DATE"),
+                                                AliasDataBase(kDataBaseAlias).Dialect());
+    const double count = GetSQLFloat(kDataBaseAlias,
+                                     QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_AWAKE_TABLE WHERE STATUS = ? AND ")
+                                         + range.Sql,
+                                     QVariantList{QStringLiteral("有效提醒")} + range.Params);
     if (count == 0) {
         ShowMsg(QStringLiteral("没有符合条件的事务提醒记录"));
         return -1;
     }
-    static const int index[] = {0, 1, 4, 7};
-    return index[chosen];
+    return node;
 }
 
 void TMainForm::ArrangePanels()
@@ -727,7 +709,7 @@ void TMainForm::HostChild(QWidget* child)
     m_mdi->setActiveSubWindow(sub);
 }
 
-QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidget*)>& prepare)
+QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidget*)>& prepare, const QString& listed)
 {
     if (m_qzMain->ActivateOpenForm(c.FormName)) {
         // shown again through its rights component
@@ -751,7 +733,7 @@ QWidget* TMainForm::OpenChild(const TCommand& c, const std::function<void(QWidge
     ShowChildForm(window, SessionChildShowMode);
     const QString caption = c.Caption;
     m_qzMain->RegisterOpenForm(c.FormName, ChildWindowId(window), [this, caption] { QZGuard([&] { Run(caption); }, this); },
-                               c.Caption);
+                               listed.isEmpty() ? c.Caption : listed);
     return window;
 }
 

@@ -104,7 +104,9 @@ private:
     void Run(const QString& caption);
     // Opens a child window once: brings the open one forward, else checks
     // the right, creates, shows and registers it.
-    QWidget* OpenChild(const TCommand& command, const std::function<void(QWidget*)>& prepare = {});
+    // The window menu lists it under the command's caption, or under `listed`.
+    QWidget* OpenChild(const TCommand& command, const std::function<void(QWidget*)>& prepare = {},
+                       const QString& listed = {});
     void RunModalCommand(const TCommand& command);
     bool RightGranted(const TCommand& command);
     bool NoChildWindowOpen();

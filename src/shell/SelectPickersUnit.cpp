@@ -18,13 +18,17 @@ namespace {
 const QString kOrderTail = QStringLiteral(" ORDER BY ORDER_ID");
 const QString kRegionRootName = QStringLiteral("房产项目");
 const QString kMoneyRootName = QStringLiteral("帐款类别");
-// The user's projects, when project rights are in force for the user.
-const QString kUserProjects =
-    QStringLiteral(" AND REGION_RECORD_ID IN (SELECT REGION_RECORD_ID FROM SYS_USER_REGION_RIGHT_TABLE WHERE USE_ID = ?)");
-
-bool ProjectRightsApply()
+// The projects of the root's list ("PRIOR_ID = 'G001'"), the user's own
+// while project rights are in force for him.
+void SetProjectList(TQZTreeView* tree, const QString& list, bool currencyRight)
 {
-    return SessionProjectRights && !SessionIsAdmin;
+    if (ProjectRightsInForce(currencyRight)) {
+        const TSqlCondition own = UserProjectsCondition(QStringLiteral("REGION_RECORD_ID"));
+        tree->SetTreeInfo(0, list + QStringLiteral(" AND ") + own.Sql, kOrderTail, {}, {}, 0);
+        tree->SetTreeParams(0, own.Params);
+    } else {
+        tree->SetTreeInfo(0, list, kOrderTail, {}, {}, 0);
+    }
 }
 
 int TreeItemCount(QTreeWidget* tree)
@@ -310,26 +314,22 @@ TSelectRegionForm::TSelectRegionForm(QWidget* parent) : TTreePickerForm(parent, 
     QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
 }
 
-void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node)
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, bool currencyRight)
 {
     tree->SetTreeInfo(0, {}, {}, {}, {}, 0);
     tree->SetTreeInfo(1, {}, {}, {}, {}, 0);
     const int level = TQZTreeView::NodeLevel(node);
     const QString list = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = ");
-    if (level > 0) {
+    if (level > 0)
         tree->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
-    } else if (ProjectRightsApply()) {
-        tree->SetTreeInfo(0, list + QStringLiteral("'G001'") + kUserProjects, kOrderTail, {}, {}, 0);
-        tree->SetTreeParams(0, {SessionUserID});
-    } else {
-        tree->SetTreeInfo(0, list + QStringLiteral("'G001'"), kOrderTail, {}, {}, 0);
-    }
+    else
+        SetProjectList(tree, list + QStringLiteral("'G001'"), currencyRight);
     if (level <= 3)
         tree->SetTreeInfo(1, QStringLiteral("SELECT Count(REGION_RECORD_ID) FROM QZ_REGION_TABLE WHERE PRIOR_ID = "), {},
                           QStringLiteral("C"), {}, 0);
 }
 
-void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node); }
+void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node, AllProjects); }
 
 void TTreePickerForm::TakeNode(QTreeWidgetItem* node, QString& id, QString& name)
 {
@@ -456,12 +456,9 @@ void TSelectRegionNameRootForm::FormShow()
 {
     // The root only carries the projects; the tree shows them as its top nodes.
     QZTreeView->setRootIndex({});
-    QString sql = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = 'G001'");
-    if (ProjectRightsApply())
-        sql += kUserProjects;
-    QZTreeView->SetTreeInfo(0, sql, kOrderTail, {}, {}, 0);
-    if (ProjectRightsApply())
-        QZTreeView->SetTreeParams(0, {SessionUserID});
+    SetProjectList(QZTreeView,
+                   QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = 'G001'"),
+                   false);
     QZTreeView->SetTreeInfo(1, {}, {}, QStringLiteral("A"), {}, 0);
     QZTreeView->LoadTree();
     if (!QZTreeView->RootNode)
@@ -568,6 +565,15 @@ void TSetStatusForm::Button_OKClick()
         return;
     }
     done(mrOk);
+}
+
+QString ChooseVerifyStatus(const QString& status, QWidget* parent)
+{
+    TSetStatusForm form(parent);
+    form.QZComboBox1->addItems({QStringLiteral("未审核"), QStringLiteral("已审核")});
+    form.OldStatus = status;
+    ForceFocus(&form);
+    return RunModal(form) == mrOk ? form.QZComboBox1->currentText() : QString();
 }
 
 // --- TSelectRoomStatusForm --------------------------------------------------------------

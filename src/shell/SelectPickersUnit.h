@@ -92,6 +92,8 @@ public:
 
     QString RegionID;
     QString RegionName;
+    // Set by the caller: every project is listed, whatever the project rights.
+    bool AllProjects = false;
 
     void Button_OKClick() override;
 
@@ -121,8 +123,10 @@ protected:
 // window that shows the region tree under "G001": the root lists the
 // projects (only the user's own while project rights apply to him), every
 // other node its children by PRIOR_ID; nodes of the first three levels learn
-// whether they have children, the fourth level has none below it.
-void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node);
+// whether they have children, the fourth level has none below it. A window
+// whose management right (CURRENCY) exempts from project rights says so, and
+// the root then lists every project.
+void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, bool currencyRight = false);
 
 // --- the project picker: the projects the user may see --------------------------------
 // The projects are the tree's top nodes; they have no children here. "确定"
@@ -177,6 +181,11 @@ protected:
     void FormShow();
     void showEvent(QShowEvent* event) override;
 };
+
+// The verify question of the money lists: the status dialog with "未审核" and
+// "已审核", the other word than the record's `status` preselected. The word
+// chosen, or empty text when the dialog closed without OK.
+QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
 
 // --- a room status, shown in its colour --------------------------------------------------
 class TSelectRoomStatusForm : public TQZBasePopForm {

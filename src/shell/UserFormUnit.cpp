@@ -1,5 +1,6 @@
 #include "UserFormUnit.h"
 
+#include "PrevFormUnit.h"
 #include "QZBusyWait.h"
 
 #include "QZChildUnit.h"
@@ -952,10 +953,17 @@ TQZListReport TUserForm::UserReport() const
 
 void TUserForm::RepUserPreview()
 {
-    const TQZListReport report = UserReport();
-    TQZReportPreview preview(report, this);
-    preview.SetExport([this] { QZGuard([this] { ExportUserList(); }, this); });
-    RunModal(preview);
+    TPrevForm* form = TPrevForm::Create();
+    form->SetReport(UserReport().FixedReport(QStringLiteral("RepUser")));
+    form->QZExcel->ReportName = QStringLiteral("用户列表");
+    form->SetExcelDataSet(Query);
+    form->ExcelColumns = {{QStringLiteral("USE_ID"), {}, QStringLiteral("用户编号")},
+                          {QStringLiteral("USE_NAME"), {}, QStringLiteral("用户姓名")},
+                          {QStringLiteral("STOP_RIGHT"), {}, QStringLiteral("用户状态")},
+                          {QStringLiteral("NOTE"), {}, QStringLiteral("备注")},
+                          {QStringLiteral("CREATE_DATE"), {}, QStringLiteral("建档日期")}};
+    form->ShowExcelButton();
+    form->show();
 }
 
 void TUserForm::button_printClick(QObject*)
@@ -976,17 +984,3 @@ void RegisterAdminForms()
     RegisterFormOpener(QStringLiteral("DecimalForm"), [](QWidget* owner) { return NewForm<TDecimalForm>(owner); });
 }
 
-#include "QZExcelUnit.h"
-
-void TUserForm::ExportUserList()
-{
-    TQZExcel excel;
-    excel.DataSet = Query;
-    excel.ReportName = QStringLiteral("用户列表");
-    const TExcelFieldArray columns{{QStringLiteral("USE_ID"), {}, QStringLiteral("用户编号")},
-                                   {QStringLiteral("USE_NAME"), {}, QStringLiteral("用户姓名")},
-                                   {QStringLiteral("STOP_RIGHT"), {}, QStringLiteral("用户状态")},
-                                   {QStringLiteral("NOTE"), {}, QStringLiteral("备注")},
-                                   {QStringLiteral("CREATE_DATE"), {}, QStringLiteral("建档日期")}};
-    excel.ExportToExcel(columns, {}, {});
-}

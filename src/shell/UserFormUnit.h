@@ -94,9 +94,8 @@ public:
     void PickRightUser(bool statusPage, bool showList);
     // The printed user list of the rows shown.
     TQZListReport UserReport() const;
+    // The list in the preview window, which offers it as a workbook too.
     void RepUserPreview();
-    // The export the preview offers: the user list as a workbook.
-    void ExportUserList();
 
     // The command bar's actions (public so the menu and tests reach them).
     void button_addClick(QObject* Sender) override;

@@ -28,6 +28,8 @@ int WindowSize(int pageSize, int zoom)
 TReportControl::TReportControl(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cursor follows the borders under the mouse.
+    setMouseTracking(true);
     // The new template's margins at the screen resolution (25 mm to the inch
     // as the designer always reckoned it), the horizontal one for all four.
     LeftMargin = ScreenMMToPixels(LeftMarginMM);
@@ -40,6 +42,8 @@ TReportControl::TReportControl(QWidget* parent) : QWidget(parent)
 TReportControl::~TReportControl()
 {
     SelectedCells.clear();
+    EditCell = LastSelectedCell = CurrentCell = nullptr;
+    m_drag.reset();
     FreeLines();
 }
 
@@ -81,6 +85,7 @@ void TReportControl::SetZoom(int zoom)
 {
     Zoom = zoom;
     CalcPageSize();
+    PlaceEditor();
     update();
 }
 
@@ -166,8 +171,9 @@ bool TReportControl::LoadFromStream(QIODevice& stream, qint64 position, TStreamT
         return false;
     }
     ClearSelection();
-    FreeLines();
+    m_drag.reset();
     FreeEdit();
+    FreeLines();
     static_cast<TTemplatePage&>(*this) = t->Page;
     Zoom = 100;
     StoredPageWidth = PageWidth;
@@ -239,6 +245,9 @@ void TReportControl::FreeEdit()
 {
     if (QWidget* editor = EditWindow.data()) {
         EditWindow = nullptr;
+        disconnect(editor, nullptr, this, nullptr);
+        if (editor->hasFocus())
+            setFocus(Qt::OtherFocusReason);
         editor->hide();
         editor->deleteLater();
     }
@@ -248,12 +257,17 @@ void TReportControl::FreeEdit()
 void TReportControl::ForgetCell(const TReportCell* cell)
 {
     SelectedCells.removeAll(cell);
+    // The editor of a cell that goes closes with it.
     if (EditCell == cell)
-        EditCell = nullptr;
+        FreeEdit();
     if (LastSelectedCell == cell)
         LastSelectedCell = nullptr;
     if (CurrentCell == cell)
         CurrentCell = nullptr;
+    if (m_drag && (m_drag->Cell == cell || m_drag->Moving.contains(cell))) {
+        InvalidateGuide();
+        m_drag.reset();
+    }
 }
 
 // --- painting -------------------------------------------------------------------------
@@ -345,6 +359,17 @@ void TReportControl::paintEvent(QPaintEvent* event)
                 p.fillRect(r.ToQRect(), Qt::white);
         }
         p.restore();
+    }
+
+    // The guide line of a border drag, across the whole page.
+    if (m_drag && m_drag->Mode != TDrag::Selection) {
+        QPen pen(Qt::black, 0, Qt::DotLine);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        if (m_drag->Mode == TDrag::Line)
+            p.drawLine(0, DragPoint.y(), PageWidth, DragPoint.y());
+        else
+            p.drawLine(DragPoint.x(), 0, DragPoint.x(), PageHeight);
     }
 }
 

@@ -6,8 +6,10 @@
 // them as the template stream (ReportStreamUnit) and paints the page at any
 // zoom: all drawing is in page pixels, which the zoom only scales.
 //
-// Mouse editing and the table commands of the designer build on the
-// selection list and the layout here.
+// The designer edits the page with the mouse (ReportEditUnit.cpp: the
+// selection, border drags, the in-place editor) and with the table commands
+// (ReportCommandsUnit.cpp), which also hold the column widths a preview
+// records.
 #include "ReportModelUnit.h"
 #include "ReportStreamUnit.h"
 
@@ -15,10 +17,13 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 class QIODevice;
 class QPainter;
 class QPrinter;
+class TReportCellEditor;
 
 class TReportControl : public QWidget, public TTemplatePage {
     Q_OBJECT
@@ -94,12 +99,87 @@ public:
     bool AddSelectedCell(TReportCell* cell);
     bool RemoveSelectedCell(TReportCell* cell);
     void ClearSelection();
+    // The cell under a point of the page (page pixels), or none; a slave
+    // answers for its master. Of two lines that meet at the point the lower
+    // one decides.
+    TReportCell* CellFromPoint(const QPoint& point) const;
     // Closes the in-place editor (its text has been taken on every change).
     void FreeEdit();
+    // The in-place editor, while it is open.
+    TReportCellEditor* Editor() const;
 
     // Called by every cell when it is freed: no selection, editor or current
     // cell keeps referring to it.
     void ForgetCell(const TReportCell* cell);
+
+    // --- table commands -------------------------------------------------------
+    // Each works on the selection, keeps the table's invariants and lays the
+    // table out again; a command whose precondition fails does nothing.
+    // On an empty table: lineCount lines of cellCount equal cells across the
+    // printable width. On a table with lines only the warning
+    // "关闭正在编辑的报表后，才能建立新表格。" ("警告").
+    void NewTable(int cellCount, int lineCount);
+    // With fewer than 2 cells selected: a copy of the last line below it
+    // (cells under a merge join the same master). Nothing on an empty table.
+    void AddLine();
+    // A copy of the first selected cell's line, before that line.
+    void InsertLine();
+    // Every line holding a selected cell; slaves of a deleted master become
+    // ordinary cells.
+    void DeleteLine();
+    // Exactly one cell selected: a copy of its line's last cell at the end of
+    // the line.
+    void AddCell();
+    // Exactly one cell selected: a copy of it just before it.
+    void InsertCell();
+    // The selected cells with their slaves; lines left empty go too.
+    void DeleteCell();
+    // At least two cells whose lines span the same columns: one cell per line
+    // takes the widths of the others of its line, and the top one masters the
+    // lines below, holding their texts after its own. Any other shape
+    // changes nothing.
+    void CombineCells();
+    // Exactly one selected cell that masters others: the merge is undone
+    // (the joined text stays in it).
+    void SplitCell();
+    // Exactly one cell selected: cut into `count` columns (at most one per 12
+    // pixels), the remainder in the second one, each merged over the same
+    // lines. Fewer than one part: nothing.
+    void VSplitCell(int count);
+    // No lines, no selection, no editor.
+    void ClearTable();
+    // Setters of every selected cell. Text and format neither repaint nor lay
+    // out (the designer does that after them).
+    void SetSelectedCellText(const QString& text);
+    void SetSelectedCellDispFormat(const QString& format);
+    void SetSelectedCellFont(TColor textColor);
+    void SetSelectedCellColor(TColor textColor, TColor backColor);
+    void SetSelectedCellLogFont(const TLogFont& font);
+    void SetSelectedCellAlign(int horzAlign, int vertAlign);
+    void SetSelectedCellDiagonal(int diagonal);
+    void SetSelectedCellBorder(bool leftLine, bool topLine, bool rightLine, bool bottomLine, int leftLineWidth,
+                               int topLineWidth, int rightLineWidth, int bottomLineWidth);
+
+    // --- column widths edited in a preview ----------------------------------------
+    // Rows 0..dataLine of PreviewWidths from the heading lines and the first
+    // data row, then the closing lines from TailLineIndex on; row 39, column
+    // 0 holds the index of the last row recorded. Lines past the 39th and
+    // cells past the 40th are not recorded.
+    void RecordPreviewWidths(int dataLine);
+    // Loads the stored page, gives it the recorded widths (all its lines when
+    // its last index is the recorded count, else its first PreviewEditLines)
+    // and writes it back. False when the reader refused the stored page (it
+    // is then left as it was) or the stream took no write; a file that
+    // cannot be opened or saved raises EFileError.
+    bool ApplyPreviewWidthsToFile(const QString& fileName);
+    bool ApplyPreviewWidthsToStream(QIODevice& stream, TStreamText text = TStreamText::Gbk);
+    // What a preview calls after ColumnDragged: when PreviewEditEnabled is set,
+    // DesignerEdit is off and the page has heading lines (dataLine, the index
+    // of the template's data line, is not 0), records the widths and writes
+    // them into the stored copy of the page shown (opened for reading and
+    // writing; the run-time keeps its pages in GB 18030). True when it did.
+    bool KeepPreviewWidths(int dataLine, QIODevice& storedPage, TStreamText text = TStreamText::Gbk);
+    bool KeepPreviewWidths(int dataLine, const QString& storedPageFile);
 
     // --- painting ---------------------------------------------------------------
     virtual void PaintCell(TReportCell& cell, QPainter& painter, bool previewMode);
@@ -108,13 +188,57 @@ public:
     // The window rectangle that shows a page rectangle.
     QRect WindowRectOf(const TRect& pageRect) const;
 
+signals:
+    // A column border was dragged to a new place (not a line border, not a
+    // selection).
+    void ColumnDragged();
+    // The context menu was asked for at a global position; the cell under it
+    // is selected by then. The control shows no menu itself.
+    void CellMenuRequested(const QPoint& globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A drag of the left button, from press to release.
+    struct TDrag {
+        enum TMode { Selection, Line, Column } Mode = Selection;
+        TReportCell* Cell = nullptr;      // under the press (border drags)
+        QList<TReportCell*> Moving;       // column mode: the cells whose right edge moves
+        int Min = 0;                      // bounds of the guide line
+        int Max = 0;
+        bool Moved = false;
+    };
+
     void ApplyWindowSize();
     void FreeLines();
     void InvalidatePage(const TRect& pageRect);
+    QPoint PagePoint(const QPoint& windowPoint) const;
+    // Mouse editing (ReportEditUnit.cpp).
+    void StartSelectionDrag(const QPoint& point, TReportCell* cell, bool extend);
+    void ExtendSelectionBand(const QPoint& point, bool extend);
+    void StartBorderDrag(const QPoint& point, TReportCell* cell);
+    void MoveGuide(const QPoint& point);
+    void FinishBorderDrag();
+    void ApplyColumnDrag(QList<TReportCell*> moving);
+    void InvalidateGuide();
+    void OpenEditor(TReportCell* cell);
+    void PlaceEditor();
+    void EditorTextChanged();
+    void TakeEditorText();
+    // Table commands (ReportCommandsUnit.cpp).
+    TReportLine& AppendLineCopy();
+    std::unique_ptr<TReportLine> NewLine();
+    void ApplyPreviewWidths();
+    // Lays out cells whose merge changed: their heights were a merge's.
+    void Remeasure(const QList<TReportCell*>& cells);
+
+    std::optional<TDrag> m_drag;
 };
 
 // The printer templates print on, for the page set-up and the printing run

@@ -1,6 +1,7 @@
 #include "ReportPreviewUnit.h"
 
 #include "QZErrorUnit.h"
+#include "QZTag.h"
 #include "ReportControlUnit.h"
 #include "ReportRunTimeUnit.h"
 
@@ -74,6 +75,15 @@ TPreviewForm::TPreviewForm(TReportRunTime* runTime, QWidget* parent) : TQZDialog
     connect(m_abort, &QPushButton::clicked, this, [this] { m_runTime->AbortPrinting(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     SetCancelButton(m_close);
+    // A column dragged on the page shown is kept in that stored page (and in
+    // the run's recorded widths), so that paging away and back shows it.
+    connect(m_page, &TReportControl::ColumnDragged, this, [this] {
+        if (m_runTime->ApplicationOwned || m_current < 1)
+            return;
+        QBuffer stored(&m_pages[m_current - 1]);
+        stored.open(QIODevice::ReadWrite);
+        m_page->KeepPreviewWidths(QZTag(this), stored, TStreamText::Gb18030);
+    });
 
     // The page's width on the screen it opens on, and never beyond it.
     const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();

@@ -249,7 +249,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(ExtraSchema().Tables.size(), 7);
+        QCOMPARE(ExtraSchema().Tables.size(), 10);
         QVERIFY(!OriginalSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE")));
         const TTableDef* money = ExtraSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE"));
         QVERIFY(money);
@@ -478,6 +478,26 @@ private slots:
         QCOMPARE(TableNames(db.Link()).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
     }
 
+    // A database made before the extra tables were added gets them at its
+    // next start, with nothing else touched; a second run finds nothing to do.
+    void olderDatabaseGetsTheTablesAddedSince()
+    {
+        TQZTestDb db;
+        SetSchemaStatementSource([](const TSqlDialect& dialect) { return SchemaStatements(OriginalSchema(), dialect); });
+        QVERIFY(CreateTables(db.Link()));
+        SetSchemaStatementSource(nullptr);
+        QVERIFY(!TableNames(db.Link()).contains(QStringLiteral("QZ_ROOM_ASPECT_TABLE")));
+        QVERIFY(Exec(db.Link(), "INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('k', 'v')"));
+        TScopedMessageRecorder rec;
+        QVERIFY(CompleteDatabase(db.Link()));
+        QCOMPARE(TableNames(db.Link()).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
+        QVERIFY(Exec(db.Link(), "INSERT INTO QZ_ROOM_ASPECT_TABLE (ROOM_ASPECT) VALUES ('南')"));
+        QVERIFY(CompleteDatabase(db.Link()));
+        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM QZ_ROOM_ASPECT_TABLE"), 1);
+        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_ID_TABLE"), 1);
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
     void failedRunLeavesNoTable()
     {
         // the last statement fails: the tables made before it are gone too
@@ -507,7 +527,7 @@ private slots:
         QVERIFY(!link.OnMaintenance());
         QVERIFY(TQZDatabase::DatabaseExists(p));
         QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_COMPOSE_TABLE"), 4);
-        QCOMPARE(TableNames(link).size(), 155);
+        QCOMPARE(TableNames(link).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
 
         // open link, or a database that exists: nothing is done or asked
         TScopedMessageRecorder rec;

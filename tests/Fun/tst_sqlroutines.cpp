@@ -1,5 +1,6 @@
 // QZ_DB_TEST: the one-off statement routines and the dialect, on both back-ends.
 #include "QZDialect.h"
+#include "QZFooterUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestDb.h"
 
@@ -280,6 +281,39 @@ private slots:
         };
         QVERIFY(exists(QStringLiteral("T_ITEM")));
         QVERIFY(!exists(QStringLiteral("T_NONE")));
+    }
+
+    void exactSums_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("tenths a float sum misses") << "V2" << 2 << QStringList{"0.1", "0.2", "0.3"} << "0.60";
+        QTest::newRow("a negative total") << "V2" << 2 << QStringList{"-0.05", "0.01"} << "-0.04";
+        QTest::newRow("less than one unit below zero") << "V2" << 2 << QStringList{"-0.5"} << "-0.50";
+        QTest::newRow("a missing value counts as 0") << "V2" << 2 << QStringList{"NULL", "1.25"} << "1.25";
+        QTest::newRow("fourteen whole digits") << "V2" << 2 << QStringList{"12345678901234.56", "0.01"}
+                                               << "12345678901234.57";
+        QTest::newRow("four decimals") << "V4" << 4 << QStringList{"0.0001", "0.0002", "2.5"} << "2.5003";
+        QTest::newRow("whole units") << "V2" << 0 << QStringList{"3", "4"} << "7";
+        QTest::newRow("no row") << "V2" << 2 << QStringList{} << "";
+    }
+    void exactSums()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, scale);
+        QFETCH(QStringList, values);
+        QFETCH(QString, sum);
+        m_db->Exec(QStringLiteral("CREATE TABLE T_SUM (V2 NUMERIC(20,2), V4 NUMERIC(24,4))"));
+        for (const QString& v : values)
+            m_db->Exec(QStringLiteral("INSERT INTO T_SUM (%1) VALUES (%2)").arg(column, v));
+        const QString sql = QStringLiteral("SELECT ") + m_db->Link().Dialect().ExactSum(column, scale)
+                            + QStringLiteral(" FROM T_SUM");
+        // the back-ends differ in trailing zeros only
+        const QString got = GetSQLString(kDataBaseAlias, sql);
+        const auto value = TQZDecimal::Parse(got);
+        QCOMPARE(value ? value->ToFixed(scale) : got, sum);
     }
 
     void identifierAndQuoting()

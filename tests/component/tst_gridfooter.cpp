@@ -148,6 +148,54 @@ private slots:
         QCOMPARE(MoneyTextToDecimal(QStringLiteral("1,234,567.891")).ToString(), QStringLiteral("1234567.891"));
     }
 
+    // The money rules' arithmetic: exact, whatever a double would make of it.
+    void decimalArithmetic_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result"); // "none" for no quotient
+        QTest::newRow("difference of cents") << "0.3" << "-" << "0.1" << "0.2";
+        QTest::newRow("difference below zero") << "1200" << "-" << "1500.25" << "-300.25";
+        QTest::newRow("product of scales") << "88.88" << "*" << "6666" << "592474.08";
+        QTest::newRow("product of a rate") << "10000" << "*" << "0.03" << "300";
+        QTest::newRow("product of large amounts") << "123456789012.34" << "*" << "100000000.5" << "12345678962962394506.17";
+        QTest::newRow("quotient") << "450" << "/" << "10000" << "0.045";
+        QTest::newRow("quotient of a third") << "1" << "/" << "3" << "0.333333333333333333";
+        QTest::newRow("quotient rounded up") << "2" << "/" << "3" << "0.666666666666666667";
+        QTest::newRow("negative quotient") << "-50000" << "/" << "100" << "-500";
+        QTest::newRow("quotient by zero") << "5" << "/" << "0" << "none";
+        QTest::newRow("quotient of fine scales") << "0.000000000000000045" << "/" << "0.1" << "0.00000000000000045";
+    }
+    void decimalArithmetic()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, op);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        const TQZDecimal x = *TQZDecimal::Parse(a);
+        const TQZDecimal y = *TQZDecimal::Parse(b);
+        if (op == QLatin1String("-"))
+            QCOMPARE((x - y).ToString(), result);
+        else if (op == QLatin1String("*"))
+            QCOMPARE((x * y).ToString(), result);
+        else if (result == QLatin1String("none"))
+            QVERIFY_THROWS_EXCEPTION(EDecimalError, x / y);
+        else
+            QCOMPARE((x / y).ToString(), result);
+    }
+
+    void decimalComparison()
+    {
+        QVERIFY(*TQZDecimal::Parse(u"1.50") == *TQZDecimal::Parse(u"1.5"));
+        QVERIFY(*TQZDecimal::Parse(u"-0.01") < TQZDecimal());
+        QVERIFY(*TQZDecimal::Parse(u"30000") > *TQZDecimal::Parse(u"29999.999"));
+        QVERIFY(*TQZDecimal::Parse(u"0.00") == TQZDecimal());
+        // fewer places than the operands carry: rounded once, on the exact quotient
+        QCOMPARE(TQZDecimal::Parse(u"0.0449")->DividedBy(*TQZDecimal::Parse(u"1"), 2).ToString(), QStringLiteral("0.04"));
+        QCOMPARE(TQZDecimal::Parse(u"4.5")->DividedBy(*TQZDecimal::Parse(u"1"), 0).ToString(), QStringLiteral("5"));
+    }
+
     void fieldText()
     {
         QCOMPARE(FieldValueText(4567.891), QStringLiteral("4567.891"));

@@ -243,6 +243,8 @@ private slots:
     void twoDigitYears();
     void deferApplyKeepsTheChange_data();
     void deferApplyKeepsTheChange();
+    void localPostNeverReachesTheDatabase_data();
+    void localPostNeverReachesTheDatabase();
     void applyBySQLTakesTheStatementPath();
     void applyBySQLRefusals_data();
     void applyBySQLRefusals();
@@ -1194,6 +1196,51 @@ void TestQuery::deferApplyKeepsTheChange()
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
              QStringLiteral("改"));
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
+}
+
+void TestQuery::localPostNeverReachesTheDatabase_data() { BothSavePaths(); }
+
+void TestQuery::localPostNeverReachesTheDatabase()
+{
+    QFETCH(int, sqlType);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    w.query->OpenData();
+    // a new row and a changed one, each posted locally
+    w.query->AppendRecord();
+    w.Field(QStringLiteral("BILL_ID"), QStringLiteral("B2"));
+    w.Field(QStringLiteral("AMOUNT"), QStringLiteral("0.1"));
+    w.query->LocalPost = true;
+    w.query->SaveRecord();
+    QVERIFY(w.query->Saved);
+    QVERIFY(!w.query->LocalPost);
+    w.query->First();
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("改"));
+    w.query->LocalPost = true;
+    w.query->SaveRecord();
+    QCOMPARE(w.query->RecordCount(), 2);
+    QCOMPARE(w.query->FieldByName(QStringLiteral("BILL_NAME")).AsString(), QStringLiteral("改"));
+    // nothing is pending, so not even an apply writes them
+    QVERIFY(!w.query->UpdatesPending());
+    w.query->ApplyUpdates();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("单B1"));
+    // a cancel ends the switch too, and the next save writes again
+    w.query->LocalPost = true;
+    w.query->EditRecord();
+    w.query->CancelRecord();
+    QVERIFY(!w.query->LocalPost);
+    w.query->EditRecord();
+    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("再改"));
+    w.query->SaveRecord();
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+             QStringLiteral("再改"));
+    QVERIFY(rec.Recorder.Shown.isEmpty());
 }
 
 void TestQuery::applyBySQLTakesTheStatementPath()

@@ -67,18 +67,20 @@ private slots:
 
     void everyPickerMatchesTheSchema()
     {
-        QCOMPARE(ValuePickers().size(), 54);
+        QCOMPARE(ValuePickers().size(), 57);
         QSet<QString> routines;
         for (const TValuePickerDef& d : ValuePickers()) {
             routines.insert(d.Routine);
             const TTableDef* t = OriginalSchema().FindTable(d.Table);
+            if (!t)
+                t = ExtraSchema().FindTable(d.Table);
             QVERIFY2(t, qPrintable(d.Table));
             for (const QString& c : d.Columns)
                 QVERIFY2(t->Column(c), qPrintable(d.Routine + ' ' + c));
             QVERIFY(d.IdColumn.isEmpty() || d.Columns.contains(d.IdColumn));
             QVERIFY(!d.IdColumn.isEmpty() || !d.FixedId.isEmpty());
         }
-        QCOMPARE(routines.size(), 54);
+        QCOMPARE(routines.size(), 57);
         QVERIFY(FindValuePicker("SelectDemandTextField12"));
         QVERIFY(!FindValuePicker("SelectRoomTextField10"));
     }
@@ -96,6 +98,8 @@ private slots:
         QTest::newRow("client text 12") << "TEXT_FIELD12" << true << "SelectClientTextField12";
         QTest::newRow("demand text 1") << "DEMAND_TEXT_FIELD1" << true << "SelectDemandTextField1";
         QTest::newRow("employee text 11") << "EMPLOYEE_TEXT_FIELD11" << false << "SelectEmployeeTextField11";
+        QTest::newRow("aspect") << "ROOM_ASPECT" << false << "SelectRoomAspect";
+        QTest::newRow("fitment") << "ROOM_FITMENT_CIRCS" << false << "SelectRoomFitment";
         QTest::newRow("room status column itself") << "ROOM_STATUS" << false << "";
         QTest::newRow("employee name") << "SELL_EMPLOYEE_NAME" << false << "";
     }
@@ -171,6 +175,16 @@ private slots:
                  QStringLiteral("房产销售帐款名称数据库中找不到符合查找条件的帐款名称资料"));
         QVERIFY(!seen.Shown);
         QCOMPARE(id, QStringLiteral("old"));
+
+        // the room finds' code tables list all their rows; an empty one says so
+        value = QStringLiteral("x'");
+        SelectRoomAspect(value, id);
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("房间朝向资料数据库中没有房间朝向资料记录"));
+        SelectRoomType(value, id);
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("物业类型资料数据库中没有物业类型资料记录"));
+        SelectRoomFitment(value, id);
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("装修情况资料数据库中没有装修情况资料记录"));
+        QVERIFY(!seen.Shown);
 
         value = QStringLiteral("无");
         SelectRoomTextField(3, value, id, QString());

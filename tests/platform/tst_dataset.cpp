@@ -87,6 +87,7 @@ private slots:
     void updateErrorHandlerChoosesWhatFollows();
     void updateThatTouchesNoRowIsAnError();
     void postWithoutCacheWritesAtOnce();
+    void refreshTakesStoredColumnsIntoTheRecord();
     void valuesAreRoundedToTheColumnScale();
     void transactionsSpanSeveralDataSets();
     void savepointRollsBackOnlyTheInnerPart();
@@ -455,6 +456,76 @@ void TestDataSet::postWithoutCacheWritesAtOnce()
     ds.Post();
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT what FROM room_log WHERE room_id = 'R1'")),
              QStringLiteral("两处"));
+}
+
+// Another writer has changed a column of the stored row (a targeted write):
+// the record takes the stored value without losing what the user has pending.
+void TestDataSet::refreshTakesStoredColumnsIntoTheRecord()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZUpdateSQL writer;
+    SetRoomWriter(writer);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    const QStringList area{QStringLiteral("AREA")};
+    const QString table = QStringLiteral("ROOM_TABLE");
+    const QStringList key{QStringLiteral("ROOM_ID")};
+    auto storedArea = [&] { return Scalar(db.Link(), QStringLiteral("SELECT area FROM room_table WHERE room_id = 'R1'")); };
+
+    // browsing: the row shows the stored value, nothing is pending
+    QSignalSpy changed(&ds, &TQZDataSet::DataChanged);
+    db.Exec(QStringLiteral("UPDATE room_table SET area = 99.5 WHERE room_id = 'R1'"));
+    ds.RefreshFields(area, table, key);
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("99.5"));
+    QVERIFY(!ds.UpdatesPending());
+    QVERIFY(changed.count() >= 1);
+
+    // editing: the other edit stays pending, and a cancel keeps the stored value
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("改名"));
+    db.Exec(QStringLiteral("UPDATE room_table SET area = 10.25 WHERE room_id = 'R1'"));
+    ds.RefreshFields(area, table, key);
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    QVERIFY(ds.Modified());
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("改名"));
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("10.25"));
+    QCOMPARE(ds.FieldByName("AREA").OldValue().toString(), QStringLiteral("10.25"));
+    ds.Cancel();
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("10.25"));
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("一号"));
+
+    // the whole-row save after a refresh writes the stored value back, not the one read at the start
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("保存"));
+    db.Exec(QStringLiteral("UPDATE room_table SET area = 11 WHERE room_id = 'R1'"));
+    ds.RefreshFields(area, table, key);
+    ds.Post();
+    ds.ApplyUpdates();
+    QCOMPARE(storedArea(), QStringLiteral("11"));
+
+    // a change posted into the cache: its old values take the stored value too
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("缓存"));
+    ds.Post();
+    db.Exec(QStringLiteral("UPDATE room_table SET area = 7 WHERE room_id = 'R1'"));
+    ds.RefreshFields(area, table, key);
+    ds.RevertRecord();
+    QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("保存"));
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("7"));
+
+    // the stored row is gone, or not stored yet; names that are no data fields
+    db.Exec(QStringLiteral("DELETE FROM room_table WHERE room_id = 'R2'"));
+    ds.Next();
+    QVERIFY_THROWS_EXCEPTION(EUpdateNotApplied, ds.RefreshFields(area, table, key));
+    ds.Append();
+    QVERIFY_THROWS_EXCEPTION(EUpdateNotApplied, ds.RefreshFields(area, table, key));
+    ds.Cancel();
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, ds.RefreshFields(area, QStringLiteral("room_table; DROP"), key));
+    QVERIFY_THROWS_EXCEPTION(EDataSetError, ds.RefreshFields({QStringLiteral("NO_SUCH")}, table, key));
 }
 
 void TestDataSet::valuesAreRoundedToTheColumnScale()

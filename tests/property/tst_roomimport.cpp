@@ -5,6 +5,7 @@
 // values that are refused (then nothing at all is written), blank rows, keys
 // past a thousand rooms of one stamp, the mapping dialog's own rules, the
 // window's refusals before an import, and both windows as they look.
+#include "EdificeFormUnit.h"
 #include "ErrorMsgFormUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZNDBGridUnit.h"
@@ -20,6 +21,7 @@
 #include "QZTestRoomList.h"
 #include "QZTestSession.h"
 #include "QZTestSheets.h"
+#include "QZTreeViewUnit.h"
 #include "QZXlsxWriter.h"
 #include "PropertyFormsUnit.h"
 #include "RoomExcelImportUnit.h"
@@ -30,6 +32,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -275,6 +278,57 @@ private slots:
         QVERIFY(m_rooms->Query.Locate(QStringLiteral("ROOM_ID"), QStringLiteral("201")));
         QCOMPARE(m_rooms->Query.FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("待售"));
         QCOMPARE(m_rooms->Query.FieldByName(QStringLiteral("ROOM_MODEL")).AsString(), QStringLiteral("A户型"));
+    }
+
+    // The property browser's own room list of the node takes the rooms: its
+    // insert values and lookups serve the import as they serve a typed room.
+    void intoTheBrowsersList()
+    {
+        SessionIsAdmin = true;
+        auto browser = MakeForm<TEdificeForm>(nullptr);
+        browser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(browser.get()));
+        TQZTreeView* tree = browser->QZTreeView;
+        tree->RootNode->setExpanded(true);
+        for (int n = 3; n < kNode.size(); n += 3)
+            if (QTreeWidgetItem* parent = tree->NodeByID(kNode.left(n)))
+                parent->setExpanded(true);
+        QTreeWidgetItem* node = tree->NodeByID(kNode);
+        QVERIFY(node);
+        tree->setCurrentItem(node);
+        browser->RadioButton2->click();
+        QCOMPARE(browser->Query->RecordCount(), 1);
+
+        const QString path = Path(QStringLiteral("browser.xlsx"));
+        WriteTestXlsx(path, ThreeRooms());
+        TSelectRoomExcelIntoInput input;
+        input.RoomQuery = browser->Query;
+        input.RegionID = kNode;
+        input.RegionName = QStringLiteral("1单元");
+        auto opened = CreateFormWithInput(input, browser.get());
+        auto* w = qobject_cast<TSelectRoomExcelIntoForm*>(opened.get());
+        QVERIFY(w);
+        w->show();
+        w->OpenWorkbook(path);
+        const TImportSeen seen = Start(*w);
+        QVERIFY(seen.ErrorLines.isEmpty());
+        QVERIFY(seen.Closed);
+        const QStringList stored = StoredRooms();
+        QCOMPARE(stored.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            const QStringList cells = stored[k].split(QLatin1Char('|'));
+            QCOMPARE(cells[0].size(), 14);
+            QCOMPARE(cells[0].right(1), QString::number(k));
+            QCOMPARE(cells[12], kInitial);
+            QCOMPARE(cells[14], QStringLiteral("阳光花园1栋1单元"));
+            QCOMPARE(cells[16], SessionUserName);
+        }
+        QCOMPARE(browser->Query->RecordCount(), 4);
+        QVERIFY(!browser->Query->UpdatesPending());
+        QVERIFY(browser->Query->Locate(QStringLiteral("ROOM_ID"), QStringLiteral("201")));
+        QCOMPARE(browser->Query->FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("待售"));
+        QCOMPARE(browser->Query->FieldByName(QStringLiteral("ROOM_MODEL")).AsString(), QStringLiteral("A户型"));
+        QCOMPARE(browser->Query->FieldByName(QStringLiteral("ROOM_ADD")).AsString(), QStringLiteral("阳光花园1栋1单元201"));
     }
 
     // One refused value, or one room the server refuses: nothing is written,

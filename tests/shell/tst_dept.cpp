@@ -5,6 +5,7 @@
 // the printed lists with their numbering and telephones, and the picker's
 // reload rule.
 #include "DeptFormUnit.h"
+#include "PrevFormUnit.h"
 #include "QZChildMessages.h"
 #include "QZDataBaseUnit.h"
 #include "QZEditUnit.h"
@@ -19,6 +20,7 @@
 
 #include <QMainWindow>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -82,6 +84,22 @@ private:
         return f;
     }
 
+    // Prints through the window; the preview that opens beside it is noted
+    // with its report and closed.
+    void Print(TDeptForm& f)
+    {
+        const QPointer<TPrevForm> before = PrevForm;
+        f.button_print->click();
+        if (!PrevForm || PrevForm == before)
+            return;
+        QVERIFY(PrevForm->isVisible());
+        QCOMPARE(PrevForm->Report().Name,
+                 f.LastReport.RunningNumbers ? QStringLiteral("RepDeptOrder") : QStringLiteral("RepDept"));
+        m_previews << f.LastReport;
+        PrevForm->close();
+        QTRY_VERIFY(!PrevForm);
+    }
+
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
@@ -109,8 +127,6 @@ private slots:
                 choice->Button_ok->click();
                 return choice->result();
             }
-            if (auto* preview = qobject_cast<TDeptPreviewForm*>(&d))
-                m_previews << preview->Report();
             return int(QDialog::Rejected);
         });
     }
@@ -231,21 +247,38 @@ private slots:
         press(Qt::Key_F9);
     }
 
-    // The preview asks for 800 x 900: on a lower screen it shows whole.
+    // The preview shows whole on a screen lower than the report's page, and
+    // offers the numbered list as a workbook with its running numbers.
     void previewWithinTheScreen()
     {
-        TDeptReport report;
-        report.Company = QStringLiteral("晴川置业");
-        report.Rows = {{1, QStringLiteral("销售部"), QString(), QStringLiteral("8001")}};
-        TDeptPreviewForm preview(report);
-        const QRect area = preview.screen()->availableGeometry();
-        QVERIFY2(area.height() < 900, "a screen lower than the preview");
-        preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        QVERIFY(area.contains(preview.frameGeometry()));
-        QVERIFY(preview.CloseButton()->isVisible());
-        QVERIFY(area.contains(preview.CloseButton()->mapToGlobal(preview.CloseButton()->rect().bottomRight())));
-        QVERIFY(preview.PreviewWidget()->height() > area.height() / 2);
+        Dept(QStringLiteral("001"), QStringLiteral("G001"), 1, QStringLiteral("销售部"), QStringLiteral("8001"));
+        TScopedMessageRecorder rec;
+        auto f = Open();
+        m_choice = 2;
+        f->button_print->click();
+        QPointer<TPrevForm> preview = PrevForm;
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview.data()));
+        const QRect area = preview->screen()->availableGeometry();
+        QVERIFY2(area.height() < 900, "a screen lower than the page");
+        QVERIFY(area.contains(preview->frameGeometry()));
+        QVERIFY(preview->CloseButton()->isVisible());
+        QVERIFY(area.contains(preview->CloseButton()->mapToGlobal(preview->CloseButton()->rect().bottomRight())));
+        QVERIFY(preview->PreviewWidget()->height() > area.height() / 2);
+        QVERIFY(preview->ExcelFlag);
+        QString exported;
+        {
+            TScopedExcelOpener opener([&exported](const QString& path) {
+                exported = path;
+                return true;
+            });
+            QVERIFY(preview->ExportButton()->isVisible());
+            preview->ExportButton()->click();
+        }
+        QVERIFY2(QFile::exists(exported), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        // The window goes with Esc and frees itself.
+        QTest::keyClick(preview.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!preview);
     }
 
     void companyRecordAndRenaming()
@@ -292,11 +325,11 @@ private slots:
         auto f = Open();
 
         m_choice = 0; // cancelled: nothing
-        f->button_print->click();
+        Print(*f);
         QVERIFY(m_previews.isEmpty());
 
         m_choice = 1; // numbered names, no running number
-        f->button_print->click();
+        Print(*f);
         QCOMPARE(m_previews.size(), 1);
         const TDeptReport r1 = m_previews.takeFirst();
         QVERIFY(!r1.RunningNumbers);
@@ -309,7 +342,7 @@ private slots:
         QCOMPARE(r1.FooterText(1), QStringLiteral("第 1 页    共 1 页"));
 
         m_choice = 2; // indented names with the running number
-        f->button_print->click();
+        Print(*f);
         const TDeptReport r2 = m_previews.takeFirst();
         QVERIFY(r2.RunningNumbers);
         QCOMPARE(r2.PageLines(1).at(1), (QStringList{QStringLiteral("2"), QStringLiteral("  一组"), QStringLiteral("8011")}));
@@ -318,7 +351,7 @@ private slots:
         // a department: its own row first, then its children indented
         Select(*f, QStringLiteral("001"));
         m_choice = 1;
-        f->button_print->click();
+        Print(*f);
         QCOMPARE(m_previews.takeFirst().PageLines(1),
                  (QList<QStringList>{{QStringLiteral("销售部"), QStringLiteral("8001")},
                                      {QStringLiteral("  1.一组"), QStringLiteral("8011")}}));
@@ -335,11 +368,11 @@ private slots:
         {
             auto f = Open();
             m_choice = 2;
-            f->button_print->click();
+            Print(*f);
             QCOMPARE(rec.Recorder.LastText(), QStringLiteral("没有数据，不能打印"));
             QVERIFY(m_previews.isEmpty());
             m_choice = 1; // shown empty
-            f->button_print->click();
+            Print(*f);
             QCOMPARE(m_previews.size(), 1);
             QCOMPARE(m_previews.takeFirst().PageCount(), 1);
         }
@@ -347,7 +380,7 @@ private slots:
             Dept(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("G001"), i, QStringLiteral("部%1").arg(i));
         auto f = Open();
         m_choice = 1;
-        f->button_print->click();
+        Print(*f);
         const TDeptReport r = m_previews.takeFirst();
         QCOMPARE(r.Rows.first().COMPANY_NAME, QStringLiteral("1. 部1"));
         QCOMPARE(r.Rows.at(9).COMPANY_NAME, QStringLiteral("10.部10"));

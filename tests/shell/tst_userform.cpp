@@ -6,6 +6,7 @@
 #include "DecimalFormUnit.h"
 #include "LogonFormUnit.h"
 #include "PasswordChangeFormUnit.h"
+#include "PrevFormUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZEditUnit.h"
@@ -606,28 +607,25 @@ private slots:
             QCOMPARE(extracted[p], printed);
         }
         QVERIFY(extracted.last().contains(QStringLiteral("U81 陳大文 有效")));
-        // The print button shows the preview, which offers the export of the list.
+        // The print button shows the preview beside the window; it offers the
+        // export of the list.
         QString exported;
-        int previews = 0;
         {
             TScopedExcelOpener opener([&exported](const QString& path) {
                 exported = path;
                 return true;
             });
-            TScopedModalRunner runner([&previews](QDialog& dialog) {
-                auto* preview = qobject_cast<TQZReportPreview*>(&dialog);
-                if (!preview)
-                    return int(QDialog::Rejected);
-                ++previews;
-                if (preview->ExportButton()->isHidden())
-                    return int(QDialog::Rejected);
-                preview->ExportButton()->click();
-                return int(QDialog::Rejected);
-            });
             QVERIFY(form->button_print->isEnabled());
             form->button_print->click();
+            QPointer<TPrevForm> preview = PrevForm;
+            QVERIFY(preview && preview->isVisible());
+            QCOMPARE(preview->Report().Name, QStringLiteral("RepUser"));
+            QCOMPARE(preview->Report().Title, QStringLiteral("用户列表"));
+            QVERIFY(preview->ExportButton()->isVisible());
+            preview->ExportButton()->click();
+            preview->close();
+            QTRY_VERIFY(!preview);
         }
-        QCOMPARE(previews, 1);
         QVERIFY2(!exported.isEmpty() && QFile::exists(exported), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
         QVERIFY(rec.Recorder.Texts().isEmpty());
         form->close();

@@ -1,0 +1,199 @@
+// The regional statistics of the money received on 100,000 rooms and
+// 300,000 receipts (10 projects of 5 buildings of 20 floors; one room in a
+// hundred attached to its project): the statistics routine, at the root and
+// at a project, against its grouped aggregate read to the end with a plain
+// QSqlQuery. Prints both ratios (aim at most 1.5); never fails.
+//
+// On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
+// user=..." on a fresh database of that PostgreSQL server instead.
+#include "QZBenchDatabase.h"
+#include "QZConnection.h"
+#include "QZDataBaseUnit.h"
+#include "QZSessionUnit.h"
+#include "RegionStatisticsUnit.h"
+#include "SellRoomMoneySumFormUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kProjects = 10;
+constexpr int kBuildings = 5;
+constexpr int kFloors = 20;
+constexpr int kRoomsPerFloor = 100;
+constexpr int kReceiptsPerRoom = 3;
+constexpr int kBatch = 500;
+
+TBenchDatabase g_bench;
+std::unique_ptr<TQZDatabase>& g_db = g_bench.Link;
+
+struct TFigures {
+    double Ours = 0;
+    double Plain = 0;
+    int Rows = 0;
+    int Groups = 0;
+};
+TFigures g_root, g_project;
+
+QString Id(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Inserts rows of `columns` values in statements of kBatch rows.
+class TBatchInsert {
+public:
+    TBatchInsert(const QString& table, const QStringList& columns) : m_table(table), m_columns(columns) {}
+    ~TBatchInsert() { Flush(); }
+    void Add(const QVariantList& row)
+    {
+        m_values += row;
+        if (++m_rows == kBatch)
+            Flush();
+    }
+    void Flush()
+    {
+        if (m_rows == 0)
+            return;
+        const QString one = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                            + QLatin1Char(')');
+        QSqlQuery q(g_db->Handle());
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                      .arg(m_table, m_columns.join(QLatin1Char(',')), QStringList(m_rows, one).join(QLatin1Char(','))));
+        for (const QVariant& v : m_values)
+            q.addBindValue(v);
+        if (!q.exec())
+            std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
+        m_values.clear();
+        m_rows = 0;
+    }
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    QVariantList m_values;
+    int m_rows = 0;
+};
+
+void CreateData()
+{
+    CreateTables(*g_db);
+    QSqlQuery tx(g_db->Handle());
+    tx.exec(g_db->Dialect().BeginTransactionSql());
+    {
+        TBatchInsert regions(QStringLiteral("QZ_REGION_TABLE"), {"REGION_RECORD_ID", "PRIOR_ID", "REGION_NAME", "ORDER_ID"});
+        TBatchInsert rooms(QStringLiteral("QZ_ROOM_TABLE"),
+                           {"ROOM_RECORD_ID", "REGION_RECORD_ID", "ROOM_ID", "HOUSE_ADD", "HOUSE_ORDER_ID", "CLIENT_NAME"});
+        TBatchInsert receipts(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"),
+                              {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE", "PAY_ROOM_MONEY", "STATUS"});
+        int room = 0;
+        for (int p = 1; p <= kProjects; ++p) {
+            const QString project = Id(p);
+            regions.Add({project, QStringLiteral("G001"), QStringLiteral("项目%1").arg(p), p});
+            for (int b = 1; b <= kBuildings; ++b) {
+                const QString building = project + Id(b);
+                regions.Add({building, project, QStringLiteral("%1号楼").arg(b), b});
+                for (int f = 1; f <= kFloors; ++f) {
+                    const QString floor = building + Id(f);
+                    regions.Add({floor, building, QStringLiteral("%1层").arg(f), f});
+                    for (int r = 1; r <= kRoomsPerFloor; ++r, ++room) {
+                        const QString id = QStringLiteral("R%1").arg(room, 6, 10, QLatin1Char('0'));
+                        const QString region = r == 1 ? project : floor;
+                        rooms.Add({id, region, QString::number(f * 100 + r), QStringLiteral("项目%1").arg(p), region,
+                                   QStringLiteral("客户%1").arg(room % 997)});
+                        for (int k = 1; k <= kReceiptsPerRoom; ++k)
+                            receipts.Add({id, QString::number(k), QStringLiteral("首付款"),
+                                          QStringLiteral("%1.%2").arg(room % 5000).arg((room * k) % 100, 2, 10,
+                                                                                     QLatin1Char('0')),
+                                          QStringLiteral("未审核")});
+                    }
+                }
+            }
+        }
+    }
+    tx.exec(QStringLiteral("COMMIT"));
+    tx.exec(QStringLiteral("ANALYZE"));
+}
+
+TStatisticsRun Run(const QString& node) { return {node, QStringLiteral("节点"), {}, false}; }
+
+void Ours(benchmark::State& state, const QString& node, TFigures& figures)
+{
+    TQZQuery result;
+    result.SetCachedUpdates(true);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        RunRegionStatistics(result, PayMoneyStatistics(), Run(node));
+        figures.Ours = t.nsecsElapsed() / 1e6;
+        figures.Rows = result.RecordCount();
+    }
+}
+
+void Plain(benchmark::State& state, const QString& node, TFigures& figures)
+{
+    const TBoundSQL statement = RegionStatisticsStatement(PayMoneyStatistics(), Run(node), g_db->Dialect());
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q(g_db->Handle());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q.prepare(statement.Sql);
+        for (const QVariant& v : statement.Params)
+            q.addBindValue(v);
+        if (!q.exec())
+            std::fprintf(stderr, "aggregate failed: %s\n", qPrintable(q.lastError().text()));
+        QHash<QString, QString> sums;
+        int n = 0;
+        while (q.next()) {
+            sums.insert(q.value(0).toString(), q.value(1).toString() + q.value(2).toString());
+            ++n;
+        }
+        figures.Plain = t.nsecsElapsed() / 1e6;
+        figures.Groups = n;
+    }
+}
+
+void BM_StatisticsAtRoot(benchmark::State& state) { Ours(state, QStringLiteral("G001"), g_root); }
+void BM_PlainAggregateAtRoot(benchmark::State& state) { Plain(state, QStringLiteral("G001"), g_root); }
+void BM_StatisticsAtProject(benchmark::State& state) { Ours(state, QStringLiteral("001"), g_project); }
+void BM_PlainAggregateAtProject(benchmark::State& state) { Plain(state, QStringLiteral("001"), g_project); }
+
+} // namespace
+
+BENCHMARK(BM_StatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    InitSessionValues();
+    if (!g_bench.Open(qgetenv("QZ_TEST_PG")))
+        return 0;
+    CreateData();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const char* backend = g_db->Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite";
+    auto line = [&](const char* where, const TFigures& f) {
+        std::printf("%s, statistics %s: routine %.1f ms (%d rows), grouped aggregate read by QSqlQuery %.1f ms "
+                    "(%d groups), ratio %.2f (aim at most 1.5)\n",
+                    backend, where, f.Ours, f.Rows, f.Plain, f.Groups, f.Plain > 0 ? f.Ours / f.Plain : 0.0);
+    };
+    std::printf("\n");
+    line("at the root", g_root);
+    line("at a project", g_project);
+    g_bench.Close();
+    return 0;
+}

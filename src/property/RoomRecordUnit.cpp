@@ -1,0 +1,210 @@
+#include "RoomRecordUnit.h"
+
+#include "QZConnection.h"
+#include "QZDialect.h"
+#include "QZSQLUnit.h"
+#include "QZTransaction.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kRoomKey = QStringLiteral("ROOM_RECORD_ID");
+// The columns the money columns' scale and the totals are kept at.
+constexpr int kMoneyScale = 2;
+
+QVariant Bound(const std::optional<TQZDecimal>& amount)
+{
+    return amount ? QVariant(amount->ToFixed(kMoneyScale)) : QVariant();
+}
+
+TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
+
+} // namespace
+
+const QStringList& RoomSaleMoneyColumns()
+{
+    static const QStringList columns{QStringLiteral("REAL_PERTAIN_ROOM_MONEY"), QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"),
+                                     QStringLiteral("ROOM_FIRST_PAY_MONEY"),    QStringLiteral("ROOM_PAY_MONEY"),
+                                     QStringLiteral("COMMISSION_MONEY"),        QStringLiteral("COMMISSION_PAY_MONEY"),
+                                     QStringLiteral("SELL_EMPLOYEE_MONEY")};
+    return columns;
+}
+
+const QStringList& RoomDerivedTotalColumns()
+{
+    static const QStringList columns{QStringLiteral("REAL_ROOM_SUM_MONEY"), QStringLiteral("ROOM_OWE_MONEY"),
+                                     QStringLiteral("COMMISSION_OWE_MONEY")};
+    return columns;
+}
+
+TRoomTotals DeriveRoomTotals(const std::function<TQZDecimal(const QString& column)>& amount)
+{
+    TRoomTotals t;
+    t.SumMoney = (amount(QStringLiteral("REAL_ROOM_MONEY")) + amount(QStringLiteral("REAL_PERTAIN_ROOM_MONEY"))
+                  + amount(QStringLiteral("REAL_PERTAIN_FACILITY_MONEY")))
+                     .Rounded(kMoneyScale);
+    t.OweMoney = (t.SumMoney - amount(QStringLiteral("ROOM_PAY_MONEY"))).Rounded(kMoneyScale);
+    t.CommissionOweMoney =
+        (amount(QStringLiteral("COMMISSION_MONEY")) - amount(QStringLiteral("COMMISSION_PAY_MONEY"))).Rounded(kMoneyScale);
+    return t;
+}
+
+std::optional<TQZDecimal> StoredMoney(const QVariant& value)
+{
+    const QString text = VariantToText(value, true).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<TQZDecimal> amount = TQZDecimal::Parse(text);
+    if (!amount)
+        return std::nullopt;
+    return amount->Rounded(kMoneyScale);
+}
+
+QString StoredRoomRecordID(const TQZDataSet& room)
+{
+    return room.FieldByName(kRoomKey).OldValue().toString();
+}
+
+void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
+{
+    if (values.empty())
+        return;
+    QStringList columns;
+    for (const auto& [column, amount] : values) {
+        if (!RoomSaleMoneyColumns().contains(column))
+            throw std::invalid_argument("not a money column of the windows of a sale");
+        columns << column;
+    }
+    if (room.State() == TDataSetState::Insert) {
+        for (const auto& [column, amount] : values)
+            room.FieldByName(column).SetValue(Bound(amount));
+        return;
+    }
+    const QString id = StoredRoomRecordID(room);
+    TQZDatabase& db = room.Database();
+    TQZTransaction tx(db);
+    // The room's own columns first: the row is locked from here on, so the
+    // amounts the totals are computed from stay as read until the commit.
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, amount] : values) {
+        sets << column + QStringLiteral(" = ?");
+        params << Bound(amount);
+    }
+    params << id;
+    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(kRoomTable, sets.join(QStringLiteral(", ")), kRoomKey);
+    if (ExecADORows(db, write, params) == 0)
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    const QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
+                           QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
+                           QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
+    auto stored = OpenADOQuery(
+        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), kRoomTable, kRoomKey), {id});
+    if (!stored->isValid())
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    const TRoomTotals totals = DeriveRoomTotals(
+        [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); });
+    stored.reset();
+    ExecADORows(db,
+                QStringLiteral("UPDATE %1 SET REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ?, COMMISSION_OWE_MONEY = ? WHERE %2 = ?")
+                    .arg(kRoomTable, kRoomKey),
+                {Bound(totals.SumMoney), Bound(totals.OweMoney), Bound(totals.CommissionOweMoney), id});
+    // The row takes the stored values only once they are stored for good.
+    // A row that has moved on, or whose room another workstation deleted
+    // meanwhile, is left as it is: the write is committed all the same.
+    TQZTransaction::AfterCommit(db, [room = QPointer<TQZDataSet>(&room), id, columns] {
+        if (!room || !room->Active() || room->IsEmpty() || StoredRoomRecordID(*room) != id)
+            return;
+        try {
+            room->RefreshFields(columns + RoomDerivedTotalColumns(), kRoomTable, {kRoomKey});
+        } catch (const std::exception&) {
+        }
+    });
+    tx.Commit();
+}
+
+// --- the sums of the windows of a sale ----------------------------------------------
+
+namespace {
+TRoomSum Sum(const char* roomColumn, const char* table, const char* amountColumn)
+{
+    TRoomSum s;
+    s.RoomColumn = QString::fromLatin1(roomColumn);
+    s.Table = QString::fromLatin1(table);
+    s.AmountColumn = QString::fromLatin1(amountColumn);
+    return s;
+}
+} // namespace
+
+TRoomSum RoomPaySum() { return Sum("ROOM_PAY_MONEY", "QZ_ROOM_PAY_MONEY_TABLE", "PAY_ROOM_MONEY"); }
+
+TRoomSum RoomFirstPaySum()
+{
+    TRoomSum s = Sum("ROOM_FIRST_PAY_MONEY", "QZ_ROOM_PAY_MONEY_TABLE", "PAY_ROOM_MONEY");
+    s.Condition = QStringLiteral("PAY_TYPE = ?");
+    s.Params = {QStringLiteral("首付款")};
+    return s;
+}
+
+TRoomSum CommissionChargedSum()
+{
+    return Sum("COMMISSION_MONEY", "QZ_ROOM_COMMISSION_MONEY_TABLE", "COMMISSION_MONEY");
+}
+
+TRoomSum CommissionPaySum()
+{
+    return Sum("COMMISSION_PAY_MONEY", "QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "PAY_COMMISSION_MONEY");
+}
+
+TRoomSum PertainRoomSum()
+{
+    return Sum("REAL_PERTAIN_ROOM_MONEY", "QZ_REAL_PERTAIN_ROOM_TABLE", "REAL_PERTAIN_ROOM_MONEY");
+}
+
+TRoomSum PertainFacilitySum()
+{
+    return Sum("REAL_PERTAIN_FACILITY_MONEY", "QZ_REAL_PERTAIN_FACILITY_TABLE", "REAL_PERTAIN_FACILITY_MONEY");
+}
+
+TRoomSum StaffCommissionSum()
+{
+    TRoomSum s = Sum("SELL_EMPLOYEE_MONEY", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "SELL_EMPLOYEE_MONEY");
+    s.EmptyWhenNone = true;
+    return s;
+}
+
+TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sums)
+{
+    TRoomSumsResult result;
+    if (room.State() == TDataSetState::Insert)
+        throw std::logic_error("the rows of a sale belong to a stored room");
+    const QString id = StoredRoomRecordID(room);
+    TQZDatabase& db = room.Database();
+    TQZTransaction tx(db);
+    TRoomMoneyValues values;
+    bool changed = false;
+    for (const TRoomSum& s : sums) {
+        if (!IsSafeIdentifier(s.Table) || !IsSafeIdentifier(s.AmountColumn))
+            throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
+        // Null rows count as 0; no row at all gives null.
+        QString sql = QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM %2 WHERE %3 = ?").arg(s.AmountColumn, s.Table, kRoomKey);
+        if (!s.Condition.isEmpty())
+            sql += QStringLiteral(" AND ") + s.Condition;
+        auto q = OpenADOQuery(db, sql, QVariantList{id} + s.Params);
+        const std::optional<TQZDecimal> sum = q->isValid() ? StoredMoney(q->value(0)) : std::nullopt;
+        result.Sums.push_back(sum);
+        const TQZDecimal shown = AmountOr0(StoredMoney(room.FieldByName(s.RoomColumn).Value()));
+        if (AmountOr0(sum) != shown)
+            changed = true;
+        values.emplace_back(s.RoomColumn, sum || s.EmptyWhenNone ? sum : std::optional<TQZDecimal>(TQZDecimal()));
+    }
+    if (changed) {
+        StoreRoomMoneyColumns(room, values);
+        result.Written = true;
+    }
+    tx.Commit();
+    return result;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The room record's shared routines: the money columns that the windows of a
+// sale keep in the room row, and the totals that follow from them.
+//
+// Each window of a sale (receipts, agency fees charged and received, attached
+// rooms and facilities, sales staff) keeps one or two columns of the room as
+// the sum of its own rows. Those columns are written only here, by a targeted
+// write of the room's stored row (never by saving the whole row with whatever
+// the user has pending in it), together with the three totals that depend on
+// them, computed from the row as stored in the same transaction:
+//
+//   REAL_ROOM_SUM_MONEY  = REAL_ROOM_MONEY + REAL_PERTAIN_ROOM_MONEY + REAL_PERTAIN_FACILITY_MONEY
+//   ROOM_OWE_MONEY       = REAL_ROOM_SUM_MONEY - ROOM_PAY_MONEY
+//   COMMISSION_OWE_MONEY = COMMISSION_MONEY - COMMISSION_PAY_MONEY
+//
+// (exact decimals, an empty amount counting as 0, stored at the columns'
+// two decimals). The caller's room row then takes the stored values of the
+// columns written (TQZDataSet::RefreshFields): a room being edited keeps the
+// user's other pending edits, and a cancel keeps the new sums.
+#include "QZDataSet.h"
+#include "QZFooterUnit.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+inline const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
+
+// The room's columns kept by the windows of a sale, in the order REAL_PERTAIN_ROOM_MONEY,
+// REAL_PERTAIN_FACILITY_MONEY, ROOM_FIRST_PAY_MONEY, ROOM_PAY_MONEY, COMMISSION_MONEY,
+// COMMISSION_PAY_MONEY, SELL_EMPLOYEE_MONEY.
+const QStringList& RoomSaleMoneyColumns();
+// REAL_ROOM_SUM_MONEY, ROOM_OWE_MONEY, COMMISSION_OWE_MONEY.
+const QStringList& RoomDerivedTotalColumns();
+
+struct TRoomTotals {
+    TQZDecimal SumMoney;           // REAL_ROOM_SUM_MONEY
+    TQZDecimal OweMoney;           // ROOM_OWE_MONEY
+    TQZDecimal CommissionOweMoney; // COMMISSION_OWE_MONEY
+};
+// The three totals of a room whose amounts `amount` gives by column name
+// (0 for an empty one), rounded to two decimals. The browser's save rule and
+// the targeted writes below share it.
+TRoomTotals DeriveRoomTotals(const std::function<TQZDecimal(const QString& column)>& amount);
+
+// A stored amount (or an amount text) as the money columns keep it: rounded
+// to two decimals (a back-end may hand a sum over in floating point);
+// nullopt for null, empty text or no number.
+std::optional<TQZDecimal> StoredMoney(const QVariant& value);
+
+// The ROOM_RECORD_ID the current row of a room data set is stored under.
+QString StoredRoomRecordID(const TQZDataSet& room);
+
+// New values of some of the columns of RoomSaleMoneyColumns (nullopt: empty).
+using TRoomMoneyValues = std::vector<std::pair<QString, std::optional<TQZDecimal>>>;
+
+// Writes the values into the stored row of the room that is the current row
+// of `room`, with the three derived totals, in one transaction (a savepoint
+// of one already running), then, once it commits, takes the stored values of
+// those columns into the row (RefreshFields). A room that is being inserted
+// is not stored yet: its row only takes the values, for its own save.
+// Raises std::invalid_argument for a column not in RoomSaleMoneyColumns,
+// EUpdateNotApplied when the room is no longer stored, EDatabaseError when a
+// statement fails (nothing is written then).
+void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values);
+
+// One of the sums a window of a sale keeps in the room: the sum of
+// AmountColumn over the rows of Table that belong to the room (ROOM_RECORD_ID)
+// and meet Condition.
+struct TRoomSum {
+    QString RoomColumn;
+    QString Table;
+    QString AmountColumn;
+    // A further condition of the rows (the program's own text, "?" markers for Params).
+    QString Condition;
+    QVariantList Params;
+    // No row left: the room column is emptied (otherwise it becomes 0).
+    bool EmptyWhenNone = false;
+};
+TRoomSum RoomPaySum();           // ROOM_PAY_MONEY: every receipt of the room
+TRoomSum RoomFirstPaySum();      // ROOM_FIRST_PAY_MONEY: the receipts of type "首付款"
+TRoomSum CommissionChargedSum(); // COMMISSION_MONEY: the agency fees charged
+TRoomSum CommissionPaySum();     // COMMISSION_PAY_MONEY: the agency-fee receipts
+TRoomSum PertainRoomSum();       // REAL_PERTAIN_ROOM_MONEY: the attached rooms
+TRoomSum PertainFacilitySum();   // REAL_PERTAIN_FACILITY_MONEY: the attached facilities
+TRoomSum StaffCommissionSum();   // SELL_EMPLOYEE_MONEY: the sales staff's commissions
+
+// The result of StoreRoomSums: each sum as stored now (nullopt: the room has
+// no such rows), and whether the room was written.
+struct TRoomSumsResult {
+    std::vector<std::optional<TQZDecimal>> Sums;
+    bool Written = false;
+};
+// Sums the room's stored rows for each entry, in one transaction (a savepoint
+// of the caller's, so that a window's own save and the room's sums commit or
+// fail together). When every sum equals the room row's value of its column
+// (an empty value counting as 0) the room is left untouched; otherwise all
+// the sums are written with StoreRoomMoneyColumns. Raises as that does.
+TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sums);

@@ -1,0 +1,303 @@
+#pragma once
+// The frame of the sales reports. Every report window of this folder is one
+// of two bases driven by a parameter record that the window fills once:
+//
+//   TSalesReportForm       the main report window, a child of the main window:
+//                          the region tree of the projects the user may see on
+//                          the left, the list (or the statistics) of the chosen
+//                          node's sub-tree on the right, filtered by the find
+//                          dialog, sorted as the user picks, footer sums, a
+//                          per-user column layout, a verify toggle guarded by
+//                          the stored status, printing through the
+//                          choose-and-print window and drill-down buttons
+//                          under the grid.
+//   TSalesReportDrillForm  the modal drill-down list opened from a row of a
+//                          statistics window with a title and a condition
+//                          (DrillTitle, DrillWhere).
+//
+// A window derives from one base, fills its record in DefineReport and
+// overrides the hooks where it differs (row colours, find pickers, the
+// region filter, the export's title and footer; a statistics window replaces
+// RefreshQuery by its statistics routine, RegionStatisticsUnit.h):
+//
+//     class TSellRoomMoneyForm : public TSalesReportForm {
+//         void DefineReport(TSalesReportParams& p) override { p.Caption = ...; p.Fields = ...; }
+//         void RowColours(TQZField*, int row, TCellCanvas& c, TGridDrawState s) override { ... }
+//     };
+//
+// Every condition the frame builds travels with its values (TSqlCondition):
+// the user's find values, the node id, the user number of the project rights
+// and the drill-down condition.
+#include "QZBaseFormUnit.h"
+#include "QZExcelUnit.h"
+#include "QZGridCellUnit.h"
+#include "QZPopFormUnit.h"
+#include "QZPrintFieldsUnit.h"
+#include "QZQueryUnit.h"
+#include "QZSQLUnit.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTreeWidgetItem;
+class TFindFormDialog;
+class TQZ3DLabel;
+class TQZNDBGrid;
+class TQZTreeView;
+class TSelectEmployeeForm;
+
+// One choice of the sort dialog: its text ("按收款日期排序") and its clause.
+struct TReportSortChoice {
+    QString Caption;
+    QString OrderBy;
+};
+
+// One cell of the export's footer line: a text, or (FooterOf set) the sum or
+// count the grid shows under that field.
+struct TReportFooterCell {
+    QString Text;
+    QString FooterOf;
+};
+
+// What a list of the family shows and prints; the drill-downs need no more.
+struct TReportListParams {
+    // The window's object name, which tests and the main window's menu know.
+    QString FormName;
+    QString Caption;
+    // The per-user column layout: its table and FORM_NAME key (no table: none).
+    QString LayoutTable;
+    QString LayoutKey;
+    bool LayoutWithOrder = true;
+    // The columns, given to the query, the grid and the find dialog alike.
+    TFieldsDataArray Fields;
+    // The order the list's fields take (empty: the statement's order).
+    QStringList ColumnOrder;
+    // The statement up to and including its join condition, and what comes
+    // between the conditions and the sort clause (" GROUP BY ...").
+    QString SelectText;
+    QString GroupBy;
+    // The sort choices: two ask with SelectRadioItem, three with
+    // SelectItemDialog, four with SelectItemDialog2; none asks nothing.
+    QList<TReportSortChoice> Sorts;
+    // The calculated ROOM_ADD: HOUSE_ADD immediately followed by ROOM_ID.
+    bool RoomAddField = false;
+    // Printing: the print slot, its template body table, the export's title
+    // (the drill-downs put their DrillTitle before it), the fields a
+    // template may print, the export's columns and footer line.
+    QString PrintSlot;
+    QString PrintTable;
+    QString ExcelTitle;
+    TPrintFieldsArray PrintFields;
+    TExcelFieldArray ExcelColumns;
+    QList<TReportFooterCell> ExcelFooter;
+};
+
+// The record of a main report window.
+struct TSalesReportParams : TReportListParams {
+    QString ComposeName;
+    QString ProgramName;
+    int HelpContext = 22;
+    // The find dialog: its caption (the window shows it before "查找窗口"), the
+    // base text that offers "全部数据", and the condition that no row meets,
+    // taken when the dialog is closed without OK at opening; the label then
+    // reads "查找条件：不显示资料" (NoDataLabel) or "查找条件：".
+    QString FindCaption;
+    QString FindBaseText;
+    QString NoDataCondition;
+    bool NoDataLabel = true;
+    // A verified row is closed for editing through the query component.
+    QString EndStatus = QStringLiteral("已审核");
+    // The verify toggle "审核" (shown only when a table is named): the rows'
+    // table and the key columns the stored status is read and written by.
+    QString VerifyTable;
+    QStringList VerifyKeys;
+    // The find dialog's choosers by field: "SelectEmployeeName" (the window's
+    // employee picker) or the routine of a value picker ("SelectPayRoomName").
+    QHash<QString, QString> FindPickers;
+    // The default room layout is written at creation when the table is empty.
+    bool EnsureRoomLayout = true;
+    // The bar under the grid (25 in the statistics windows).
+    int BottomBarHeight = 24;
+};
+
+// --- helpers of the windows' definitions ------------------------------------------------
+
+// A field definition: type "C", "N" or "D"; find type and table alias as the
+// find dialog reads them; shown or not; the footer ("合计:", "@Sum", "@Count").
+TFieldsData ReportField(const QString& field, const QString& caption, const QString& type,
+                        const QString& findType = {}, const QString& alias = {}, bool visible = true,
+                        const QString& footer = {}, const QString& valueList = {});
+// A money column drawn as a ledger cell under the accounting money format
+// (SessionAccountFormat): the width and the number of digit cells.
+void LedgerMoney(TFieldsData& field, int digits = 11, int width = 21);
+// A field of a template: data set "M", usable as a value and as a column.
+TPrintFields ReportPrintField(const QString& field, const QString& caption);
+TExcelFieldName ReportExcelColumn(const QString& field, const QString& caption);
+
+// Reads the room column captions the reports title their client and sales
+// representative columns with: the client's from the room layout ("客户名称"
+// when it has none), the representative's only while none is kept.
+void ReadReportCaptions();
+
+// --- the statements -----------------------------------------------------------------------
+
+// The region filter of a node: its sub-tree through the room's
+// REGION_RECORD_ID (`alias`); at the root "G001" the user's projects while
+// project rights are in force for him (ProjectRightsInForce), else nothing.
+TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, const QString& alias = QStringLiteral("B"));
+// The list statement: the select text, " AND " and the region filter, " AND "
+// and the find condition (each when present), the group-by text, the sort.
+TBoundSQL ReportListStatement(const TReportListParams& params, const TSqlCondition& region,
+                              const TSqlCondition& find, const QString& sortClause);
+// Asks the sort order of the choices ("排序选择窗口", the first preselected);
+// the chosen clause, empty when the dialog was closed or there is no choice.
+QString AskReportSort(const QList<TReportSortChoice>& sorts);
+
+// Paints one cell of a coloured row: a cell of the selected row keeps its
+// highlight and takes `selectedFont` as its font colour; any other cell
+// takes `background` with the window-text font.
+void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background, TColor selectedFont);
+
+// Hands the list to the choose-and-print window: the slot, single-table
+// templates, the print fields, the list as the data set templates read, the
+// body table and the export (columns, footer line as the grid shows it,
+// title). The list's controls do not follow it meanwhile.
+void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid* grid, const QString& title,
+                     QWidget* owner);
+
+// --- the main report window ------------------------------------------------------------------
+
+class TSalesReportForm : public TQZDForm {
+    Q_OBJECT
+public:
+    explicit TSalesReportForm(QWidget* owner = nullptr);
+    ~TSalesReportForm() override;
+
+    QFrame* Panel2 = nullptr;      // the tree's panel, 220 wide
+    TQZTreeView* QZTreeView = nullptr;
+    QFrame* Panel3 = nullptr;      // the condition label's panel, 21 high
+    TQZ3DLabel* QZ3DLabel1 = nullptr;
+    TQZNDBGrid* DBGrid1 = nullptr;
+    QFrame* Panel27 = nullptr;     // the bar under the grid
+    QFrame* Panel28 = nullptr;     // the drill-down buttons, centred in it
+    TFindFormDialog* FindFormDialog = nullptr;
+    // The room layout, handed to the room viewer.
+    TQZQuery* QyFieldName = nullptr;
+    TQZUpdateSQL* QyFieldNameWriter = nullptr;
+
+    // The window's state.
+    QString NodeID;
+    QString NodeName;
+    QTreeWidgetItem* CurrentNode = nullptr;
+    TSqlCondition FindCondition;
+    TSqlCondition RegionFilter;
+    QString RegionFilterNode;
+    QString LastQueryNode;
+    QString SortClause;
+    bool Creating = false;
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon;
+
+    const TSalesReportParams& Params() const { return m_params; }
+
+    // Builds and opens the list of the current node (statistics windows: runs
+    // their statistics instead); skipped while the list of the node is open.
+    virtual void RefreshQuery();
+    // Hands the list to the choose-and-print window.
+    void PrintReport();
+    // The employee picker, made on first use and kept with the window.
+    TSelectEmployeeForm& EmployeePicker();
+
+protected:
+    // Fills the window's record (called once, while the window is created,
+    // after the room captions are read).
+    virtual void DefineReport(TSalesReportParams& params) = 0;
+    // The region filter of a node (ReportRegionFilter with the window's
+    // management right by default).
+    virtual TSqlCondition RegionFilterFor(const QString& nodeId) const;
+    // The find dialog of the opening: its condition, or the no-data condition.
+    virtual void OpeningFind();
+    // Row colours (DBGrid1ApplyCellAttr); the grid's own by default.
+    virtual void RowColours(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
+    // The find dialog asks a chooser for a value (FindFormDialogPopupWindow).
+    virtual void FindPopup(QString& value, QString& id, QString& fieldName);
+    // The export's title and footer line.
+    virtual QString ExcelTitle();
+
+    // A button of the bar under the grid.
+    TQZToolButton* AddDrillButton(const char* name, const QString& caption, std::function<void()> click);
+    // The room viewer on the list's current row: `emptyMessage` on an empty
+    // list (nothing when empty), `noRoomMessage` for a row without a room.
+    void ShowRoomOfCurrentRow(const QString& emptyMessage, const QString& noRoomMessage, QWidget* button,
+                              bool withRounding = true);
+    // The find condition from the dialog just confirmed, and the label.
+    void TakeFind();
+    void ShowCondition(const QString& text);
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormDestroy() override;
+    void button_checkClick(QObject* Sender) override;
+    virtual void button_findClick(QObject* Sender);
+    virtual void button_printClick(QObject* Sender);
+    void QZTreeViewExpanding(QTreeWidgetItem* node);
+    void QZTreeViewChange(QTreeWidgetItem* node);
+    void QZTreeViewCollapsing(QTreeWidgetItem* node);
+    void DBGrid1MouseDown();
+    void Panel27Resize();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void SetupVerify();
+    // The stored status of the current row by its keys; false when the row is gone.
+    bool StoredStatus(QString& status);
+    // Another workstation changed or deleted the row since it was read.
+    void ShowVerifyConflict();
+    QHBoxLayout* m_drillButtons = nullptr;
+    TSalesReportParams m_params;
+    std::unique_ptr<TSelectEmployeeForm> m_employeePicker;
+};
+
+// --- the drill-down list -----------------------------------------------------------------
+
+class TSalesReportDrillForm : public TQZAppPopForm {
+    Q_OBJECT
+public:
+    explicit TSalesReportDrillForm(QWidget* owner = nullptr);
+    ~TSalesReportDrillForm() override;
+
+    // Set by the caller before showing: the text above the list and the
+    // condition that selects its rows (empty: every row).
+    QString DrillTitle;
+    TSqlCondition DrillWhere;
+    QString SortClause;
+
+    QFrame* Panel1 = nullptr;      // the title panel
+    TQZ3DLabel* QZ3DLabel1 = nullptr;
+
+    const TReportListParams& Params() const { return m_params; }
+    void PrintReport();
+
+protected:
+    virtual void DefineReport(TReportListParams& params) = 0;
+    virtual void RowColours(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
+    // DrillTitle followed by the record's title by default.
+    virtual QString ExcelTitle();
+
+    void FormCreate() override;
+    void FormShow() override;
+    virtual void Button_PrintClick(QObject* Sender);
+    void DBGridMouseDown();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TReportListParams m_params;
+};
