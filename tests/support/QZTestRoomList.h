@@ -1,6 +1,6 @@
 #pragma once
 // A room list set up the way the property browser sets up its own, for the
-// windows that work on the browser's list before the browser is in reach:
+// tests of windows that work on the browser's list without the whole browser:
 // QZ_ROOM_TABLE under the alias B with the status word and the model name
 // looked up, cached updates written through whole-row statements keyed by
 // ROOM_RECORD_ID, and the values a new room gets on append (the record number
