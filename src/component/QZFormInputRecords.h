@@ -428,3 +428,16 @@ struct TEditRoomInput {
     QPointer<QWidget> RegionPicker;
     QPointer<QWidget> EmployeePicker;
 };
+
+// The room import of the property browser's batch command: rows of a
+// workbook become rooms of the selected node, appended through the browser's
+// room list (which is not reloaded afterwards).
+struct TSelectRoomExcelIntoInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomExcelIntoForm");
+    static inline const QString FormCaption = QStringLiteral("房产资料从Excel文件导入窗口");
+    // The browser's room list.
+    QPointer<TQZQuery> RoomQuery;
+    // The selected node: its id and name.
+    QString RegionID;
+    QString RegionName;
+};
