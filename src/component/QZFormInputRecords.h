@@ -441,3 +441,19 @@ struct TSelectRoomExcelIntoInput {
     QString RegionID;
     QString RegionName;
 };
+
+// The price adjustment of the property browser's batch command: the window
+// walks the caller's room list and changes and saves its rows itself;
+// nothing is read back.
+struct TMoveRoomPriceInput {
+    static inline const QString FormName = QStringLiteral("MoveRoomPriceForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售单价调整窗口");
+    // The caller's room list.
+    QPointer<TQZQuery> QyRoom;
+    // Decimals and rounding rule of money results ("房产销售管理") and of the
+    // unit price ("房产销售单价").
+    int MoneyDecimalNumber = 2;
+    QString MoneySetAbandon;
+    int PriceDecimalNumber = 2;
+    QString PriceSetAbandon;
+};

@@ -1399,7 +1399,5 @@ void TEdificeForm::button_addClick(QObject*) {}
 void TEdificeForm::button_editClick(QObject*) {}
 void TEdificeForm::button_deleteClick(QObject*) {}
 void TEdificeForm::button_checkClick(QObject* Sender) { TQZDForm::button_checkClick(Sender); }
-void TEdificeForm::button_saveClick(QObject*) {}
-void TEdificeForm::button_printClick(QObject*) {}
 void TEdificeForm::DBGrid1DblClick() {}
 void TEdificeForm::SideButtonClick(QToolButton*) {}

@@ -43,6 +43,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TQZ3DLabel;
 class TQZDataSource;
+class TQZThread;
 class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
@@ -248,6 +249,20 @@ public:
     // The project buttons, the room side buttons, the agency buttons and the
     // reminder list's room button.
     void SideButtonClick(QToolButton* button);
+
+    // --- the batch operations and the prints (EdificeFormBatchUnit.cpp) ---------------------------
+    TQZThread* QZThread = nullptr;           // the batch operations' progress window, made on first use
+    TQZThread* BatchThread();
+    TQZQuery* QyPay = nullptr;               // a receipt print's rows, never written; made on first use
+    TPrintFieldsArray PayPrintFields;        // the receipt print's fields, rebuilt at each print
+    void BatchVerify();
+    void BatchPrice();
+    void BatchCopy();
+    void BatchImport();
+    void BatchMove();
+    void PrintRoomList();
+    void PrintRoomReceipts();
+    void PrintAwakeList();
 
 protected:
     void FormCreate() override;
