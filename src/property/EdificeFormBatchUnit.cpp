@@ -184,7 +184,7 @@ void TEdificeForm::BatchCopy()
         return;
     // The tree shows the new region only once it is stored.
     if (QTreeWidgetItem* node = QZTreeView->RefreshNode(SelectedNode, request.Name, copied.NewRegionID);
-        node && copied.Regions > 0)
+        node && copied.Regions > 0 && node->childCount() == 0)
         QZTreeView->AddTempChild(SelectedNode, node);
 }
 

@@ -104,11 +104,21 @@ TRegionCopyResult CopyRegion(TQZQuery& regions, TQZQuery& rooms, const TRegionCo
                 runInserts.push_back(e);
     rooms.SetInsertData(runInserts);
     rooms.SetCachedUpdates(true);
+    // The copied regions take their ids and order numbers from their
+    // sources: the region query draws none for them (a drawn number refused
+    // by a check would be drawn again in the wrong place).
+    TInsertDataArray* regionInserts = regions.InsertData();
+    TInsertDataArray copiedInserts;
+    if (regionInserts)
+        for (const TInsertData& e : *regionInserts)
+            if (e.FieldName != kRegionKey && e.FieldName != kPrior && e.FieldName != QLatin1String("ORDER_ID"))
+                copiedInserts.push_back(e);
     rooms.DisableControls();
     regions.DisableControls();
     auto restore = qScopeGuard([&] {
         static TInsertDataArray none;
         rooms.SetInsertData(ownInserts ? *ownInserts : none);
+        regions.SetInsertData(regionInserts ? *regionInserts : none);
         if (!rooms.UpdatesPending())
             rooms.SetCachedUpdates(roomsCached);
         rooms.EnableControls();
@@ -154,6 +164,7 @@ TRegionCopyResult CopyRegion(TQZQuery& regions, TQZQuery& rooms, const TRegionCo
             progress->Start();
         }
         try {
+            regions.SetInsertData(copiedInserts);
             int ordinal = 0;
             for (const TSourceRow& r : sourceRegions) {
                 if (progress)
