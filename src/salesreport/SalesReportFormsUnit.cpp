@@ -3,6 +3,7 @@
 #include "QZFormRegistry.h"
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
+#include "SellRoomPictureFormUnit.h"
 #include "SellRoomSumPictureFormUnit.h"
 
 void RegisterSalesReportForms()
@@ -13,4 +14,6 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellRoomMoneySumForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomSumPictureForm"),
                        [](QWidget* owner) { return NewForm<TSellRoomSumPictureForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellRoomPictureForm"),
+                       [](QWidget* owner) { return NewForm<TSellRoomPictureForm>(owner); });
 }
