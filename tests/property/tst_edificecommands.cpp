@@ -18,6 +18,7 @@
 #include "QZTestSession.h"
 #include "RegionEditFormUnit.h"
 
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -552,6 +553,12 @@ private slots:
         QCOMPARE(RoomMoney("R2", QStringLiteral("REAL_PERTAIN_ROOM_MONEY")), QStringLiteral("500"));
         QCOMPARE(RoomMoney("R2", QStringLiteral("REAL_ROOM_SUM_MONEY")), QStringLiteral("1500"));
         QCOMPARE(RoomMoney("R2", QStringLiteral("ROOM_OWE_MONEY")), QStringLiteral("1400"));
+        // The row writer never sets them, also where the save rule's re-read
+        // cannot help (the room editor's own writes through the list).
+        const QString modify = b->UpdateSQL1->ModifySQL.join(QLatin1Char(' '));
+        QVERIFY(modify.contains(QStringLiteral("REAL_ROOM_MONEY")));
+        for (const QString& kept : RoomKeptColumns())
+            QVERIFY2(!modify.contains(QRegularExpression(QStringLiteral("\\b%1\\s*=").arg(kept))), qPrintable(kept));
     }
 
     // The room delete's refusals come after the question; the batch delete
