@@ -172,6 +172,24 @@ std::vector<TNodeDelete> NodeDeletes(const QString& id)
         nodeRows("QZ_REGION_TABLE", "该房产资料删除过程发生错误")};
 }
 
+// A region editor on the browser's tree and region query, in its role.
+template <class TEditor> TQZFormPtr<TEditor> NodeEditor(TEdificeForm& browser, bool add)
+{
+    auto editor = MakeForm<TEditor>(&browser);
+    editor->Rights = browser.Rights;
+    editor->RegionTree = browser.QZTreeView;
+    editor->RegionQuery = browser.QyEdifice;
+    editor->IsAdd = add;
+    editor->IsEdit = !add;
+    return editor;
+}
+
+template <class TEditor> void RunNodeEditor(TEditor& editor)
+{
+    ForceFocus(&editor);
+    RunModal(editor);
+}
+
 } // namespace
 
 void TEdificeForm::AddRegionNode()
@@ -193,23 +211,13 @@ void TEdificeForm::AddRegionNode()
     LoadNodePanel(true);
     const bool region = *kind == TNodeKind::Project || *kind == TNodeKind::Building;
     if (region) {
-        auto editor = MakeForm<TRegionEditForm>(this);
-        editor->Rights = Rights;
-        editor->RegionTree = QZTreeView;
-        editor->RegionQuery = QyEdifice;
-        editor->IsAdd = true;
+        auto editor = NodeEditor<TRegionEditForm>(*this, true);
         editor->IsProject = *kind == TNodeKind::Project;
-        ForceFocus(editor.get());
-        RunModal(*editor);
+        RunNodeEditor(*editor);
     } else {
-        auto editor = MakeForm<TEditFloorForm>(this);
-        editor->Rights = Rights;
-        editor->RegionTree = QZTreeView;
-        editor->RegionQuery = QyEdifice;
-        editor->IsAdd = true;
+        auto editor = NodeEditor<TEditFloorForm>(*this, true);
         editor->IsFloor = *kind == TNodeKind::Floor;
-        ForceFocus(editor.get());
-        RunModal(*editor);
+        RunNodeEditor(*editor);
     }
     if (region) {
         RegionEditor->clear();
@@ -235,26 +243,16 @@ void TEdificeForm::EditRegionNode()
     QyEdifice->OpenData();
     const QString type = QyEdifice->IsEmpty() ? QString() : QyEdifice->FieldByName(QStringLiteral("REGION_TYPE")).AsString();
     if (type == QStringLiteral("项目") || type == QStringLiteral("楼宇")) {
-        auto editor = MakeForm<TRegionEditForm>(this);
-        editor->Rights = Rights;
-        editor->RegionTree = QZTreeView;
-        editor->RegionQuery = QyEdifice;
-        editor->IsEdit = true;
+        auto editor = NodeEditor<TRegionEditForm>(*this, false);
         editor->IsProject = type == QStringLiteral("项目");
         // The description goes into the editor and comes back as rich text.
         editor->Editor->setHtml(RegionEditor->toHtml());
-        ForceFocus(editor.get());
-        RunModal(*editor);
+        RunNodeEditor(*editor);
         RegionEditor->setHtml(editor->Editor->toHtml());
     } else {
-        auto editor = MakeForm<TEditFloorForm>(this);
-        editor->Rights = Rights;
-        editor->RegionTree = QZTreeView;
-        editor->RegionQuery = QyEdifice;
-        editor->IsEdit = true;
+        auto editor = NodeEditor<TEditFloorForm>(*this, false);
         editor->IsFloor = type == QStringLiteral("楼层");
-        ForceFocus(editor.get());
-        RunModal(*editor);
+        RunNodeEditor(*editor);
     }
     if (QyEdifice->IsEditing())
         QyEdifice->CancelRecord();

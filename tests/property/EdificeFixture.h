@@ -3,6 +3,7 @@
 // floors, rooms in three statuses, reminders), the user in front of the modal
 // windows, and the browser shown and driven as a user drives it.
 #include "EdificeFormUnit.h"
+#include "QZClock.h"
 #include "QZFindFormUnit.h"
 #include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
@@ -10,6 +11,7 @@
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "QZTestRights.h"
+#include "QZTestSession.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectFormUnit.h"
@@ -82,6 +84,25 @@ void Fixture()
         "('2024000004', 'G001', '002001', '002', '2024-03-02 00:00:00', '看房', '有效提醒', '李四')"));
     Exec(QStringLiteral("INSERT INTO QZ_REGION_TEXT_TABLE (REGION_RECORD_ID, REGION_TEXT) VALUES (?, ?)"),
          {QStringLiteral("001"), QStringLiteral("<p>交通便利，临江。</p>").toUtf8()});
+}
+
+// A fresh database holding the estate, the session as the browser's tests
+// have it (a 1280 x 800 screen, the company, 2024-03-05 10:00 on the
+// workstation's clock); EndEstate puts the clock back.
+inline std::unique_ptr<TQZTestDb> FreshEstate()
+{
+    auto db = FreshSessionDb();
+    SessionClientWidth = 1280;
+    SessionClientHeight = 800;
+    SessionCompanyName = QStringLiteral("晴川置业");
+    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    Fixture();
+    return db;
+}
+inline void EndEstate(std::unique_ptr<TQZTestDb>& db)
+{
+    SetLocalClock({});
+    db.reset();
 }
 
 // The user in front of the modal windows: one answer per kind of window,

@@ -202,20 +202,11 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        m_db = FreshSessionDb();
-        SessionClientWidth = 1280;
-        SessionClientHeight = 800;
-        SessionCompanyName = QStringLiteral("晴川置业");
-        SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
-        Fixture();
+        m_db = FreshEstate();
         GrantWindow(*m_db, QStringLiteral("YYYYYYN"));
         GrantAwake(*m_db, QStringLiteral("YYYYYYN"));
     }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndEstate(m_db); }
 
     // --- the nodes ------------------------------------------------------------------------------
 

@@ -49,18 +49,9 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        m_db = FreshSessionDb();
-        SessionClientWidth = 1280;
-        SessionClientHeight = 800;
-        SessionCompanyName = QStringLiteral("晴川置业");
-        SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
-        Fixture();
+        m_db = FreshEstate();
     }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndEstate(m_db); }
 
     // What a user sees of the projects: the tree's projects, the totals of
     // the root and the rooms of the root's list.
