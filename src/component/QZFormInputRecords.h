@@ -32,7 +32,8 @@ struct TShowPictureInput {
 // The choose-and-print window: every list and record window prints, previews,
 // designs and exports its report templates through it. The caller fills the
 // request, runs the window modally and reads nothing back; its own list keeps
-// its position (the window remembers and restores the current row).
+// its position (the window remembers and restores the current row) and does
+// not follow its controls while the window is open.
 struct TSelectPrintTableInput {
     static inline const QString FormName = QStringLiteral("SelectPrintTableForm");
     static inline const QString FormCaption = QStringLiteral("打印报表选择窗口");
@@ -426,4 +427,17 @@ struct TEditRoomInput {
     // The browser's kept pickers: a TSelectRegionForm and a TSelectEmployeeForm.
     QPointer<QWidget> RegionPicker;
     QPointer<QWidget> EmployeePicker;
+};
+
+// The room import of the property browser's batch command: rows of a
+// workbook become rooms of the selected node, appended through the browser's
+// room list (which is not reloaded afterwards).
+struct TSelectRoomExcelIntoInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomExcelIntoForm");
+    static inline const QString FormCaption = QStringLiteral("房产资料从Excel文件导入窗口");
+    // The browser's room list.
+    QPointer<TQZQuery> RoomQuery;
+    // The selected node: its id and name.
+    QString RegionID;
+    QString RegionName;
 };
