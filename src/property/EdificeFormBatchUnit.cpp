@@ -18,6 +18,7 @@
 #include "RegionCopyUnit.h"
 #include "RegionRecordUnit.h"
 #include "RoomBatchUnit.h"
+#include "RoomRecordUnit.h"
 #include "SelectCopyRegionFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SetRoomTypeFormUnit.h"
@@ -50,6 +51,7 @@ void TEdificeForm::button_saveClick(QObject*)
     case 3: BatchCopy(); break;
     case 4: BatchImport(); break;
     case 5: BatchMove(); break;
+    case 6: BatchDelete(); break;
     default: break;
     }
 }
@@ -186,6 +188,21 @@ void TEdificeForm::BatchCopy()
     if (QTreeWidgetItem* node = QZTreeView->RefreshNode(SelectedNode, request.Name, copied.NewRegionID);
         node && copied.Regions > 0 && node->childCount() == 0)
         QZTreeView->AddTempChild(SelectedNode, node);
+}
+
+void TEdificeForm::BatchDelete()
+{
+    QString initialWord;
+    if (QyStatusColor->Active())
+        initialWord = QyStatusColor->Lookup(QStringLiteral("ROOM_STATUS_ID"), {InitialRoomStatusID},
+                                            QStringLiteral("ROOM_STATUS"))
+                          .toString();
+    if (!AskYesNo(BatchDeleteQuestion(initialWord)))
+        return;
+    BatchDeleting = true;
+    auto finish = qScopeGuard([this] { BatchDeleting = false; });
+    TRoomBatchProgress progress(*BatchThread());
+    BatchDeleteRooms(*Query, InitialRoomStatusID, DeleteRoomDependents, progress);
 }
 
 // --- printing ----------------------------------------------------------------------------------

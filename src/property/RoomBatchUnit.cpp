@@ -116,6 +116,8 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
         Quietly(rooms);
         rooms.EditRecord();
         statusId->SetAsString(status.ID);
+        if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
+            word->SetAsString(status.Word);
         rooms.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
         rooms.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
         Quietly(rooms);
@@ -178,7 +180,7 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
 QString BatchDeleteQuestion(const QString& initialStatusWord)
 {
     return QStringLiteral("只有房产状态是 ") + initialStatusWord
-           + QStringLiteral(" 并且没有房产的收款记录的房产可以被删除，是否开始删除 ?");
+           + QStringLiteral(" 并且没有房产的收款记录的房产可以被删除，是否开始删除");
 }
 
 namespace {
@@ -208,8 +210,9 @@ bool DeleteListedRoom(TQZQuery& rooms, const QString& initialStatus, const TRoom
             if (q->isValid() && q->value(0).toLongLong() > 0)
                 return false;
         }
-        if (dependents)
-            dependents(db, id);
+        // A failing step leaves the room, quietly, with all its rows.
+        if (dependents && !dependents(id).isEmpty())
+            return false;
         row = rooms.GetBookmark();
         rooms.NoDeleteConfirm = true;
         Quietly(rooms);

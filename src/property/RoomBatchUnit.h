@@ -32,8 +32,6 @@
 
 #include <functional>
 
-class TQZDatabase;
-
 inline constexpr int kRoomBatchGroup = 100;
 
 // The caller's progress window as a batch drives it: bar 1 counts the rooms
@@ -93,10 +91,12 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
 // --- delete -------------------------------------------------------------------------------
 
 // The rows that hang on a room, deleted inside the room's transaction (the
-// browser's own room delete rule). Raises when a step fails.
-using TRoomDependentsDelete = std::function<void(TQZDatabase& db, const QString& roomRecordId)>;
+// browser's own room delete rule, DeleteRoomDependents): empty when all went,
+// else the failing step's message.
+using TRoomDependentsDelete = std::function<QString(const QString& roomRecordId)>;
 
-// The question asked before a batch delete, with the initial status's word.
+// The question asked before a batch delete (AskYesNo adds its " ?"), with the
+// initial status's word.
 QString BatchDeleteQuestion(const QString& initialStatusWord);
 
 // Deletes every listed room whose status, as loaded and as stored, is

@@ -5,6 +5,7 @@
 #include "SellClientOughtMoneySumFormUnit.h"
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
+#include "SellRoomPictureFormUnit.h"
 #include "SellRoomSumPictureFormUnit.h"
 
 void RegisterSalesReportForms()
@@ -19,4 +20,6 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellClientOughtMoneyForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellClientOughtMoneySumForm"),
                        [](QWidget* owner) { return NewForm<TSellClientOughtMoneySumForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellRoomPictureForm"),
+                       [](QWidget* owner) { return NewForm<TSellRoomPictureForm>(owner); });
 }

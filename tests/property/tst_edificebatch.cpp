@@ -1,11 +1,13 @@
 // QZ_DB_TEST: the property browser's batch command and print command as a
-// user drives them: the copy of a building with its units, floors and rooms
+// user drives them: verify, move and delete of the listed rooms from the
+// menu (the browser's own writers and room cascade), the copy of a building with its units, floors and rooms
 // (ids, structure, addresses, the copied rooms' fresh start, the tree), the
 // copy's refusals and its all-or-nothing writes; the copy dialog's levels and
 // projects and the name dialog's checks; the three prints as the
 // choose-and-print window receives them (the receipts with their running
 // owed amount, titles, footers); and the two dialogs as they look.
-#include "EdificeFormUnit.h"
+#include "EdificeFixture.h"
+#include "ErrorMsgFormUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
@@ -37,11 +39,6 @@ namespace {
 const QString kInitial = QStringLiteral("SS2007000001"); // 待售
 const QString kSold = QStringLiteral("SS2007000003");    // 已售
 
-void Exec(const QString& sql, const QVariantList& params = {})
-{
-    QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql));
-}
-QString Stored(const QString& sql, const QVariantList& params = {}) { return GetSQLString(kDataBaseAlias, sql, params); }
 int Count(const QString& sql, const QVariantList& params = {}) { return int(GetSQLFloat(kDataBaseAlias, sql, params)); }
 QStringList Column(const QString& sql, const QVariantList& params = {})
 {
@@ -59,19 +56,18 @@ void Region(const QString& id, const QString& prior, const QString& name, int or
          {id, prior, name, order, type});
 }
 
-// 阳光花园: 1栋 with three units of four floors and 200 rooms (four on the
-// building itself, the rest on the floors; room R005 sold and verified),
-// and 2栋 without anything; 滨江苑 a second project.
+// Beside the browser's estate, a third project 阳光花园: 1栋 with three units
+// of four floors and 200 rooms (four on the building itself, the rest on the
+// floors; room 5 sold and verified), and 2栋 without anything.
 void Estate()
 {
-    Region(QStringLiteral("001"), kTreeRootID, QStringLiteral("阳光花园"), 1, QStringLiteral("项目"));
-    Region(QStringLiteral("002"), kTreeRootID, QStringLiteral("滨江苑"), 2, QStringLiteral("项目"));
-    Region(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1栋"), 1, QStringLiteral("楼宇"));
-    Region(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2栋"), 2, QStringLiteral("楼宇"));
+    Region(QStringLiteral("003"), kTreeRootID, QStringLiteral("阳光花园"), 3, QStringLiteral("项目"));
+    Region(QStringLiteral("003001"), QStringLiteral("003"), QStringLiteral("1栋"), 1, QStringLiteral("楼宇"));
+    Region(QStringLiteral("003002"), QStringLiteral("003"), QStringLiteral("2栋"), 2, QStringLiteral("楼宇"));
     QStringList floors;
     for (int u = 1; u <= 3; ++u) {
-        const QString unit = QStringLiteral("001001%1").arg(u, 3, 10, QLatin1Char('0'));
-        Region(unit, QStringLiteral("001001"), QStringLiteral("%1单元").arg(u), u, QStringLiteral("单元"));
+        const QString unit = QStringLiteral("003001%1").arg(u, 3, 10, QLatin1Char('0'));
+        Region(unit, QStringLiteral("003001"), QStringLiteral("%1单元").arg(u), u, QStringLiteral("单元"));
         for (int f = 1; f <= 4; ++f) {
             floors << unit + QStringLiteral("%1").arg(f, 3, 10, QLatin1Char('0'));
             Region(floors.last(), unit, QStringLiteral("%1层").arg(f), f, QStringLiteral("楼层"));
@@ -80,11 +76,11 @@ void Estate()
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);
     QVERIFY(db.Handle().transaction());
     for (int i = 1; i <= 200; ++i) {
-        const QString region = i <= 4 ? QStringLiteral("001001") : floors[(i - 5) % 12];
+        const QString region = i <= 4 ? QStringLiteral("003001") : floors[(i - 5) % 12];
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
                             "HOUSE_ORDER_ID, ROOM_STATUS_ID, BUILD_AREA, REAL_ROOM_MONEY, REAL_ROOM_SUM_MONEY) "
                             "VALUES (?, ?, ?, ?, ?, ?, 90, 300000, 300000)"),
-             {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), region, QStringLiteral("%1").arg(i),
+             {QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), region, QStringLiteral("%1").arg(i),
               GetRegionPriorAndName(region), GetRegionPriorAndOrder(region), kInitial});
     }
     QVERIFY(db.Handle().commit());
@@ -92,87 +88,56 @@ void Estate()
                         "REAL_ROOM_MONEY = 500000, REAL_PERTAIN_ROOM_MONEY = 20000, REAL_ROOM_SUM_MONEY = 520000, "
                         "ROOM_PAY_MONEY = 100000, ROOM_OWE_MONEY = 420000, VERIFY_NAME = '王五', "
                         "VERIFY_DATE = '2024-01-06 00:00:00', CREATE_NAME = '王五', EDIT_NAME = '王五' "
-                        "WHERE ROOM_RECORD_ID = 'R005'"),
+                        "WHERE ROOM_RECORD_ID = 'S005'"),
          {kSold});
 }
 
-// The user in front of the modal windows, every title recorded; a window
-// without an answer is closed.
-struct TUser {
-    QStringList Titles;
-    int Choice = 0;                                  // the option dialogs' choice
-    QString CopySource;                              // the node accepted in the copy dialog
-    std::function<void(TSelectCopyRegionForm&)> Copy; // or this hand
-    QString Name = QStringLiteral("3栋");           // typed into the name dialog
+// What the user does in the copy's dialogs.
+struct TCopyHand {
+    QString Source;                    // the node accepted in the copy dialog ("": closed)
+    QString Name = QStringLiteral("3栋"); // typed into the name dialog
     bool NameClosed = false;
     QString OrderShown;
 };
 
-TModalRunner Runner(TUser& user)
+// The user in front of the batch command: the option dialogs answer
+// `choice`, the copy dialogs as the hand says.
+TUser BatchUser(int& choice, TCopyHand& hand)
 {
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d)) {
-            f->SelectItem = user.Choice;
-            return user.Choice ? mrOk : mrCancel;
-        }
+    TUser user;
+    user.Choice = [&choice](TSelectItemForm& f) {
+        f.SelectItem = choice;
+        return choice ? int(mrOk) : int(mrCancel);
+    };
+    user.Other = [&hand](QDialog& d) -> int {
         if (auto* f = dynamic_cast<TSelectCopyRegionForm*>(&d)) {
+            if (hand.Source.isEmpty())
+                return mrCancel;
             d.show();
-            if (user.Copy) {
-                user.Copy(*f);
-            } else if (!user.CopySource.isEmpty()) {
-                for (int n = 3; n < user.CopySource.size(); n += 3)
-                    if (QTreeWidgetItem* parent = f->QZTreeView->NodeByID(user.CopySource.left(n)))
-                        parent->setExpanded(true);
-                f->QZTreeView->RootNode->setExpanded(true);
-                for (int n = 3; n < user.CopySource.size(); n += 3)
-                    if (QTreeWidgetItem* parent = f->QZTreeView->NodeByID(user.CopySource.left(n)))
-                        parent->setExpanded(true);
-                if (QTreeWidgetItem* node = f->QZTreeView->NodeByID(user.CopySource))
-                    f->QZTreeView->setCurrentItem(node);
-                f->Button_OK->click();
-            }
+            f->QZTreeView->RootNode->setExpanded(true);
+            for (int n = 3; n < hand.Source.size(); n += 3)
+                if (QTreeWidgetItem* parent = f->QZTreeView->NodeByID(hand.Source.left(n)))
+                    parent->setExpanded(true);
+            if (QTreeWidgetItem* node = f->QZTreeView->NodeByID(hand.Source))
+                f->QZTreeView->setCurrentItem(node);
+            f->Button_OK->click();
             d.hide();
             return d.result() == mrOk ? mrOk : mrCancel;
         }
         if (auto* f = dynamic_cast<TSetRoomTypeForm*>(&d)) {
-            user.OrderShown = f->QZEdit1->text();
-            if (user.NameClosed)
+            hand.OrderShown = f->QZEdit1->text();
+            if (hand.NameClosed)
                 return mrCancel;
             d.show();
-            f->QZEdit2->setText(user.Name);
+            f->QZEdit2->setText(hand.Name);
             f->Button_ok->click();
             d.hide();
             return d.result() == mrOk ? mrOk : mrCancel;
         }
         return mrCancel;
     };
+    return user;
 }
-
-struct TBrowser {
-    TQZFormPtr<TEdificeForm> Form;
-
-    TBrowser() : Form(MakeForm<TEdificeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the browser was not exposed");
-    }
-    TEdificeForm* operator->() const { return Form.get(); }
-    // Opens the path to the node, selects it and lists its rooms.
-    void Rooms(const QString& id)
-    {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
-        Form->RadioButton2->click();
-    }
-};
 
 QString Folder()
 {
@@ -189,6 +154,11 @@ private:
     std::unique_ptr<TQZTestDb> m_db;
     std::unique_ptr<TScopedMessageRecorder> m_messages;
 
+    static void ListRooms(TBrowser& b, const QString& id)
+    {
+        b.Select(id);
+        b->RadioButton2->click();
+    }
 
 private slots:
     void initTestCase()
@@ -198,18 +168,138 @@ private slots:
     }
     void init()
     {
-        m_db = FreshSessionDb();
-        SessionClientWidth = 1280;
-        SessionClientHeight = 800;
-        GrantRights(*m_db, QStringLiteral("U1"), 1, 1, QStringLiteral("YYYYYYY"));
-        GrantRights(*m_db, QStringLiteral("U1"), 1, 13, QStringLiteral("YYYYYYY")); // the reminders
+        m_db = FreshEstate();
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        GrantAwake(*m_db, QStringLiteral("YYYYYYY"));
         Estate();
         m_messages = std::make_unique<TScopedMessageRecorder>();
     }
     void cleanup()
     {
         m_messages.reset();
-        m_db.reset();
+        EndEstate(m_db);
+    }
+
+    // The batch verify from the menu: the rights and the empty list refuse
+    // before the status picker; otherwise every listed room takes the
+    // status, and the list shows it with the browser's own writer back.
+    void verifyFromMenu_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no verify right") << "YYYYYNN" << "001001" << "有审核权限才能审核房产资料";
+        QTest::newRow("empty list") << "YYYYYYN" << "001002" << "没有需要审核的房产记录";
+        QTest::newRow("verified") << "YYYYYYN" << "001001" << "";
+    }
+    void verifyFromMenu()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, node);
+        QFETCH(QString, message);
+        GrantWindow(*m_db, rights);
+        int choice = 1;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
+        bool picked = false;
+        user.Other = [&](QDialog& d) {
+            auto* picker = dynamic_cast<TSelectRoomStatusForm*>(&d);
+            picked = picker;
+            return picker && picker->Query->Locate(QStringLiteral("ROOM_STATUS"), QStringLiteral("预售")) ? int(mrOk)
+                                                                                                          : int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TBrowser b;
+        ListRooms(b, node);
+        b->button_save->click();
+        QCOMPARE(m_messages->Recorder.Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(picked, message.isEmpty());
+        if (!message.isEmpty())
+            return;
+        QCOMPARE(Column(QStringLiteral("SELECT ROOM_STATUS_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '001001%' "
+                                       "ORDER BY ROOM_RECORD_ID")),
+                 QStringList(4, QStringLiteral("SS2007000002")));
+        // R2 was presold already: its verifier stays unset.
+        QCOMPARE(Column(QStringLiteral("SELECT COALESCE(VERIFY_NAME, '-') FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE "
+                                       "'001001%' ORDER BY ROOM_RECORD_ID")),
+                 (QStringList{"张三", "-", "张三", "张三"}));
+        QCOMPARE(b.Column(b->Query, "STATUS"), QStringList(4, QStringLiteral("预售")));
+        QCOMPARE(b->Query->UpdateObject(), b->UpdateSQL1);
+        QVERIFY(!b->Query->UpdatesPending());
+    }
+
+    // The batch move from the menu: the rooms go to the chosen region with its
+    // address, a number the region has already is listed in the message
+    // window, and the list read again keeps only the room left behind.
+    void moveFromMenu()
+    {
+        Room("X1", QStringLiteral("002001"), "099", "滨江苑A座", "SS2007000001");
+        int choice = 5;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
+        user.Region = [](TSelectRegionForm& f) {
+            f.RegionID = QStringLiteral("002001");
+            return int(mrOk);
+        };
+        QStringList errors;
+        user.Other = [&](QDialog& d) {
+            if (auto* e = dynamic_cast<TErrorMsgForm*>(&d))
+                errors = e->Lines();
+            return int(mrOk);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TBrowser b;
+        ListRooms(b, kBuilding);
+        QCOMPARE(b.Rooms(), (QStringList{"R1", "R3", "R2", "R4"}));
+        b->button_save->click();
+        QCOMPARE(errors, QStringList{"晴川花园1号楼099：房号重复"});
+        QCOMPARE(b.Rooms(), QStringList{"R1"});
+        QCOMPARE(Column(QStringLiteral("SELECT ROOM_RECORD_ID || '|' || HOUSE_ADD || '|' || HOUSE_ORDER_ID FROM "
+                                       "QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '002001' ORDER BY ROOM_RECORD_ID")),
+                 (QStringList{"R2|滨江苑A座|002001", "R3|滨江苑A座|002001", "R4|滨江苑A座|002001",
+                              "R5|滨江苑A座|002001", "R6|滨江苑A座|002001", "X1|滨江苑A座|002001"}));
+    }
+
+    // The batch delete from the menu, with the browser's own room cascade:
+    // only rooms in 待售 without receipts go, with what hangs on them; the
+    // others stay with their rows. "否" to the question deletes nothing.
+    void deleteFromMenu_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deleteFromMenu()
+    {
+        QFETCH(bool, yes);
+        Room("R7", kFloor2, "202", "晴川花园1号楼二层", "SS2007000001");
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, PAY_ROOM_MONEY) "
+                            "VALUES ('R4', 'P1', '首付款', 100)"));
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE (MONEY_RECORD_ID, ROOM_RECORD_ID, "
+                            "SELL_EMPLOYEE_NAME) VALUES ('M1', 'R1', '王五'), ('M4', 'R4', '王五')"));
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_AWAKE_TABLE (AWAKE_ID, ROOM_RECORD_ID, REGION_RECORD_ID, ROOT_REGION_RECORD_ID, "
+                            "AWAKE_DATE, AWAKE_NAME, STATUS, CREATE_NAME) VALUES ('2024000009', 'R7', ?, '001', '2024-03-05 00:00:00', "
+                            "'交房', '有效提醒', '张三')"),
+             {kFloor2});
+        int choice = 6;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
+        TScopedModalRunner runner(Runner(user));
+        m_messages->Recorder.DefaultAnswer = yes;
+        TBrowser b;
+        ListRooms(b, kBuilding);
+        b->button_save->click();
+        QCOMPARE(m_messages->Recorder.Texts(),
+                 QStringList{"只有房产状态是 待售 并且没有房产的收款记录的房产可以被删除，是否开始删除 ?"});
+        const QStringList kept = yes ? QStringList{"R2", "R3", "R4"} : QStringList{"R1", "R2", "R3", "R4", "R7"};
+        QCOMPARE(Column(QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '001001%' "
+                                       "ORDER BY ROOM_RECORD_ID")),
+                 kept);
+        QCOMPARE(Column(QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE ORDER BY ROOM_RECORD_ID")),
+                 yes ? QStringList{"R4"} : (QStringList{"R1", "R4"}));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_AWAKE_TABLE WHERE ROOM_RECORD_ID = 'R7'")), yes ? 0 : 1);
+        QCOMPARE(b.Rooms().size(), kept.size());
+        QVERIFY(!b->BatchDeleting);
     }
 
     // With the project selected, 1栋 copied as 3栋: one new building of the
@@ -218,50 +308,52 @@ private slots:
     // their own keys and a fresh sale; the tree shows 3栋, ready to open.
     void copyBuilding()
     {
-        TUser user;
+        int choice = 3;
+        TCopyHand hand;
+        hand.Source = QStringLiteral("003001");
+        TUser user = BatchUser(choice, hand);
         TScopedModalRunner runner(Runner(user));
         TBrowser b;
-        b.Rooms(QStringLiteral("001"));
-        b->QZTreeView->NodeByID(QStringLiteral("001"))->setExpanded(true);
+        ListRooms(b, QStringLiteral("003"));
+        b->QZTreeView->NodeByID(QStringLiteral("003"))->setExpanded(true);
         QCOMPARE(b->Query->RecordCount(), 200);
-        user.Choice = 3;
-        user.CopySource = QStringLiteral("001001");
+        user.Titles.clear();
         b->button_save->click();
         QCOMPARE(user.Titles, (QStringList{"操作选择", "房产复制选择窗口", "房产项目输入窗口"}));
-        QCOMPARE(user.OrderShown, QStringLiteral("3"));
+        QCOMPARE(hand.OrderShown, QStringLiteral("3"));
         QCOMPARE(m_messages->Recorder.Texts(), QStringList{});
 
-        const QString n = QStringLiteral("001003");
+        const QString n = QStringLiteral("003003");
         QCOMPARE(Stored(QStringLiteral("SELECT PRIOR_ID || '|' || REGION_NAME || '|' || ORDER_ID || '|' || REGION_TYPE || "
                                        "'|' || CREATE_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
                         {n}),
-                 QStringLiteral("001|3栋|3|楼宇|张三"));
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID LIKE '001003%' AND "
-                                      "REGION_RECORD_ID <> '001003'")),
+                 QStringLiteral("003|3栋|3|楼宇|张三"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID LIKE '003003%' AND "
+                                      "REGION_RECORD_ID <> '003003'")),
                  15);
         QCOMPARE(Stored(QStringLiteral("SELECT PRIOR_ID || '|' || REGION_NAME || '|' || REGION_TYPE FROM QZ_REGION_TABLE "
-                                       "WHERE REGION_RECORD_ID = '001003002004'")),
-                 QStringLiteral("001003002|4层|楼层"));
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID LIKE '001001%'")), 16);
+                                       "WHERE REGION_RECORD_ID = '003003002004'")),
+                 QStringLiteral("003003002|4层|楼层"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID LIKE '003001%'")), 16);
 
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '001003%' AND "
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '003003%' AND "
                                       "ROOM_STATUS_ID = ?"),
                        {kInitial}),
                  200);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '001003'")), 4);
-        // Room 5 as copied onto 1单元 1层: same unit data, no sale, the copier's stamps.
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '003003'")), 4);
+        // Room 5 as copied onto 1单元 1层: the same unit without its sale, the copier's stamps.
         QCOMPARE(Stored(QStringLiteral("SELECT REGION_RECORD_ID || '|' || HOUSE_ADD || '|' || HOUSE_ORDER_ID || '|' || "
                                        "COALESCE(CLIENT_NAME, '') || '|' || COALESCE(VERIFY_NAME, '') || '|' || "
                                        "COALESCE(EDIT_NAME, '') || '|' || CREATE_NAME || '|' || COALESCE(SELL_DATE, '') "
-                                       "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '001003%'")),
-                 QStringLiteral("001003001001|阳光花园3栋1单元1层|001003001001||||张三|"));
+                                       "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '003003%'")),
+                 QStringLiteral("003003001001|阳光花园3栋1单元1层|003003001001||||张三|"));
         const QStringList money = Column(QStringLiteral("SELECT REAL_ROOM_MONEY || '|' || REAL_ROOM_SUM_MONEY || '|' || "
                                                         "ROOM_PAY_MONEY || '|' || REAL_PERTAIN_ROOM_MONEY || '|' || BUILD_AREA "
-                                                        "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '001003%'"));
-        QCOMPARE(money.value(0).replace(QStringLiteral(".00"), QString()), QStringLiteral("500000|500000|0|0|90"));
-        // The keys: one stamp, suffixes 1 … 200 in the order the rooms were read.
+                                                        "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '003003%'"));
+        QCOMPARE(QString(money.value(0)).replace(QStringLiteral(".00"), QString()), QStringLiteral("500000|500000|0|0|90"));
+        // The keys: one stamp, suffixes 1 … 200.
         const QStringList keys = Column(QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID "
-                                                       "LIKE '001003%'"));
+                                                       "LIKE '003003%'"));
         QCOMPARE(keys.size(), 200);
         QSet<int> suffixes;
         for (const QString& k : keys) {
@@ -272,13 +364,13 @@ private slots:
         QCOMPARE(*std::min_element(suffixes.begin(), suffixes.end()), 1);
         QCOMPARE(*std::max_element(suffixes.begin(), suffixes.end()), 200);
         // The source stays as it was.
-        QCOMPARE(Stored(QStringLiteral("SELECT CLIENT_NAME FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R005'")),
+        QCOMPARE(Stored(QStringLiteral("SELECT CLIENT_NAME FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'S005'")),
                  QStringLiteral("李四"));
 
         QTreeWidgetItem* node = b->QZTreeView->NodeByID(n);
         QVERIFY(node);
         QCOMPARE(node->text(0), QStringLiteral("3栋"));
-        QCOMPARE(node->parent(), b->QZTreeView->NodeByID(QStringLiteral("001")));
+        QCOMPARE(node->parent(), b->QZTreeView->NodeByID(QStringLiteral("003")));
         QCOMPARE(node->childCount(), 1); // the placeholder: it opens
         // The list was read again: the project lists the copies too.
         QCOMPARE(b->Query->RecordCount(), 400);
@@ -293,14 +385,14 @@ private slots:
         QTest::addColumn<bool>("nameClosed");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("root") << kTreeRootID << "001001" << false << QStringList{"操作选择"}
+        QTest::newRow("root") << kTreeRootID << "003001" << false << QStringList{"操作选择"}
                               << QStringList{"必须选择一个房产项目节点"};
-        QTest::newRow("floor") << "001001001001" << "" << false << QStringList{"操作选择"}
+        QTest::newRow("floor") << "003001001001" << "" << false << QStringList{"操作选择"}
                                << QStringList{"房产资料只能有四级节点"};
-        QTest::newRow("copy dialog closed") << "001" << "" << false
+        QTest::newRow("copy dialog closed") << "003" << "" << false
                                             << QStringList{"操作选择", "房产复制选择窗口"} << QStringList{};
         QTest::newRow("name dialog closed")
-            << "001" << "001001" << true << QStringList{"操作选择", "房产复制选择窗口", "房产项目输入窗口"}
+            << "003" << "003001" << true << QStringList{"操作选择", "房产复制选择窗口", "房产项目输入窗口"}
             << QStringList{"没有输入新的房产项目，不能复制房产"};
     }
     void copyRefusals()
@@ -310,19 +402,22 @@ private slots:
         QFETCH(bool, nameClosed);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, messages);
-        TUser user;
-        user.NameClosed = nameClosed;
+        const int regions = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE"));
+        const int rooms = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE"));
+        int choice = 3;
+        TCopyHand hand;
+        hand.Source = source;
+        hand.NameClosed = nameClosed;
+        TUser user = BatchUser(choice, hand);
         TScopedModalRunner runner(Runner(user));
         TBrowser b;
-        b.Rooms(node);
+        ListRooms(b, node);
         user.Titles.clear(); // the root's list asked for its order
-        user.Choice = 3;
-        user.CopySource = source;
         b->button_save->click();
         QCOMPARE(user.Titles, titles);
         QCOMPARE(m_messages->Recorder.Texts(), messages);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE")), 19);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), 200);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE")), regions);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), rooms);
         QVERIFY(!b->QyEdifice->IsEditing());
     }
 
@@ -334,11 +429,11 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         // A stored region where a copied one is to go.
         QTest::newRow("region") << "INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) "
-                                   "VALUES ('001003002', 'X', '占位', 1)"
+                                   "VALUES ('003003002', 'X', '占位', 1)"
                                 << QStringList{"纪录编号重复", "房产项目复制过程发生错误"};
         // Room numbers kept unique per region, and one taken where room 150 goes.
         QTest::newRow("room") << "INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID) "
-                                 "VALUES ('GHOST', '001003001002', '150')"
+                                 "VALUES ('GHOST', '003003001002', '150')"
                               << QStringList{"房产资料复制过程发生错误"};
     }
     void copyAllOrNothing()
@@ -349,17 +444,18 @@ private slots:
         Exec(obstacle);
         const int regions = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE"));
         const int rooms = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE"));
-        TUser user;
+        int choice = 3;
+        TCopyHand hand;
+        hand.Source = QStringLiteral("003001");
+        TUser user = BatchUser(choice, hand);
         TScopedModalRunner runner(Runner(user));
         TBrowser b;
-        b.Rooms(QStringLiteral("001"));
-        user.Choice = 3;
-        user.CopySource = QStringLiteral("001001");
+        ListRooms(b, QStringLiteral("003"));
         b->button_save->click();
         QCOMPARE(m_messages->Recorder.Texts(), messages);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE")), regions);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), rooms);
-        QVERIFY(!b->QZTreeView->NodeByID(QStringLiteral("001003")));
+        QVERIFY(!b->QZTreeView->NodeByID(QStringLiteral("003003")));
         QVERIFY(!b->QyEdifice->UpdatesPending());
         QVERIFY(!b->QyInto->UpdatesPending());
         // The next copy goes through once the obstacle is gone.
@@ -368,7 +464,7 @@ private slots:
         m_messages->Recorder.Clear();
         b->button_save->click();
         QCOMPARE(m_messages->Recorder.Texts(), QStringList{});
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '001003%'")), 200);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '003003%'")), 200);
     }
 
     // What the copy dialog accepts for the browser's node level, and how far
@@ -378,13 +474,13 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("message");
-        QTest::newRow("project: a building") << 1 << "001001" << "";
-        QTest::newRow("project: a project") << 1 << "001" << "必须选择一个二级或三级或四级房产项目节点";
+        QTest::newRow("project: a building") << 1 << "003001" << "";
+        QTest::newRow("project: a project") << 1 << "003" << "必须选择一个二级或三级或四级房产项目节点";
         QTest::newRow("project: the root") << 1 << "G001" << "必须选择一个房产项目节点";
-        QTest::newRow("building: a unit") << 2 << "001001002" << "";
-        QTest::newRow("building: a building") << 2 << "001002" << "必须选择一个三级或四级房产项目节点";
-        QTest::newRow("unit: a floor") << 3 << "001001002003" << "";
-        QTest::newRow("unit: a unit") << 3 << "001001002" << "必须选择一个四级房产项目节点";
+        QTest::newRow("building: a unit") << 2 << "003001002" << "";
+        QTest::newRow("building: a building") << 2 << "003002" << "必须选择一个三级或四级房产项目节点";
+        QTest::newRow("unit: a floor") << 3 << "003001002003" << "";
+        QTest::newRow("unit: a unit") << 3 << "003001002" << "必须选择一个四级房产项目节点";
     }
     void copyDialogLevels()
     {
@@ -398,11 +494,11 @@ private slots:
         TQZTreeView* tree = f.QZTreeView;
         tree->RootNode->setExpanded(true);
         for (int n = 3; n <= 9; n += 3)
-            if (QTreeWidgetItem* node = tree->NodeByID(QStringLiteral("001001002").left(n)))
+            if (QTreeWidgetItem* node = tree->NodeByID(QStringLiteral("003001002").left(n)))
                 node->setExpanded(true);
         // The tree opens down to the browser's level only.
-        QCOMPARE(bool(tree->NodeByID(QStringLiteral("001001002003"))), target >= 3);
-        QCOMPARE(bool(tree->NodeByID(QStringLiteral("001001002"))), target >= 2);
+        QCOMPARE(bool(tree->NodeByID(QStringLiteral("003001002003"))), target >= 3);
+        QCOMPARE(bool(tree->NodeByID(QStringLiteral("003001002"))), target >= 2);
         if (QTreeWidgetItem* node = chosen == kTreeRootID ? tree->RootNode : tree->NodeByID(chosen))
             tree->setCurrentItem(node);
         f.Button_OK->click();
@@ -422,8 +518,8 @@ private slots:
         QTest::addColumn<bool>("admin");
         QTest::addColumn<bool>("management");
         QTest::addColumn<QStringList>("projects");
-        QTest::newRow("administrator") << true << false << QStringList{"阳光花园", "滨江苑"};
-        QTest::newRow("management right") << false << true << QStringList{"阳光花园", "滨江苑"};
+        QTest::newRow("administrator") << true << false << QStringList{"晴川花园", "滨江苑", "阳光花园"};
+        QTest::newRow("management right") << false << true << QStringList{"晴川花园", "滨江苑", "阳光花园"};
         QTest::newRow("own projects") << false << false << QStringList{"滨江苑"};
     }
     void copyDialogProjects()
@@ -485,14 +581,16 @@ private slots:
     // in date order, on one date the larger amount first.
     void receiptsPrint()
     {
-        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET REAL_ROOM_SUM_MONEY = 100000 WHERE ROOM_RECORD_ID = 'R001'"));
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET REAL_ROOM_SUM_MONEY = 100000 WHERE ROOM_RECORD_ID = 'R1'"));
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, PAY_ROOM_DATE, "
                             "PAY_ROOM_MONEY, PAY_ROOM_ID) VALUES "
-                            "('R001', 'P2', '按揭款', '2024-02-01 00:00:00', 10000, 'B2'), "
-                            "('R001', 'P1', '首付款', '2024-01-05 00:00:00', 30000, 'B1'), "
-                            "('R001', 'P3', '按揭款', '2024-02-01 00:00:00', 20000, 'B3'), "
-                            "('R002', 'P4', '首付款', '2024-01-05 00:00:00', 99, 'B4')"));
-        TUser user;
+                            "('R1', 'P2', '按揭款', '2024-02-01 00:00:00', 10000, 'B2'), "
+                            "('R1', 'P1', '首付款', '2024-01-05 00:00:00', 30000, 'B1'), "
+                            "('R1', 'P3', '按揭款', '2024-02-01 00:00:00', 20000, 'B3'), "
+                            "('R2', 'P4', '首付款', '2024-01-05 00:00:00', 99, 'B4')"));
+        int choice = 2;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
         TScopedModalRunner runner(Runner(user));
         TScopedFormStandIn<TSelectPrintTableInput> print;
         QStringList rows;
@@ -508,9 +606,9 @@ private slots:
             return int(mrOk);
         });
         TBrowser b;
-        b.Rooms(QStringLiteral("001001"));
-        QVERIFY(b->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R001")));
-        user.Choice = 2;
+        ListRooms(b, kBuilding);
+        QVERIFY(b->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        user.Titles.clear();
         b->button_print->click();
         QCOMPARE(user.Titles, QStringList{"操作选择窗口"});
         QCOMPARE(rows, (QStringList{"30000/70000", "20000/50000", "10000/40000"}));
@@ -519,8 +617,8 @@ private slots:
         QCOMPARE(p.TemplateKind, 2);
         QCOMPARE(p.TemplateTable, QStringLiteral("SYS_PRINT_MONEY_TABLE"));
         QCOMPARE(p.MasterDataSetRef, QStringLiteral("M,EdificeForm.Query"));
-        QCOMPARE(p.ExcelReportName, QStringLiteral("阳光花园1栋1房产销售收款单据"));
-        QCOMPARE(p.ExcelTitleLines.value(0).FieldName, QStringLiteral("阳光花园1栋1"));
+        QCOMPARE(p.ExcelReportName, QStringLiteral("晴川花园1号楼099房产销售收款单据"));
+        QCOMPARE(p.ExcelTitleLines.value(0).FieldName, QStringLiteral("晴川花园1号楼099"));
         QCOMPARE(p.ExcelColumns.size(), 9);
         // 16 receipt fields for the detail only, then the room's for the master only.
         const TPrintFieldsArray& fields = p.MasterDetailPrintFields;
@@ -536,6 +634,12 @@ private slots:
         // The copied rows are gone once the window has closed; nothing was written.
         QVERIFY(!qobject_cast<TQZDataSet*>(FindNamedDataSet(p.DetailDataSetRef))->Active());
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_PRINT_PAY_MONEY_TABLE")), 0);
+        // A room without receipts: its master part with an empty detail.
+        rows.clear();
+        QVERIFY(b->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R3")));
+        b->button_print->click();
+        QCOMPARE(print.Inputs().size(), 2);
+        QCOMPARE(rows, QStringList{});
     }
 
     // The room list's and the reminder list's export titles by node, the
@@ -544,22 +648,24 @@ private slots:
     void listPrints()
     {
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET INSIDE_AREA = 70, PUBLIC_AREA = 20"));
-        TUser user;
+        int choice = 1;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
         TScopedModalRunner runner(Runner(user));
         TScopedFormStandIn<TSelectPrintTableInput> print;
         TBrowser b;
-        b.Rooms(kTreeRootID);
-        user.Choice = 1;
+        ListRooms(b, kTreeRootID);
         b->button_print->click();
         QCOMPARE(print.Inputs().size(), 1);
         QCOMPARE(print.Last().ExcelReportName, QStringLiteral("房产资料"));
-        b.Rooms(QStringLiteral("001001002003"));
+        ListRooms(b, QStringLiteral("003001002003"));
         b->button_print->click();
         const TSelectPrintTableInput room = print.Last();
         QCOMPARE(room.ExcelReportName, QStringLiteral("阳光花园1栋2单元3层房产资料"));
         QCOMPARE(room.PrintIndex, QStringLiteral("EdificeFormRoom"));
         QCOMPARE(room.KindCaption, QStringLiteral("设置房产资料报表(单表报表模版)"));
         QCOMPARE(room.TemplateTable, QStringLiteral("SYS_PRINT_ROOM_TABLE"));
+        QCOMPARE(room.MasterDataSetRef, QStringLiteral("M,EdificeForm.Query"));
         QVERIFY(room.ExportRowNumbers);
         QCOMPARE(room.ExcelColumns.size(), qsizetype(b->RoomColumns.PrintFields.size()));
         QCOMPARE(room.ExcelFooter.size(), room.ExcelColumns.size());
@@ -571,22 +677,25 @@ private slots:
             QVERIFY2(f.contains(QLatin1String("_AREA")) || f.contains(QLatin1String("_MONEY"))
                          || f.contains(QLatin1String("_NUMBER")),
                      qPrintable(f));
-        QVERIFY2(footed.contains(QStringLiteral("INSIDE_AREA=")
-                                 + GetGridFooterValue(b->DBGrid1, QStringLiteral("INSIDE_AREA"))),
-                 qPrintable(footed.join(QLatin1Char(','))));
-        QVERIFY(!GetGridFooterValue(b->DBGrid1, QStringLiteral("INSIDE_AREA")).isEmpty());
+        const QString inside = GetGridFooterValue(b->DBGrid1, QStringLiteral("INSIDE_AREA"));
+        QVERIFY(!inside.isEmpty());
+        QVERIFY2(footed.contains(QStringLiteral("INSIDE_AREA=") + inside), qPrintable(footed.join(QLatin1Char(','))));
 
         user.Titles.clear();
         b->RadioButton4->click();
         b->button_print->click();
         QCOMPARE(user.Titles, QStringList{});
         QCOMPARE(print.Last().PrintIndex, QStringLiteral("EdificeFormAwake"));
+        QCOMPARE(print.Last().MasterDataSetRef, QStringLiteral("M,EdificeForm.QyAwake"));
         QCOMPARE(print.Last().ExcelReportName, QStringLiteral("阳光花园1栋2单元3层房产资料"));
         QCOMPARE(print.Last().ExcelColumns.size(), 13);
-        b.Rooms(kTreeRootID);
-        b->RadioButton4->click();
+        b.Select(kTreeRootID);
         b->button_print->click();
         QCOMPARE(print.Last().ExcelReportName, QStringLiteral("房产事务提醒资料"));
+        QCOMPARE(print.Inputs().size(), 4);
+        // The projects mode prints nothing.
+        b->RadioButton1->click();
+        b->button_print->click();
         QCOMPARE(print.Inputs().size(), 4);
     }
 
@@ -621,8 +730,8 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         chooser.QZTreeView->RootNode->setExpanded(true);
-        chooser.QZTreeView->NodeByID(QStringLiteral("001"))->setExpanded(true);
-        chooser.QZTreeView->setCurrentItem(chooser.QZTreeView->NodeByID(QStringLiteral("001001")));
+        chooser.QZTreeView->NodeByID(QStringLiteral("003"))->setExpanded(true);
+        chooser.QZTreeView->setCurrentItem(chooser.QZTreeView->NodeByID(QStringLiteral("003001")));
         QCOMPARE(chooser.windowTitle(), QStringLiteral("房产复制选择窗口"));
         QCOMPARE(chooser.RegionName, QStringLiteral("1栋"));
         QCOMPARE(chooser.Button_OK->text(), QStringLiteral("确定"));

@@ -6,7 +6,6 @@
 // what it keeps of changes made elsewhere, the move's refused room numbers,
 // and the delete's rules room by room, each room all or nothing.
 #include "QZConnection.h"
-#include "QZDbError.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestRoomList.h"
@@ -16,7 +15,6 @@
 #include "RoomBatchUnit.h"
 
 #include <QPushButton>
-#include <QSqlError>
 #include <QtTest>
 
 namespace {
@@ -299,12 +297,11 @@ private slots:
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_DETAIL_FILE_TABLE (FILE_RECORD_ID) VALUES ('LOST')"));
 
         QStringList asked;
-        const TRoomDependentsDelete dependents = [&](TQZDatabase& db, const QString& room) {
+        const TRoomDependentsDelete dependents = [&](const QString& room) {
             asked << room;
-            QVERIFY(ExecADOSQL(db, QStringLiteral("DELETE FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE WHERE ROOM_RECORD_ID = ?"),
-                               {room}));
-            if (room == Id(6))
-                throw EDatabaseError(QSqlError(QStringLiteral("the next step fails"), {}), db.Backend());
+            ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE WHERE ROOM_RECORD_ID = ?"),
+                    {room});
+            return room == Id(6) ? QStringLiteral("the next step fails") : QString();
         };
         const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
         QCOMPARE(r.Changed, 2);
@@ -334,7 +331,7 @@ private slots:
     void deleteQuestion()
     {
         QCOMPARE(BatchDeleteQuestion(QStringLiteral("待售")),
-                 QStringLiteral("只有房产状态是 待售 并且没有房产的收款记录的房产可以被删除，是否开始删除 ?"));
+                 QStringLiteral("只有房产状态是 待售 并且没有房产的收款记录的房产可以被删除，是否开始删除"));
     }
 };
 
