@@ -18,8 +18,8 @@ const QString kRegionKey = QStringLiteral("REGION_RECORD_ID");
 
 int ListedRooms(const TQZQuery& rooms) { return rooms.Active() ? rooms.RecordCount() : 0; }
 
-// The run's own switches on the list: one edit and save in quiet mode into
-// the list's pending changes.
+// The run's own switch on the list: its edits run no status rules and no
+// checks and leave the controls alone.
 void Quietly(TQZQuery& rooms)
 {
     rooms.ProgramEdit = true;
@@ -31,9 +31,7 @@ void Quietly(TQZQuery& rooms)
 void Unwind(TQZQuery& rooms)
 {
     if (rooms.IsEditing())
-        rooms.CancelRecord();
-    rooms.ProgramEdit = false;
-    rooms.DeferApply = false;
+        rooms.Cancel();
     if (rooms.Active() && rooms.UpdatesPending())
         rooms.CancelUpdates();
 }
@@ -50,6 +48,7 @@ TRoomBatchResult RunGroupedChanges(TQZQuery& rooms, TQZUpdateSQL& writer, TRoomB
     rooms.SetUpdateObject(&writer);
     rooms.DisableControls();
     auto restore = qScopeGuard([&] {
+        rooms.ProgramEdit = false;
         rooms.SetUpdateObject(own);
         rooms.EnableControls();
     });
@@ -109,19 +108,27 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
 {
     progress.Begin(QStringLiteral("正在审核....."), crFind, ListedRooms(rooms), true);
     auto end = qScopeGuard([&] { progress.End(); });
-    TQZField* statusId = rooms.Active() ? &rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")) : nullptr;
+    if (!rooms.Active())
+        return RunGroupedChanges(rooms, statusWriter, progress, [] { return false; });
+    TQZField& statusId = rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID"));
+    TQZField* word = rooms.FindField(QStringLiteral("STATUS"));
+    if (word && word->FieldKind() != TFieldKind::Data)
+        word = nullptr; // the looked-up word follows the id
+    TQZField& verifier = rooms.FieldByName(QStringLiteral("VERIFY_NAME"));
+    TQZField& verified = rooms.FieldByName(QStringLiteral("VERIFY_DATE"));
+    // Quiet edits straight into the pending changes: no status rules, no
+    // checks, no control updates, no footer sums per room.
     return RunGroupedChanges(rooms, statusWriter, progress, [&] {
-        if (statusId->AsString() == status.ID)
+        if (statusId.AsString() == status.ID)
             return false;
-        Quietly(rooms);
-        rooms.EditRecord();
-        statusId->SetAsString(status.ID);
-        if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
+        rooms.ProgramEdit = true;
+        rooms.Edit();
+        statusId.SetAsString(status.ID);
+        if (word)
             word->SetAsString(status.Word);
-        rooms.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
-        rooms.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
-        Quietly(rooms);
-        rooms.SaveRecord();
+        verifier.SetAsString(SessionUserName);
+        verified.SetAsString(SessionWorkDate);
+        rooms.Post();
         return true;
     });
 }
@@ -156,13 +163,12 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
                            + kMoveRoomIdTaken;
             return false;
         }
-        Quietly(rooms);
-        rooms.EditRecord();
+        rooms.ProgramEdit = true;
+        rooms.Edit();
         rooms.FieldByName(kRegionKey).SetAsString(regionId);
         rooms.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(address);
         rooms.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(order);
-        Quietly(rooms);
-        rooms.SaveRecord();
+        rooms.Post();
         if (!roomId.isEmpty())
             taken.insert(roomId);
         return true;
