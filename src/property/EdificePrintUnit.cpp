@@ -35,22 +35,34 @@ QString CurrentText(const TQZDataSet* data, const char* field)
 
 } // namespace
 
+namespace {
+// What the browser's three prints have in common: a slot, the kind of a new
+// template with the designer's caption, the master data set's name, the
+// list itself, the body table, the export with row numbers.
+TSelectPrintTableInput BrowserPrint(const char* slot, int kind, const QString& caption, const QString& master,
+                                    TQZDataSet* list, const QString& bodies, TQZDataSet* exported)
+{
+    TSelectPrintTableInput p;
+    p.PrintIndex = QString::fromLatin1(slot);
+    p.TemplateKind = kind;
+    p.KindCaption = caption;
+    p.MasterDataSetRef = master;
+    p.DefaultDataSet = list;
+    p.TemplateTable = bodies;
+    p.ExcelEnabled = true;
+    p.ExportRowNumbers = true;
+    p.ExcelDataSet = exported;
+    return p;
+}
+} // namespace
+
 TSelectPrintTableInput RoomListPrintRequest(const TPrintFieldsArray& roomFields, TQZDataSet* rooms, TQZNDBGrid* grid,
                                             const QString& nodeId)
 {
-    TSelectPrintTableInput p;
-    p.PrintIndex = QStringLiteral("EdificeFormRoom");
-    p.TemplateKind = 1;
-    p.KindCaption = QStringLiteral("设置房产资料报表(单表报表模版)");
+    TSelectPrintTableInput p = BrowserPrint("EdificeFormRoom", 1, QStringLiteral("设置房产资料报表(单表报表模版)"),
+                                            kRoomDataSet, rooms, kRoomBodies, rooms);
     p.PrintFields = roomFields;
-    p.MasterDataSetRef = kRoomDataSet;
-    p.DefaultDataSet = rooms;
-    p.TemplateTable = kRoomBodies;
-    p.ExcelEnabled = true;
-    p.ExportRowNumbers = true;
-    p.ExcelDataSet = rooms;
-    p.ExcelReportName =
-        (nodeId == kTreeRootID ? QString() : GetRegionFullName(nodeId)) + QStringLiteral("房产资料");
+    p.ExcelReportName = (nodeId == kTreeRootID ? QString() : GetRegionFullName(nodeId)) + QStringLiteral("房产资料");
     for (const TPrintFields& f : roomFields) {
         p.ExcelColumns << TExcelFieldName{f.FieldName, {}, f.Caption};
         p.ExcelFooter << TExcelFieldName{Summed(f.FieldName) ? GetGridFooterValue(grid, f.FieldName) : QString(), {}, {}};
@@ -60,17 +72,9 @@ TSelectPrintTableInput RoomListPrintRequest(const TPrintFieldsArray& roomFields,
 
 TSelectPrintTableInput AwakeListPrintRequest(TQZDataSet* reminders, const QString& nodeId)
 {
-    TSelectPrintTableInput p;
-    p.PrintIndex = QStringLiteral("EdificeFormAwake");
-    p.TemplateKind = 1;
-    p.KindCaption = kAwakeTemplateCaption;
+    TSelectPrintTableInput p = BrowserPrint("EdificeFormAwake", 1, kAwakeTemplateCaption,
+                                            QStringLiteral("M,EdificeForm.QyAwake"), reminders, kRoomBodies, reminders);
     p.PrintFields = AwakePrintFields(true, true);
-    p.MasterDataSetRef = QStringLiteral("M,EdificeForm.QyAwake");
-    p.DefaultDataSet = reminders;
-    p.TemplateTable = kRoomBodies;
-    p.ExcelEnabled = true;
-    p.ExportRowNumbers = true;
-    p.ExcelDataSet = reminders;
     p.ExcelReportName = nodeId == kTreeRootID ? QStringLiteral("房产事务提醒资料")
                                               : GetRegionFullName(nodeId) + QStringLiteral("房产资料");
     p.ExcelColumns = AwakeExcelColumns();
@@ -100,18 +104,10 @@ TPrintFieldsArray ReceiptPrintFields(const TPrintFieldsArray& roomFields)
 TSelectPrintTableInput ReceiptsPrintRequest(const TPrintFieldsArray& receiptFields, TQZDataSet* rooms,
                                             TQZDataSet* detail, const QString& detailRef)
 {
-    TSelectPrintTableInput p;
-    p.PrintIndex = QStringLiteral("EditRoomPayForm");
-    p.TemplateKind = 2;
-    p.KindCaption = QStringLiteral("设置房产销售收款资料报表(单表报表模版)");
+    TSelectPrintTableInput p = BrowserPrint("EditRoomPayForm", 2, QStringLiteral("设置房产销售收款资料报表(单表报表模版)"),
+                                            kRoomDataSet, rooms, QStringLiteral("SYS_PRINT_MONEY_TABLE"), detail);
     p.MasterDetailPrintFields = receiptFields;
-    p.MasterDataSetRef = kRoomDataSet;
     p.DetailDataSetRef = detailRef;
-    p.DefaultDataSet = rooms;
-    p.TemplateTable = QStringLiteral("SYS_PRINT_MONEY_TABLE");
-    p.ExcelEnabled = true;
-    p.ExportRowNumbers = true;
-    p.ExcelDataSet = detail;
     const QString room = CurrentText(rooms, "ROOM_ADD");
     p.ExcelReportName = room + QStringLiteral("房产销售收款单据");
     p.ExcelTitleLines = {TExcelFieldName{room, {}, {}}};
