@@ -183,7 +183,8 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
     return next;
 }
 
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid)
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
+                          const TRoomColumnsStyle& style)
 {
     TFieldsData blank;
     blank.Visible = false;
@@ -218,7 +219,7 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 
     columns.SortCaptions.clear();
     columns.SortOrders.clear();
-    BuildRoomColumns(layout, columns);
+    BuildRoomColumns(layout, columns, style);
     if (roomQuery)
         roomQuery->SetFieldsData(columns.Fields);
     if (grid)
@@ -228,9 +229,12 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery)
 {
     roomQuery.CloseData();
-    QStringList order = roomQuery.FieldNames();
-    if (order.isEmpty())
-        order = roomQuery.FieldOrder;
+    // A query not opened yet holds only its calculated and lookup fields:
+    // the order it is given names the others.
+    QStringList order = roomQuery.FieldOrder;
+    for (const QString& name : roomQuery.FieldNames())
+        if (!order.contains(name))
+            order << name;
     // The layout's columns from the third position on, in slot order.
     int position = 2;
     bool salesmanPlaced = false;

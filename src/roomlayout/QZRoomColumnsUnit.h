@@ -61,13 +61,14 @@ TRoomColumnsStyle RoomListStyle();
 int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomColumnsStyle& style = RoomListStyle(),
                      int first = 3);
 // Rebuilds the room list's columns whole: the status, position and address
-// columns first, then BuildRoomColumns; hands the descriptors to the room
-// query and the grid when given.
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid);
+// columns first, then BuildRoomColumns in the given style; hands the
+// descriptors to the room query and the grid when given.
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
+                          const TRoomColumnsStyle& style = RoomListStyle());
 // Closes the room query and orders its fields by the layout (kept in its
 // FieldOrder for every later open): the first two fields, the layout's
 // columns in slot order, the agency columns just before VERIFY_NAME (shown
 // only while they are switched on), the commission right after a placed
-// salesman. The query's fields must exist (it has been opened once) or its
-// FieldOrder be set.
+// salesman. The query's FieldOrder, when set, is the order arranged (with
+// any other field of the query after it); else the fields as they stand.
 void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery);

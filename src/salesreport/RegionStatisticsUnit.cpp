@@ -81,6 +81,15 @@ TBoundSQL StatisticsRegionList(const TStatisticsRun& run)
     return {projects + QStringLiteral(" AND ") + own.Sql + kRegionOrder, own.Params};
 }
 
+TSqlCondition StatisticsRowCondition(const TQZDataSet& result, const QString& statisticsNode, const TSqlCondition& find)
+{
+    const QString region = result.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
+    const TSqlCondition rows = region == statisticsNode && region != kTreeRootID
+                                   ? TSqlCondition(QStringLiteral("B.REGION_RECORD_ID = ?"), {region})
+                                   : RegionSubTreeCondition(region, QStringLiteral("B"));
+    return find & rows;
+}
+
 void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const TStatisticsRun& run, TQZThread* progress)
 {
     result.CloseData();

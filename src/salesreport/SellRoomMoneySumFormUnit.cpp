@@ -1,12 +1,7 @@
 #include "SellRoomMoneySumFormUnit.h"
 
-#include "QZModalRunner.h"
-#include "QZMsgUnit.h"
 #include "QZThreadUnit.h"
-#include "QZTreeConditionUnit.h"
 #include "SellRoomMoneyFormUnit.h"
-
-#include <QScopeGuard>
 
 const TRegionStatistics& PayMoneyStatistics()
 {
@@ -77,22 +72,6 @@ void TSellRoomMoneySumForm::BuildPayMoneyStatistics()
 
 void TSellRoomMoneySumForm::SpeedButton1Click()
 {
-    if (!Query->Active() || Query->IsEmpty()) {
-        ShowMsg(QStringLiteral("没有房产统计资料,不能有相关明细资料"));
-        return;
-    }
-    const QString region = Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    // The node's own row counts the rooms attached to the node only; its
-    // receipts are those, not the whole sub-tree's.
-    const TSqlCondition regionFilter = region == StatisticsNode && region != kTreeRootID
-                                           ? TSqlCondition(QStringLiteral("B.REGION_RECORD_ID = ?"), {region})
-                                           : RegionSubTreeCondition(region, QStringLiteral("B"));
-    auto drill = MakeForm<TShowSellRoomMoneyForm>();
-    drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
-    drill->DrillWhere = FindCondition & regionFilter;
-    drill->Rights = Rights;
-    SpeedButton1->setEnabled(false);
-    const auto enable = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
-    ForceFocus(drill.get());
-    RunModal(*drill);
+    DrillStatisticsRow(QStringLiteral("没有房产统计资料,不能有相关明细资料"), StatisticsNode, SpeedButton1,
+                       [] { return MakeForm<TShowSellRoomMoneyForm>(); });
 }
