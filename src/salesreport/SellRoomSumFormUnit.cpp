@@ -265,6 +265,8 @@ void TShowSellRoomForm::DefineReport(TReportListParams& p)
 void TShowSellRoomForm::BuildRoomDescriptors()
 {
     BuildSellRoomDescriptors(*QyFieldName, RoomColumns);
+    // The position is a text of 120 characters; the list shows it as the other lists do.
+    RoomColumns.Fields[1].DisplayWidth = 30;
     // The drill-down sorts by one layout column; the model is stored by its id.
     SortCaptions.clear();
     SortKeys.clear();

@@ -92,6 +92,8 @@ struct TMoneyFind {
     QString Field;
     QString Relation;
     QString Value;
+    // The value comes from the field's chooser (the runner's Other answers it).
+    bool Popup = false;
 };
 
 // The user in front of the report windows' modal dialogs. Unless told
@@ -121,7 +123,9 @@ struct TMoneyUser {
             f.FieldChange();
         if (f.ComboBox2->isEnabled() && !c.Relation.isEmpty())
             f.ComboBox2->setCurrentIndex(f.ComboBox2->findText(c.Relation));
-        if (f.ValueEditor() == f.ComboBox3)
+        if (c.Popup)
+            f.DateEdit->OnButtonClick(f.DateEdit);
+        else if (f.ValueEditor() == f.ComboBox3)
             f.ComboBox3->setCurrentIndex(f.ComboBox3->findText(c.Value));
         else if (f.ValueEditor() == f.DateEdit)
             f.DateEdit->setText(c.Value);
