@@ -589,6 +589,9 @@ void TSalesReportForm::RefreshQuery()
     Query->SetSQL(statement.Sql);
     Query->SetParams(statement.Params);
     Query->OpenData();
+    for (const QString& column : m_params.ExactSumColumns)
+        if (TQZField* f = Query->FindField(column))
+            f->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TSalesReportForm::button_findClick(QObject*)

@@ -84,6 +84,9 @@ struct TReportListParams {
     // between the conditions and the sort clause (" GROUP BY ...").
     QString SelectText;
     QString GroupBy;
+    // Columns of a grouped statement summed through the dialect's exact sum:
+    // SQLite hands them over as texts, so they are right-aligned as numbers.
+    QStringList ExactSumColumns;
     // What joins a drill-down's condition to the select text ("WHERE " for a
     // text without a condition of its own).
     QString ConditionJoiner = QStringLiteral("AND ");

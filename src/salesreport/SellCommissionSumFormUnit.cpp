@@ -41,6 +41,7 @@ void TSellCommissionSumForm::DefineReport(TSalesReportParams& p)
                    + QStringLiteral(" AS COMMISSION_MONEY FROM QZ_ROOM_COMMISSION_MONEY_TABLE A,QZ_ROOM_TABLE B WHERE "
                                     "A.ROOM_RECORD_ID = B.ROOM_RECORD_ID ");
     p.GroupBy = QStringLiteral(" GROUP BY A.COMMISSION_NAME ");
+    p.ExactSumColumns = {QStringLiteral("COMMISSION_MONEY")};
     p.Sorts = CommissionSumSorts(dialect);
     p.PrintSlot = p.FormName;
     p.PrintTable = QStringLiteral("SYS_PRINT_SUM_MONEY_TABLE");

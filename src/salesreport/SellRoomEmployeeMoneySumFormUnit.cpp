@@ -58,6 +58,7 @@ void TSellRoomEmployeeMoneySumForm::DefineReport(TSalesReportParams& p)
                    + QStringLiteral(" AS SELL_EMPLOYEE_MONEY  FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE A,QZ_ROOM_TABLE B "
                                     "WHERE (A.ROOM_RECORD_ID = B.ROOM_RECORD_ID) ");
     p.GroupBy = QStringLiteral(" GROUP BY A.SELL_EMPLOYEE_NAME ");
+    p.ExactSumColumns = {QStringLiteral("SELL_EMPLOYEE_PAY_MONEY"), QStringLiteral("SELL_EMPLOYEE_MONEY")};
     const QString byMoney = dialect.ExactSumOrder(money, 2);
     p.Sorts = {{QStringLiteral("按销售人员排序"), QStringLiteral(" ORDER BY A.SELL_EMPLOYEE_NAME,") + byMoney},
                {QStringLiteral("按销售佣金排序"), QStringLiteral(" ORDER BY ") + byMoney + QStringLiteral(" DESC")}};
