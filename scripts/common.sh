@@ -29,6 +29,6 @@ qz_build() {
   local launcher=()
   # A compiler cache is used when the machine has one; it is not required.
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
   cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}"
 }

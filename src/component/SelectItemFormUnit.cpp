@@ -2,13 +2,16 @@
 
 #include "QZMsgUnit.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TQZRadioGroup::TQZRadioGroup(QWidget* parent) : QGroupBox(parent)
 {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     m_buttons.setExclusive(true);
 }
 
@@ -19,11 +22,29 @@ void TQZRadioGroup::SetItems(const QStringList& items)
         delete b;
     }
     int id = 0;
-    for (const QString& text : items) {
-        auto* b = new QRadioButton(text, this);
-        m_buttons.addButton(b, id++);
-        layout()->addWidget(b);
+    for (const QString& text : items)
+        m_buttons.addButton(new QRadioButton(text, this), id++);
+    PlaceButtons();
+}
+
+void TQZRadioGroup::SetColumns(int columns)
+{
+    m_columns = std::max(columns, 1);
+    PlaceButtons();
+}
+
+void TQZRadioGroup::PlaceButtons()
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int count = Count();
+    const int rows = (count + m_columns - 1) / m_columns;
+    for (int i = 0; i < count; ++i) {
+        grid->removeWidget(m_buttons.button(i));
+        grid->addWidget(m_buttons.button(i), i % rows, i / rows);
     }
+    // The columns share the width alike.
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnStretch(c, c < m_columns ? 1 : 0);
 }
 
 QStringList TQZRadioGroup::Items() const

@@ -14,6 +14,9 @@ public:
     explicit TQZRadioGroup(QWidget* parent = nullptr);
     void SetItems(const QStringList& items);
     QStringList Items() const;
+    // The options fill the columns top down, one column after another.
+    void SetColumns(int columns);
+    int Columns() const { return m_columns; }
     int Count() const { return int(m_buttons.buttons().size()); }
     // 0-based, -1 for none.
     int ItemIndex() const { return m_buttons.checkedId(); }
@@ -21,7 +24,9 @@ public:
     QAbstractButton* Button(int index) const { return m_buttons.button(index); }
 
 private:
+    void PlaceButtons();
     QButtonGroup m_buttons;
+    int m_columns = 1;
 };
 
 class TSelectItemForm : public TQZDialog {

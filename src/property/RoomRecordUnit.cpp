@@ -208,3 +208,23 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     tx.Commit();
     return result;
 }
+
+// --- a room that starts its sale afresh ------------------------------------------------
+
+void ResetRoomSale(TQZDataSet& room, TRoomSaleReset kind)
+{
+    auto set = [&](const char* column, const QVariant& value) { room.FieldByName(QString::fromLatin1(column)).SetValue(value); };
+    set("REAL_ROOM_SUM_MONEY", room.FieldByName(QStringLiteral("REAL_ROOM_MONEY")).Value());
+    for (const char* column : {"REAL_PERTAIN_ROOM_MONEY", "REAL_PERTAIN_FACILITY_MONEY", "ROOM_FIRST_PAY_MONEY",
+                               "ROOM_PAY_MONEY", "ROOM_OWE_MONEY", "COMMISSION_MONEY", "COMMISSION_PAY_MONEY",
+                               "COMMISSION_OWE_MONEY"})
+        set(column, 0);
+    for (const char* column : {"SELL_DATE", "CLIENT_NAME", "SELL_EMPLOYEE_NAME"})
+        set(column, QVariant());
+    if (kind != TRoomSaleReset::OtherUnit)
+        return;
+    set("SELL_EMPLOYEE_MONEY", 0);
+    for (const char* column : {"SURVEY_INSIDE_AREA", "SURVEY_PUBLIC_AREA", "SURVEY_BUILD_AREA", "SURVEY_DIFFERENCE_AREA",
+                               "SURVEY_DIFFERENCE_MONEY"})
+        set(column, QVariant());
+}

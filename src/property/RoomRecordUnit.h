@@ -102,3 +102,22 @@ struct TRoomSumsResult {
 // (an empty value counting as 0) the room is left untouched; otherwise all
 // the sums are written with StoreRoomMoneyColumns. Raises as that does.
 TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sums);
+
+// --- a room that starts its sale afresh ------------------------------------------------
+
+enum class TRoomSaleReset {
+    // The same unit without its sale (the return of a sold room).
+    SameUnit,
+    // Another unit made from this one (a copy): beyond the sale, its staff
+    // commission and its measured areas are its own too.
+    OtherUnit
+};
+// Resets the sale of the room in the current row of `room` (being edited or
+// inserted): REAL_ROOM_SUM_MONEY := REAL_ROOM_MONEY; the attached rooms and
+// facilities, the first and all payments, the amount owed, the agency fees
+// charged, paid and owed := 0; SELL_DATE, CLIENT_NAME, SELL_EMPLOYEE_NAME
+// emptied. OtherUnit also sets SELL_EMPLOYEE_MONEY := 0 and empties the five
+// SURVEY_ columns. Price, areas, model, contract and generic columns stay.
+// The rows of the sale (receipts, fees, plan, staff, attached items) are
+// not touched: they stay with the room record they belong to.
+void ResetRoomSale(TQZDataSet& room, TRoomSaleReset kind);

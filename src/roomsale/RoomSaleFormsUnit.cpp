@@ -2,6 +2,7 @@
 
 #include "EditContractCompanyFormUnit.h"
 #include "EditContractRoomFormUnit.h"
+#include "EditRoomFormUnit.h"
 #include "PaymentPlanFormsUnit.h"
 #include "QZFormRegistry.h"
 #include "RoomModelEditFormUnit.h"
@@ -45,4 +46,6 @@ void RegisterRoomSaleForms()
     Register<TShowRoomEmployeeMoneyInput, TShowRoomEmployeeMoneyForm>();
     // The payment plan and the calculators.
     RegisterPaymentPlanForms();
+    // The room editor.
+    Register<TEditRoomInput, TEditRoomForm>();
 }

@@ -81,15 +81,6 @@ TBoundSQL StatisticsRegionList(const TStatisticsRun& run)
     return {projects + QStringLiteral(" AND ") + own.Sql + kRegionOrder, own.Params};
 }
 
-TSqlCondition StatisticsRowCondition(const TQZDataSet& result, const QString& statisticsNode, const TSqlCondition& find)
-{
-    const QString region = result.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    const TSqlCondition rows = region == statisticsNode && region != kTreeRootID
-                                   ? TSqlCondition(QStringLiteral("B.REGION_RECORD_ID = ?"), {region})
-                                   : RegionSubTreeCondition(region, QStringLiteral("B"));
-    return find & rows;
-}
-
 void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const TStatisticsRun& run, TQZThread* progress)
 {
     result.CloseData();
@@ -163,4 +154,11 @@ void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const 
         }
         throw;
     }
+}
+
+TSqlCondition StatisticsRowRegion(const QString& rowRegion, const QString& statisticsNode, const QString& alias)
+{
+    if (rowRegion == statisticsNode && rowRegion != kTreeRootID)
+        return {alias + QStringLiteral(".REGION_RECORD_ID = ?"), {rowRegion}};
+    return RegionSubTreeCondition(rowRegion, alias);
 }

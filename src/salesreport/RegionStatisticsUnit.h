@@ -81,13 +81,13 @@ TBoundSQL RegionStatisticsStatement(const TRegionStatistics& what, const TStatis
 // projects (the user's own while project rights are in force for him).
 TBoundSQL StatisticsRegionList(const TStatisticsRun& run);
 
-// The records behind the current row of a statistics result computed for
-// `statisticsNode`, under the run's find condition: the node's own row
-// counts the rooms attached to the node only, any other row its region and
-// everything below it (through the room table "B").
-TSqlCondition StatisticsRowCondition(const TQZDataSet& result, const QString& statisticsNode, const TSqlCondition& find);
-
 // Runs the statistics into `result` (closed and reopened on what.ResultSql).
 // The progress window, when given, shows "正在统计......" meanwhile.
 void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const TStatisticsRun& run,
                          TQZThread* progress = nullptr);
+
+// The rooms a result row's drill-down lists: the row of the node itself
+// counts the rooms attached to the node only (alias.REGION_RECORD_ID = the
+// node), a child's row everything below the child.
+TSqlCondition StatisticsRowRegion(const QString& rowRegion, const QString& statisticsNode,
+                                  const QString& alias = QStringLiteral("B"));

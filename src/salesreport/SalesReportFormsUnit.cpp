@@ -3,6 +3,8 @@
 #include "PayCommissionMoneyFormUnit.h"
 #include "PayCommissionMoneySumFormUnit.h"
 #include "QZFormRegistry.h"
+#include "SellClientOughtMoneyFormUnit.h"
+#include "SellClientOughtMoneySumFormUnit.h"
 #include "SellCommissionMoneyFormUnit.h"
 #include "SellCommissionSumFormUnit.h"
 #include "SellRoomEmployeeMoneyFormUnit.h"
@@ -10,6 +12,7 @@
 #include "SellRoomMoneyFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
 #include "SellRoomSumFormUnit.h"
+#include "SellRoomSumPictureFormUnit.h"
 
 void RegisterSalesReportForms()
 {
@@ -17,6 +20,12 @@ void RegisterSalesReportForms()
                        [](QWidget* owner) { return NewForm<TSellRoomMoneyForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomMoneySumForm"),
                        [](QWidget* owner) { return NewForm<TSellRoomMoneySumForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellRoomSumPictureForm"),
+                       [](QWidget* owner) { return NewForm<TSellRoomSumPictureForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneyForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneyForm>(owner); });
+    RegisterFormOpener(QStringLiteral("SellClientOughtMoneySumForm"),
+                       [](QWidget* owner) { return NewForm<TSellClientOughtMoneySumForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellRoomSumForm"), [](QWidget* owner) { return NewForm<TSellRoomSumForm>(owner); });
     RegisterFormOpener(QStringLiteral("SellCommissionMoneyForm"),
                        [](QWidget* owner) { return NewForm<TSellCommissionMoneyForm>(owner); });

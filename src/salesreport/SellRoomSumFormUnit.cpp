@@ -31,30 +31,8 @@ TTrailingColumn ListColumn(const char* name)
     return {};
 }
 
-TTrailingColumn Hidden(const char* name, const char* caption, bool required)
-{
-    TTrailingColumn c;
-    c.FieldName = QString::fromLatin1(name);
-    c.Caption = QString::fromUtf8(caption);
-    c.TypeCode = QStringLiteral("C");
-    c.Visible = false;
-    c.Required = required;
-    c.PrintField = false;
-    return c;
-}
-
-// The room's audit columns, then the keys no list shows.
-void AppendAuditAndKeys(std::vector<TTrailingColumn>& trailing, bool printable)
-{
-    for (const char* name : {"VERIFY_NAME", "VERIFY_DATE", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"}) {
-        trailing.push_back(ListColumn(name));
-        trailing.back().PrintField = printable;
-    }
-    trailing.push_back(Hidden("CLIENT_RECORD_ID", "纪录编号", true));
-    trailing.push_back(Hidden("REGION_RECORD_ID", "REGION_RECORD_ID", true));
-    trailing.push_back(Hidden("CLIENT_PHONE_NEW", "CLIENT_PHONE_NEW", false));
-}
-
+// The measured areas and the agency-contract sums, then the report columns
+// (audit columns printed only where asked, the hidden keys).
 TRoomColumnsStyle SaleSumStyle()
 {
     TRoomColumnsStyle s;
@@ -62,20 +40,22 @@ TRoomColumnsStyle SaleSumStyle()
         s.Trailing.push_back(ListColumn(name));
     for (const char* name : {"CONTRACT_SELL_MONEY", "CONTRACT_MONEY", "CONTRACT_REAL_MONEY", "CONTRACT_OUT_MONEY"})
         s.Trailing.push_back(ListColumn(name));
-    AppendAuditAndKeys(s.Trailing, false);
+    for (TTrailingColumn c : ReportRoomStyle().Trailing) {
+        c.PrintField = false;
+        s.Trailing.push_back(c);
+    }
     return s;
 }
 
+// The report columns with the agency-contract columns before the audit ones.
 TRoomColumnsStyle SellRoomStyle()
 {
-    TRoomColumnsStyle s;
-    s.SalesmanCommission = false;
-    s.MoneyFooters = false;
-    s.GapAfterRows = 1;
+    TRoomColumnsStyle s = ReportRoomStyle();
+    std::vector<TTrailingColumn> contract;
     for (const char* name : {"CONTRACT_PRICE", "CONTRACT_RATE", "CONTRACT_SELL_MONEY", "CONTRACT_MONEY",
                              "CONTRACT_REAL_MONEY", "CONTRACT_OUT_MONEY"})
-        s.Trailing.push_back(ListColumn(name));
-    AppendAuditAndKeys(s.Trailing, true);
+        contract.push_back(ListColumn(name));
+    s.Trailing.insert(s.Trailing.begin(), contract.begin(), contract.end());
     return s;
 }
 
@@ -162,7 +142,7 @@ void BuildSaleSumDescriptors(TQZDataSet& layout, TFieldsDataArray& fields, TPrin
 
 void BuildSellRoomDescriptors(TQZDataSet& layout, TRoomListColumns& columns)
 {
-    SetupRoomListColumns(layout, columns, nullptr, nullptr, SellRoomStyle());
+    BuildRoomDescriptors(layout, columns, SellRoomStyle());
 }
 
 // --- TSellRoomSumForm ---------------------------------------------------------------------
@@ -250,7 +230,7 @@ void TShowSellRoomForm::DefineReport(TReportListParams& p)
     p.LayoutKey = p.FormName;
     const QStringList columns = ShownRoomColumns();
     p.SelectText = QStringLiteral("SELECT B.") + columns.join(QStringLiteral(",B.")) + QStringLiteral(" FROM QZ_ROOM_TABLE B ");
-    p.ConditionJoiner = QStringLiteral("WHERE ");
+    p.ConditionJoiner = QStringLiteral(" WHERE ");
     p.RoomAddField = true;
     // The first fields as the list shows them; the layout places the rest.
     p.ColumnOrder = QStringList{QStringLiteral("STATUS"), QStringLiteral("ROOM_ADD")} + columns

@@ -12,10 +12,10 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZThreadUnit.h"
+#include "QZTransaction.h"
+#include "ReportDefaultsUnit.h"
+#include "ReportStoreUnit.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,43 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-const QList<TDefaultTemplate>& DefaultTemplates()
-{
-    static const QList<TDefaultTemplate> templates = {
-        {"SYS_PRINT_ROOM_TABLE", true, "200700000001", "EdificeFormRoom", "房产资料", "M", "房产资料报表.Rep", 1},
-        {"SYS_PRINT_ROOM_TABLE", false, "200700000003", "EdificeFormAwake", "房产事务提醒资料", "M", "事物提醒资料报表.Rep", 2},
-        {"SYS_PRINT_COMMISSION_MONEY_TABLE", true, "200700000004", "SelectRoomCommission", "房产代办费用资料", "M", "房产销售代办费用资料报表.Rep", 3},
-        {"SYS_PRINT_COMMISSION_MONEY_TABLE", false, "200700000005", "SelectRoomCommissionPay", "房产销售代办费用收费资料", "M", "房产销售代办费用收款资料报表.Rep", 4},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", true, "200700000006", "SellRoomMoneyForm", "房产销售收款资料", "M", "房产销售收款资料查询报表.Rep", 5},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000007", "SellCommissionMoney", "房产代办费用资料", "M", "房产销售代办费用资料查询报表.Rep", 6},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000008", "PayCommissionMoney", "房产代办费用资料", "M", "房产销售代办费用收款资料查询报表.Rep", 7},
-        {"SYS_PRINT_SUM_MONEY_TABLE", true, "200700000009", "SellRoomSumForm", "房产销售统计资料", "M", "房产销售统计资料报表.Rep", 8},
-        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000010", "SellRoomMoneySumForm", "房产销售已收费用统计资料", "M", "房产销售已收费用统计资料报表.Rep", 9},
-        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000011", "PayCommissionMoneySum", "房产销售已收代办费用统计", "M", "房产销售已收代办费用统计资料报表.Rep", 10},
-        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000012", "SellCommissionSumForm", "房产销售代办费用统计资料", "M", "房产销售代办费用统计资料报表.Rep", 11},
-        {"SYS_PRINT_SUM_MONEY_TABLE", false, "200700000013", "EmployeeFormMaster", "员工资料", "M", "员工资料报表.Rep", 12},
-        {"SYS_PRINT_MONEY_TABLE", true, "200700000014", "SelectRoomIntoMneyEdit", "房产销售收款单据资料", "M", "房产销售收款单据资料报表.Rep", 13},
-        {"SYS_PRINT_MONEY_TABLE", false, "200700000114", "SelectRoomIntoMneyEdit", "房产销售收款单据", "M", "房产销售收款单据.Rep", -1},
-        {"SYS_PRINT_MONEY_TABLE", false, "200700000002", "EditRoomPayForm", "房产销售收款资料", "MD", "房产销售收款资料报表.Rep", 14},
-        {"SYS_PRINT_MONEY_TABLE", false, "200700000102", "EditRoomPayForm", "房产销售收款单据", "M", "房产销售收款单据.Rep", -1},
-        {"SYS_PRINT_MONEY_TABLE", true, "200700000210", "SelectRoomEmployeeMoneyForm", "房产销售人员销售佣金资料", "MD", "房产销售人员佣金.Rep", 14},
-        {"SYS_PRINT_COMMISSION_MONEY_TABLE", true, "200700000211", "SelectOughtChargeItem", "房产销售付款计划", "MD", "房产销售付款计划.Rep", 15},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", true, "200700000222", "SellRoomEmployeeMoneyForm", "销售人员销售佣金报表", "M", "房产销售人员佣金查询报表.Rep", 16},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000223", "SellRoomEmployeeMoneySumForm", "销售人员销售佣金统计报表", "M", "房产销售人员佣金统计报表.Rep", -1},
-        {"SYS_PRINT_ROOM_MONEY_TABLE", false, "200700000212", "SellClientOughtMoney", "房产销售付款计划报表", "M", "房产销售付款计划查询报表.Rep", -1},
-        {"SYS_PRINT_SUM_MONEY_TABLE", true, "200700000213", "SellClientOughtSumForm", "房产销售付款计划统计报表", "M", "房产销售付款计划统计报表.Rep", 17},
-    };
-    return templates;
-}
-
-QString TemplatesFolder()
-{
-    const QString env = qEnvironmentVariable("QZ_TEMPLATES_DIR");
-    if (!env.isEmpty())
-        return env;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("templates"));
-}
 
 TEnrolPicture::TEnrolPicture(QWidget* parent) : QWidget(parent)
 {
@@ -215,38 +178,28 @@ void TEnrolForm::keyPressEvent(QKeyEvent* event)
 
 void TEnrolForm::Button_CloseClick() { reject(); }
 
-bool TEnrolForm::LoadDefaultTemplates(const QString& folder)
+bool TEnrolForm::LoadDefaultTemplates()
 {
-    // An installation that carries no templates at all has none to load.
-    if (QDir(folder).entryList({QStringLiteral("*.Rep")}, QDir::Files).isEmpty())
-        return true;
+    // The progress bar's position before each template (-1: unchanged).
+    static const int kPositions[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -1, 14, -1, 14, 15, 16, -1, -1, 17};
     TQZThread progress;
     progress.SetMax1(17);
     progress.SetProgressBar1(true);
     progress.SetPosition1(0);
     progress.Start();
-    const QDir dir(folder);
     bool ok = true;
     try {
-        progress.SetPosition1(1);
-        for (const TDefaultTemplate& t : DefaultTemplates()) {
-            if (t.Position >= 0)
-                progress.SetPosition1(t.Position);
-            // The catalogue row, then the body read byte for byte from its file.
-            if (!ExecSQL(kDataBaseAlias,
-                         QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_ID, PRINT_NAME, PRINT_TYPE) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {t.PrintIndex, t.PrintId, t.PrintName, t.PrintType}))
-                throw std::runtime_error("catalogue row");
-            QFile file(dir.filePath(t.File));
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("template file");
-            const QByteArray body = file.readAll();
-            if (!ExecSQL(kDataBaseAlias,
-                         QStringLiteral("INSERT INTO %1 (PRINT_ID, PRINT_TABLE) VALUES (?, ?)").arg(t.BodyTable),
-                         {t.PrintId, body}))
-                throw std::runtime_error("template body");
+        TQZDatabase& link = AliasDataBase(kDataBaseAlias);
+        TQZTransaction tx(link);
+        const QList<TDefaultTemplate>& templates = DefaultTemplates();
+        for (qsizetype i = 0; i < templates.size(); ++i) {
+            const TDefaultTemplate& t = templates[i];
+            if (i < qsizetype(std::size(kPositions)) && kPositions[i] >= 0)
+                progress.SetPosition1(kPositions[i]);
+            InsertTemplate(link, {t.PrintIndex, t.PrintName, t.PrintType, t.PrintId}, t.BodyTable,
+                           DefaultTemplateBody(t.PrintId));
         }
+        tx.Commit();
         progress.SetPosition1(0);
     } catch (const std::exception&) {
         ok = false;
@@ -353,6 +306,6 @@ void TEnrolForm::Button_OkClick()
             RunModal(*dialog);
     }
     // The default report templates.
-    LoadDefaultTemplates(TemplatesFolder());
+    LoadDefaultTemplates();
     accept();
 }

@@ -9,22 +9,6 @@
 
 class TQZEdit;
 
-// The default report templates, in loading order.
-struct TDefaultTemplate {
-    QString BodyTable;
-    bool SetStatement;
-    QString PrintId;
-    QString PrintIndex;
-    QString PrintName;
-    QString PrintType;
-    QString File;
-    int Position; // -1: unchanged
-};
-const QList<TDefaultTemplate>& DefaultTemplates();
-// The folder the ".Rep" files are read from: "templates" beside the program
-// (QZ_TEMPLATES_DIR names another).
-QString TemplatesFolder();
-
 // The picture on the left of the enrolment window: towers of a housing
 // estate against the sky, painted to whatever size the panel has.
 class TEnrolPicture : public QWidget {
@@ -58,8 +42,10 @@ public:
 
     void Button_OkClick();
     void Button_CloseClick();
-    // Loads the default templates; false (after "报表建立过程发生错误") when one failed.
-    static bool LoadDefaultTemplates(const QString& folder);
+    // Writes the default report templates, rows and bodies in one
+    // transaction; false (after "报表建立过程发生错误", nothing written) when
+    // the server refused one.
+    static bool LoadDefaultTemplates();
 
 protected:
     void showEvent(QShowEvent* event) override;

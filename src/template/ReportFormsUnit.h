@@ -6,6 +6,10 @@
 // implements the interface below; the opener creates it, hands it what it
 // needs, has it shown modally and frees it. Nothing registered under the
 // name: the command that opens it does nothing.
+#include "QZDataSet.h"
+#include "QZPrintFieldsUnit.h"
+
+#include <QPointer>
 #include <QString>
 
 class QIODevice;
@@ -36,4 +40,35 @@ public:
     // confirmed (the control then holds the new margins and paper), 2 when
     // not.
     virtual int Execute(TReportControl& control) = 0;
+};
+
+// What the choose-and-print window hands the designer ("新增报表",
+// "修改报表"), opened by kReportDesignFormName through the input-record
+// pattern (QZFormInputUnit.h): the designer window takes it through
+// IQZFormInput<TReportDesignInput> as well as implementing IReportDesignForm.
+// Its templates are kept with TTemplateStore (ReportStoreUnit.h) under the
+// slot and body table given here; the session values it reads itself.
+struct TReportDesignInput {
+    static inline const QString FormName = kReportDesignFormName;
+    static inline const QString FormCaption = QStringLiteral("报表模板设计窗口");
+    // The caller's caption of the kind being designed (empty: none given).
+    QString KindCaption;
+    // The fields offered in the master and detail field lists, and the run-time's.
+    TPrintFieldsArray PrintFields;
+    // The data set the designer's preview fills, when a single-table
+    // template is added; none otherwise.
+    QPointer<TQZDataSet> DataSet;
+    // The designer's run-time registers these ("M,Form.Component", "D,...").
+    QString MasterDataSetRef;
+    QString DetailDataSetRef;
+    // The slot, the kind ("M" or "MD") and the body table of every template
+    // the designer stores.
+    QString PrintIndex;
+    QString PrintType;
+    QString TemplateTable;
+    // Set when a stored template is edited: the designer opens its body
+    // before it is shown ("数据库里没有找到报表模版文件" when there is none) and
+    // "保存" overwrites it. Empty: the designer starts with no template.
+    QString PrintId;
+    QString PrintName;
 };

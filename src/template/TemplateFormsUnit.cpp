@@ -2,7 +2,9 @@
 
 #include "MarginkFormUnit.h"
 #include "QZFormRegistry.h"
+#include "ReportDesignFormUnit.h"
 #include "ReportFormsUnit.h"
+#include "SelectPrintTableFormUnit.h"
 
 #include <QDialog>
 
@@ -19,4 +21,7 @@ public:
 void RegisterTemplateForms()
 {
     RegisterFormOpener(kMarginkFormName, [](QWidget* owner) { return new TMarginkFormOpener(owner); });
+    RegisterFormOpener(TSelectPrintTableInput::FormName,
+                       [](QWidget* owner) { return NewForm<TSelectPrintTableForm>(owner); });
+    RegisterFormOpener(kReportDesignFormName, [](QWidget* owner) { return NewForm<TReportDesignForm>(owner); });
 }

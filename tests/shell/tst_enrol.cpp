@@ -11,6 +11,8 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "ReportDefaultsUnit.h"
+#include "ReportStoreUnit.h"
 #include "SetAutoIDFormUnit.h"
 
 #include <QSqlRecord>
@@ -36,20 +38,6 @@ private:
         f.Edit_Password2->setText(QStringLiteral("pw"));
     }
     double Count(const QString& sql) { return GetSQLFloat(kDataBaseAlias, sql); }
-    QString Templates(int missing)
-    {
-        // a templates folder; `missing` files left out from the end
-        const QString folder = m_dir.filePath(QStringLiteral("t%1").arg(missing));
-        QDir().mkpath(folder);
-        const auto& all = DefaultTemplates();
-        for (int i = 0; i < all.size() - missing; ++i) {
-            QFile f(QDir(folder).filePath(all.at(i).File));
-            f.open(QIODevice::WriteOnly);
-            f.write(QByteArray("\x00\xff\x01REP ", 7) + all.at(i).File.toUtf8());
-        }
-        return folder;
-    }
-
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
@@ -64,7 +52,6 @@ private slots:
             m_modal << d.objectName();
             return int(QDialog::Accepted);
         });
-        qputenv("QZ_TEMPLATES_DIR", m_dir.filePath(QStringLiteral("none")).toLocal8Bit());
     }
     void cleanup()
     {
@@ -166,8 +153,8 @@ private slots:
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE")), 30.0);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID='ADM'")), 29.0);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID='ADM' AND DELETE_RIGHT='是' AND BROWSE_RIGHT='是'")), 29.0);
-        // no templates installed: nothing loaded, nothing reported
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 0.0);
+        // the default templates, without a word
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 22.0);
         // a second OK updates the company and renews the user
         TEnrolForm again;
         Fill(again);
@@ -223,29 +210,45 @@ private slots:
         QCOMPARE(rights, expected);
     }
 
-    void loadsTheTemplatesByteForByte()
+    // Each row as the defaults give it, each body in its slot's table as
+    // the engine builds it; the two receipt slips start as equal copies.
+    void writesTheDefaultTemplates()
     {
         TScopedMessageRecorder rec;
-        QVERIFY(TEnrolForm::LoadDefaultTemplates(Templates(0)));
+        QVERIFY(TEnrolForm::LoadDefaultTemplates());
         QVERIFY(rec.Recorder.Shown.isEmpty());
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 22.0);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX='EditRoomPayForm'")), 2.0);
-        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT PRINT_TABLE FROM SYS_PRINT_MONEY_TABLE WHERE PRINT_ID = '200700000102'"));
-        QVERIFY(q->isValid());
-        QCOMPARE(q->value(0).toByteArray(), QByteArray("\x00\xff\x01REP ", 7) + QStringLiteral("房产销售收款单据.Rep").toUtf8());
+        for (const TDefaultTemplate& t : DefaultTemplates()) {
+            auto row = OpenQuery(kDataBaseAlias,
+                                 QStringLiteral("SELECT PRINT_INDEX, PRINT_NAME, PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
+                                                "WHERE PRINT_ID = ?"),
+                                 {t.PrintId});
+            QVERIFY2(row->isValid(), qPrintable(t.PrintId));
+            QCOMPARE(QStringList({row->value(0).toString(), row->value(1).toString(), row->value(2).toString()}),
+                     QStringList({t.PrintIndex, t.PrintName, t.PrintType}));
+            const std::optional<QByteArray> body = ReadTemplateBody(t.BodyTable, t.PrintId);
+            QVERIFY2(body && !body->isEmpty(), qPrintable(t.PrintId));
+            QVERIFY2(*body == DefaultTemplateBody(t.PrintId), qPrintable(t.PrintId));
+        }
+        QCOMPARE(*ReadTemplateBody(QStringLiteral("SYS_PRINT_MONEY_TABLE"), QStringLiteral("200700000114")),
+                 *ReadTemplateBody(QStringLiteral("SYS_PRINT_MONEY_TABLE"), QStringLiteral("200700000102")));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_ROOM_TABLE")), 2.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_EMPLOYEE_TABLE")), 0.0);
     }
 
-    void aMissingTemplateStopsTheLoading()
+    // One body the server refuses (the twelfth): nothing of the 22 is stored.
+    void aRefusedTemplateWritesNone()
     {
         TScopedMessageRecorder rec;
-        const QString folder = Templates(0);
-        QFile::remove(QDir(folder).filePath(DefaultTemplates().at(2).File));
-        QVERIFY(!TEnrolForm::LoadDefaultTemplates(folder));
-        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("报表建立过程发生错误"));
-        // the catalogue row of the missing one stays, without a body; nothing after it
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 3.0);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_COMMISSION_MONEY_TABLE")), 0.0);
+        m_db->RefuseInserts(QStringLiteral("SYS_PRINT_SUM_MONEY_TABLE"), QStringLiteral("PRINT_ID"),
+                            QStringLiteral("200700000013"));
+        QVERIFY(!TEnrolForm::LoadDefaultTemplates());
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("报表建立过程发生错误")});
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 0.0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_ROOM_TABLE")), 0.0);
+        m_db->AcceptInserts(QStringLiteral("SYS_PRINT_SUM_MONEY_TABLE"));
+        QVERIFY(TEnrolForm::LoadDefaultTemplates());
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 22.0);
     }
 
     void numberingScheme()

@@ -1,12 +1,11 @@
 // Damaged templates: about 20,000 mutants of valid templates (the default
-// templates among them when installed), made with a fixed seed. Each one
+// templates among them), made with a fixed seed. Each one
 // either loads, and then saves and reloads to the same bytes, or is refused
 // with "格式不正确" and leaves the template on screen as it was.
-#include "EnrolFormUnit.h"
 #include "QZMessageService.h"
+#include "ReportDefaultsUnit.h"
 #include "ReportFixtures.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -44,12 +43,8 @@ QList<QByteArray> Corpus()
     format.Format = "0.00";
     corpus << SpecStream(kTemplateTag1, {{text, TCellSpec()}, {TCellSpec()}});
     corpus << SpecStream(kTemplateTag2, {{text, format}});
-    const QDir folder(TemplatesFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.Rep")}, QDir::Files, QDir::Name)) {
-        QFile f(folder.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            corpus << f.readAll();
-    }
+    for (const TDefaultTemplate& t : DefaultTemplates())
+        corpus << DefaultTemplateBody(t.PrintId);
     return corpus;
 }
 
