@@ -14,6 +14,8 @@
 //                                                             P04 0.20 已审核 (plan C2)
 //
 // A float sum of the project's amounts is not their decimal sum.
+#include "QZBaseFormUnit.h"
+#include "QZDecimal.h"
 #include "QZFindFormUnit.h"
 #include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
@@ -210,3 +212,40 @@ inline TMoneyUser AllDataUser()
     user.Find = {TMoneyFind{}};
     return user;
 }
+
+// A decimal text at the scale given ("<text>" when it is not a number), so
+// that the back-ends' spellings of one value compare equal.
+inline QString FixedText(const QString& text, int scale = 2)
+{
+    const auto d = TQZDecimal::Parse(text);
+    return d ? d->ToFixed(scale) : QStringLiteral("<%1>").arg(text);
+}
+
+// The captions of the columns a grid shows, in order.
+inline QStringList VisibleColumns(TQZNDBGrid* grid)
+{
+    QStringList columns;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return columns;
+}
+
+// A report window opened as the main menu opens it, with the user in front
+// of its dialogs (one user's runner is in force at a time).
+template <class T> struct TReportWindow {
+    explicit TReportWindow(TMoneyUser& user) : runner(user.Runner()), form(MakeForm<T>())
+    {
+        form->show();
+        ActivateWindow(form.get());
+    }
+    TScopedModalRunner runner;
+    TQZFormPtr<T> form;
+
+    QString Text(int row, const char* field) const
+    {
+        return form->Query->RowText(row, form->Query->FieldByName(QString::fromLatin1(field)).Index());
+    }
+    QString Footer(const char* field) const { return GridFooter(form->DBGrid1, QString::fromLatin1(field)); }
+    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
+};

@@ -62,50 +62,6 @@ void FeeFixture()
                    QStringLiteral("代办费"), QString::fromLatin1(p.Money), QStringLiteral("王经办"), p.Status});
 }
 
-QString Fixed2(const QString& text)
-{
-    const auto d = TQZDecimal::Parse(text);
-    return d ? d->ToFixed(2) : QStringLiteral("<%1>").arg(text);
-}
-
-// A report window opened as the main menu opens it.
-template <class T> struct TWindow {
-    explicit TWindow(TMoneyUser& user) : runner(user.Runner()), form(MakeForm<T>())
-    {
-        form->show();
-        ActivateWindow(form.get());
-    }
-    TScopedModalRunner runner;
-    TQZFormPtr<T> form;
-
-    QString Text(int r, const char* f) const
-    {
-        return form->Query->RowText(r, form->Query->FieldByName(QString::fromLatin1(f)).Index());
-    }
-    // The named columns of each row, joined by "|"; money columns with two decimals.
-    QStringList Rows(std::initializer_list<const char*> fields) const
-    {
-        QStringList rows;
-        for (int r = 0; r < form->Query->RecordCount(); ++r) {
-            QStringList row;
-            for (const char* f : fields)
-                row << (QByteArray(f).endsWith("_MONEY") ? Fixed2(Text(r, f)) : Text(r, f));
-            rows << row.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-    QString Footer(const char* field) const { return GridFooter(form->DBGrid1, QString::fromLatin1(field)); }
-    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
-};
-
-TMoneyUser AllData()
-{
-    TMoneyUser user;
-    user.FindOk = true;
-    user.Find = {TMoneyFind{}};
-    return user;
-}
-
 QString StoredFee(const char* room, const QString& name)
 {
     return GetSQLString(kDataBaseAlias,
@@ -114,13 +70,18 @@ QString StoredFee(const char* room, const QString& name)
                         {QString::fromLatin1(room), name});
 }
 
-QStringList VisibleColumns(TQZNDBGrid* grid)
+// The named columns of each row of the window's list, joined by "|"; money
+// columns with two decimals.
+template <class T> QStringList Rows(const TReportWindow<T>& w, std::initializer_list<const char*> fields)
 {
-    QStringList columns;
-    for (int c = 0; c < grid->ColumnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return columns;
+    QStringList rows;
+    for (int r = 0; r < w.form->Query->RecordCount(); ++r) {
+        QStringList row;
+        for (const char* f : fields)
+            row << (QByteArray(f).endsWith("_MONEY") ? FixedText(w.Text(r, f)) : w.Text(r, f));
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 } // namespace
@@ -173,26 +134,26 @@ private slots:
         user.FindOk = true;
         user.Find = find;
         user.Sort = sort;
-        TWindow<TSellCommissionSumForm> w(user);
+        TReportWindow<TSellCommissionSumForm> w(user);
         w.Select(node);
-        QCOMPARE(w.Rows({"COMMISSION_NAME", "COMMISSION_MONEY"}), sums);
+        QCOMPARE(Rows(w, {"COMMISSION_NAME", "COMMISSION_MONEY"}), sums);
         QCOMPARE(rec.Recorder.Texts(), QStringList());
         // the footer counts the fee names and sums their amounts
         QCOMPARE(w.Footer("COMMISSION_NAME"), QString::number(sums.size()));
         TQZDecimal total;
         for (const QString& s : sums)
             total = total + *TQZDecimal::Parse(s.section(QLatin1Char('|'), 1));
-        QCOMPARE(Fixed2(w.Footer("COMMISSION_MONEY")), total.ToFixed(2));
+        QCOMPARE(FixedText(w.Footer("COMMISSION_MONEY")), total.ToFixed(2));
         QCOMPARE(VisibleColumns(w.form->DBGrid1), QStringList({"费用名称", "代办金额"}));
 
         // the list under the same node and find holds exactly the items summed
         TMoneyUser listUser;
         listUser.FindOk = true;
         listUser.Find = find;
-        TWindow<TSellCommissionMoneyForm> list(listUser);
+        TReportWindow<TSellCommissionMoneyForm> list(listUser);
         list.Select(node);
         QMap<QString, TQZDecimal> grouped;
-        for (const QString& row : list.Rows({"COMMISSION_NAME", "COMMISSION_MONEY"}))
+        for (const QString& row : Rows(list, {"COMMISSION_NAME", "COMMISSION_MONEY"}))
             grouped[row.section(QLatin1Char('|'), 0, 0)] =
                 grouped.value(row.section(QLatin1Char('|'), 0, 0)) + *TQZDecimal::Parse(row.section(QLatin1Char('|'), 1));
         QStringList fromList;
@@ -202,16 +163,16 @@ private slots:
         sorted.sort();
         fromList.sort();
         QCOMPARE(fromList, sorted);
-        QCOMPARE(Fixed2(list.Footer("COMMISSION_MONEY")), total.ToFixed(2));
+        QCOMPARE(FixedText(list.Footer("COMMISSION_MONEY")), total.ToFixed(2));
         QCOMPARE(list.Footer("STATUS"), QStringLiteral("合计:"));
     }
 
     void verifyAFeeItemByBothKeys()
     {
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         user.Status = QStringLiteral("已审核");
-        TWindow<TSellCommissionMoneyForm> w(user);
+        TReportWindow<TSellCommissionMoneyForm> w(user);
         TQZQuery* q = w.form->Query;
         QVERIFY(q->Locate(QStringLiteral("ROOM_RECORD_ID;COMMISSION_NAME"), {QStringLiteral("R1"), QStringLiteral("产权代办")}));
         const int row = q->RecNo() - 1;
@@ -236,9 +197,9 @@ private slots:
     void verifyAPaymentByBothKeys()
     {
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         user.Status = QStringLiteral("已审核");
-        TWindow<TPayCommissionMoneyForm> w(user);
+        TReportWindow<TPayCommissionMoneyForm> w(user);
         QCOMPARE(w.form->Query->RecordCount(), 4);
         QVERIFY(w.form->Query->Locate(QStringLiteral("PAY_RECORD_ID"), QVariant(QStringLiteral("C1"))));
         w.form->button_check->click();
@@ -251,7 +212,7 @@ private slots:
         QCOMPARE(stored("C1"), QStringLiteral("已审核"));
         QCOMPARE(stored("C3"), QStringLiteral("未审核"));
         QCOMPARE(w.Footer("PAY_COMMISSION_DATE"), QStringLiteral("4"));
-        QCOMPARE(Fixed2(w.Footer("PAY_COMMISSION_MONEY")), QStringLiteral("300.60"));
+        QCOMPARE(FixedText(w.Footer("PAY_COMMISSION_MONEY")), QStringLiteral("300.60"));
     }
 
     void paymentStatistics_data()
@@ -276,9 +237,9 @@ private slots:
         TMoneyUser user;
         user.FindOk = !find.isEmpty();
         user.Find = find;
-        TWindow<TPayCommissionMoneySumForm> w(user);
+        TReportWindow<TPayCommissionMoneySumForm> w(user);
         w.Select(node);
-        QCOMPARE(w.Rows({"REGION_RECORD_ID", "REGION_NAME", "MONEY_NUMBER", "PAY_COMMISSION_MONEY"}), rows);
+        QCOMPARE(Rows(w, {"REGION_RECORD_ID", "REGION_NAME", "MONEY_NUMBER", "PAY_COMMISSION_MONEY"}), rows);
         QCOMPARE(rec.Recorder.Texts(), QStringList());
         for (int r = 0; r < rows.size(); ++r) {
             w.form->Query->SetRecNo(r + 1);
@@ -288,7 +249,7 @@ private slots:
                 QVERIFY(drill);
                 drill->show();
                 auto footer = [drill](const char* f) { return GridFooter(drill->DBGrid, QString::fromLatin1(f)); };
-                drilled = footer("PAY_COMMISSION_DATE") + QLatin1Char('|') + Fixed2(footer("PAY_COMMISSION_MONEY"));
+                drilled = footer("PAY_COMMISSION_DATE") + QLatin1Char('|') + FixedText(footer("PAY_COMMISSION_MONEY"));
                 drill->hide();
             };
             w.form->SpeedButton1->click();
@@ -332,7 +293,7 @@ private slots:
         RegisterSalesReportForms();
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TSelectPrintTableInput> chooser;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TScopedModalRunner runner(user.Runner());
         std::unique_ptr<QWidget> w(CreateRegisteredForm(window, nullptr));
         auto* form = qobject_cast<TSalesReportForm*>(w.get());
@@ -350,7 +311,7 @@ private slots:
         QCOMPARE(in.DefaultDataSet.data(), static_cast<TQZDataSet*>(form->Query));
         QStringList footer;
         for (const TExcelFieldName& f : in.ExcelFooter)
-            footer << (f.FieldName.contains(QLatin1Char('.')) ? Fixed2(f.FieldName) : f.FieldName);
+            footer << (f.FieldName.contains(QLatin1Char('.')) ? FixedText(f.FieldName) : f.FieldName);
         QCOMPARE(footer, excelFooter);
     }
 
@@ -410,7 +371,7 @@ private slots:
         SessionClientHeight = 768;
         RegisterSalesReportForms();
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TScopedModalRunner runner(user.Runner());
         std::unique_ptr<QWidget> w(CreateRegisteredForm(window, nullptr));
         auto* form = qobject_cast<TSalesReportForm*>(w.get());

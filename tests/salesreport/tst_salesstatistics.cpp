@@ -50,12 +50,6 @@ void SaleFixture()
                    r.Commission ? QVariant(QString::fromLatin1(r.Commission)) : QVariant(), QString::fromLatin1(r.Room)});
 }
 
-QString Fixed(const QString& text, int scale)
-{
-    const auto d = TQZDecimal::Parse(text);
-    return d ? d->ToFixed(scale) : QStringLiteral("<%1>").arg(text);
-}
-
 QStringList Names(const TFieldsDataArray& fields)
 {
     QStringList names;
@@ -82,38 +76,18 @@ const TFieldsData* Field(const TFieldsDataArray& fields, const QString& name)
     return nullptr;
 }
 
-QStringList VisibleColumns(TQZNDBGrid* grid)
-{
-    QStringList columns;
-    for (int c = 0; c < grid->ColumnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return columns;
-}
-
-// The statistics window opened as the main menu opens it.
-struct TSaleSum {
-    explicit TSaleSum(TMoneyUser& user) : runner(user.Runner()), form(MakeForm<TSellRoomSumForm>())
-    {
-        form->show();
-        ActivateWindow(form.get());
-    }
-    TScopedModalRunner runner;
-    TQZFormPtr<TSellRoomSumForm> form;
-
-    // "id|name|count|build area|sale money" of each row, in order.
+// The statistics window, with "id|name|count|build area|sale money" of each row.
+struct TSaleSum : TReportWindow<TSellRoomSumForm> {
+    using TReportWindow::TReportWindow;
     QStringList Rows() const
     {
         QStringList rows;
-        TQZQuery* q = form->Query;
-        auto text = [q](int r, const char* f) { return q->RowText(r, q->FieldByName(QString::fromLatin1(f)).Index()); };
-        for (int r = 0; r < q->RecordCount(); ++r)
-            rows << QStringList{text(r, "REGION_RECORD_ID"), text(r, "REGION_NAME"), text(r, "ROOM_NUMBER"),
-                                Fixed(text(r, "BUILD_AREA"), 4), Fixed(text(r, "REAL_ROOM_MONEY"), 2)}
+        for (int r = 0; r < form->Query->RecordCount(); ++r)
+            rows << QStringList{Text(r, "REGION_RECORD_ID"), Text(r, "REGION_NAME"), Text(r, "ROOM_NUMBER"),
+                                FixedText(Text(r, "BUILD_AREA"), 4), FixedText(Text(r, "REAL_ROOM_MONEY"), 2)}
                         .join(QLatin1Char('|'));
         return rows;
     }
-    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
 };
 
 const QStringList kLayoutPrinted{"PUBLIC_AREA",          "INSIDE_AREA",         "BUILD_AREA",
@@ -285,7 +259,7 @@ private slots:
                 drill->show();
                 QCOMPARE(drill->DrillTitle, rows[r].section(QLatin1Char('|'), 1, 1));
                 auto footer = [drill](const char* f) { return GridFooter(drill->DBGrid, QString::fromLatin1(f)); };
-                drilled = QStringList{footer("ROOM_ADD"), Fixed(footer("BUILD_AREA"), 4), Fixed(footer("REAL_ROOM_MONEY"), 2)}
+                drilled = QStringList{footer("ROOM_ADD"), FixedText(footer("BUILD_AREA"), 4), FixedText(footer("REAL_ROOM_MONEY"), 2)}
                               .join(QLatin1Char('|'));
                 QCOMPARE(QString::number(drill->Query->RecordCount()), footer("ROOM_ADD"));
                 drill->hide();
@@ -325,9 +299,7 @@ private slots:
             MoneyExec(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE WHERE FIELD_NAME = 'SELL_EMPLOYEE_NAME'"));
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TSelectPrintTableInput> chooser;
-        TMoneyUser user;
-        user.FindOk = true;
-        user.Find = {TMoneyFind{}};
+        TMoneyUser user = AllDataUser();
         TSaleSum w(user);
         const QStringList columns = VisibleColumns(w.form->DBGrid1);
         QCOMPARE(columns.mid(0, 2), QStringList({"房产名称", "房产数量"}));
@@ -351,9 +323,7 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TSelectPrintTableInput> chooser;
-        TMoneyUser user;
-        user.FindOk = true;
-        user.Find = {TMoneyFind{}};
+        TMoneyUser user = AllDataUser();
         TSaleSum w(user);
         w.form->button_print->click();
         QCOMPARE(chooser.Inputs().size(), 1);
@@ -369,7 +339,7 @@ private slots:
             QCOMPARE(in.ExcelColumns.at(4).FieldName, QStringLiteral("BUILD_AREA"));
             // under the areas and money their sums; nothing under the count
             QCOMPARE(in.ExcelFooter.size(), in.ExcelColumns.size());
-            QCOMPARE(Fixed(in.ExcelFooter.at(4).FieldName, 4), QStringLiteral("360.6235"));
+            QCOMPARE(FixedText(in.ExcelFooter.at(4).FieldName, 4), QStringLiteral("360.6235"));
             QVERIFY(in.ExcelFooter.at(1).FieldName.isEmpty());
             QCOMPARE(FindNamedDataSet(QStringLiteral("SellRoomSumForm.Query")), static_cast<QObject*>(w.form->Query));
         }
@@ -424,9 +394,7 @@ private slots:
         MoneyExec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET MODEL_RECORD_ID = 'M2', HOUSE_ORDER_ID = '1' WHERE ROOM_RECORD_ID = 'R1'"));
         MoneyExec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET MODEL_RECORD_ID = 'M1', HOUSE_ORDER_ID = '2' WHERE ROOM_RECORD_ID = 'R2'"));
         TScopedMessageRecorder rec;
-        TMoneyUser user;
-        user.FindOk = true;
-        user.Find = {TMoneyFind{}};
+        TMoneyUser user = AllDataUser();
         TSaleSum w(user);
         w.Select(QStringLiteral("001"));
         w.form->Query->SetRecNo(3);
@@ -457,9 +425,7 @@ private slots:
         SessionClientWidth = 1024;
         SessionClientHeight = 768;
         TScopedMessageRecorder rec;
-        TMoneyUser user;
-        user.FindOk = true;
-        user.Find = {TMoneyFind{}};
+        TMoneyUser user = AllDataUser();
         TSaleSum w(user);
         w.Select(QStringLiteral("001"));
         TSellRoomSumForm& f = *w.form;

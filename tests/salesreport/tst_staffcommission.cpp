@@ -49,46 +49,14 @@ void CommissionFixture()
     CommissionRow("E5", QStringLiteral("R1"), kLi, "100.00", nullptr);
 }
 
-QString Fixed2(const QString& text)
-{
-    const auto d = TQZDecimal::Parse(text);
-    return d ? d->ToFixed(2) : QStringLiteral("<%1>").arg(text);
-}
-
-QStringList VisibleColumns(TQZNDBGrid* grid)
-{
-    QStringList columns;
-    for (int c = 0; c < grid->ColumnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return columns;
-}
-
-template <class T> struct TWindow {
-    explicit TWindow(TMoneyUser& user) : runner(user.Runner()), form(MakeForm<T>())
-    {
-        form->show();
-        ActivateWindow(form.get());
-    }
-    TScopedModalRunner runner;
-    TQZFormPtr<T> form;
-
-    QString Text(int r, const char* f) const
-    {
-        return form->Query->RowText(r, form->Query->FieldByName(QString::fromLatin1(f)).Index());
-    }
-    QString Footer(const char* field) const { return GridFooter(form->DBGrid1, QString::fromLatin1(field)); }
-    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
-};
-
 // "person|pay|commission" of each row of a sum window.
 QStringList SumRows(TQZQuery* q)
 {
     QStringList rows;
     auto text = [q](int r, const char* f) { return q->RowText(r, q->FieldByName(QString::fromLatin1(f)).Index()); };
     for (int r = 0; r < q->RecordCount(); ++r)
-        rows << text(r, "SELL_EMPLOYEE_NAME") + QLatin1Char('|') + Fixed2(text(r, "SELL_EMPLOYEE_PAY_MONEY"))
-                    + QLatin1Char('|') + Fixed2(text(r, "SELL_EMPLOYEE_MONEY"));
+        rows << text(r, "SELL_EMPLOYEE_NAME") + QLatin1Char('|') + FixedText(text(r, "SELL_EMPLOYEE_PAY_MONEY"))
+                    + QLatin1Char('|') + FixedText(text(r, "SELL_EMPLOYEE_MONEY"));
     return rows;
 }
 
@@ -99,14 +67,6 @@ QStringList RecordIds(TQZQuery* q)
         ids << q->RowText(r, q->FieldByName(QStringLiteral("MONEY_RECORD_ID")).Index());
     ids.sort();
     return ids;
-}
-
-TMoneyUser AllData()
-{
-    TMoneyUser user;
-    user.FindOk = true;
-    user.Find = {TMoneyFind{}};
-    return user;
 }
 
 } // namespace
@@ -157,9 +117,9 @@ private slots:
         QFETCH(QStringList, zhangRows);
         QFETCH(QString, label);
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         user.Sort = sort;
-        TWindow<TSellRoomEmployeeMoneySumForm> w(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> w(user);
         w.Select(node);
         QCOMPARE(SumRows(w.form->Query), rows);
         QCOMPARE(rec.Recorder.Texts(), QStringList());
@@ -171,12 +131,12 @@ private slots:
             pay = pay + *TQZDecimal::Parse(r.section(QLatin1Char('|'), 1, 1));
             money = money + *TQZDecimal::Parse(r.section(QLatin1Char('|'), 2, 2));
         }
-        QCOMPARE(Fixed2(w.Footer("SELL_EMPLOYEE_MONEY")), money.ToFixed(2));
+        QCOMPARE(FixedText(w.Footer("SELL_EMPLOYEE_MONEY")), money.ToFixed(2));
         // (the same user: one modal runner is in force at a time)
-        TWindow<TSellRoomEmployeeMoneyForm> list(user);
+        TReportWindow<TSellRoomEmployeeMoneyForm> list(user);
         list.Select(node);
-        QCOMPARE(Fixed2(list.Footer("SELL_EMPLOYEE_PAY_MONEY")), pay.ToFixed(2));
-        QCOMPARE(Fixed2(list.Footer("SELL_EMPLOYEE_MONEY")), money.ToFixed(2));
+        QCOMPARE(FixedText(list.Footer("SELL_EMPLOYEE_PAY_MONEY")), pay.ToFixed(2));
+        QCOMPARE(FixedText(list.Footer("SELL_EMPLOYEE_MONEY")), money.ToFixed(2));
 
         // 佣金明细显示 lists exactly the rows of 张销售 summed
         QVERIFY(w.form->Query->Locate(QStringLiteral("SELL_EMPLOYEE_NAME"), QVariant(kZhang)));
@@ -189,8 +149,8 @@ private slots:
             drill->show();
             drilled = RecordIds(drill->Query);
             title = drill->QZ3DLabel1->Caption();
-            drilledSums = kZhang + QLatin1Char('|') + Fixed2(GridFooter(drill->DBGrid, "SELL_EMPLOYEE_PAY_MONEY"))
-                          + QLatin1Char('|') + Fixed2(GridFooter(drill->DBGrid, "SELL_EMPLOYEE_MONEY"));
+            drilledSums = kZhang + QLatin1Char('|') + FixedText(GridFooter(drill->DBGrid, "SELL_EMPLOYEE_PAY_MONEY"))
+                          + QLatin1Char('|') + FixedText(GridFooter(drill->DBGrid, "SELL_EMPLOYEE_MONEY"));
             QCOMPARE(GridFooter(drill->DBGrid, "SELL_EMPLOYEE_NAME"), QString::number(drilled.size()));
             drill->hide();
         };
@@ -205,8 +165,8 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TMoneyUser user; // closes the find window
-        TWindow<TSellRoomEmployeeMoneyForm> list(user);
-        TWindow<TSellRoomEmployeeMoneySumForm> sum(user);
+        TReportWindow<TSellRoomEmployeeMoneyForm> list(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> sum(user);
         for (auto [query, label] : {std::pair{list.form->Query, list.form->QZ3DLabel1},
                                     std::pair{sum.form->Query, sum.form->QZ3DLabel1}}) {
             QVERIFY(query->Active());
@@ -253,7 +213,7 @@ private slots:
             p->ChosenKind = room.isEmpty() ? 0 : 1;
             p->setResult(mrOk);
         };
-        TWindow<TSellRoomEmployeeMoneyForm> w(user);
+        TReportWindow<TSellRoomEmployeeMoneyForm> w(user);
         QCOMPARE(pickers.size(), 1);
         QCOMPARE(rec.Recorder.Texts(), QStringList());
         QCOMPARE(RecordIds(w.form->Query), rows);
@@ -266,19 +226,19 @@ private slots:
         QCOMPARE(RecordIds(w.form->Query), rows);
 
         // the statistics take the same condition inside their sums
-        TWindow<TSellRoomEmployeeMoneySumForm> sum(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> sum(user);
         TQZDecimal pay;
         for (const QString& r : SumRows(sum.form->Query))
             pay = pay + *TQZDecimal::Parse(r.section(QLatin1Char('|'), 1, 1));
-        QCOMPARE(pay.ToFixed(2), Fixed2(w.Footer("SELL_EMPLOYEE_PAY_MONEY")));
+        QCOMPARE(pay.ToFixed(2), FixedText(w.Footer("SELL_EMPLOYEE_PAY_MONEY")));
     }
 
     void theRoomViewers()
     {
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TShowRoomInput> viewer;
-        TMoneyUser user = AllData();
-        TWindow<TSellRoomEmployeeMoneyForm> list(user);
+        TMoneyUser user = AllDataUser();
+        TReportWindow<TSellRoomEmployeeMoneyForm> list(user);
         list.form->SpeedButton10->click();
         QCOMPARE(viewer.Inputs().size(), 1);
         QCOMPARE(viewer.Last().MoneyDecimalNumber, 0);
@@ -289,7 +249,7 @@ private slots:
         // the statistics write the default layout only when a drill-down needs it
         const QString layoutRows = QStringLiteral("SELECT COUNT(*) FROM SYS_ROOM_FIELD_TABLE");
         MoneyExec(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
-        TWindow<TSellRoomEmployeeMoneySumForm> sum(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> sum(user);
         QCOMPARE(GetSQLString(kDataBaseAlias, layoutRows), QStringLiteral("0"));
         user.Other = [&](QDialog& d) {
             auto* drill = qobject_cast<TShowSellRoomEmployeeMoneyForm*>(&d);
@@ -320,9 +280,9 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TSelectPrintTableInput> chooser;
-        TMoneyUser user = AllData();
-        TWindow<TSellRoomEmployeeMoneyForm> list(user);
-        TWindow<TSellRoomEmployeeMoneySumForm> sum(user);
+        TMoneyUser user = AllDataUser();
+        TReportWindow<TSellRoomEmployeeMoneyForm> list(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> sum(user);
         list.form->button_print->click();
         sum.form->button_print->click();
         QCOMPARE(chooser.Inputs().size(), 2);
@@ -342,7 +302,7 @@ private slots:
         auto texts = [](const TExcelFieldArray& a) {
             QStringList t;
             for (const TExcelFieldName& f : a)
-                t << (f.FieldName.contains(QLatin1Char('.')) ? Fixed2(f.FieldName) : f.FieldName);
+                t << (f.FieldName.contains(QLatin1Char('.')) ? FixedText(f.FieldName) : f.FieldName);
             return t;
         };
         QCOMPARE(texts(l.ExcelColumns), QStringList({"HOUSE_ADD", "ROOM_ID", "SELL_EMPLOYEE_NAME", "SELL_EMPLOYEE_PAY_MONEY",
@@ -357,7 +317,7 @@ private slots:
         SessionClientHeight = 768;
         RegisterSalesReportForms();
         TScopedMessageRecorder rec;
-        TMoneyUser user = AllData();
+        TMoneyUser user = AllDataUser();
         TScopedModalRunner runner(user.Runner());
         for (const auto& [name, caption, columns] :
              {std::tuple{"SellRoomEmployeeMoneyForm", "销售人员销售佣金管理窗口",
@@ -375,7 +335,7 @@ private slots:
             QVERIFY(!form->button_check->isVisibleTo(form));
             QVERIFY(form->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QString::fromLatin1(name) + ".png")));
         }
-        TWindow<TSellRoomEmployeeMoneySumForm> sum(user);
+        TReportWindow<TSellRoomEmployeeMoneySumForm> sum(user);
         sum.Select(QStringLiteral("001"));
         user.Other = [&](QDialog& d) {
             auto* drill = qobject_cast<TShowSellRoomEmployeeMoneyForm*>(&d);
