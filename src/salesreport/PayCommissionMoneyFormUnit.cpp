@@ -53,7 +53,7 @@ void DefinePayCommissionList(TReportListParams& p)
                                                                  "B.HOUSE_ORDER_ID,B.ROOM_ID,B.CLIENT_NAME")}};
     p.PrintTable = QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE");
     p.ExcelTitle = QStringLiteral("房产销售已收代办费用资料报表");
-    const QList<std::pair<QString, QString>> printed{
+    const QList<std::pair<QString, QString>> printed = QList<std::pair<QString, QString>>{
         {QStringLiteral("STATUS"), QStringLiteral("状态")},
         {QStringLiteral("PAY_COMMISSION_DATE"), QStringLiteral("付款日期")},
         {QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
@@ -64,13 +64,8 @@ void DefinePayCommissionList(TReportListParams& p)
         {QStringLiteral("PAY_COMMISSION_MONEY"), QStringLiteral("付款金额")},
         {QStringLiteral("PAY_COMMISSION_ID"), QStringLiteral("票据编号")},
         {QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")},
-        {QStringLiteral("NOTE"), QStringLiteral("备注")},
-        {QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期")},
-        {QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员")},
-        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")},
-        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")},
-        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期")},
-        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员")}};
+        {QStringLiteral("NOTE"), QStringLiteral("备注")}}
+        + AuditPrintEntries();
     SetReportPrintList(p, printed, 11);
     for (const auto& entry : printed)
         p.ColumnOrder << entry.first;

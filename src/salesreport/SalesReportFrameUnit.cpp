@@ -186,6 +186,17 @@ void AppendRoomPlaceFields(TFieldsDataArray& fields, const QString& placeFooter)
     fields.push_back(ReportField(QStringLiteral("ROOM_ID"), QStringLiteral("房号"), c, {}, b, false));
 }
 
+QList<std::pair<QString, QString>> AuditPrintEntries(bool verified)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const auto& [field, caption] : {std::pair{"VERIFY_DATE", "审核日期"}, std::pair{"VERIFY_NAME", "审核人员"},
+                                         std::pair{"CREATE_DATE", "建档日期"}, std::pair{"CREATE_NAME", "建档人员"},
+                                         std::pair{"EDIT_DATE", "修改日期"}, std::pair{"EDIT_NAME", "修改人员"}})
+        if (verified || !QByteArray(field).startsWith("VERIFY_"))
+            entries.push_back({QString::fromLatin1(field), QString::fromUtf8(caption)});
+    return entries;
+}
+
 void SetReportPrintList(TReportListParams& params, const QList<std::pair<QString, QString>>& entries, int excelColumns,
                         bool asValue)
 {

@@ -47,7 +47,6 @@ class QTreeWidgetItem;
 class TFindFormDialog;
 class TQZ3DLabel;
 class TQZNDBGrid;
-class TQZThread;
 class TQZTreeView;
 class TSelectEmployeeForm;
 class TSelectRegionRoomForm;
@@ -164,6 +163,10 @@ void AppendRoomPlaceFields(TFieldsDataArray& fields, const QString& placeFooter 
 // export's columns: the first `excelColumns` of them.
 void SetReportPrintList(TReportListParams& params, const QList<std::pair<QString, QString>>& entries,
                         int excelColumns, bool asValue = true);
+// The print entries of the audit columns in the order the lists print them:
+// VERIFY_DATE to EDIT_NAME, or CREATE_DATE to EDIT_NAME for rows that are
+// not verified.
+QList<std::pair<QString, QString>> AuditPrintEntries(bool verified = true);
 
 // Reads the room column captions the reports title their client and sales
 // representative columns with: the client's from the room layout ("客户名称"

@@ -57,7 +57,7 @@ void TSellCommissionMoneyForm::DefineReport(TSalesReportParams& p)
     p.PrintSlot = p.LayoutKey;
     p.PrintTable = QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE");
     p.ExcelTitle = QStringLiteral("房产销售代办费用资料报表");
-    const QList<std::pair<QString, QString>> printed{
+    const QList<std::pair<QString, QString>> printed = QList<std::pair<QString, QString>>{
         {QStringLiteral("STATUS"), QStringLiteral("状态")},
         {QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
         {QStringLiteral("HOUSE_ADD"), QStringLiteral("房产地址")},
@@ -65,13 +65,8 @@ void TSellCommissionMoneyForm::DefineReport(TSalesReportParams& p)
         {QStringLiteral("CLIENT_NAME"), SessionClientNameCaption},
         {QStringLiteral("COMMISSION_NAME"), QStringLiteral("费用名称")},
         {QStringLiteral("COMMISSION_MONEY"), QStringLiteral("代办金额")},
-        {QStringLiteral("NOTE"), QStringLiteral("备注")},
-        {QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期")},
-        {QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员")},
-        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")},
-        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")},
-        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期")},
-        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员")}};
+        {QStringLiteral("NOTE"), QStringLiteral("备注")}}
+        + AuditPrintEntries();
     SetReportPrintList(p, printed, 8);
     for (const auto& entry : printed)
         p.ColumnOrder << entry.first;

@@ -98,18 +98,15 @@ void TSellRoomEmployeeMoneyForm::DefineReport(TSalesReportParams& p)
     p.PrintTable = QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE");
     p.ExcelTitle = QStringLiteral("销售人员销售佣金报表");
     SetReportPrintList(p,
-                       {{QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
+                       QList<std::pair<QString, QString>>{{QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
                         {QStringLiteral("HOUSE_ADD"), QStringLiteral("房产地址")},
                         {QStringLiteral("ROOM_ID"), QStringLiteral("房号")},
                         {QStringLiteral("SELL_EMPLOYEE_NAME"), QStringLiteral("销售人员")},
                         {QStringLiteral("SELL_EMPLOYEE_PAY_MONEY"), QStringLiteral("销售金额")},
                         {QStringLiteral("SELL_EMPLOYEE_RATE"), QStringLiteral("佣金比例")},
                         {QStringLiteral("SELL_EMPLOYEE_MONEY"), QStringLiteral("销售佣金")},
-                        {QStringLiteral("NOTE"), QStringLiteral("备注")},
-                        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")},
-                        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")},
-                        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期")},
-                        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员")}},
+                        {QStringLiteral("NOTE"), QStringLiteral("备注")}}
+                           + AuditPrintEntries(false),
                        0, false);
     p.ExcelColumns = {ReportExcelColumn(QStringLiteral("HOUSE_ADD"), QStringLiteral("房产地址")),
                       ReportExcelColumn(QStringLiteral("ROOM_ID"), QStringLiteral("房号")),
