@@ -26,6 +26,7 @@
 #include "SelectItemFormUnit.h"
 #include "SelectPickersUnit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QtTest>
 
@@ -249,3 +250,13 @@ template <class T> struct TReportWindow {
     QString Footer(const char* field) const { return GridFooter(form->DBGrid1, QString::fromLatin1(field)); }
     void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
 };
+
+// The texts of the command buttons a window shows.
+inline QStringList ShownButtons(QWidget* panel, QWidget* window)
+{
+    QStringList shown;
+    for (auto* b : panel->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window))
+            shown << b->text();
+    return shown;
+}

@@ -442,10 +442,7 @@ private slots:
             QCOMPARE(drill->windowTitle(), QStringLiteral("房产销售明细记录显示窗口"));
             QCOMPARE(drill->size(), QSize(790, 450));
             QCOMPARE(drill->QZ3DLabel1->Caption(), QStringLiteral("甲"));
-            QStringList shown;
-            for (auto* b : drill->Panel2->findChildren<TQZToolButton*>())
-                if (b->isVisibleTo(drill))
-                    shown << b->text();
+            const QStringList shown = ShownButtons(drill->Panel2, drill);
             QCOMPARE(shown, QStringList({"打印[F11]", "关闭[F12]"}));
             QCOMPARE(VisibleColumns(drill->DBGrid).mid(0, 4), QStringList({"状态", "房产位置", "户型", "公摊面积"}));
             // the sold room keeps the grid's colour (a completed status)

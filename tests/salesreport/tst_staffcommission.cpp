@@ -255,10 +255,7 @@ private slots:
             auto* drill = qobject_cast<TShowSellRoomEmployeeMoneyForm*>(&d);
             QVERIFY(drill);
             drill->show();
-            QStringList shown;
-            for (auto* b : drill->Panel2->findChildren<TQZToolButton*>())
-                if (b->isVisibleTo(drill))
-                    shown << b->text();
+            const QStringList shown = ShownButtons(drill->Panel2, drill);
             QCOMPARE(shown.size(), 2);
             QVERIFY(shown.contains("相关房产资料") && shown.contains("关闭[F12]"));
             // beside the close button, before it
