@@ -12,19 +12,10 @@
 
 namespace {
 
-const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
 const QString kRoomKey = QStringLiteral("ROOM_RECORD_ID");
 const QString kRegionKey = QStringLiteral("REGION_RECORD_ID");
 
 int ListedRooms(const TQZQuery& rooms) { return rooms.Active() ? rooms.RecordCount() : 0; }
-
-// The run's own switch on the list: its edits run no status rules and no
-// checks and leave the controls alone.
-void Quietly(TQZQuery& rooms)
-{
-    rooms.ProgramEdit = true;
-    rooms.DeferApply = true;
-}
 
 // Ends a verify or a move that failed: no edit left open, no pending change
 // left to go out later through the list's own writer.
@@ -121,7 +112,7 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
     return RunGroupedChanges(rooms, statusWriter, progress, [&] {
         if (statusId.AsString() == status.ID)
             return false;
-        rooms.ProgramEdit = true;
+        rooms.ProgramEdit = true; // no status rules, no checks
         rooms.Edit();
         statusId.SetAsString(status.ID);
         if (word)
@@ -220,8 +211,11 @@ bool DeleteListedRoom(TQZQuery& rooms, const QString& initialStatus, const TRoom
         if (dependents && !dependents(id).isEmpty())
             return false;
         row = rooms.GetBookmark();
+        // Quietly, without the question, into the list's pending changes: the
+        // transaction here sends it.
         rooms.NoDeleteConfirm = true;
-        Quietly(rooms);
+        rooms.ProgramEdit = true;
+        rooms.DeferApply = true;
         rooms.DeleteRecord();
         rooms.ApplyUpdates();
         tx.Commit();

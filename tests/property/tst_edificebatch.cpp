@@ -29,6 +29,7 @@
 #include "SetRoomTypeFormUnit.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -302,6 +303,45 @@ private slots:
         QVERIFY(!b->BatchDeleting);
     }
 
+    // The price adjustment and the import open their windows by name with
+    // the browser's list (the import with the node); an empty list or the
+    // root refuses first; outside the rooms mode the menu does not come up.
+    void priceAndImportFromMenu()
+    {
+        int choice = 2;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
+        TScopedModalRunner runner(Runner(user));
+        TScopedFormStandIn<TMoveRoomPriceInput> price;
+        TScopedFormStandIn<TSelectRoomExcelIntoInput> import;
+        TBrowser b;
+        b.Select(kBuilding);
+        b->button_save->click();
+        QCOMPARE(user.Titles, QStringList{});
+        ListRooms(b, kBuilding);
+        b->button_save->click();
+        QCOMPARE(price.Inputs().size(), 1);
+        QCOMPARE(price.Last().QyRoom.data(), b->Query);
+        QCOMPARE(price.Last().MoneyDecimalNumber, b->MoneyDecimals);
+        QCOMPARE(price.Last().PriceSetAbandon, b->PriceRule);
+        choice = 4;
+        b->button_save->click();
+        QCOMPARE(import.Inputs().size(), 1);
+        QCOMPARE(import.Last().RoomQuery.data(), b->Query);
+        QCOMPARE(import.Last().RegionID, kBuilding);
+        QCOMPARE(import.Last().RegionName, QStringLiteral("1号楼"));
+        QCOMPARE(m_messages->Recorder.Texts(), QStringList{});
+        ListRooms(b, kTreeRootID);
+        b->button_save->click();
+        QCOMPARE(m_messages->Recorder.Texts(), QStringList{"必须选择一个房产项目节点"});
+        choice = 2;
+        ListRooms(b, QStringLiteral("001002"));
+        b->button_save->click();
+        QCOMPARE(m_messages->Recorder.LastText(), QStringLiteral("没有房产资料，不能调价"));
+        QCOMPARE(price.Inputs().size(), 1);
+        QCOMPARE(import.Inputs().size(), 1);
+    }
+
     // With the project selected, 1栋 copied as 3栋: one new building of the
     // source's kind, its 15 regions below it in the source's structure, 200
     // rooms in the initial status on the new regions with their addresses,
@@ -344,13 +384,16 @@ private slots:
         // Room 5 as copied onto 1单元 1层: the same unit without its sale, the copier's stamps.
         QCOMPARE(Stored(QStringLiteral("SELECT REGION_RECORD_ID || '|' || HOUSE_ADD || '|' || HOUSE_ORDER_ID || '|' || "
                                        "COALESCE(CLIENT_NAME, '') || '|' || COALESCE(VERIFY_NAME, '') || '|' || "
-                                       "COALESCE(EDIT_NAME, '') || '|' || CREATE_NAME || '|' || COALESCE(SELL_DATE, '') "
+                                       "COALESCE(EDIT_NAME, '') || '|' || CREATE_NAME || '|' || "
+                                       "CASE WHEN SELL_DATE IS NULL THEN 'no sale date' ELSE 'dated' END "
                                        "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '003003%'")),
-                 QStringLiteral("003003001001|阳光花园3栋1单元1层|003003001001||||张三|"));
+                 QStringLiteral("003003001001|阳光花园3栋1单元1层|003003001001||||张三|no sale date"));
         const QStringList money = Column(QStringLiteral("SELECT REAL_ROOM_MONEY || '|' || REAL_ROOM_SUM_MONEY || '|' || "
                                                         "ROOM_PAY_MONEY || '|' || REAL_PERTAIN_ROOM_MONEY || '|' || BUILD_AREA "
                                                         "FROM QZ_ROOM_TABLE WHERE ROOM_ID = '5' AND REGION_RECORD_ID LIKE '003003%'"));
-        QCOMPARE(QString(money.value(0)).replace(QStringLiteral(".00"), QString()), QStringLiteral("500000|500000|0|0|90"));
+        // (Whole amounts, whatever scale a back-end shows them with.)
+        QCOMPARE(QString(money.value(0)).remove(QRegularExpression(QStringLiteral("\\.0+(?=\\||$)"))),
+                 QStringLiteral("500000|500000|0|0|90"));
         // The keys: one stamp, suffixes 1 … 200.
         const QStringList keys = Column(QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID "
                                                        "LIKE '003003%'"));

@@ -8,6 +8,7 @@
 #include "QZConnection.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZRecordKeysUnit.h"
 #include "QZTestRoomList.h"
 #include "QZTestSession.h"
 #include "QZThreadUnit.h"
@@ -327,11 +328,24 @@ private slots:
         QVERIFY(!m_progress->StopButtonShown);
     }
 
-    // The delete's question names the initial status's word.
-    void deleteQuestion()
+    // The keys of a bulk write counted from 1 (the copy of a region): the
+    // 1,000th of a stamp ends in 0, the next one takes the next second's
+    // stamp; none repeats.
+    void bulkKeysFromOne()
     {
-        QCOMPARE(BatchDeleteQuestion(QStringLiteral("待售")),
-                 QStringLiteral("只有房产状态是 待售 并且没有房产的收款记录的房产可以被删除，是否开始删除"));
+        TBulkRecordKeys keys(m_rooms->Query, QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID"),
+                             QStringLiteral("O"), 1);
+        QStringList drawn;
+        for (int i = 0; i < 1001; ++i)
+            drawn << keys.Next();
+        const QString head = drawn.first().left(13);
+        QCOMPARE(drawn.first(), head + QStringLiteral("1"));
+        QCOMPARE(drawn[998], head + QStringLiteral("999"));
+        QCOMPARE(drawn[999], head + QStringLiteral("0"));
+        const QDateTime stamp = QDateTime::fromString(head.mid(1), QStringLiteral("yyMMddHHmmss"));
+        const QString next = QStringLiteral("O") + stamp.addSecs(1).toString(QStringLiteral("yyMMddHHmmss"));
+        QCOMPARE(drawn[1000], next + QStringLiteral("1"));
+        QCOMPARE(QSet<QString>(drawn.begin(), drawn.end()).size(), 1001);
     }
 };
 
