@@ -2,6 +2,7 @@
 
 #include "EditContractCompanyFormUnit.h"
 #include "EditContractRoomFormUnit.h"
+#include "MoveRoomPriceFormUnit.h"
 #include "PaymentPlanFormsUnit.h"
 #include "QZFormRegistry.h"
 #include "RoomModelEditFormUnit.h"
@@ -45,4 +46,6 @@ void RegisterRoomSaleForms()
     Register<TShowRoomEmployeeMoneyInput, TShowRoomEmployeeMoneyForm>();
     // The payment plan and the calculators.
     RegisterPaymentPlanForms();
+    // The price adjustment of the browser's rooms.
+    RegisterFormOpener(TMoveRoomPriceInput::FormName, [](QWidget* owner) { return new TMoveRoomPriceForm(owner); });
 }
