@@ -183,7 +183,8 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
     return next;
 }
 
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid)
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
+                          const TRoomColumnsStyle& style)
 {
     TFieldsData blank;
     blank.Visible = false;
@@ -218,7 +219,7 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 
     columns.SortCaptions.clear();
     columns.SortOrders.clear();
-    BuildRoomColumns(layout, columns);
+    BuildRoomColumns(layout, columns, style);
     if (roomQuery)
         roomQuery->SetFieldsData(columns.Fields);
     if (grid)

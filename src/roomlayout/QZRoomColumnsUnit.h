@@ -63,7 +63,8 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
 // Rebuilds the room list's columns whole: the status, position and address
 // columns first, then BuildRoomColumns; hands the descriptors to the room
 // query and the grid when given.
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid);
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
+                          const TRoomColumnsStyle& style = RoomListStyle());
 // Closes the room query and orders its fields by the layout (kept in its
 // FieldOrder for every later open): the first two fields, the layout's
 // columns in slot order, the agency columns just before VERIFY_NAME (shown

@@ -17,6 +17,7 @@
 #include "QZPopFormUnit.h"
 #include "QZPrintFieldsUnit.h"
 #include "QZQueryUnit.h"
+#include "QZRoomColumnsUnit.h"
 #include "QZSlotLayoutUnit.h"
 
 #include <QLabel>
@@ -45,8 +46,9 @@ public:
     // The receipts print's rows, kept in memory only.
     TQZQuery* const QyPay;
 
-    TFieldsDataArray ViewFields;
-    TPrintFieldsArray ViewPrintFields;
+    // The room's column definitions (ViewColumns.Fields, handed to QyShow) and
+    // the room fields offered to the templates (ViewColumns.PrintFields).
+    TRoomListColumns ViewColumns;
     TPrintFieldsArray ReceiptPrintFields;
 
     QFrame* Panel4 = nullptr;
@@ -90,6 +92,13 @@ protected:
     // The command row, in Panel2 at its designed places.
     void PlaceCommandButtons(const QList<QPair<QWidget*, int>>& buttons);
     QString RoomText(const char* column) const;
+    // The STATUS_COLOR of the room's status as the status bar last showed it.
+    QString StatusColorText() const { return m_statusColor; }
+    // The moves along the opener's list, each showing the room of the new row.
+    void button1_firstClick(QObject* Sender) override;
+    void button1_priorClick(QObject* Sender) override;
+    void button1_nextClick(QObject* Sender) override;
+    void button1_lastClick(QObject* Sender) override;
     bool HasRoom() const;
 
     // The side windows of the room's sale, and the write-back of what the
@@ -116,4 +125,5 @@ private:
     TSlotLayoutHost m_layout;
     QList<QPair<QString, QPointer<QObject>>> m_replaced;
     bool m_registered = false;
+    QString m_statusColor;
 };
