@@ -106,12 +106,16 @@ int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure,
             rooms.ProgramEdit = true;
             rooms.EditRecord();
             MoveRoomPrice(rooms, move, figure, rounding);
+            // Posted only: the rooms' statements go together below.
+            rooms.DeferApply = true;
             rooms.SaveRecord();
             if (!rooms.Saved)
                 throw EAbort();
         }
         rooms.Next();
     }
+    if (rooms.CachedUpdates())
+        rooms.ApplyUpdates();
     tx.Commit();
     return sold;
 }
