@@ -1,8 +1,9 @@
-// The regional statistics of the money received on 100,000 rooms and
-// 300,000 receipts (10 projects of 5 buildings of 20 floors; one room in a
-// hundred attached to its project): the statistics routine, at the root and
-// at a project, against its grouped aggregate read to the end with a plain
-// QSqlQuery. Prints both ratios (aim at most 1.5); never fails.
+// The regional statistics of the money received and of the payment plans on
+// 100,000 rooms with 300,000 receipts and 300,000 instalments (10 projects
+// of 5 buildings of 20 floors; one room in a hundred attached to its
+// project): the statistics routine, at the root and at a project, against
+// its grouped aggregate read to the end with a plain QSqlQuery. Prints the
+// ratios (aim at most 1.5); never fails.
 //
 // On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
 // user=..." on a fresh database of that PostgreSQL server instead.
@@ -11,6 +12,7 @@
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
 #include "RegionStatisticsUnit.h"
+#include "SellClientOughtMoneySumFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,7 @@ constexpr int kBuildings = 5;
 constexpr int kFloors = 20;
 constexpr int kRoomsPerFloor = 100;
 constexpr int kReceiptsPerRoom = 3;
+constexpr int kInstalmentsPerRoom = 3;
 constexpr int kBatch = 500;
 
 TBenchDatabase g_bench;
@@ -42,7 +46,7 @@ struct TFigures {
     int Rows = 0;
     int Groups = 0;
 };
-TFigures g_root, g_project;
+TFigures g_root, g_project, g_planRoot, g_planProject;
 
 QString Id(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -92,6 +96,10 @@ void CreateData()
                            {"ROOM_RECORD_ID", "REGION_RECORD_ID", "ROOM_ID", "HOUSE_ADD", "HOUSE_ORDER_ID", "CLIENT_NAME"});
         TBatchInsert receipts(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"),
                               {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE", "PAY_ROOM_MONEY", "STATUS"});
+        TBatchInsert instalments(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"),
+                                 {"CHARGE_OUGHT_ID", "ROOM_RECORD_ID", "CHARGE_ITEM_NAME", "CHARGE_CORPUS_MONEY",
+                                  "CHARGE_ACCRUAL_MONEY", "CHARGE_SUM_MONEY", "CHARGE_PAY_MONEY", "CHARGE_OWE_MONEY",
+                                  "STATUS"});
         int room = 0;
         for (int p = 1; p <= kProjects; ++p) {
             const QString project = Id(p);
@@ -112,6 +120,17 @@ void CreateData()
                                           QStringLiteral("%1.%2").arg(room % 5000).arg((room * k) % 100, 2, 10,
                                                                                      QLatin1Char('0')),
                                           QStringLiteral("未审核")});
+                        for (int k = 1; k <= kInstalmentsPerRoom; ++k) {
+                            const int corpus = (room * k) % 90000 + 1000;
+                            const int accrual = (room + k) % 500;
+                            const int paid = (room % 3) * corpus / 4;
+                            instalments.Add({QString::number(k), id, QStringLiteral("第%1期").arg(k),
+                                             QString::number(corpus) + QStringLiteral(".25"),
+                                             QString::number(accrual) + QStringLiteral(".50"),
+                                             QString::number(corpus + accrual) + QStringLiteral(".75"),
+                                             QString::number(paid), QString::number(corpus + accrual - paid) + QStringLiteral(".75"),
+                                             QStringLiteral("未审核")});
+                        }
                     }
                 }
             }
@@ -123,22 +142,22 @@ void CreateData()
 
 TStatisticsRun Run(const QString& node) { return {node, QStringLiteral("节点"), {}, false}; }
 
-void Ours(benchmark::State& state, const QString& node, TFigures& figures)
+void Ours(benchmark::State& state, const TRegionStatistics& what, const QString& node, TFigures& figures)
 {
     TQZQuery result;
     result.SetCachedUpdates(true);
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        RunRegionStatistics(result, PayMoneyStatistics(), Run(node));
+        RunRegionStatistics(result, what, Run(node));
         figures.Ours = t.nsecsElapsed() / 1e6;
         figures.Rows = result.RecordCount();
     }
 }
 
-void Plain(benchmark::State& state, const QString& node, TFigures& figures)
+void Plain(benchmark::State& state, const TRegionStatistics& what, const QString& node, TFigures& figures)
 {
-    const TBoundSQL statement = RegionStatisticsStatement(PayMoneyStatistics(), Run(node), g_db->Dialect());
+    const TBoundSQL statement = RegionStatisticsStatement(what, Run(node), g_db->Dialect());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -150,10 +169,14 @@ void Plain(benchmark::State& state, const QString& node, TFigures& figures)
             q.addBindValue(v);
         if (!q.exec())
             std::fprintf(stderr, "aggregate failed: %s\n", qPrintable(q.lastError().text()));
-        QHash<QString, QString> sums;
+        QHash<QString, QStringList> sums;
+        const int columns = q.record().count();
         int n = 0;
         while (q.next()) {
-            sums.insert(q.value(0).toString(), q.value(1).toString() + q.value(2).toString());
+            QStringList values;
+            for (int c = 1; c < columns; ++c)
+                values << q.value(c).toString();
+            sums.insert(q.value(0).toString(), values);
             ++n;
         }
         figures.Plain = t.nsecsElapsed() / 1e6;
@@ -161,10 +184,22 @@ void Plain(benchmark::State& state, const QString& node, TFigures& figures)
     }
 }
 
-void BM_StatisticsAtRoot(benchmark::State& state) { Ours(state, QStringLiteral("G001"), g_root); }
-void BM_PlainAggregateAtRoot(benchmark::State& state) { Plain(state, QStringLiteral("G001"), g_root); }
-void BM_StatisticsAtProject(benchmark::State& state) { Ours(state, QStringLiteral("001"), g_project); }
-void BM_PlainAggregateAtProject(benchmark::State& state) { Plain(state, QStringLiteral("001"), g_project); }
+const QString kRoot = QStringLiteral("G001");
+const QString kProject = QStringLiteral("001");
+void BM_StatisticsAtRoot(benchmark::State& state) { Ours(state, PayMoneyStatistics(), kRoot, g_root); }
+void BM_PlainAggregateAtRoot(benchmark::State& state) { Plain(state, PayMoneyStatistics(), kRoot, g_root); }
+void BM_StatisticsAtProject(benchmark::State& state) { Ours(state, PayMoneyStatistics(), kProject, g_project); }
+void BM_PlainAggregateAtProject(benchmark::State& state) { Plain(state, PayMoneyStatistics(), kProject, g_project); }
+void BM_PlanStatisticsAtRoot(benchmark::State& state) { Ours(state, ClientOughtStatistics(), kRoot, g_planRoot); }
+void BM_PlainPlanAggregateAtRoot(benchmark::State& state) { Plain(state, ClientOughtStatistics(), kRoot, g_planRoot); }
+void BM_PlanStatisticsAtProject(benchmark::State& state)
+{
+    Ours(state, ClientOughtStatistics(), kProject, g_planProject);
+}
+void BM_PlainPlanAggregateAtProject(benchmark::State& state)
+{
+    Plain(state, ClientOughtStatistics(), kProject, g_planProject);
+}
 
 } // namespace
 
@@ -172,6 +207,10 @@ BENCHMARK(BM_StatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainPlanAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainPlanAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -192,8 +231,10 @@ int main(int argc, char** argv)
                     backend, where, f.Ours, f.Rows, f.Plain, f.Groups, f.Plain > 0 ? f.Ours / f.Plain : 0.0);
     };
     std::printf("\n");
-    line("at the root", g_root);
-    line("at a project", g_project);
+    line("of the money received at the root", g_root);
+    line("of the money received at a project", g_project);
+    line("of the payment plans at the root", g_planRoot);
+    line("of the payment plans at a project", g_planProject);
     g_bench.Close();
     return 0;
 }

@@ -41,7 +41,10 @@ bool CanTakeFocus(const QWidget* w)
     return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
 
-bool Show(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption, const QString& text)
+// Shows the box through `ask` on the form the user works in (or the owner),
+// which has its focus back afterwards; what `ask` answers.
+template <class TAsk>
+auto ShowWith(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption, const QString& text, TAsk ask)
 {
     TMessageRequest r;
     r.kind = kind;
@@ -59,10 +62,16 @@ bool Show(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption,
     }
     r.owner = target;
     r.topMost = kind != TMsgKind::Plain;
-    const bool answer = MessageService().Show(r);
+    const auto answer = ask(r);
     if (had && CanTakeFocus(had) && QApplication::focusWidget() != had)
         had->setFocus(Qt::OtherFocusReason);
     return answer;
+}
+
+bool Show(TMsgKind kind, QWidget* owner, bool useActive, const QString& caption, const QString& text)
+{
+    return ShowWith(kind, owner, useActive, caption, text,
+                    [](const TMessageRequest& r) { return MessageService().Show(r); });
 }
 } // namespace
 
@@ -74,6 +83,15 @@ bool AskYesNo(const QString& text)
 }
 void ShowMsgOn(QWidget* owner, const QString& text) { Show(TMsgKind::Notice, owner, false, kNoticeCaption, text); }
 void ShowCaptionMsg(const QString& caption, const QString& text) { Show(TMsgKind::Notice, nullptr, true, caption, text); }
+bool AskOkCancel(const QString& caption, const QString& text)
+{
+    return Show(TMsgKind::Confirm, nullptr, true, caption, text);
+}
+TMsgAnswer AskYesNoCancel(const QString& caption, const QString& text)
+{
+    return ShowWith(TMsgKind::Choice, nullptr, true, caption, text,
+                    [](const TMessageRequest& r) { return MessageService().Choose(r); });
+}
 void ShowErrorMsgOn(QWidget* owner, const QString& text)
 {
     Show(TMsgKind::Error, owner, false, kErrorCaption, text);

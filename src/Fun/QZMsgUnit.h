@@ -4,6 +4,8 @@
 // (a child window of the main window, or a window of its own), which keeps
 // the keyboard focus: when the box closes, the control that had it has it
 // again.
+#include "QZMessageService.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +16,10 @@ bool AskYesNo(const QString& text);
 void ShowMsgOn(QWidget* owner, const QString& text);
 // A notice (warning icon, OK) under a caption of its own, such as "警告".
 void ShowCaptionMsg(const QString& caption, const QString& text);
+// A warning under a caption of its own with OK and Cancel; true for OK.
+bool AskOkCancel(const QString& caption, const QString& text);
+// A warning under a caption of its own with Yes, No and Cancel.
+TMsgAnswer AskYesNoCancel(const QString& caption, const QString& text);
 void ShowErrorMsgOn(QWidget* owner, const QString& text);
 // A plain box over the application window (caption "提示信息", warning icon,
 // not top-most): used where the program cannot go on.

@@ -30,15 +30,16 @@ QList<TColumnDef> RoomHead(bool withSurvey)
     return c;
 }
 
-// The generic user-defined columns of a room row, then verification and audit.
-QList<TColumnDef> RoomTail()
+// The generic user-defined columns of a room row, then verification and audit
+// (the names of the verifier, creator and editor `nameWidth` characters wide).
+QList<TColumnDef> RoomTail(int nameWidth)
 {
     return QList<TColumnDef>{D("ROOM_DATE_FIELD1"), D("ROOM_DATE_FIELD2")}
            + Series("ROOM_TEXT_FIELD", 1, 7, V({}, 50))
            + QList<TColumnDef>{V("ROOM_TEXT_FIELD8", 160), V("ROOM_TEXT_FIELD9", 160), V("ROOM_TEXT_NOTE", 160),
                                N("ROOM_NUMBER_FIELD1", 20, 4), N("ROOM_NUMBER_FIELD2", 20, 4),
-                               V("VERIFY_NAME", 10), D("VERIFY_DATE")}
-           + Audit(10);
+                               V("VERIFY_NAME", nameWidth), D("VERIFY_DATE")}
+           + Audit(nameWidth);
 }
 
 // List half of the picture pairs keyed by owner and picture.
@@ -103,7 +104,7 @@ void Tables1To64(TCatalogueBuilder& b)
                 + QList<TColumnDef>{D("RETURN_ROOM_DATE"), V("RETURN_ROOM_CAUSE", 120),
                                     N("RETURN_FELL_BACK_MONEY", 20, 2), N("RETURN_OWE_MONEY", 20, 2),
                                     V("RETURN_EMPLOYEE_NAME", 50)}
-                + RoomTail(),
+                + RoomTail(10),
             {"ROOM_RECORD_ID"});
     b.Table("QZ_INTO_ROOM_FIELD_TABLE", {VN("TABLE_FIELD_NAME", 30), VN("EXCEL_FIELD_NAME", 30), I("FIELD_ORDER")},
             {"TABLE_FIELD_NAME"});
@@ -292,7 +293,8 @@ void Tables114To163(TCatalogueBuilder& b)
                                     N("CHARGE_SUM_MONEY", 24, 2), N("CHARGE_PAY_MONEY", 20, 2),
                                     N("CHARGE_OWE_MONEY", 20, 2)},
             {"REGION_RECORD_ID"});
-    b.Table("QZ_ROOM_TABLE", RoomHead(true) + RoomTail(), {"ROOM_RECORD_ID"});
+    // The room's audit names hold whole user names (USE_NAME is 20 wide).
+    b.Table("QZ_ROOM_TABLE", RoomHead(true) + RoomTail(20), {"ROOM_RECORD_ID"});
     b.Table("QZ_ROOM_COMMISSION_MONEY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("COMMISSION_NAME", 20), N("COMMISSION_MONEY", 20, 2),
                               V("STATUS", 10), V("VERIFY_NAME", 20), D("VERIFY_DATE"), V("NOTE", 160)}

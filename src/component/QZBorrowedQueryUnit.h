@@ -30,6 +30,14 @@ public:
         if (Remember(query))
             query->SetFieldsData(fields);
     }
+    // Installs the dialog's checks and insert values: the query keeps its fields.
+    void Install(TQZQuery* query, TCheckDataArray& checks, TInsertDataArray& inserts)
+    {
+        if (Remember(query)) {
+            query->SetCheckData(checks);
+            query->SetInsertData(inserts);
+        }
+    }
     // Puts the caller's definitions back (none where it had none).
     void Restore()
     {
@@ -37,8 +45,10 @@ public:
             return;
         static TFieldsDataArray noFields;
         static TCheckDataArray noChecks;
+        static TInsertDataArray noInserts;
         m_query->SetFieldsData(m_fields ? *m_fields : noFields);
         m_query->SetCheckData(m_checks ? *m_checks : noChecks);
+        m_query->SetInsertData(m_inserts ? *m_inserts : noInserts);
         m_query = nullptr;
     }
 
@@ -52,10 +62,12 @@ private:
             return false;
         m_fields = query->FieldsData();
         m_checks = query->CheckData();
+        m_inserts = query->InsertData();
         return true;
     }
 
     QPointer<TQZQuery> m_query;
     TFieldsDataArray* m_fields = nullptr;
     TCheckDataArray* m_checks = nullptr;
+    TInsertDataArray* m_inserts = nullptr;
 };

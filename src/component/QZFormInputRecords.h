@@ -385,6 +385,63 @@ struct TShowRoomEmployeeMoneyInput {
     TProgramRights Rights;
 };
 
+// The room editor of the property browser ("房产和客户资料录入编辑窗口"). It has
+// no room data set of its own: it edits the current row of the browser's room
+// list in place, so the list's own rules (before post, before delete, after
+// insert) run for every change it makes. The caller reads nothing back.
+struct TEditRoomInput {
+    static inline const QString FormName = QStringLiteral("EditRoomForm");
+    static inline const QString FormCaption = QStringLiteral("房产和客户资料录入编辑窗口");
+    // The browser's room list (its current row is the room).
+    QPointer<TQZQuery> SourceQuery;
+    // The role: add starts a new row, edit an edit of the current row;
+    // neither (a double click) only shows the current row.
+    bool IsAdd = false;
+    bool IsEdit = false;
+    // The browser's rights record, copied whole.
+    TProgramRights Rights;
+    // The selected tree node, and its order key and address
+    // (GetRegionPriorAndOrder, GetRegionPriorAndName; the company name for "G001").
+    QString RegionRecordID;
+    QString HouseOrderID;
+    QString HouseAdd;
+    // The money rounding ("房产销售管理") and the unit-price rounding ("房产销售单价").
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    int PriceDecimalNumber = 1;
+    QString PriceSetAbandon = QStringLiteral("四舍五入");
+    // The master reference for printing ("M,EdificeForm.Query") and the
+    // room list's print fields.
+    QString MasterName;
+    TPrintFieldsArray PrintFields;
+    // The browser's open layout query over SYS_ROOM_FIELD_TABLE, its room
+    // statuses (with STATUS_COLOR) and its room models (the ROOM_MODEL lookup).
+    QPointer<TQZDataSet> QyFieldName;
+    QPointer<TQZDataSet> QyStatusColor;
+    QPointer<TQZDataSet> QyRoomModel;
+    // The room list's writers: the whole row (UpdateSQL1: its modify leaves
+    // the status, verify and sale-money columns alone) and the status only
+    // (UpRoomStatus). The verify switches the list to the second and back.
+    QPointer<TQZUpdateSQL> UpdateSQL1;
+    QPointer<TQZUpdateSQL> UpRoomStatus;
+    // The browser's kept pickers: a TSelectRegionForm and a TSelectEmployeeForm.
+    QPointer<QWidget> RegionPicker;
+    QPointer<QWidget> EmployeePicker;
+};
+
+// The room import of the property browser's batch command: rows of a
+// workbook become rooms of the selected node, appended through the browser's
+// room list (which is not reloaded afterwards).
+struct TSelectRoomExcelIntoInput {
+    static inline const QString FormName = QStringLiteral("SelectRoomExcelIntoForm");
+    static inline const QString FormCaption = QStringLiteral("房产资料从Excel文件导入窗口");
+    // The browser's room list.
+    QPointer<TQZQuery> RoomQuery;
+    // The selected node: its id and name.
+    QString RegionID;
+    QString RegionName;
+};
+
 // The price adjustment of the rooms the property browser lists: the window
 // walks the browser's room query and saves every room through it.
 struct TMoveRoomPriceInput {

@@ -1,5 +1,6 @@
 #include "QZDataSet.h"
 
+#include "QZDbErrorMap.h"
 #include "QZDecimalText.h"
 #include "QZTransaction.h"
 #include "QZUpdateSQL.h"
@@ -47,6 +48,14 @@ EFieldValueError::EFieldValueError(TKind kind, const QString& fieldName, const Q
 
 EUpdateNotApplied::EUpdateNotApplied(TBackend backend, TUpdateKind kind, const QString& statement)
     : EDatabaseError(NotAppliedError(), backend, statement), m_kind(kind)
+{
+}
+
+EValueTooLarge::EValueTooLarge(TBackend backend, const QString& fieldName, const QString& statement)
+    : EDatabaseError(QSqlError(QStringLiteral("字段“%1”的数据太大").arg(fieldName), QString(), QSqlError::StatementError,
+                               kValueTooLargeNativeCode),
+                     backend, statement),
+      m_field(fieldName)
 {
 }
 
@@ -306,6 +315,15 @@ bool VariantToDateTime(const QVariant& v, QDateTime* out)
 
 QString DoubleText(double d) { return QString::number(d, 'f', QLocale::FloatingPointShortest); }
 
+// "yyyy-MM-dd", or "yyyy-MM-dd HH:mm:ss": a date text's date and time as they
+// are, with no time zone between them (a local clock's skipped hour would
+// otherwise make the value invalid).
+QString DateText(const QDate& d, const QTime& t, bool dateOnly)
+{
+    const QString date = d.toString(Qt::ISODate);
+    return dateOnly ? date : date + QLatin1Char(' ') + t.toString(Qt::ISODate);
+}
+
 bool SameText(const QString& a, const QString& b, TLocateOptions options)
 {
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -509,9 +527,7 @@ QString TQZField::TextOf(const QVariant& v) const
             QDate d;
             QTime t;
             if (TryStrToDateAndTime(text, &d, &t))
-                return t == QTime(0, 0) ? d.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                                              + t.toString(QStringLiteral("HH:mm:ss"));
+                return DateText(d, t, t == QTime(0, 0));
         }
         return VariantToText(v);
     default: break;
@@ -688,6 +704,13 @@ QVariant TQZField::Normalized(const QVariant& value) const
     case TFieldType::DateTime: {
         if (isText && text.isEmpty())
             return QVariant();
+        if (isText) {
+            QDate d;
+            QTime t;
+            if (!TryStrToDateAndTime(text, &d, &t))
+                throw EFieldValueError(EFieldValueError::InvalidDate, m_name, value.toString());
+            return DateText(d, t, m_type == TFieldType::Date);
+        }
         QDateTime dt;
         if (!VariantToDateTime(value, &dt))
             throw EFieldValueError(EFieldValueError::InvalidDate, m_name, value.toString());

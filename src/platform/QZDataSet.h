@@ -111,6 +111,18 @@ private:
     TUpdateKind m_kind;
 };
 
+// A number with more digits before its point than its NUMERIC(p,s) column
+// holds (p - s). The writer refuses it before the statement goes, so that
+// SQLite, which would keep it as given, refuses it as PostgreSQL does.
+class EValueTooLarge : public EDatabaseError {
+public:
+    EValueTooLarge(TBackend backend, const QString& fieldName, const QString& statement);
+    QString FieldName() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
 // A position in a data set that survives inserts, deletes and sorting.
 struct TQZBookmark {
     quint32 RowId = 0;

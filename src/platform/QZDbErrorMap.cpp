@@ -82,6 +82,10 @@ TDbErrorEntry MapDbError(const EDatabaseError& error)
         entry.ErrorCode = DbErrorCode::RecordChanged;
         return entry;
     }
+    if (native == kValueTooLargeNativeCode) {
+        entry.ErrorCode = DbErrorCode::ValueTooLarge;
+        return entry;
+    }
     if (native.isEmpty()) {
         // No code from the back-end: a link that could not be opened, or a
         // failure without one.

@@ -33,6 +33,8 @@ struct TDbErrorEntry {
 // The native code a modify or delete statement carries when it finds no row
 // to change (the data set's EUpdateNotApplied).
 inline const QString kRowNotFoundNativeCode = QStringLiteral("QZ-ROW-NOT-FOUND");
+// The native code of a number its column cannot hold (the data set's EValueTooLarge).
+inline const QString kValueTooLargeNativeCode = QStringLiteral("QZ-VALUE-TOO-LARGE");
 
 TDbErrorEntry MapDbError(const EDatabaseError& error);
 

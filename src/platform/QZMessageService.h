@@ -12,8 +12,13 @@ enum class TMsgKind {
     Notice,   // "提示信息", warning icon, OK
     Error,    // "错误信息", stop icon, OK
     Question, // "提示信息", question icon, Yes/No with Yes the default
-    Plain     // a plain box (not top-most) over the application window
+    Plain,    // a plain box (not top-most) over the application window
+    Confirm,  // its own caption, warning icon, OK/Cancel with OK the default
+    Choice    // its own caption, warning icon, Yes/No/Cancel (Choose)
 };
+
+// The answer of a Yes/No/Cancel box.
+enum class TMsgAnswer { Yes, No, Cancel };
 
 struct TMessageRequest {
     TMsgKind kind = TMsgKind::Notice;
@@ -28,6 +33,9 @@ public:
     virtual ~IMessageService() = default;
     // Shows the box and returns when it is closed; true for OK or Yes.
     virtual bool Show(const TMessageRequest& request) = 0;
+    // Shows a Choice box and returns the button pressed (Cancel when the box
+    // is closed otherwise).
+    virtual TMsgAnswer Choose(const TMessageRequest& request) = 0;
 };
 
 // The service in force; never null.
@@ -38,21 +46,31 @@ void SetMessageService(IMessageService* service);
 class TQtMessageService final : public IMessageService {
 public:
     bool Show(const TMessageRequest& request) override;
+    TMsgAnswer Choose(const TMessageRequest& request) override;
 };
 
-// Records every box; questions take their answers from a queue, and when the
-// queue is empty from DefaultAnswer.
+// Records every box; questions (and OK/Cancel boxes) take their answers from
+// a queue, and when the queue is empty from DefaultAnswer; Yes/No/Cancel
+// boxes from Choices, then DefaultChoice.
 class TRecordingMessageService final : public IMessageService {
 public:
     bool Show(const TMessageRequest& request) override;
+    TMsgAnswer Choose(const TMessageRequest& request) override;
 
     QList<TMessageRequest> Shown;
     std::deque<bool> Answers;
     bool DefaultAnswer = true;
+    std::deque<TMsgAnswer> Choices;
+    TMsgAnswer DefaultChoice = TMsgAnswer::Cancel;
 
     QStringList Texts() const;
     QString LastText() const;
-    void Clear() { Shown.clear(); Answers.clear(); }
+    void Clear()
+    {
+        Shown.clear();
+        Answers.clear();
+        Choices.clear();
+    }
 };
 
 // Installs a recorder for the lifetime of the object (tests).

@@ -5,6 +5,25 @@
 #include <QSqlQuery>
 #include <memory>
 
+namespace {
+// Whether a NUMERIC(p,s) column holds the value: at most p - s digits before
+// the point (the value is already at the column's scale).
+bool FitsColumn(const TQZField& field, const QVariant& value)
+{
+    if (field.DataType() != TFieldType::BCD || field.Precision() <= 0 || field.Scale() < 0 || value.isNull())
+        return true;
+    QString digits = value.toString().trimmed();
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+        digits.remove(0, 1);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        digits.truncate(point);
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return digits.size() <= field.Precision() - field.Scale();
+}
+} // namespace
+
 TQZUpdateSQL::TQZUpdateSQL(QObject* owner) : QObject(owner) {}
 
 QStringList& TQZUpdateSQL::SQL(TUpdateKind kind)
@@ -135,7 +154,10 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     QSqlQuery& q = *p.Query;
     for (int i = 0; i < int(p.Params.size()); ++i) {
         const auto& [field, old] = p.Params[size_t(i)];
-        q.bindValue(i, old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field));
+        const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
+        if (!old && !FitsColumn(*field, value))
+            throw EValueTooLarge(db.Backend(), field->FieldName(), text);
+        q.bindValue(i, value);
     }
     if (!q.exec()) {
         const QSqlError error = q.lastError();

@@ -46,7 +46,6 @@ namespace {
 
 const QString kRootName = QStringLiteral("房产项目");
 const QString kReminderProgram = QStringLiteral("房产事务提醒资料管理");
-const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
 const QString kReminderTable = QStringLiteral("QZ_ROOM_AWAKE_TABLE");
 const QString kFindText = QStringLiteral("查找条件：");
 const QString kRestrictedFindText = QStringLiteral("查找条件(没有房屋状态权限的房屋将不显示)：");
@@ -533,7 +532,9 @@ void TEdificeForm::BuildAwakePanel()
 void TEdificeForm::BuildQueries()
 {
     // The room list: the stored columns, the status word and the model name
-    // looked up, the position calculated; every column written back.
+    // looked up, the position calculated; written by the room list's two
+    // writers (the whole row but the verify's and the sale windows' columns,
+    // and the status alone), under the room list's rules.
     Query->StoreTableName(kRoomTable);
     Query->ActiveStatus = true;
     Query->DBNGride = DBGrid1;
@@ -547,14 +548,11 @@ void TEdificeForm::BuildQueries()
     // The first fields as the list shows them; the layout places the rest.
     Query->FieldOrder = QStringList{QStringLiteral("STATUS"), QStringLiteral("ROOM_ADD")} + roomColumns
                         + QStringList{QStringLiteral("ROOM_MODEL")};
-    UpdateSQL1->SetRowStatements(kRoomTable, roomColumns, {QStringLiteral("ROOM_RECORD_ID")});
-    UpRoomStatus->SetRowStatements(kRoomTable,
-                                   {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID"),
-                                    QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("VERIFY_NAME"),
-                                    QStringLiteral("VERIFY_DATE")},
-                                   {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID")});
-    UpRoomStatus->InsertSQL.clear();
-    UpRoomStatus->DeleteSQL.clear();
+    SetupRoomRowWriter(*UpdateSQL1);
+    SetupRoomStatusWriter(*UpRoomStatus);
+    Query->BeforePost = [this](TQZDataSet& d) { QueryBeforePost(d); };
+    Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
+    Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
     // The room data source leaves the two re-used buttons alone; "移动" and
     // the room side buttons follow the room list.
     DS->ButtonSave = nullptr;
@@ -972,6 +970,7 @@ void TEdificeForm::QZTreeViewChange(QTreeWidgetItem* node)
         return;
     }
     SelectedNode = node;
+    HouseKnown = false;
     QZTreeView->GetNodeID(node, NodeID);
     QZTreeView->GetNodeName(node, NodeName);
     RoomChecks[1].Keys[1] = {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("REGION_RECORD_ID"), {}, {},
@@ -1379,7 +1378,9 @@ void TEdificeForm::DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawS
     AwakeCellColors(*QyAwake, row, canvas, state.testFlag(TGridDrawFlag::gdSelected), LocalNow().date());
 }
 
-void TEdificeForm::DBGrid3DblClick()
+void TEdificeForm::DBGrid3DblClick() { OpenAwakeEditor(false, false); }
+
+void TEdificeForm::OpenAwakeEditor(bool add, bool edit)
 {
     TShowEditRoomAwakeInput input;
     input.EmployeePicker = EmployeePicker();
@@ -1388,18 +1389,14 @@ void TEdificeForm::DBGrid3DblClick()
     input.Rights = AwakeRights;
     input.Query = QyAwake;
     input.PrintDataSetName = QStringLiteral("M,EdificeForm.QyAwake");
+    input.AddOnShow = add;
+    input.EditOnShow = edit;
     RunFormWithInput(input, this);
     // The reminder window laid its own definitions on the list.
     QyAwake->SetFieldsData(AwakeFields);
 }
 
-// --- hooks of the commands to come ---------------------------------------------------------------
+// --- the hooks of the batch operations and of printing ----------------------------------------------
 
-void TEdificeForm::button_addClick(QObject*) {}
-void TEdificeForm::button_editClick(QObject*) {}
-void TEdificeForm::button_deleteClick(QObject*) {}
-void TEdificeForm::button_checkClick(QObject* Sender) { TQZDForm::button_checkClick(Sender); }
 void TEdificeForm::button_saveClick(QObject*) {}
 void TEdificeForm::button_printClick(QObject*) {}
-void TEdificeForm::DBGrid1DblClick() {}
-void TEdificeForm::SideButtonClick(QToolButton*) {}

@@ -12,10 +12,17 @@
 //   reminders the reminders filed under the node and below it, coloured by
 //             state and date.
 //
-// The command bar serves all three modes; here its buttons follow the rights
-// and the mode, and find, move and settings are built. The node, room,
-// reminder, batch and print commands and the side buttons are hooks
-// (button_addClick … SpeedButton13Click) that the later commands fill in.
+// The command bar serves all three modes: in the projects mode add, edit and
+// delete act on the tree's nodes (EdificeFormNodes.cpp), in the rooms mode
+// on the rooms, whose editor is opened by name, and in the reminders mode on
+// the reminders (EdificeFormRooms.cpp); the side buttons open the windows
+// kept for a project, a room or a reminder's room (EdificeFormSideButtons.cpp).
+// The batch and print commands are hooks (button_saveClick, button_printClick).
+//
+// The room list's own rules run for every room saved, deleted or added
+// through it, by this window or by the room editor working on it:
+// QueryBeforePost (ApplyRoomSaveRule), QueryBeforeDelete (the checks and the
+// cascade, in the delete's transaction) and QueryAfterInsert.
 //
 // Conditions that reach the database carry the user id, ids and typed values
 // as bound values ("?"); a region id enters the sub-tree condition through
@@ -30,6 +37,7 @@
 #include "QZRoomColumnsUnit.h"
 #include "QZRoomStatusRightsUnit.h"
 #include "QZSQLUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QHash>
 
@@ -234,20 +242,38 @@ public:
     void Button_OtherClick(QObject* Sender);
     void button_cancelClick(QObject* Sender) override;
     void DBGrid3DblClick();
+    // The one-reminder window on the current reminder: adding one, editing it
+    // or only showing it.
+    void OpenAwakeEditor(bool add, bool edit);
 
-    // --- hooks of the commands to come: here they follow rights and modes only --------------------------
-    // Node, room and reminder add, edit, delete and verify (by mode).
+    // --- the commands, by mode ------------------------------------------------------------------------
+    // Node, room and reminder add, edit, delete and verify.
     void button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
     void button_checkClick(QObject* Sender) override;
-    // "批处理": the batch operations on the room list.
+    // "批处理": the batch operations on the room list (a hook still).
     void button_saveClick(QObject* Sender) override;
     void button_printClick(QObject* Sender);
+    // The room editor on the current room, showing it only.
     void DBGrid1DblClick();
     // The project buttons, the room side buttons, the agency buttons and the
     // reminder list's room button.
     void SideButtonClick(QToolButton* button);
+
+    // --- the room list's rules ------------------------------------------------------------------------
+    // Set by the batch delete while it runs: the room delete's checks and
+    // cascade stay out of its way (as they do while SessionReturningRoom).
+    bool BatchDeleting = false;
+    // The order key and the address of the node the room editor was opened
+    // for last (GetRegionPriorAndOrder, GetRegionPriorAndName), forgotten
+    // when another node is chosen; a new room row takes them.
+    QString HouseOrderID;
+    QString HouseAdd;
+    bool HouseKnown = false;
+    void QueryBeforePost(TQZDataSet& DataSet);
+    void QueryBeforeDelete(TQZDataSet& DataSet);
+    void QueryAfterInsert(TQZDataSet& DataSet);
 
 protected:
     void FormCreate() override;
@@ -282,12 +308,46 @@ private:
     void DBGrid3ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     void RebuildRoomColumns();
 
+    // The commands of the projects mode (EdificeFormNodes.cpp).
+    void AddRegionNode();
+    void EditRegionNode();
+    void DeleteRegionNode();
+    // The room editor in its role (EdificeFormRooms.cpp).
+    void OpenRoomEditor(bool add, bool edit);
+    void RememberNodeAddress();
+    // The side windows (EdificeFormSideButtons.cpp).
+    void ProjectWindowClick(QToolButton* button);
+    void AgencyCompanyClick(bool checkNode);
+    void RoomPicturesClick();
+    void PertainClick();
+    void ClientOughtClick();
+    void RoomReceiptsClick();
+    void CommissionClick();
+    void RoomFilesClick();
+    void SellEmployeeClick();
+    void RoomAwakeClick();
+    void ContractRoomClick();
+    void AwakeRoomClick();
+    // The rights of another program of "房产销售管理", read now; false (after
+    // `refusal`) without its browse right.
+    bool ReadBrowseRights(const QString& program, const QString& refusal, TProgramRights& rights);
+    // The room list's current room as the side windows need it: "not empty"
+    // (a current row), "in use" (a current row, or one being edited).
+    bool RoomListed() const;
+    bool RoomInUse() const;
+    // After a window that keeps one of the room's sums: the room takes the
+    // stored sum, written only when it changed (StoreRoomSums).
+    void WriteBackRoomSum(const TRoomSum& sum);
+
     TTotalLabels m_rootTotals{};
     TTotalLabels m_nodeTotals{};
     QHash<QString, TColor> m_statusColors;   // ROOM_STATUS_ID -> colour, statuses with one only
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectRegionRoomForm* m_roomPicker = nullptr;
+    // The node the agency buttons opened for last, and its project.
+    QString m_contractNode;
+    QString m_contractProject;
     // Inner panels centred in their outer panels (and, for the totals, also upright).
     struct TCentred {
         QWidget* Inner;

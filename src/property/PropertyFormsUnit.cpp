@@ -4,6 +4,7 @@
 #include "EdificeFormUnit.h"
 #include "QZBaseFormUnit.h"
 #include "QZFormRegistry.h"
+#include "SelectRoomExcelIntoFormUnit.h"
 #include "SetPayDatePromptFormUnit.h"
 #include "ShowEditRoomAwakeFormUnit.h"
 
@@ -17,4 +18,6 @@ void RegisterPropertyForms()
                        [](QWidget* owner) { return NewForm<TShowEditRoomAwakeForm>(owner); });
     RegisterFormOpener(TSetPayDatePromptInput::FormName,
                        [](QWidget* owner) { return new TSetPayDatePromptForm(owner); });
+    RegisterFormOpener(TSelectRoomExcelIntoInput::FormName,
+                       [](QWidget* owner) { return new TSelectRoomExcelIntoForm(owner); });
 }

@@ -1,11 +1,22 @@
 #include "RoomRecordUnit.h"
 
 #include "QZConnection.h"
+#include "QZDataSourceUnit.h"
 #include "QZDialect.h"
+#include "QZModalRunner.h"
+#include "QZMsgUnit.h"
+#include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
+#include "QZSessionUnit.h"
 #include "QZTransaction.h"
+#include "QZTreeConditionUnit.h"
+#include "QZUpdateSQL.h"
+#include "RoomAttachmentKindsUnit.h"
+#include "SelectPickersUnit.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -207,4 +218,161 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     }
     tx.Commit();
     return result;
+}
+
+// --- the room list: its writers, its save rule, the verify and the cascade ------------
+
+namespace {
+const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
+
+QStringList RoomTableColumns()
+{
+    QStringList names;
+    if (const TTableDef* t = OriginalSchema().FindTable(kRoomTable))
+        for (const TColumnDef& c : t->Columns)
+            names << c.Name;
+    return names;
+}
+} // namespace
+
+const QStringList& RoomKeptColumns()
+{
+    static const QStringList columns =
+        QStringList{kStatusId, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")} + RoomSaleMoneyColumns();
+    return columns;
+}
+
+void SetupRoomRowWriter(TQZUpdateSQL& writer)
+{
+    const QStringList all = RoomTableColumns();
+    writer.SetRowStatements(kRoomTable, all, {kRoomKey});
+    const QStringList inserted = writer.InsertSQL;
+    QStringList modified = all;
+    for (const QString& kept : RoomKeptColumns())
+        modified.removeAll(kept);
+    writer.SetRowStatements(kRoomTable, modified, {kRoomKey});
+    writer.InsertSQL = inserted;
+}
+
+void SetupRoomStatusWriter(TQZUpdateSQL& writer)
+{
+    writer.SetRowStatements(kRoomTable,
+                            {QStringLiteral("REGION_RECORD_ID"), kRoomKey, kStatusId, QStringLiteral("VERIFY_NAME"),
+                             QStringLiteral("VERIFY_DATE")},
+                            {QStringLiteral("REGION_RECORD_ID"), kRoomKey});
+    writer.InsertSQL.clear();
+    writer.DeleteSQL.clear();
+}
+
+void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
+{
+    if (takeStored && room.State() == TDataSetState::Edit) {
+        TQZDatabase& db = room.Database();
+        // Another workstation's write-back waits from here until this save
+        // commits, so the totals below stay true to what is stored.
+        if (TQZTransaction::Active(db)) {
+            const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+            if (ExecADORows(db, lock, {StoredRoomRecordID(room)}) == 0)
+                throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, lock);
+        }
+        room.RefreshFields(RoomKeptColumns(), kRoomTable, {kRoomKey});
+    }
+    const TRoomTotals totals = DeriveRoomTotals(
+        [&](const QString& column) { return AmountOr0(StoredMoney(room.FieldByName(column).Value())); });
+    room.FieldByName(QStringLiteral("REAL_ROOM_SUM_MONEY")).SetValue(Bound(totals.SumMoney));
+    room.FieldByName(QStringLiteral("ROOM_OWE_MONEY")).SetValue(Bound(totals.OweMoney));
+    room.FieldByName(QStringLiteral("COMMISSION_OWE_MONEY")).SetValue(Bound(totals.CommissionOweMoney));
+    const QString region = room.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
+    room.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(GetRegionPriorAndName(region));
+    room.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(GetRegionPriorAndOrder(region));
+    TQZField& basis = room.FieldByName(QStringLiteral("SELL_AREA"));
+    if (basis.AsString().isEmpty())
+        basis.SetAsString(QStringLiteral("按建筑面积"));
+}
+
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner)
+{
+    if (!rooms.Active() || rooms.IsEmpty())
+        return false;
+    auto restore = qScopeGuard([&] {
+        rooms.SetUpdateObject(&rowWriter);
+        if (rooms.IsEditing())
+            rooms.CancelRecord();
+        if (rooms.QZDS)
+            rooms.QZDS->SetActiveColor(true);
+    });
+    auto picker = MakeForm<TSelectRoomStatusForm>(owner);
+    ForceFocus(picker.get());
+    if (RunModal(*picker) != mrOk)
+        return false;
+    const QString chosenId = picker->Query->FieldByName(kStatusId).AsString();
+    const QString chosen = picker->Query->FieldByName(QStringLiteral("ROOM_STATUS")).AsString();
+    if (chosenId == rooms.FieldByName(kStatusId).AsString())
+        return false;
+    // Another workstation may have verified the room since the list was read.
+    const QString stored = GetSQLString(rooms.DatabaseName(),
+                                        QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
+                                                       "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                                        {StoredRoomRecordID(rooms)});
+    if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString()) {
+        ShowMsg(QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
+                + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+        return false;
+    }
+    rooms.SetUpdateObject(&statusWriter);
+    if (rooms.QZDS)
+        rooms.QZDS->SetActiveColor(false);
+    rooms.ProgramEdit = true;
+    rooms.EditRecord();
+    rooms.FieldByName(kStatusId).SetAsString(chosenId);
+    if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
+        word->SetAsString(chosen);
+    rooms.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
+    rooms.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
+    rooms.SaveRecord();
+    return rooms.Saved;
+}
+
+QString DeleteRoomDependents(const QString& roomRecordId)
+{
+    struct TStep {
+        const char* Table;
+        const char* Message;
+    };
+    static const TStep steps[] = {{"QZ_REAL_PERTAIN_FACILITY_TABLE", "该房屋的附属设施资料删除过程发生错误"},
+                                  {"QZ_REAL_PERTAIN_ROOM_TABLE", "该房屋的附属房产资料删除过程发生错误"},
+                                  {"QZ_ROOM_COMMISSION_MONEY_TABLE", "该房屋的代办费用资料删除过程发生错误"},
+                                  {"QZ_CLIENT_OUGHT_MONEY_TABLE", "该房屋的销售付款计划资料删除过程发生错误"},
+                                  {"QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房屋的销售代表佣金资料删除过程发生错误"},
+                                  {"QZ_ROOM_AWAKE_TABLE", "该房屋的事物提醒资料删除过程发生错误"}};
+    for (const TStep& step : steps)
+        if (!ExecSQL(kDataBaseAlias,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(step.Table), kRoomKey),
+                     {roomRecordId}))
+            return QString::fromUtf8(step.Message);
+    if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
+        return QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+    if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
+        return QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+    return {};
+}
+
+// --- a room that starts its sale afresh ------------------------------------------------
+
+void ResetRoomSale(TQZDataSet& room, TRoomSaleReset kind)
+{
+    auto set = [&](const char* column, const QVariant& value) { room.FieldByName(QString::fromLatin1(column)).SetValue(value); };
+    set("REAL_ROOM_SUM_MONEY", room.FieldByName(QStringLiteral("REAL_ROOM_MONEY")).Value());
+    for (const char* column : {"REAL_PERTAIN_ROOM_MONEY", "REAL_PERTAIN_FACILITY_MONEY", "ROOM_FIRST_PAY_MONEY",
+                               "ROOM_PAY_MONEY", "ROOM_OWE_MONEY", "COMMISSION_MONEY", "COMMISSION_PAY_MONEY",
+                               "COMMISSION_OWE_MONEY"})
+        set(column, 0);
+    for (const char* column : {"SELL_DATE", "CLIENT_NAME", "SELL_EMPLOYEE_NAME"})
+        set(column, QVariant());
+    if (kind != TRoomSaleReset::OtherUnit)
+        return;
+    set("SELL_EMPLOYEE_MONEY", 0);
+    for (const char* column : {"SURVEY_INSIDE_AREA", "SURVEY_PUBLIC_AREA", "SURVEY_BUILD_AREA", "SURVEY_DIFFERENCE_AREA",
+                               "SURVEY_DIFFERENCE_MONEY"})
+        set(column, QVariant());
 }

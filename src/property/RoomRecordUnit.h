@@ -29,6 +29,10 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+class TQZQuery;
+class TQZUpdateSQL;
+
 inline const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
 
 // The room's columns kept by the windows of a sale, in the order REAL_PERTAIN_ROOM_MONEY,
@@ -102,3 +106,72 @@ struct TRoomSumsResult {
 // (an empty value counting as 0) the room is left untouched; otherwise all
 // the sums are written with StoreRoomMoneyColumns. Raises as that does.
 TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sums);
+
+// --- the room list: its writers, its save rule, the verify and the cascade ------------
+//
+// A room list (the property browser's room query, the rooms a viewer edits)
+// writes rooms through two writers. The whole-row writer inserts every column
+// but modifies all except RoomKeptColumns: the status with its verifier is
+// written by the verify alone, and the money of the windows of a sale by
+// StoreRoomMoneyColumns alone, so that a room saved with what was read long
+// ago never puts back what another workstation has stored since.
+
+// ROOM_STATUS_ID, VERIFY_NAME, VERIFY_DATE and RoomSaleMoneyColumns.
+const QStringList& RoomKeptColumns();
+// The whole-row writer: insert of every column of QZ_ROOM_TABLE, modify of
+// every column but RoomKeptColumns, delete; keyed by the old ROOM_RECORD_ID.
+void SetupRoomRowWriter(TQZUpdateSQL& writer);
+// The status writer: modify of REGION_RECORD_ID, ROOM_RECORD_ID,
+// ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, keyed by the old
+// REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete.
+void SetupRoomStatusWriter(TQZUpdateSQL& writer);
+
+// The save rule of a room row, for a room list's before-post handler:
+//  1. with `takeStored` (an edited row that the whole-row writer is about to
+//     write), the row first takes the stored values of RoomKeptColumns, its
+//     stored row locked until the save's transaction ends, so that its
+//     totals follow what the verify and the windows of a sale stored;
+//  2. REAL_ROOM_SUM_MONEY, ROOM_OWE_MONEY and COMMISSION_OWE_MONEY
+//     (DeriveRoomTotals, at the columns' two decimals);
+//  3. HOUSE_ADD and HOUSE_ORDER_ID of the row's REGION_RECORD_ID
+//     (GetRegionPriorAndName, GetRegionPriorAndOrder);
+//  4. an empty SELL_AREA becomes "按建筑面积".
+// Raises EUpdateNotApplied in step 1 when the room is no longer stored.
+void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
+
+// The verify of the current room of a room list: the status picker
+// ("房产状态选择窗口"); a status other than the room's, with the stored status
+// read again (another workstation's verify meanwhile refuses with its
+// message); then the status, its word (STATUS) and the verifier's stamps are
+// written through `statusWriter` alone, quietly (a room in a closed status
+// too). In every case the list's writer is `rowWriter` again afterwards, an
+// edit left over is cancelled and its data source follows it again. True when
+// the status was written.
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner);
+
+// Deletes what hangs on a room (attached facilities and rooms, agency fees
+// charged, payment plan, sales staff, reminders, then its pictures and
+// documents with their bodies), one table after another on the program's
+// database, inside the caller's transaction when one runs. The receipts are
+// never deleted: a room that has any is refused before. Empty when all went,
+// else the message of the step that failed (the later steps are not run).
+QString DeleteRoomDependents(const QString& roomRecordId);
+
+// --- a room that starts its sale afresh ------------------------------------------------
+
+enum class TRoomSaleReset {
+    // The same unit without its sale (the return of a sold room).
+    SameUnit,
+    // Another unit made from this one (a copy): beyond the sale, its staff
+    // commission and its measured areas are its own too.
+    OtherUnit
+};
+// Resets the sale of the room in the current row of `room` (being edited or
+// inserted): REAL_ROOM_SUM_MONEY := REAL_ROOM_MONEY; the attached rooms and
+// facilities, the first and all payments, the amount owed, the agency fees
+// charged, paid and owed := 0; SELL_DATE, CLIENT_NAME, SELL_EMPLOYEE_NAME
+// emptied. OtherUnit also sets SELL_EMPLOYEE_MONEY := 0 and empties the five
+// SURVEY_ columns. Price, areas, model, contract and generic columns stay.
+// The rows of the sale (receipts, fees, plan, staff, attached items) are
+// not touched: they stay with the room record they belong to.
+void ResetRoomSale(TQZDataSet& room, TRoomSaleReset kind);

@@ -326,20 +326,25 @@ const TRoomCell* TSelectRegionRoomForm::CellAt(int row, int col) const
     return &m_chart.Cells.at(m_cellIndex[at]);
 }
 
-void TSelectRegionRoomForm::GetCellColor(int row, int col, TCellCanvas& canvas) const
+void PaintChartCell(const TRoomCell* cell, bool selected, bool textEmpty, TCellCanvas& canvas)
 {
     canvas.FontColor = Qt::black;
-    const TRoomCell* cell = CellAt(row, col);
     if (!cell) {
         canvas.Brush = ColorOf(kChartBackground);
         return;
     }
-    if (row == m_selectedRow && col == m_selectedCol) {
+    if (selected) {
         canvas.Brush = Qt::black;
         canvas.FontColor = ColorOf(cell->Color);
         return;
     }
-    canvas.Brush = ColorOf(QZStrGrid1->Cells(col, row).isEmpty() ? kChartBackground : cell->Color);
+    canvas.Brush = ColorOf(textEmpty ? kChartBackground : cell->Color);
+}
+
+void TSelectRegionRoomForm::GetCellColor(int row, int col, TCellCanvas& canvas) const
+{
+    PaintChartCell(CellAt(row, col), row == m_selectedRow && col == m_selectedCol, QZStrGrid1->Cells(col, row).isEmpty(),
+                   canvas);
 }
 
 void TSelectRegionRoomForm::QZStrGrid1MouseEnterCell(int col, int row)

@@ -52,6 +52,7 @@ struct TRoomCell {
     QString Caption;           // ROOM_ID, or the region's name
     TColor Color = kChartBackground;
     bool NotSelectable = false;
+    QString StatusID;          // the room's ROOM_STATUS_ID (the sales chart checks it)
 };
 
 // A room as the chart reads it.
@@ -85,6 +86,10 @@ int ChartColumnCount(int gridWidth);
 // the settings, a colour name or number that colour, anything else the
 // chart's background.
 TColor RoomCellColor(const QString& statusColor);
+// The canvas of a chart cell: the background where no cell was written or
+// its text is empty; the selected cell black with the cell's colour as its
+// text; any other written cell in its colour with black text.
+void PaintChartCell(const TRoomCell* cell, bool selected, bool textEmpty, TCellCanvas& canvas);
 // Lays the blocks out on a grid of `columns` columns.
 TRoomChart LayoutRoomChart(const std::vector<TChartBlock>& blocks, int columns, bool allowRegionPick);
 // The blocks of a node below the root (one statement for the rooms of its

@@ -8,6 +8,7 @@
 #include "QZTreeConditionUnit.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -71,7 +72,7 @@ void MoveName(QStringList& names, int from, int to)
 
 } // namespace
 
-TRoomListColumns::TRoomListColumns() : Fields(kEntries), PrintFields(kEntries) {}
+TRoomListColumns::TRoomListColumns(int entries) : Fields(size_t(entries)), PrintFields(size_t(entries)) {}
 
 TRoomColumnsStyle RoomListStyle()
 {
@@ -101,6 +102,29 @@ TRoomColumnsStyle RoomListStyle()
     region.Required = true;
     region.PrintField = false;
     s.Trailing.push_back(region);
+    return s;
+}
+
+TRoomColumnsStyle ReportRoomStyle()
+{
+    TRoomColumnsStyle s;
+    s.SalesmanCommission = false;
+    s.MoneyFooters = false;
+    s.GapAfterRows = 1;
+    s.Trailing = {
+        Trailing("VERIFY_NAME", "审核人员", "C", "T", ""), Trailing("VERIFY_DATE", "审核日期", "D", "D", ""),
+        Trailing("CREATE_NAME", "建档人员", "C", "T", ""), Trailing("CREATE_DATE", "建档日期", "D", "D", ""),
+        Trailing("EDIT_NAME", "修改人员", "C", "T", ""),   Trailing("EDIT_DATE", "修改日期", "D", "D", ""),
+    };
+    for (const auto& [name, caption, required] : {std::tuple{"CLIENT_RECORD_ID", "纪录编号", true},
+                                                  std::tuple{"REGION_RECORD_ID", "REGION_RECORD_ID", true},
+                                                  std::tuple{"CLIENT_PHONE_NEW", "CLIENT_PHONE_NEW", false}}) {
+        TTrailingColumn key = Trailing(name, caption, "C", "", "");
+        key.Visible = false;
+        key.Required = required;
+        key.PrintField = false;
+        s.Trailing.push_back(key);
+    }
     return s;
 }
 
@@ -183,8 +207,7 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
     return next;
 }
 
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
-                          const TRoomColumnsStyle& style)
+int BuildRoomDescriptors(TQZDataSet& layout, TRoomListColumns& columns, const TRoomColumnsStyle& style)
 {
     TFieldsData blank;
     blank.Visible = false;
@@ -219,7 +242,12 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 
     columns.SortCaptions.clear();
     columns.SortOrders.clear();
-    BuildRoomColumns(layout, columns, style);
+    return BuildRoomColumns(layout, columns, style);
+}
+
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid)
+{
+    BuildRoomDescriptors(layout, columns, RoomListStyle());
     if (roomQuery)
         roomQuery->SetFieldsData(columns.Fields);
     if (grid)

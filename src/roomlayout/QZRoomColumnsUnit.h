@@ -17,7 +17,7 @@ class TQZNDBGrid;
 // their size for the list's life (the query and the grid hold them).
 struct TRoomListColumns {
     static constexpr int kEntries = 68;
-    TRoomListColumns();
+    explicit TRoomListColumns(int entries = kEntries);
     TFieldsDataArray Fields;
     TPrintFieldsArray PrintFields;
     // In step: the caption offered and the ORDER BY text of each sort choice.
@@ -53,6 +53,11 @@ struct TRoomColumnsStyle {
 };
 // The property browser's room list.
 TRoomColumnsStyle RoomListStyle();
+// The room columns of the sales reports and charts: no commission beside the
+// salesman, money footers only under the accounting format, one entry left
+// empty after the layout's columns, then the audit columns and the hidden
+// keys.
+TRoomColumnsStyle ReportRoomStyle();
 
 // Appends the layout rows' descriptors and print fields from entry `first`
 // on, then the trailing columns, and the sort choices of the rows marked as
@@ -60,11 +65,13 @@ TRoomColumnsStyle RoomListStyle();
 // caption (RecordRoomFieldCaption). Returns the next free descriptor entry.
 int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomColumnsStyle& style = RoomListStyle(),
                      int first = 3);
-// Rebuilds the room list's columns whole: the status, position and address
-// columns first, then BuildRoomColumns; hands the descriptors to the room
-// query and the grid when given.
-void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid,
-                          const TRoomColumnsStyle& style = RoomListStyle());
+// Rebuilds the descriptors whole: every entry emptied, the status, position
+// and address columns first, the sort choices cleared, then BuildRoomColumns
+// in `style`. Returns the next free descriptor entry.
+int BuildRoomDescriptors(TQZDataSet& layout, TRoomListColumns& columns, const TRoomColumnsStyle& style);
+// BuildRoomDescriptors of the property browser's list; hands the descriptors
+// to the room query and the grid when given.
+void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuery* roomQuery, TQZNDBGrid* grid);
 // Closes the room query and orders its fields by the layout (kept in its
 // FieldOrder for every later open): the first two fields, the layout's
 // columns in slot order, the agency columns just before VERIFY_NAME (shown

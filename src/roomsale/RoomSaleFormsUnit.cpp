@@ -2,6 +2,7 @@
 
 #include "EditContractCompanyFormUnit.h"
 #include "EditContractRoomFormUnit.h"
+#include "EditRoomFormUnit.h"
 #include "MoveRoomPriceFormUnit.h"
 #include "PaymentPlanFormsUnit.h"
 #include "QZFormRegistry.h"
@@ -46,6 +47,8 @@ void RegisterRoomSaleForms()
     Register<TShowRoomEmployeeMoneyInput, TShowRoomEmployeeMoneyForm>();
     // The payment plan and the calculators.
     RegisterPaymentPlanForms();
+    // The room editor.
+    Register<TEditRoomInput, TEditRoomForm>();
     // The price adjustment of the browser's rooms.
     RegisterFormOpener(TMoveRoomPriceInput::FormName, [](QWidget* owner) { return new TMoveRoomPriceForm(owner); });
 }

@@ -1,6 +1,9 @@
 #include "SelectOughtIntoMneyEditFormUnit.h"
 
+#include "QZChildUnit.h"
+#include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
 #include "QZTransaction.h"
 
 #include <QGridLayout>
@@ -51,6 +54,15 @@ std::pair<TQZDecimal, TQZDecimal> StoreInstalmentPayTotals(TQZDataSet& plan, con
 }
 
 } // namespace
+
+bool LoadInstalmentReceiptRights(TQZChild& child, TProgramRights& rights)
+{
+    child.LoadRights(QStringLiteral("房产销售管理"), QStringLiteral("房产销售收款资料管理"), rights, SessionUserID);
+    if (rights.Browse)
+        return true;
+    ShowMsg(QStringLiteral("您没有房产销售收付款资料的浏览权限"));
+    return false;
+}
 
 TSelectOughtIntoMneyEditForm::TSelectOughtIntoMneyEditForm(QWidget* owner)
     : TSelectOughtIntoMneyEditForm(owner, false)
@@ -109,6 +121,11 @@ void TSelectOughtIntoMneyEditForm::FormShow()
     TRoomReceiptListForm::FormShow();
     if (m_display)
         RegisterInsertValues(false);
+    ShowInstalment();
+}
+
+void TSelectOughtIntoMneyEditForm::ShowInstalment()
+{
     LabelLimitDate->setText(OughtText(QStringLiteral("CHARGE_LIMIT_DATE")));
     // The plan's own calculated room and buyer; the room's when it has none.
     LabelRoomAdd->setText(QyClientOught && QyClientOught->FindField(QStringLiteral("ROOM_ADD"))

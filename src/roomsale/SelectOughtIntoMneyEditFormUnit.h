@@ -9,6 +9,13 @@
 #include "RoomReceiptListUnit.h"
 #include "RoomRecordUnit.h"
 
+class TQZChild;
+
+// The rights on the receipts of an instalment ("房产销售收款资料管理"), read
+// for the user at the moment of asking; false, after the message, without
+// the browse right.
+bool LoadInstalmentReceiptRights(TQZChild& child, TProgramRights& rights);
+
 class TSelectOughtIntoMneyEditForm : public TRoomReceiptListForm, public IQZFormInput<TSelectOughtIntoMneyEditInput> {
     Q_OBJECT
 public:
@@ -33,6 +40,8 @@ protected:
     TSelectOughtIntoMneyEditForm(QWidget* owner, bool display);
 
     void FormShow() override;
+    // The heading and the receipts of the plan's current instalment.
+    void ShowInstalment();
     void WriteTotals() override;
     void ShowTotals() override;
     // The instalment's room and the instalment.

@@ -1,8 +1,7 @@
 #include "ShowClientOughtChargeItemFormUnit.h"
 
 #include "QZDataSourceUnit.h"
-#include "QZMsgUnit.h"
-#include "QZSessionUnit.h"
+#include "SelectOughtIntoMneyEditFormUnit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,11 +123,8 @@ void TShowClientOughtChargeItemForm::button_PayClick()
     if (!Query->Active() || Query->IsEmpty())
         return;
     TProgramRights rights;
-    QZChild->LoadRights(QStringLiteral("房产销售管理"), QStringLiteral("房产销售收款资料管理"), rights, SessionUserID);
-    if (!rights.Browse) {
-        ShowMsg(QStringLiteral("您没有房产销售收付款资料的浏览权限"));
+    if (!LoadInstalmentReceiptRights(*QZChild, rights))
         return;
-    }
     button_Pay->setEnabled(false);
     auto enable = qScopeGuard([this] { button_Pay->setEnabled(true); });
     // For viewing, verifying and printing only.

@@ -42,49 +42,6 @@ QToolButton* SideButton(QWidget* panel, const char* name, const QString& caption
     return b;
 }
 
-// How the viewers turn the layout rows into the room's columns: no sort
-// choices of their own, no key column for the model, no commission beside
-// the salesman, money sums only under the accounting format, and after one
-// empty entry the audit columns and three hidden ones.
-TRoomColumnsStyle ViewerColumnsStyle()
-{
-    TRoomColumnsStyle style;
-    style.ModelKeyColumn = false;
-    style.SalesmanCommission = false;
-    style.MoneyFooters = false;
-    style.GapAfterRows = 1;
-    auto column = [](const char* name, const char* caption, const char* type, const char* find) {
-        TTrailingColumn c;
-        c.FieldName = QString::fromLatin1(name);
-        c.Caption = QString::fromUtf8(caption);
-        c.TypeCode = QString::fromLatin1(type);
-        c.FindType = QString::fromLatin1(find);
-        return c;
-    };
-    style.Trailing = {column("VERIFY_NAME", "审核人员", "C", "T"), column("VERIFY_DATE", "审核日期", "D", "D"),
-                      column("CREATE_NAME", "建档人员", "C", "T"), column("CREATE_DATE", "建档日期", "D", "D"),
-                      column("EDIT_NAME", "修改人员", "C", "T"),   column("EDIT_DATE", "修改日期", "D", "D")};
-    for (auto [name, caption, required] : {std::tuple{"CLIENT_RECORD_ID", "纪录编号", true},
-                                           std::tuple{"REGION_RECORD_ID", "REGION_RECORD_ID", true},
-                                           std::tuple{"CLIENT_PHONE_NEW", "CLIENT_PHONE_NEW", false}}) {
-        TTrailingColumn c = column(name, caption, "C", "");
-        c.Visible = false;
-        c.Required = required;
-        c.PrintField = false;
-        style.Trailing.push_back(c);
-    }
-    return style;
-}
-
-QStringList RoomTableColumns()
-{
-    QStringList names;
-    if (const TTableDef* t = OriginalSchema().FindTable(kRoomTable))
-        for (const TColumnDef& c : t->Columns)
-            names << c.Name;
-    return names;
-}
-
 } // namespace
 
 TRoomShowForm::TRoomShowForm(const QString& formName, const QString& caption, int fieldPanelHeight,
@@ -171,7 +128,7 @@ TRoomShowForm::TRoomShowForm(const QString& formName, const QString& caption, in
         d.FieldByName(QStringLiteral("ROOM_ADD"))
             .SetAsString(d.FieldByName(QStringLiteral("HOUSE_ADD")).AsString() + d.FieldByName(QStringLiteral("ROOM_ID")).AsString());
     };
-    QyShow->FieldOrder = QStringList{QStringLiteral("STATUS"), QStringLiteral("ROOM_ADD")} + RoomTableColumns()
+    QyShow->FieldOrder = QStringList{QStringLiteral("STATUS"), QStringLiteral("ROOM_ADD")} + OriginalTableColumns(kRoomTable)
                          + QStringList{QStringLiteral("ROOM_MODEL")};
     QyStatusColor->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE"));
     QyRoomModel->SetSQL(QStringLiteral("SELECT MODEL_RECORD_ID,ROOM_MODEL FROM QZ_ROOM_MODEL_TABLE"));
@@ -324,7 +281,11 @@ void TRoomShowForm::BuildViewFields()
 {
     if (!QyFieldName)
         return;
-    SetupRoomListColumns(*QyFieldName, ViewColumns, QyShow, nullptr, ViewerColumnsStyle());
+    // As the reports build theirs, but the model is searched by its name.
+    TRoomColumnsStyle style = ReportRoomStyle();
+    style.ModelKeyColumn = false;
+    BuildRoomDescriptors(*QyFieldName, ViewColumns, style);
+    QyShow->SetFieldsData(ViewColumns.Fields);
 }
 
 void TRoomShowForm::ApplyFieldLayout()

@@ -155,3 +155,10 @@ void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const 
         throw;
     }
 }
+
+TSqlCondition StatisticsRowRegion(const QString& rowRegion, const QString& statisticsNode, const QString& alias)
+{
+    if (rowRegion == statisticsNode && rowRegion != kTreeRootID)
+        return {alias + QStringLiteral(".REGION_RECORD_ID = ?"), {rowRegion}};
+    return RegionSubTreeCondition(rowRegion, alias);
+}

@@ -85,3 +85,9 @@ TBoundSQL StatisticsRegionList(const TStatisticsRun& run);
 // The progress window, when given, shows "正在统计......" meanwhile.
 void RunRegionStatistics(TQZQuery& result, const TRegionStatistics& what, const TStatisticsRun& run,
                          TQZThread* progress = nullptr);
+
+// The rooms a result row's drill-down lists: the row of the node itself
+// counts the rooms attached to the node only (alias.REGION_RECORD_ID = the
+// node), a child's row everything below the child.
+TSqlCondition StatisticsRowRegion(const QString& rowRegion, const QString& statisticsNode,
+                                  const QString& alias = QStringLiteral("B"));

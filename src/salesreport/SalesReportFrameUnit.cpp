@@ -184,7 +184,7 @@ TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, cons
 TBoundSQL ReportListStatement(const TReportListParams& params, const TSqlCondition& region, const TSqlCondition& find,
                               const QString& sortClause)
 {
-    TBoundSQL s = WithCondition(params.SelectText, QStringLiteral(" AND "), region & find);
+    TBoundSQL s = WithCondition(params.SelectText, params.ConditionJoiner, region & find);
     s.Sql += params.GroupBy + sortClause;
     return s;
 }
@@ -234,6 +234,85 @@ void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid
     list->DisableControls();
     const auto resume = qScopeGuard([list] { list->EnableControls(); });
     RunFormWithInput(input, owner);
+}
+
+namespace {
+
+// The stored status of the query's current row by its keys; false when the row is gone.
+bool StoredRowStatus(TQZQuery* query, const QString& table, const QStringList& keys, QString& status)
+{
+    QStringList conditions;
+    QVariantList values;
+    for (const QString& k : keys) {
+        conditions << k + QStringLiteral(" = ?");
+        values << query->FieldByName(k).Value();
+    }
+    auto q = OpenQuery(query->DatabaseName(),
+                       QStringLiteral("SELECT STATUS FROM ") + table + QStringLiteral(" WHERE ")
+                           + conditions.join(QStringLiteral(" AND ")),
+                       values);
+    if (!q->isValid())
+        return false;
+    status = FieldText(*q, 0);
+    return true;
+}
+
+// Another workstation changed or deleted the row since it was read.
+void ShowVerifyConflict(TQZQuery* query, const QString& table, const QStringList& keys)
+{
+    QString stored;
+    if (StoredRowStatus(query, table, keys, stored))
+        ShowMsg(QStringLiteral("该记录的状态已经被其他用户审核成 ") + stored
+                + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+    else
+        ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+}
+
+} // namespace
+
+void SetupGuardedVerify(TQZQuery* query, TQZUpdateSQL* writer, const QString& table, const QStringList& keys)
+{
+    QStringList sets, conditions;
+    for (const QString& k : keys) {
+        sets << k + QStringLiteral(" = :") + k;
+        conditions << k + QStringLiteral(" = :OLD_") + k;
+    }
+    for (const char* column : {"STATUS", "VERIFY_NAME", "VERIFY_DATE"})
+        sets << QString::fromLatin1(column) + QStringLiteral(" = :") + QString::fromLatin1(column);
+    // A missing status where none was read counts as unchanged.
+    conditions << QStringLiteral("(STATUS = :OLD_STATUS OR COALESCE(STATUS, :OLD_STATUS) IS NULL)");
+    writer->ModifySQL = QStringList{QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                                    + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                    + conditions.join(QStringLiteral(" AND "))};
+    query->OnUpdateError = [query, table, keys](TQZDataSet&, const EDatabaseError& error, TUpdateKind kind,
+                                                TUpdateAction& action) {
+        if (kind != TUpdateKind::Modify || !dynamic_cast<const EUpdateNotApplied*>(&error))
+            return;
+        ShowVerifyConflict(query, table, keys);
+        action = TUpdateAction::Abort;
+    };
+}
+
+void RunGuardedVerify(TQZQuery* query, const QString& table, const QStringList& keys)
+{
+    if (!query->Active() || query->IsEmpty())
+        return;
+    const QString current = query->FieldByName(QStringLiteral("STATUS")).AsString();
+    TSetStatusForm dialog;
+    dialog.QZComboBox1->addItems({kUnverified, kVerified});
+    dialog.OldStatus = current;
+    ForceFocus(&dialog);
+    if (RunModal(dialog) != mrOk)
+        return;
+    const QString chosen = dialog.QZComboBox1->currentText();
+    if (chosen == current)
+        return;
+    QString stored;
+    if (!StoredRowStatus(query, table, keys, stored) || stored != current) {
+        ShowVerifyConflict(query, table, keys);
+        return;
+    }
+    query->CheckRecord(chosen);
 }
 
 // --- TSalesReportForm -----------------------------------------------------------------------
@@ -320,10 +399,21 @@ TQZToolButton* TSalesReportForm::AddDrillButton(const char* name, const QString&
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(false);
     b->OnClick = [click = std::move(click)](QObject*) { click(); };
-    m_drillButtons->addWidget(b);
+    AddBarWidget(b);
+    return b;
+}
+
+void TSalesReportForm::AddBarWidget(QWidget* widget)
+{
+    m_drillButtons->addWidget(widget);
     Panel28->adjustSize();
     Panel27Resize();
-    return b;
+}
+
+void TSalesReportForm::ShowInPlaceOfGrid(QWidget* view)
+{
+    delete Panel1->layout()->replaceWidget(DBGrid1, view);
+    DBGrid1->hide();
 }
 
 void TSalesReportForm::FormCreate()
@@ -386,28 +476,8 @@ void TSalesReportForm::FormCreate()
 void TSalesReportForm::SetupVerify()
 {
     button_check->setVisible(!m_params.VerifyTable.isEmpty());
-    if (m_params.VerifyTable.isEmpty())
-        return;
-    // The row is written only where the stored status is still the one the
-    // list read (a missing one where none was read), so a verify never
-    // overwrites another workstation's.
-    QStringList sets, keys;
-    for (const QString& k : m_params.VerifyKeys) {
-        sets << k + QStringLiteral(" = :") + k;
-        keys << k + QStringLiteral(" = :OLD_") + k;
-    }
-    for (const char* column : {"STATUS", "VERIFY_NAME", "VERIFY_DATE"})
-        sets << QString::fromLatin1(column) + QStringLiteral(" = :") + QString::fromLatin1(column);
-    keys << QStringLiteral("(STATUS = :OLD_STATUS OR COALESCE(STATUS, :OLD_STATUS) IS NULL)");
-    UpdateSQL1->ModifySQL = QStringList{QStringLiteral("UPDATE ") + m_params.VerifyTable + QStringLiteral(" SET ")
-                                        + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                                        + keys.join(QStringLiteral(" AND "))};
-    Query->OnUpdateError = [this](TQZDataSet&, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
-        if (kind != TUpdateKind::Modify || !dynamic_cast<const EUpdateNotApplied*>(&error))
-            return;
-        ShowVerifyConflict();
-        action = TUpdateAction::Abort;
-    };
+    if (!m_params.VerifyTable.isEmpty())
+        SetupGuardedVerify(Query, UpdateSQL1, m_params.VerifyTable, m_params.VerifyKeys);
 }
 
 void TSalesReportForm::FormShow()
@@ -531,55 +601,11 @@ QString TSalesReportForm::ExcelTitle() { return m_params.ExcelTitle; }
 
 void TSalesReportForm::PrintReport() { PrintReportList(m_params, Query, DBGrid1, ExcelTitle(), this); }
 
-bool TSalesReportForm::StoredStatus(QString& status)
-{
-    QStringList keys;
-    QVariantList values;
-    for (const QString& k : m_params.VerifyKeys) {
-        keys << k + QStringLiteral(" = ?");
-        values << Query->FieldByName(k).Value();
-    }
-    auto q = OpenQuery(Query->DatabaseName(),
-                       QStringLiteral("SELECT STATUS FROM ") + m_params.VerifyTable + QStringLiteral(" WHERE ")
-                           + keys.join(QStringLiteral(" AND ")),
-                       values);
-    if (!q->isValid())
-        return false;
-    status = FieldText(*q, 0);
-    return true;
-}
-
-void TSalesReportForm::ShowVerifyConflict()
-{
-    QString stored;
-    if (StoredStatus(stored))
-        ShowMsg(QStringLiteral("该记录的状态已经被其他用户审核成 ") + stored
-                + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
-    else
-        ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-}
-
 void TSalesReportForm::button_checkClick(QObject* Sender)
 {
     TQZDForm::button_checkClick(Sender);
-    if (m_params.VerifyTable.isEmpty() || !Query->Active() || Query->IsEmpty())
-        return;
-    const QString current = Query->FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm dialog;
-    dialog.QZComboBox1->addItems({kUnverified, kVerified});
-    dialog.OldStatus = current;
-    ForceFocus(&dialog);
-    if (RunModal(dialog) != mrOk)
-        return;
-    const QString chosen = dialog.QZComboBox1->currentText();
-    if (chosen == current)
-        return;
-    QString stored;
-    if (!StoredStatus(stored) || stored != current) {
-        ShowVerifyConflict();
-        return;
-    }
-    Query->CheckRecord(chosen);
+    if (!m_params.VerifyTable.isEmpty())
+        RunGuardedVerify(Query, m_params.VerifyTable, m_params.VerifyKeys);
 }
 
 void TSalesReportForm::RowColours(TQZField*, int, TCellCanvas&, TGridDrawState) {}

@@ -76,9 +76,12 @@ struct TReportListParams {
     TFieldsDataArray Fields;
     // The order the list's fields take (empty: the statement's order).
     QStringList ColumnOrder;
-    // The statement up to and including its join condition, and what comes
-    // between the conditions and the sort clause (" GROUP BY ...").
+    // The statement up to and including its join condition, what joins the
+    // region and find conditions to it (" WHERE " for a statement without a
+    // join), and what comes between the conditions and the sort clause
+    // (" GROUP BY ...").
     QString SelectText;
+    QString ConditionJoiner = QStringLiteral(" AND ");
     QString GroupBy;
     // The sort choices: two ask with SelectRadioItem, three with
     // SelectItemDialog, four with SelectItemDialog2; none asks nothing.
@@ -149,8 +152,9 @@ void ReadReportCaptions();
 // REGION_RECORD_ID (`alias`); at the root "G001" the user's projects while
 // project rights are in force for him (ProjectRightsInForce), else nothing.
 TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, const QString& alias = QStringLiteral("B"));
-// The list statement: the select text, " AND " and the region filter, " AND "
-// and the find condition (each when present), the group-by text, the sort.
+// The list statement: the select text, the condition joiner and the region
+// filter, " AND " and the find condition (each when present), the group-by
+// text, the sort.
 TBoundSQL ReportListStatement(const TReportListParams& params, const TSqlCondition& region,
                               const TSqlCondition& find, const QString& sortClause);
 // Asks the sort order of the choices ("排序选择窗口", the first preselected);
@@ -168,6 +172,17 @@ void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background
 // title). The list's controls do not follow it meanwhile.
 void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid* grid, const QString& title,
                      QWidget* owner);
+
+// The verify toggle of a list whose rows carry STATUS, by the key columns
+// of the rows' table. SetupGuardedVerify makes the writer's modify statement
+// the verify's: the keys, STATUS, VERIFY_NAME and VERIFY_DATE, written only
+// where the stored status is still the one the list read, so that a verify
+// never overwrites another workstation's; a write that finds it changed
+// shows the conflict and is abandoned. RunGuardedVerify is the toggle: the
+// status dialog ("未审核", "已审核") on the current row, the stored status
+// read again, the conflict message when it changed, else the verify.
+void SetupGuardedVerify(TQZQuery* query, TQZUpdateSQL* writer, const QString& table, const QStringList& keys);
+void RunGuardedVerify(TQZQuery* query, const QString& table, const QStringList& keys);
 
 // --- the main report window ------------------------------------------------------------------
 
@@ -230,6 +245,11 @@ protected:
 
     // A button of the bar under the grid.
     TQZToolButton* AddDrillButton(const char* name, const QString& caption, std::function<void()> click);
+    // A control of that bar, kept centred with the buttons.
+    void AddBarWidget(QWidget* widget);
+    // A window that shows its query otherwise (a chart) puts its view where
+    // the grid stands; the grid stays bound to the query, hidden.
+    void ShowInPlaceOfGrid(QWidget* view);
     // The room viewer on the list's current row: `emptyMessage` on an empty
     // list (nothing when empty), `noRoomMessage` for a row without a room.
     void ShowRoomOfCurrentRow(const QString& emptyMessage, const QString& noRoomMessage, QWidget* button,
@@ -256,10 +276,6 @@ protected:
 private:
     void BuildControls();
     void SetupVerify();
-    // The stored status of the current row by its keys; false when the row is gone.
-    bool StoredStatus(QString& status);
-    // Another workstation changed or deleted the row since it was read.
-    void ShowVerifyConflict();
     QHBoxLayout* m_drillButtons = nullptr;
     TSalesReportParams m_params;
     std::unique_ptr<TSelectEmployeeForm> m_employeePicker;

@@ -3,7 +3,6 @@
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZThreadUnit.h"
-#include "QZTreeConditionUnit.h"
 #include "SellRoomMoneyFormUnit.h"
 
 #include <QScopeGuard>
@@ -82,11 +81,7 @@ void TSellRoomMoneySumForm::SpeedButton1Click()
         return;
     }
     const QString region = Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    // The node's own row counts the rooms attached to the node only; its
-    // receipts are those, not the whole sub-tree's.
-    const TSqlCondition regionFilter = region == StatisticsNode && region != kTreeRootID
-                                           ? TSqlCondition(QStringLiteral("B.REGION_RECORD_ID = ?"), {region})
-                                           : RegionSubTreeCondition(region, QStringLiteral("B"));
+    const TSqlCondition regionFilter = StatisticsRowRegion(region, StatisticsNode);
     auto drill = MakeForm<TShowSellRoomMoneyForm>();
     drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
     drill->DrillWhere = FindCondition & regionFilter;

@@ -192,6 +192,9 @@ signals:
     // A column border was dragged to a new place (not a line border, not a
     // selection).
     void ColumnDragged();
+    // The user changed the template with the mouse or the in-place editor
+    // (a text typed, a line border dragged; a column drag says ColumnDragged).
+    void Edited();
     // The context menu was asked for at a global position; the cell under it
     // is selected by then. The control shows no menu itself.
     void CellMenuRequested(const QPoint& globalPos);

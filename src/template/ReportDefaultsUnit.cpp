@@ -149,7 +149,7 @@ constexpr int kLeft = 0, kCentre = 1, kRight = 2;
 TLogFont Font(int points, bool bold)
 {
     TLogFont font = TLogFont::Default();
-    font.SetHeight(-TruncHalfUp(points * double(kScreenDpi) / 72));
+    font.SetHeight(PointsToLogHeight(points));
     if (bold)
         font.SetWeight(700);
     return font;

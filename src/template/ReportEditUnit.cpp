@@ -273,6 +273,7 @@ void TReportControl::FinishBorderDrag()
         if (TReportLine* line = target->OwnerLine())
             line->DragHeight = DragPoint.y() - line->LineTop();
         UpdateLines();
+        emit Edited();
         return;
     }
     ApplyColumnDrag(drag.Moving);
@@ -371,6 +372,7 @@ void TReportControl::EditorTextChanged()
     UpdateLines();
     if (EditCell && EditCell->TextRect != before)
         PlaceEditor();
+    emit Edited();
 }
 
 void TReportControl::TakeEditorText()

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -45,3 +46,7 @@ void TLogFont::SetFaceName(const QString& name)
 int TLogFont::Int(int at) const { return qFromLittleEndian<qint32>(m_bytes.data() + at); }
 
 void TLogFont::SetInt(int at, int value) { qToLittleEndian<qint32>(value, m_bytes.data() + at); }
+
+int PointsToLogHeight(double points) { return -TruncHalfUp(points * kScreenDpi / 72); }
+
+int LogHeightToPoints(int height) { return TruncHalfUp(std::abs(double(height)) * 72 / kScreenDpi); }

@@ -50,3 +50,8 @@ private:
     void SetInt(int at, int value);
     std::array<quint8, kSize> m_bytes{};
 };
+
+// The height a record holds for a font of `points` at the screen resolution,
+// −Trunc(points × 96 ÷ 72 + 0.5), and the whole points a height stands for.
+int PointsToLogHeight(double points);
+int LogHeightToPoints(int height);

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-namespace {
 void ShowNoPrinter()
 {
     TMessageRequest r;
@@ -32,8 +31,6 @@ void ShowNoPrinter()
     r.owner = QApplication::activeWindow();
     MessageService().Show(r);
 }
-
-} // namespace
 
 // --- running ----------------------------------------------------------------------------------
 

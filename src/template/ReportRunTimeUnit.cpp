@@ -13,6 +13,19 @@
 
 #include <algorithm>
 
+QStringList SetDataSetLines(const QStringList& refs)
+{
+    QStringList lines;
+    for (const QString& ref : refs) {
+        if (ref.isEmpty())
+            continue;
+        const QString line = QStringLiteral("SetDataSet(") + ref + QStringLiteral(");");
+        if (FindNamedDataSet(ParseCommandLine(line).Second))
+            lines << line;
+    }
+    return lines;
+}
+
 TReportRunTime::TReportRunTime(QObject* owner) : QObject(owner)
 {
     m_progressForm = std::make_unique<TREPmessform>();

@@ -82,6 +82,15 @@ inline const QString Untitled = QStringLiteral("未命名报表");
 inline const QString Building = QStringLiteral("正在形成报表......");
 } // namespace ReportMsg
 
+// The notice of a print asked for where no printer is installed (the
+// templates' and the chart windows' alike).
+void ShowNoPrinter();
+
+// The command lines "SetDataSet(ref);" of the references (such as
+// "M,Form.Component") whose data set is registered; an empty reference, or
+// one whose window or component cannot be found, gives none.
+QStringList SetDataSetLines(const QStringList& refs);
+
 class TReportRunTime : public QObject, public TTemplatePage {
     Q_OBJECT
 public:

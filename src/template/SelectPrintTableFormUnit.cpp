@@ -97,15 +97,7 @@ void TSelectPrintTableForm::FormShow()
     // The run-time's data sets: the caller's list for every name nobody
     // registers, and the request's named data sets; a name whose window or
     // component cannot be found registers nothing, without a word.
-    QStringList lines;
-    for (const QString& ref : {m_input.MasterDataSetRef, m_input.DetailDataSetRef}) {
-        if (ref.isEmpty())
-            continue;
-        const QString line = QStringLiteral("SetDataSet(") + ref + QStringLiteral(");");
-        if (FindNamedDataSet(ParseCommandLine(line).Second))
-            lines << line;
-    }
-    ReportRunTime->SetSetData(lines);
+    ReportRunTime->SetSetData(SetDataSetLines({m_input.MasterDataSetRef, m_input.DetailDataSetRef}));
     ReportRunTime->DefaultDataSet = m_input.DefaultDataSet;
     if (!Button_Excel->isEnabled()) {
         Button_Excel->hide();

@@ -2,6 +2,7 @@
 
 #include "MarginkFormUnit.h"
 #include "QZFormRegistry.h"
+#include "ReportDesignFormUnit.h"
 #include "ReportFormsUnit.h"
 #include "SelectPrintTableFormUnit.h"
 
@@ -22,4 +23,5 @@ void RegisterTemplateForms()
     RegisterFormOpener(kMarginkFormName, [](QWidget* owner) { return new TMarginkFormOpener(owner); });
     RegisterFormOpener(TSelectPrintTableInput::FormName,
                        [](QWidget* owner) { return NewForm<TSelectPrintTableForm>(owner); });
+    RegisterFormOpener(kReportDesignFormName, [](QWidget* owner) { return NewForm<TReportDesignForm>(owner); });
 }

@@ -13,9 +13,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -78,6 +81,7 @@ private slots:
     void parseParams();
     void readsNamesTypesAndExactNumbers();
     void lifeCycleThroughTheCache();
+    void dateTextKeepsItsClockTime();
     void cancelUpdatesPutsEverythingBack();
     void failedApplyRollsBackAndKeepsTheCache();
     void updateErrorHandlerChoosesWhatFollows();
@@ -186,6 +190,30 @@ void TestDataSet::readsNamesTypesAndExactNumbers()
     bad.SetSQL(QStringLiteral("SELECT * FROM no_such_table"));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, bad.Open());
     QVERIFY(!bad.Active());
+}
+
+// A typed date and time is stored as typed, also at an hour the
+// workstation's clock skips when it moves forward.
+void TestDataSet::dateTextKeepsItsClockTime()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    auto back = qScopeGuard([&] {
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        tzset();
+    });
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("SIGN_DATE").SetAsString(QStringLiteral("2024-03-10 02:30:00"));
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2024-03-10 02:30:00"));
+    ds.FieldByName("SIGN_DATE").SetAsString(QStringLiteral(" 2024/3/9 "));
+    QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2024-03-09"));
+    ds.Cancel();
 }
 
 void TestDataSet::lifeCycleThroughTheCache()

@@ -5,6 +5,7 @@
 // sort choice at the root, closed statuses, the move, the settings command,
 // the statistics, the reminder list with its colours, the command bar by mode
 // and rights, and the window as rendered.
+#include "EdificeFixture.h"
 #include "EdificeFormUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZ3DLabelUnit.h"
@@ -39,188 +40,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-const QString kBuilding = QStringLiteral("001001");
-const QString kFloor1 = QStringLiteral("001001001");
-const QString kFloor2 = QStringLiteral("001001002");
-constexpr int kAwakeProgram = 13; // "房产事务提醒资料管理" in group 1
-
-void Exec(const QString& sql, const QVariantList& params = {})
-{
-    QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql));
-}
-QString Stored(const QString& sql, const QVariantList& params = {}) { return GetSQLString(kDataBaseAlias, sql, params); }
-
-void Room(const char* id, const QString& region, const char* roomId, const char* address, const char* status,
-          const char* client = "")
-{
-    Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                        "ROOM_STATUS_ID, CLIENT_NAME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-         {QString::fromLatin1(id), region, QString::fromUtf8(roomId), QString::fromUtf8(address), region,
-          QString::fromLatin1(status), QString::fromUtf8(client)});
-}
-
-// Two projects; 晴川花园 has 1号楼 with two floors (rooms on the building and
-// on both floors) and 2号楼 without any; 滨江苑 has A座. Statuses: 待售 green
-// (initial), 预售 yellow, 已售 red (completed).
-void Fixture()
-{
-    Exec(QStringLiteral(
-        "INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE, REGION_HOLD_AREA, "
-        "BUILD_HOLD_AREA, SUM_ROOM_NUMBER, SUM_CAR_NUMBER, SUM_PUBLIC_AREA, SUM_INSIDE_AREA, SUM_BUILD_AREA) VALUES "
-        "('001', 'G001', '晴川花园', 1, '项目', 1000, 400, 6, 10, 50.5, 300, 350.5), "
-        "('002', 'G001', '滨江苑', 2, '项目', 500, NULL, 2, 0, 0, 0, 0), "
-        "('001001', '001', '1号楼', 1, '楼宇', 0, 0, 4, 0, 0, 0, 0), "
-        "('001001001', '001001', '一层', 1, '楼层', 0, 0, 0, 0, 0, 0, 0), "
-        "('001001002', '001001', '二层', 2, '楼层', 0, 0, 0, 0, 0, 0, 0), "
-        "('001002', '001', '2号楼', 2, '楼宇', 0, 0, 0, 0, 0, 0, 0), "
-        "('002001', '002', 'A座', 1, '楼宇', 0, 0, 0, 0, 0, 0, 0)"));
-    Exec(QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clLime' WHERE ROOM_STATUS = '待售'"));
-    Exec(QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clYellow' WHERE ROOM_STATUS = '预售'"));
-    Exec(QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clRed' WHERE ROOM_STATUS = '已售'"));
-    Room("R1", kBuilding, "099", "晴川花园1号楼", "SS2007000001");
-    Room("R2", kFloor1, "102", "晴川花园1号楼一层", "SS2007000002");
-    Room("R3", kFloor1, "101", "晴川花园1号楼一层", "SS2007000003");
-    Room("R4", kFloor2, "201", "晴川花园1号楼二层", "SS2007000001");
-    Room("R5", QStringLiteral("002001"), "A01", "滨江苑A座", "SS2007000001");
-    Room("R6", QStringLiteral("002001"), "A02", "滨江苑A座", "SS2007000003");
-    Exec(QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
-                        "VALUES ('M1', '001', '三室两厅')"));
-    Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET MODEL_RECORD_ID = 'M1', REAL_ROOM_MONEY = 1234567.5 "
-                        "WHERE ROOM_RECORD_ID = 'R4'"));
-    Exec(QStringLiteral(
-        "INSERT INTO QZ_ROOM_AWAKE_TABLE (AWAKE_ID, ROOM_RECORD_ID, REGION_RECORD_ID, ROOT_REGION_RECORD_ID, AWAKE_DATE, "
-        "AWAKE_NAME, STATUS, CREATE_NAME) VALUES "
-        "('2024000001', 'R2', '001001001', '001', '2024-03-05 00:00:00', '交房', '有效提醒', '张三'), "
-        "('2024000002', 'G001', '001001', '001', '2024-03-04 00:00:00', '签约', '有效提醒', '张三'), "
-        "('2024000003', 'R4', '001001002', '001', '2024-03-01 00:00:00', '催款', '作废提醒', '张三'), "
-        "('2024000004', 'G001', '002001', '002', '2024-03-02 00:00:00', '看房', '有效提醒', '李四')"));
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TEXT_TABLE (REGION_RECORD_ID, REGION_TEXT) VALUES (?, ?)"),
-         {QStringLiteral("001"), QStringLiteral("<p>交通便利，临江。</p>").toUtf8()});
-}
-
-// The user in front of the modal windows: one answer per kind of window,
-// every window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    std::function<int(TSelectItemForm&)> Choice;
-    std::function<int(TSelectRegionForm&)> Region;
-    std::function<int(TSetRoomFieldForm&)> Designer;
-    std::function<void(TQZFindForm&)> Find;
-    std::function<int(TSelectForm&)> Picker;
-};
-
-TModalRunner Runner(TUser& user)
-{
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TSelectRegionForm*>(&d))
-            return user.Region ? user.Region(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TSetRoomFieldForm*>(&d))
-            return user.Designer ? user.Designer(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TSelectForm*>(&d))
-            return user.Picker ? user.Picker(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
-            if (!user.Find)
-                return mrCancel;
-            d.setResult(0);
-            d.show();
-            user.Find(*f);
-            d.hide();
-            return d.result();
-        }
-        return mrCancel;
-    };
-}
-
-// One condition of the find window as a user gives it, then OK.
-void FindBy(TQZFindForm& w, const QString& field, const QString& relation, const QString& value)
-{
-    const int i = w.ComboBox1->findText(field);
-    QVERIFY2(i >= 0, qPrintable(field));
-    w.ComboBox1->setCurrentIndex(i);
-    emit w.ComboBox1->activated(i);
-    w.ComboBox2->setCurrentIndex(w.ComboBox2->findText(relation));
-    if (w.ComboBox3->isVisibleTo(&w))
-        w.ComboBox3->setCurrentIndex(w.ComboBox3->findText(value));
-    else
-        w.TextEdit->setText(value);
-    w.DownButton->click();
-    QCOMPARE(w.Conditions.size(), 1);
-    w.SureButton->click();
-}
-
-void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, 1, flags); }
-void GrantAwake(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kAwakeProgram, flags); }
-
-struct TBrowser {
-    TQZFormPtr<TEdificeForm> Form;
-
-    TBrowser() : Form(MakeForm<TEdificeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the browser was not exposed");
-    }
-    TEdificeForm* operator->() const { return Form.get(); }
-
-    // Opens the path to the node and selects it.
-    void Select(const QString& id)
-    {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
-        QCOMPARE(Form->NodeID, id);
-    }
-    QStringList Column(TQZDataSet* q, const char* field) const
-    {
-        QStringList out;
-        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
-        for (int r = 0; r < q->RecordCount(); ++r)
-            out << q->RowText(r, index);
-        return out;
-    }
-    QStringList Rooms() const { return Column(Form->Query, "ROOM_RECORD_ID"); }
-    QStringList Children(QTreeWidgetItem* node) const
-    {
-        QStringList out;
-        for (int i = 0; i < node->childCount(); ++i)
-            out << node->child(i)->text(0);
-        return out;
-    }
-    // The command bar's enabled buttons.
-    QStringList Enabled() const
-    {
-        QStringList out;
-        for (QWidget* b : {static_cast<QWidget*>(Form->button_add), static_cast<QWidget*>(Form->button_edit),
-                           static_cast<QWidget*>(Form->button_delete), static_cast<QWidget*>(Form->button_save),
-                           static_cast<QWidget*>(Form->button_cancel), static_cast<QWidget*>(Form->button_find),
-                           static_cast<QWidget*>(Form->button_print), static_cast<QWidget*>(Form->button_check),
-                           static_cast<QWidget*>(Form->button_First), static_cast<QWidget*>(Form->Button_Other)})
-            if (b->isEnabled())
-                out << static_cast<QToolButton*>(b)->text();
-        return out;
-    }
-    // The colour a grid paints at the right end of a row's cell of the field.
-    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field)
-    {
-        const QImage image = grid->viewport()->grab().toImage();
-        const int column = grid->ColumnOfField(QString::fromLatin1(field));
-        const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
-        return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
-    }
-};
-
-} // namespace
-
 class TestEdificeForm : public QObject {
     Q_OBJECT
 private:
@@ -230,18 +49,9 @@ private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init()
     {
-        m_db = FreshSessionDb();
-        SessionClientWidth = 1280;
-        SessionClientHeight = 800;
-        SessionCompanyName = QStringLiteral("晴川置业");
-        SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
-        Fixture();
+        m_db = FreshEstate();
     }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndEstate(m_db); }
 
     // What a user sees of the projects: the tree's projects, the totals of
     // the root and the rooms of the root's list.

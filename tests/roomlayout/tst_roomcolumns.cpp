@@ -247,6 +247,48 @@ private slots:
         QVERIFY(c.SortOrders.isEmpty());
     }
 
+    void reportColumns_data()
+    {
+        QTest::addColumn<bool>("accountFormat");
+        QTest::newRow("plain") << false;
+        QTest::newRow("accounting format") << true;
+    }
+    void reportColumns()
+    {
+        QFETCH(bool, accountFormat);
+        SessionAccountFormat = accountFormat;
+        SessionShowAgencyRooms = true;
+        TLayout layout;
+        EnsureDefaultRoomFields(layout.Query);
+        TRoomListColumns c(48);
+        c.SortCaptions << QStringLiteral("上次");
+        QCOMPARE(BuildRoomDescriptors(layout.Query, c, ReportRoomStyle()), 3 + 26 + 1 + 9);
+        const TFieldsDataArray& f = c.Fields;
+        QCOMPARE(int(f.size()), 48);
+        QCOMPARE(f[0].FieldName, QStringLiteral("STATUS"));
+        QCOMPARE(f[2].FieldName, QStringLiteral("HOUSE_ADD"));
+        QCOMPARE(f[4].ValueList, QStringLiteral("MODEL_RECORD_ID"));
+        // no commission, no measured areas, no agency columns
+        for (const char* absent : {"SELL_EMPLOYEE_MONEY", "SURVEY_INSIDE_AREA", "CONTRACT_PRICE"})
+            QCOMPARE(IndexOf(f, QString::fromLatin1(absent)), -1);
+        const TFieldsData& money = f[IndexOf(f, "ROOM_OWE_MONEY")];
+        QCOMPARE(money.LedgerCell, accountFormat);
+        QCOMPARE(money.Footer, QStringLiteral("@Sum"));
+        // one entry left empty after the rows, then the audit columns and the hidden keys
+        const int last = IndexOf(f, "ROOM_TEXT_NOTE");
+        QVERIFY(f[size_t(last + 1)].FieldName.isEmpty());
+        QStringList trailing;
+        for (int i = last + 2; i < last + 11; ++i)
+            trailing << f[size_t(i)].FieldName + (f[size_t(i)].Visible ? QString() : QStringLiteral("-"));
+        QCOMPARE(trailing, QStringList({"VERIFY_NAME", "VERIFY_DATE", "CREATE_NAME", "CREATE_DATE", "EDIT_NAME",
+                                        "EDIT_DATE", "CLIENT_RECORD_ID-", "REGION_RECORD_ID-", "CLIENT_PHONE_NEW-"}));
+        QVERIFY(f[IndexOf(f, "CLIENT_RECORD_ID")].Required);
+        QVERIFY(!f[IndexOf(f, "CLIENT_PHONE_NEW")].Required);
+        // the keys print nothing
+        QCOMPARE(Used(c.PrintFields), 3 + 26 + 6);
+        QVERIFY(c.SortCaptions.size() == 2 && c.SortCaptions.first() == QStringLiteral("房号"));
+    }
+
     void roomQueryFollowsTheLayout()
     {
         TLayout layout;

@@ -197,3 +197,12 @@ inline void ActivateWindow(QWidget* w)
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w, &activate);
 }
+
+// The user who confirms the find window with "全部数据".
+inline TMoneyUser AllDataUser()
+{
+    TMoneyUser user;
+    user.FindOk = true;
+    user.Find = {TMoneyFind{}};
+    return user;
+}

@@ -59,6 +59,9 @@ void GrantRights(TQZTestDb& db, const QString& user, int compose, int program, c
         names << columns.at(i);
         values << (flags.at(i) == QLatin1Char('Y') ? QStringLiteral("是") : QStringLiteral("否"));
     }
+    // Granting again replaces the row.
+    Run(db, QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ?"),
+        {user, compose, program});
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");

@@ -8,7 +8,7 @@
 void CreateRightsTables(TQZTestDb& db);
 // A user row (the rights refer to it); nothing when the user exists.
 void AddRightsUser(TQZTestDb& db, const QString& user);
-// The user's rights row for one program, the user added when missing.
+// The user's rights row for one program (replacing one there), the user added when missing.
 // flags: 'Y' or 'N' for ADD, EDIT, DELETE, BROWSE, PRINT, VERIFY and
 // CURRENCY, in that order; columns after the last letter keep their default.
 void GrantRights(TQZTestDb& db, const QString& user, int compose, int program, const QString& flags);

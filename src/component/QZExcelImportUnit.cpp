@@ -1,0 +1,348 @@
+#include "QZExcelImportUnit.h"
+
+#include "QZClock.h"
+#include "QZDialect.h"
+#include "QZMsgUnit.h"
+#include "QZSQLUnit.h"
+#include "QZTransaction.h"
+
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kEntryRule = QString(50, QLatin1Char('-'));
+
+void CheckName(const QString& name)
+{
+    if (!IsSafeIdentifier(name))
+        throw std::invalid_argument("an import definition names a table or column that is no plain name");
+}
+
+// A text longer than its text column holds.
+QString LengthRefusal(const TQZField& field, const QString& text)
+{
+    const bool textual = field.DataType() == TFieldType::String || field.DataType() == TFieldType::Memo;
+    return textual && field.Size() > 0 && text.size() > field.Size() ? kImportTooLong : QString();
+}
+
+// A number with more digits before its point than NUMERIC(p,s) holds (p - s),
+// read from the value as the field stores it.
+QString PrecisionRefusal(const TQZField& field)
+{
+    if (field.DataType() != TFieldType::BCD || field.Precision() <= 0 || field.Scale() < 0)
+        return {};
+    const QString digits = field.Value().toString();
+    qsizetype whole = digits.indexOf(QLatin1Char('.'));
+    if (whole < 0)
+        whole = digits.size();
+    if (digits.startsWith(QLatin1Char('-')))
+        --whole;
+    return whole > field.Precision() - field.Scale() ? kImportTooLong : QString();
+}
+
+// The keys of one run (the header says how they are made).
+class TImportKeys {
+public:
+    TImportKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix)
+        : m_target(target), m_table(table), m_field(field), m_prefix(prefix)
+    {
+        const QString now = GetSQLString(target.DatabaseName(), target.Database().Dialect().ServerDateTimeSql());
+        m_stamp = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!m_stamp.isValid())
+            m_stamp = LocalNow();
+        m_stamp.setTime(QTime(m_stamp.time().hour(), m_stamp.time().minute(), m_stamp.time().second()));
+    }
+    QString Next()
+    {
+        if (m_suffix < 0 || m_suffix > 999) {
+            if (m_suffix > 999)
+                m_stamp = m_stamp.addSecs(1);
+            while (Taken(Head()))
+                m_stamp = m_stamp.addSecs(1);
+            m_suffix = 0;
+        }
+        return Head() + QString::number(m_suffix++);
+    }
+
+private:
+    QString Head() const { return m_prefix + m_stamp.toString(QStringLiteral("yyMMddHHmmss")); }
+    bool Taken(const QString& head) const
+    {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ")
+                            + m_target.Database().Dialect().LikeCondition(m_field);
+        return GetSQLFloat(m_target.DatabaseName(), sql, {LikeEscaped(head) + QLatin1Char('%')}) > 0;
+    }
+
+    TQZDataSet& m_target;
+    QString m_table, m_field, m_prefix;
+    QDateTime m_stamp;
+    int m_suffix = -1;
+};
+
+// A sheet column that fills a target field.
+struct TImportColumn {
+    int SheetColumn = 0;
+    TQZField* Field = nullptr;               // the field written
+    const TImportLookup* Lookup = nullptr;   // set: the text is a name, Field its key
+};
+
+std::vector<TImportColumn> MappedColumns(const TExcelImportDefinition& def, TQZQuery& target,
+                                         const TWorkbookSheet& sheet, const TImportPairs& pairs)
+{
+    std::vector<TImportColumn> columns;
+    for (int c = 0; c < sheet.Columns.size(); ++c) {
+        const QString name = sheet.Columns[c].trimmed();
+        for (const TImportPair& p : pairs) {
+            if (p.SheetColumn.trimmed() != name)
+                continue;
+            TImportColumn column;
+            column.SheetColumn = c;
+            for (const TImportLookup& l : def.Lookups)
+                if (l.Field == p.TargetField)
+                    column.Lookup = &l;
+            column.Field = target.FindField(column.Lookup ? column.Lookup->KeyField : p.TargetField);
+            // A pair of a field the target does not store fills nothing.
+            if (column.Field && column.Field->FieldKind() == TFieldKind::Data)
+                columns.push_back(column);
+            break;
+        }
+    }
+    return columns;
+}
+
+bool BlankRow(const TWorkbookRow& row)
+{
+    for (const QString& cell : row.Cells)
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+// The failure entry of a row that could not be staged: its first three
+// cells, each on a line of its own, then the definition's words and a rule.
+QStringList FailureEntry(const TExcelImportTexts& texts, const TWorkbookRow& row)
+{
+    QString entry = texts.FailedHead;
+    for (int c = 0; c < qMin<qsizetype>(3, row.Cells.size()); ++c)
+        entry += row.Cells[c].trimmed() + QLatin1Char('\n');
+    return {entry + texts.FailedTail, kEntryRule};
+}
+
+} // namespace
+
+QString ImportOpenFailedText(const QString& path)
+{
+    return QStringLiteral("Excel文件:") + path + QLatin1Char('\n') + QStringLiteral("该文件打开过程发生错误,数据不能导入");
+}
+
+QString ImportRefusalText(int row, const QString& header, const QString& reason)
+{
+    return QStringLiteral("第") + QString::number(row) + QStringLiteral("行“") + header + QStringLiteral("”列：") + reason;
+}
+
+// --- the mapping ----------------------------------------------------------------------------
+
+TImportOffers ImportOffers(TQZDataSet& layout, const QStringList& notOffered)
+{
+    TImportOffers offers;
+    if (!layout.Active())
+        return offers;
+    for (; !layout.Eof(); layout.Next()) {
+        const QString field = layout.FieldByName(QStringLiteral("FIELD_NAME")).AsString();
+        if (!notOffered.contains(field))
+            offers.push_back({layout.FieldByName(QStringLiteral("FIELD_DISPLAY_NAME")).AsString(), field});
+    }
+    return offers;
+}
+
+TImportPairs ReadImportPairs(TQZQuery& mapQuery, const QString& mapTable)
+{
+    CheckName(mapTable);
+    mapQuery.CloseData();
+    mapQuery.SetSQL(QStringLiteral("SELECT * FROM ") + mapTable + QStringLiteral(" ORDER BY FIELD_ORDER"));
+    mapQuery.OpenData();
+    TImportPairs pairs;
+    for (mapQuery.First(); !mapQuery.Eof(); mapQuery.Next())
+        pairs.push_back({mapQuery.FieldByName(QStringLiteral("EXCEL_FIELD_NAME")).AsString(),
+                         mapQuery.FieldByName(QStringLiteral("TABLE_FIELD_NAME")).AsString()});
+    return pairs;
+}
+
+bool StoreImportPairs(const QString& mapTable, const TImportPairs& pairs)
+{
+    CheckName(mapTable);
+    TQZDatabase& db = AliasDataBase(kDataBaseAlias);
+    TQZTransaction tx(db);
+    QSqlQuery q(db.Handle());
+    if (!q.exec(QStringLiteral("DELETE FROM ") + mapTable)) {
+        tx.Rollback();
+        ShowMsg(kImportDeleteFailed);
+        return false;
+    }
+    const QString insert = QStringLiteral("INSERT INTO ") + mapTable
+                           + QStringLiteral(" (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) VALUES (?, ?, ?)");
+    if (!q.prepare(insert))
+        throw EDatabaseError(q.lastError(), db.Backend(), insert);
+    for (int k = 0; k < int(pairs.size()); ++k) {
+        q.addBindValue(pairs[size_t(k)].TargetField);
+        q.addBindValue(pairs[size_t(k)].SheetColumn);
+        q.addBindValue(k);
+        if (!q.exec())
+            throw EDatabaseError(q.lastError(), db.Backend(), insert);
+    }
+    tx.Commit();
+    return true;
+}
+
+// --- a run --------------------------------------------------------------------------------
+
+TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& target, const QString& nodeId,
+                                  const TWorkbookSheet& sheet, const TImportPairs& pairs,
+                                  const std::function<void(int)>& progress)
+{
+    for (const QString& name : {def.Table, def.KeyField})
+        CheckName(name);
+    if (!target.Active())
+        target.OpenData();
+    TExcelImportResult result;
+    const std::vector<TImportColumn> columns = MappedColumns(def, target, sheet, pairs);
+
+    // The room numbers the node has already.
+    QSet<QString> taken;
+    const bool checkUnique = !def.UniqueField.isEmpty()
+                             && std::any_of(columns.begin(), columns.end(), [&](const TImportColumn& c) {
+                                    return !c.Lookup && c.Field->FieldName() == def.UniqueField;
+                                });
+    if (checkUnique) {
+        CheckName(def.UniqueField);
+        CheckName(def.UniqueScopeField);
+        auto q = OpenQuery(target.DatabaseName(),
+                           QStringLiteral("SELECT ") + def.UniqueField + QStringLiteral(" FROM ") + def.Table
+                               + QStringLiteral(" WHERE ") + def.UniqueScopeField + QStringLiteral(" = ?"),
+                           {nodeId});
+        for (bool more = q->isValid(); more; more = q->next())
+            taken.insert(FieldText(*q, 0).trimmed());
+    }
+    QHash<const TImportLookup*, QHash<QString, QString>> found;
+    auto keyOf = [&](const TImportLookup& l, const QString& name) {
+        QHash<QString, QString>& known = found[&l];
+        auto it = known.constFind(name);
+        if (it == known.cend())
+            it = known.insert(name, GetSQLString(target.DatabaseName(), l.Sql,
+                                                 l.Params ? l.Params(name, nodeId) : QVariantList{name}));
+        return *it;
+    };
+
+    TImportKeys keys(target, def.Table, def.KeyField, def.KeyPrefix);
+    const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(nodeId) : nullptr;
+    // The run draws the keys itself: the target's own entry for the key
+    // would read the server's clock once a record.
+    static TInsertDataArray noInserts;
+    TInsertDataArray* ownInserts = target.InsertData();
+    TInsertDataArray runInserts;
+    if (ownInserts)
+        for (const TInsertData& e : *ownInserts)
+            if (e.FieldName != def.KeyField)
+                runInserts.push_back(e);
+    target.SetInsertData(runInserts);
+    const bool wasCached = target.CachedUpdates();
+    target.SetCachedUpdates(true);
+    target.DisableControls();
+    auto restore = qScopeGuard([&] {
+        target.SetInsertData(ownInserts ? *ownInserts : noInserts);
+        if (!target.UpdatesPending())
+            target.SetCachedUpdates(wasCached);
+        target.EnableControls();
+    });
+
+    TQZField& keyField = target.FieldByName(def.KeyField);
+    TQZField* nodeField = def.NodeField.isEmpty() ? nullptr : &target.FieldByName(def.NodeField);
+    // Each row is checked as it is written into a new record (the record's
+    // fields convert the texts); it is staged only while nothing has been
+    // refused, so a refused import goes on only to list every refusal.
+    for (const TWorkbookRow& row : sheet.Rows) {
+        if (BlankRow(row))
+            continue;
+        try {
+            target.ProgramEdit = def.QuietSave;
+            target.DeferApply = true;
+            target.AppendRecord();
+            keyField.SetAsString(keys.Next());
+            if (nodeField)
+                nodeField->SetAsString(nodeId);
+            bool refused = false;
+            for (const TImportColumn& c : columns) {
+                const QString text = row.Cells.value(c.SheetColumn).trimmed();
+                if (text.isEmpty())
+                    continue;
+                QString refusal;
+                if (c.Lookup) {
+                    const QString key = keyOf(*c.Lookup, text);
+                    if (key.isEmpty())
+                        refusal = c.Lookup->Unknown;
+                    else
+                        c.Field->SetAsString(key);
+                } else {
+                    refusal = LengthRefusal(*c.Field, text);
+                    if (refusal.isEmpty())
+                        try {
+                            c.Field->SetAsString(text);
+                            refusal = PrecisionRefusal(*c.Field);
+                        } catch (const EFieldValueError& e) {
+                            refusal = e.Kind() == EFieldValueError::InvalidDate ? kImportNotDate : kImportNotNumber;
+                        }
+                    if (refusal.isEmpty() && checkUnique && c.Field->FieldName() == def.UniqueField) {
+                        if (taken.contains(text))
+                            refusal = def.UniqueRefusal;
+                        taken.insert(text);
+                    }
+                }
+                if (!refusal.isEmpty()) {
+                    result.Errors << ImportRefusalText(row.Number, sheet.Columns[c.SheetColumn], refusal);
+                    refused = true;
+                }
+            }
+            if (refused || !result.Errors.isEmpty()) {
+                target.Cancel();
+                target.ProgramEdit = false;
+                target.DeferApply = false;
+            } else {
+                if (rules)
+                    rules->Complete(target);
+                target.ProgramEdit = def.QuietSave;
+                target.DeferApply = true;
+                target.SaveRecord();
+                ++result.Imported;
+            }
+        } catch (const std::exception&) {
+            // Only this record's edit goes; the staged ones go below.
+            if (target.IsEditing())
+                target.Cancel();
+            target.ProgramEdit = false;
+            target.DeferApply = false;
+            result.Errors << FailureEntry(def.Texts, row);
+        }
+        if (progress)
+            progress(int(&row - sheet.Rows.data()) + 1);
+    }
+    if (!result.Errors.isEmpty()) {
+        target.CancelUpdates();
+        result.Imported = 0;
+        return result;
+    }
+
+    // Written in one transaction, or not at all.
+    try {
+        target.ApplyUpdates();
+    } catch (...) {
+        target.CancelUpdates();
+        throw;
+    }
+    return result;
+}

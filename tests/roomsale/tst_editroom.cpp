@@ -1,0 +1,308 @@
+// QZ_DB_TEST: the room editor on a room list kept as the property browser
+// keeps it: opening in each mode, the money following what is typed, save
+// with its refusals and the conflicts with another workstation, verify,
+// copy, project choice, the side buttons' refusals and the new room stored
+// before a money window, a value too large for its column, and the window as
+// the user sees it.
+#include "EditRoomFixture.h"
+
+class TestEditRoom : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TQZTestDb> m_db;
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init()
+    {
+        m_db = FreshSessionDb();
+        Estate();
+    }
+    void cleanup() { m_db.reset(); }
+
+    // 增加 on a node: the new row in insert state with the node's address;
+    // the money follows what is typed; the save refuses a missing or used
+    // number and stores the room under a bare time stamp.
+    void addTypeAndSave()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        auto f = Open(list.Input(true, false));
+        QCOMPARE(list.Query.State(), TDataSetState::Insert);
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼一层"));
+        QCOMPARE(list.Field("REGION_RECORD_ID"), QStringLiteral("001001001"));
+        QCOMPARE(list.Field("STATUS"), QStringLiteral("待售"));
+        f->close();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口"));
+        QVERIFY(f->isVisible());
+
+        Type(*f, "QZDBEdit_BUILD_AREA", QStringLiteral("88.88"));
+        Pick(*f, QStringLiteral("按建筑面积"));
+        Type(*f, "QZDBEdit_REAL_SELL_PRICE", QStringLiteral("6666"));
+        QCOMPARE(Money(list, "REAL_ROOM_MONEY"), QStringLiteral("592474"));
+        QCOMPARE(Money(list, "REAL_ROOM_SUM_MONEY"), QStringLiteral("592474"));
+        QCOMPARE(Money(list, "ROOM_OWE_MONEY"), QStringLiteral("592474"));
+        QCOMPARE(f->Editor<QLineEdit>(QStringLiteral("QZDBEdit_ROOM_OWE_MONEY"))->text().remove(QLatin1Char(',')).toDouble(),
+                 592474.0);
+
+        rec.Recorder.Clear();
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房号字段必须输入"));
+        Type(*f, "QZDBEdit_ROOM_ID", QStringLiteral("101"));
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房号重复"));
+        QCOMPARE(list.Query.State(), TDataSetState::Insert);
+        QCOMPARE(Money(list, "REAL_ROOM_MONEY"), QStringLiteral("592474"));
+        Type(*f, "QZDBEdit_ROOM_ID", QStringLiteral("103"));
+        rec.Recorder.Clear();
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(list.Query.State(), TDataSetState::Browse);
+        const QString id = list.Field("ROOM_RECORD_ID");
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{12}$")).match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(Stored(id, "REAL_ROOM_MONEY"), QStringLiteral("592474"));
+        QCOMPARE(Stored(id, "ROOM_OWE_MONEY"), QStringLiteral("592474"));
+        QCOMPARE(Stored(id, "CREATE_NAME"), SessionUserName);
+        f->close();
+        QVERIFY(!f->isVisible());
+        // Once the editor is gone the browser's own insert values are back on its list.
+        f.reset();
+        QCOMPARE(list.Query.InsertData(), &list.Inserts);
+    }
+
+    // The basis and the measured areas: what is saved is what was shown.
+    void basisAndMeasuredAreas()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        QCOMPARE(list.Query.State(), TDataSetState::Edit);
+        Type(*f, "QZLDBComboEdit_BUILD_AREA", QStringLiteral("98"));
+        QCOMPARE(Money(list, "SURVEY_DIFFERENCE_MONEY"), QStringLiteral("-10000"));
+        QCOMPARE(Money(list, "REAL_ROOM_SUM_MONEY"), QStringLiteral("500000"));
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "SURVEY_DIFFERENCE_MONEY"), QStringLiteral("-10000"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), QStringLiteral("500000"));
+
+        // Sold at one price: the unit price and the measured difference go.
+        f->button_edit->click();
+        Pick(*f, QStringLiteral("按房屋销售"));
+        QVERIFY(list.Query.FieldByName(QStringLiteral("REAL_SELL_PRICE")).IsNull());
+        QVERIFY(list.Query.FieldByName(QStringLiteral("SURVEY_DIFFERENCE_MONEY")).IsNull());
+        QCOMPARE(Money(list, "REAL_ROOM_MONEY"), QStringLiteral("500000"));
+        // Back by building area with no unit price: the price follows the money.
+        Pick(*f, QStringLiteral("按建筑面积"));
+        QCOMPARE(MoneyTextToDecimal(list.Field("REAL_SELL_PRICE")).ToString(), QStringLiteral("5000"));
+        f->button_cancel->click();
+        QCOMPARE(Money(list, "SURVEY_DIFFERENCE_MONEY"), QStringLiteral("-10000"));
+    }
+
+    // Another workstation moved the room on: the save refuses a room it
+    // completed, keeps the user's input; a receipt sum it stored survives.
+    void saveAgainstAnotherWorkstation()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        Type(*f, "QZDBEdit_REAL_SELL_PRICE", QStringLiteral("5200"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QVERIFY(ExecSQL(QStringLiteral("other"), QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ? WHERE ROOM_RECORD_ID = 'R1'"), {kSold}));
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(),
+                 QStringLiteral("该房产的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
+        QCOMPARE(list.Query.State(), TDataSetState::Edit);
+        QCOMPARE(Money(list, "REAL_ROOM_MONEY"), QStringLiteral("520000"));
+
+        QVERIFY(ExecSQL(QStringLiteral("other"),
+                        QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ?, ROOM_PAY_MONEY = 100000 WHERE ROOM_RECORD_ID = 'R1'"),
+                        {kReserved}));
+        rec.Recorder.Clear();
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_MONEY"), QStringLiteral("520000"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_PAY_MONEY"), QStringLiteral("100000"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_OWE_MONEY"), QStringLiteral("420000"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_STATUS_ID"), kReserved);
+    }
+
+    void verify()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, false));
+        QVERIFY(f->button_Ok->isEnabled());
+        QVERIFY(f->Button_Return->isEnabled());
+        {
+            // The room's own status: nothing written.
+            QStringList seen;
+            TScopedModalRunner runner(ChooseStatus(kForSale, &seen));
+            f->button_Ok->click();
+            QCOMPARE(seen, QStringList{QStringLiteral("房产状态选择窗口")});
+            QCOMPARE(Stored(QStringLiteral("R1"), "VERIFY_NAME"), QString());
+        }
+        {
+            TScopedModalRunner runner(ChooseStatus(kReserved));
+            f->button_Ok->click();
+            QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+            QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_STATUS_ID"), kReserved);
+            QCOMPARE(Stored(QStringLiteral("R1"), "VERIFY_NAME"), SessionUserName);
+            QCOMPARE(Stored(QStringLiteral("R1"), "EDIT_NAME"), QString());
+            QCOMPARE(list.Query.State(), TDataSetState::Browse);
+            QCOMPARE(f->Panel3->text(), QStringLiteral("预售"));
+        }
+        {
+            // Changed meanwhile elsewhere: refused, nothing written.
+            Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ? WHERE ROOM_RECORD_ID = 'R1'"), {kForSale});
+            TScopedModalRunner runner(ChooseStatus(kSold));
+            f->button_Ok->click();
+            QCOMPARE(rec.Recorder.LastText(),
+                     QStringLiteral("该房产的状态已经被其他用户审核成 待售，请重新打开窗口刷新数据后再审核"));
+            QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_STATUS_ID"), kForSale);
+            QCOMPARE(list.Query.UpdateObject(), &list.UpdateSQL1);
+        }
+        // Without the Verify right the verify and the return are off.
+        TEditRoomInput in = list.Input(false, false);
+        in.Rights.Verify = false;
+        auto g = Open(in);
+        QVERIFY(!g->button_Ok->isEnabled());
+        QVERIFY(!g->Button_Return->isEnabled());
+    }
+
+    // The copy: a new unit without the sale; saved unchanged in the same node, "房号重复".
+    void copyAndProjectChoice()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R2")));
+        auto f = Open(list.Input(false, false));
+        f->Button_Copy->click();
+        QCOMPARE(list.Query.State(), TDataSetState::Insert);
+        QVERIFY(list.Field("ROOM_RECORD_ID") != QLatin1String("R2"));
+        QCOMPARE(list.Field("ROOM_ID"), QStringLiteral("102"));
+        QCOMPARE(list.Field("ROOM_STATUS_ID"), kForSale);
+        QCOMPARE(list.Field("CLIENT_NAME"), QString());
+        QCOMPARE(list.Field("VERIFY_NAME"), QString());
+        QCOMPARE(Money(list, "ROOM_PAY_MONEY"), QStringLiteral("0"));
+        QCOMPARE(Money(list, "REAL_ROOM_SUM_MONEY"), QStringLiteral("540000"));
+        QCOMPARE(Money(list, "REAL_SELL_PRICE"), QStringLiteral("6000"));
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房号重复"));
+
+        // Moved to another node: address, sort key and the number check follow.
+        TScopedModalRunner runner([&](QDialog& d) {
+            auto* p = qobject_cast<TSelectRegionForm*>(&d);
+            if (!p)
+                return int(mrCancel);
+            p->RegionID = QStringLiteral("002001");
+            return int(mrOk);
+        });
+        f->Button_Item->click();
+        QCOMPARE(list.Field("REGION_RECORD_ID"), QStringLiteral("002001"));
+        QCOMPARE(list.Field("HOUSE_ADD"), QStringLiteral("滨江苑A座"));
+        QCOMPARE(list.Field("HOUSE_ORDER_ID"), QStringLiteral("002001"));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("滨江苑A座"));
+        QVERIFY(f->Button_Item->isEnabled());
+        rec.Recorder.Clear();
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        const QString id = list.Field("ROOM_RECORD_ID");
+        QCOMPARE(Stored(id, "REGION_RECORD_ID"), QStringLiteral("002001"));
+        QCOMPARE(Stored(id, "ROOM_OWE_MONEY"), QStringLiteral("540000"));
+        QCOMPARE(Stored(QStringLiteral("R2"), "CLIENT_NAME"), QStringLiteral("李四"));
+    }
+
+    // The side buttons: a new room needs its number and the save's checks
+    // before any window opens on it; the money windows need their rights.
+    void sideButtons()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
+        auto f = Open(list.Input(true, false));
+        f->SpeedButton4->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您没有房产销售收付款资料的浏览权限"));
+        f->SpeedButton8->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您没有房产付款计划资料的浏览权限"));
+        if (GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = ?"), {SessionUserID})
+            == QLatin1String("0"))
+            Exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                                "VALUES (?, ?, 'x', '否', '有效')"),
+                 {SessionUserID, SessionUserName});
+        Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) SELECT ?, P.COMPOSE_ID, "
+                            "P.PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE P WHERE P.PROGRAM_NAME = '房产销售收款资料管理'"),
+             {SessionUserID});
+        rec.Recorder.Clear();
+        f->SpeedButton4->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房产编号字段里必须输入房号"));
+        Type(*f, "QZDBEdit_ROOM_ID", QStringLiteral("101"));
+        f->SpeedButton4->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房号重复"));
+        QCOMPARE(receipts.Inputs().size(), 0);
+        QCOMPARE(list.Query.State(), TDataSetState::Insert);
+
+        Type(*f, "QZDBEdit_ROOM_ID", QStringLiteral("105"));
+        rec.Recorder.Clear();
+        f->SpeedButton4->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(receipts.Inputs().size(), 1);
+        QCOMPARE(receipts.Last().QyRoom.data(), &list.Query);
+        QCOMPARE(list.Query.State(), TDataSetState::Edit);
+        QCOMPARE(Stored(list.Field("ROOM_RECORD_ID"), "ROOM_ID"), QStringLiteral("105"));
+        QVERIFY(f->SpeedButton4->isEnabled());
+        f->SpeedButton7->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("您没有房产销售人员佣金管理的浏览权限"));
+    }
+
+    // A computed amount its column cannot hold is refused at the save.
+    void tooLargeForItsColumn()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        Type(*f, "QZDBEdit_BUILD_AREA", QStringLiteral("99999999999"));
+        Type(*f, "QZDBEdit_REAL_SELL_PRICE", QStringLiteral("99999999999"));
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据太大,不能保存数据"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_MONEY"), QStringLiteral("500000"));
+    }
+
+    // The window as the user sees it on a room being edited, and the navigation.
+    void screen()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        Type(*f, "QZLDBComboEdit_BUILD_AREA", QStringLiteral("98"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("房产和客户资料录入编辑窗口"));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼一层"));
+        QCOMPARE(f->Panel3->text(), QStringLiteral("待售"));
+        QStringList commands;
+        for (QWidget* b : {static_cast<QWidget*>(f->Button_add), static_cast<QWidget*>(f->button_save),
+                           static_cast<QWidget*>(f->Button_Copy), static_cast<QWidget*>(f->Button_Item),
+                           static_cast<QWidget*>(f->button_Ok), static_cast<QWidget*>(f->Button_Return)})
+            commands << static_cast<QToolButton*>(b)->text();
+        QCOMPARE(commands, (QStringList{QStringLiteral("增加[F5]"), QStringLiteral("保存[F8]"), QStringLiteral("房产复制"),
+                                        QStringLiteral("项目选择"), QStringLiteral("审核[F3]"), QStringLiteral("退房")}));
+        QVERIFY(f->Button_add->x() < f->button_save->x() && f->button_save->x() < f->Button_Copy->x()
+                && f->Button_Copy->x() < f->button_Ok->x());
+        auto* measured = f->Editor<QWidget>(QStringLiteral("QZLDBComboEdit_BUILD_AREA"));
+        QVERIFY(measured->isVisible());
+        QVERIFY(measured->geometry().bottom() < f->Panel3->geometry().top());
+        QCOMPARE(f->Editor<QLabel>(QStringLiteral("Label59"))->text(), QStringLiteral("实测建筑面积"));
+        QVERIFY(f->Panel1->y() > f->Panel4->y() && f->Panel5->y() > f->Panel1->y());
+        QVERIFY(f->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("editroom.png"))));
+        f->button_cancel->click();
+        f->button1_first->click();
+        f->button1_prior->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("已到第一个纪录"));
+    }
+};
+
+QTEST_MAIN(TestEditRoom)
+#include "tst_editroom.moc"

@@ -1,0 +1,468 @@
+#include "QZTestSheets.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QtEndian>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <cstring>
+
+namespace {
+
+// Days since the date system's start, with the time of day as a fraction.
+double Serial(const QDateTime& t, bool date1904)
+{
+    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    return double(base.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+enum TStyle { sGeneral = 0, sDate = 1, sDateTime = 2, sTime = 3, sFirstCustom = 4 };
+const char* const kDateTimeFormat = "yyyy\\-mm\\-dd\\ hh:mm:ss";
+
+// The number a cell stores and the style it is drawn with; the formats of
+// TTestFormatted cells get styles from sFirstCustom on.
+struct TNumberCell {
+    double Value = 0;
+    int Style = sGeneral;
+};
+TNumberCell NumberCell(const QVariant& v, bool date1904, QStringList& customFormats)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return {Serial(QDateTime(v.toDate(), QTime(0, 0)), date1904), sDate};
+    case QMetaType::QDateTime: return {Serial(v.toDateTime(), date1904), sDateTime};
+    case QMetaType::QTime: return {v.toTime().msecsSinceStartOfDay() / 86400000.0, sTime};
+    default: break;
+    }
+    if (v.canConvert<TTestFormatted>() && v.typeId() == qMetaTypeId<TTestFormatted>()) {
+        const TTestFormatted f = v.value<TTestFormatted>();
+        qsizetype k = customFormats.indexOf(f.Format);
+        if (k < 0) {
+            customFormats << f.Format;
+            k = customFormats.size() - 1;
+        }
+        return {f.Value, sFirstCustom + int(k)};
+    }
+    return {v.toDouble(), sGeneral};
+}
+
+bool IsText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+QString Escaped(const QString& s) { return s.toHtmlEscaped(); }
+
+QString ColumnLetters(int column)
+{
+    QString s;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar(u'A' + (c - 1) % 26));
+    return s;
+}
+
+// --- .xlsx ------------------------------------------------------------------------------
+
+void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts)
+{
+    QFile::remove(path);
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY2(zip, "cannot create the test workbook");
+    for (const auto& [name, data] : parts) {
+        zip_source_t* src = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
+        QVERIFY(src);
+        QVERIFY(zip_file_add(zip, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    // The buffers above live until here.
+    QVERIFY2(zip_close(zip) == 0, "cannot write the test workbook");
+}
+
+QByteArray SheetXml(const TTestRows& rows, const TTestXlsxLayout& layout, QStringList& shared,
+                    QStringList& customFormats)
+{
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<sheetData>");
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].isEmpty())
+            continue;
+        x += layout.NoReferences ? QStringLiteral("<row>") : QStringLiteral("<row r=\"%1\">").arg(r + 1);
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            const QString ref = layout.NoReferences ? QString()
+                                                    : QStringLiteral(" r=\"%1%2\"").arg(ColumnLetters(c)).arg(r + 1);
+            if (!v.isValid()) {
+                if (layout.NoReferences)
+                    x += QStringLiteral("<c/>");
+                continue;
+            }
+            if (IsText(v)) {
+                if (layout.InlineStrings) {
+                    x += QStringLiteral("<c%1 t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                             .arg(ref, Escaped(v.toString()));
+                } else {
+                    qsizetype k = shared.indexOf(v.toString());
+                    if (k < 0) {
+                        shared << v.toString();
+                        k = shared.size() - 1;
+                    }
+                    x += QStringLiteral("<c%1 t=\"s\"><v>%2</v></c>").arg(ref).arg(k);
+                }
+                continue;
+            }
+            const TNumberCell n = NumberCell(v, layout.Date1904, customFormats);
+            x += QStringLiteral("<c%1 s=\"%2\"><v>%3</v></c>")
+                     .arg(ref)
+                     .arg(n.Style)
+                     .arg(QString::number(n.Value, 'g', 17));
+        }
+        x += QStringLiteral("</row>");
+    }
+    x += QStringLiteral("</sheetData></worksheet>");
+    return x.toUtf8();
+}
+
+QByteArray SharedStringsXml(const QStringList& shared, bool richRuns)
+{
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                               "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"%1\" "
+                               "uniqueCount=\"%1\">")
+                    .arg(shared.size());
+    for (const QString& s : shared) {
+        if (richRuns && s.size() > 1) {
+            const qsizetype half = s.size() / 2;
+            x += QStringLiteral("<si><r><rPr><b/></rPr><t xml:space=\"preserve\">%1</t></r>"
+                                "<r><t xml:space=\"preserve\">%2</t></r>"
+                                "<rPh sb=\"0\" eb=\"1\"><t>ZZ</t></rPh></si>")
+                     .arg(Escaped(s.left(half)), Escaped(s.mid(half)));
+        } else {
+            x += QStringLiteral("<si><t xml:space=\"preserve\">%1</t></si>").arg(Escaped(s));
+        }
+    }
+    x += QStringLiteral("</sst>");
+    return x.toUtf8();
+}
+
+QByteArray StylesXml(const QStringList& customFormats)
+{
+    QString formats = QStringLiteral("<numFmt numFmtId=\"164\" formatCode=\"%1\"/>").arg(Escaped(QLatin1String(kDateTimeFormat)));
+    QString xfs = QStringLiteral("<xf numFmtId=\"0\"/><xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"
+                                 "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/><xf numFmtId=\"20\" applyNumberFormat=\"1\"/>");
+    for (int k = 0; k < customFormats.size(); ++k) {
+        formats += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(165 + k).arg(Escaped(customFormats[k]));
+        xfs += QStringLiteral("<xf numFmtId=\"%1\" applyNumberFormat=\"1\"/>").arg(165 + k);
+    }
+    // A style list of the same shape outside cellXfs must not be taken for it.
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<numFmts count=\"%1\">%2</numFmts>"
+                          "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+                          "<cellXfs count=\"%3\">%4</cellXfs></styleSheet>")
+        .arg(customFormats.size() + 1)
+        .arg(formats)
+        .arg(customFormats.size() + 4)
+        .arg(xfs)
+        .toUtf8();
+}
+
+// --- .xls: BIFF8 records in a compound file ------------------------------------------------
+
+class TBiff {
+public:
+    void Record(quint16 type, const QByteArray& body)
+    {
+        U16(m_out, type);
+        U16(m_out, quint16(body.size()));
+        m_out += body;
+    }
+    QByteArray& Bytes() { return m_out; }
+    static void U16(QByteArray& b, quint16 v)
+    {
+        char c[2];
+        qToLittleEndian(v, c);
+        b.append(c, 2);
+    }
+    static void U32(QByteArray& b, quint32 v)
+    {
+        char c[4];
+        qToLittleEndian(v, c);
+        b.append(c, 4);
+    }
+    static void F64(QByteArray& b, double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        char c[8];
+        qToLittleEndian(bits, c);
+        b.append(c, 8);
+    }
+    // XLUnicodeString: 16-bit count, flags, UTF-16 characters.
+    static QByteArray WideString(const QString& s)
+    {
+        QByteArray b;
+        U16(b, quint16(s.size()));
+        b.append('\x01');
+        for (QChar c : s)
+            U16(b, c.unicode());
+        return b;
+    }
+    static QByteArray Bof(quint16 kind)
+    {
+        QByteArray b;
+        U16(b, 0x0600);
+        U16(b, kind);
+        U16(b, 0x0DBB);
+        U16(b, 0x07CC);
+        U32(b, 0);
+        U32(b, 0x06);
+        return b;
+    }
+
+private:
+    QByteArray m_out;
+};
+
+QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
+{
+    QStringList shared, customFormats;
+    QList<QByteArray> cells;
+    int lastRow = -1, lastColumn = -1;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (!v.isValid())
+                continue;
+            lastRow = qMax(lastRow, r);
+            lastColumn = qMax(lastColumn, c);
+            QByteArray b;
+            TBiff::U16(b, quint16(r));
+            TBiff::U16(b, quint16(c));
+            if (IsText(v)) {
+                qsizetype k = shared.indexOf(v.toString());
+                if (k < 0) {
+                    shared << v.toString();
+                    k = shared.size() - 1;
+                }
+                TBiff::U16(b, 0);
+                TBiff::U32(b, quint32(k));
+                cells << QByteArray("\xFD\x00", 2) + b; // LABELSST
+            } else {
+                const TNumberCell n = NumberCell(v, false, customFormats);
+                TBiff::U16(b, quint16(n.Style));
+                TBiff::F64(b, n.Value);
+                cells << QByteArray("\x03\x02", 2) + b; // NUMBER
+            }
+        }
+
+    TBiff globals;
+    globals.Record(0x0809, TBiff::Bof(0x0005));
+    {
+        QByteArray b;
+        TBiff::U16(b, 0x04B0); // UTF-16
+        globals.Record(0x0042, b);
+        QByteArray d;
+        TBiff::U16(d, 0); // the 1900 date system
+        globals.Record(0x0022, d);
+    }
+    const QStringList formats = QStringList{QLatin1String(kDateTimeFormat)} + customFormats;
+    for (int k = 0; k < formats.size(); ++k) {
+        QByteArray b;
+        TBiff::U16(b, quint16(164 + k));
+        b += TBiff::WideString(formats[k]);
+        globals.Record(0x041E, b);
+    }
+    // Cell styles in the order of TStyle: General, 14, 164, 20, then the custom ones.
+    QList<quint16> xfFormats{0, 14, 164, 20};
+    for (int k = 0; k < customFormats.size(); ++k)
+        xfFormats << quint16(165 + k);
+    for (quint16 f : xfFormats) {
+        QByteArray b;
+        TBiff::U16(b, 0);
+        TBiff::U16(b, f);
+        b.append(16, '\0');
+        globals.Record(0x00E0, b);
+    }
+    {
+        QByteArray b;
+        TBiff::U32(b, quint32(shared.size()));
+        TBiff::U32(b, quint32(shared.size()));
+        for (const QString& s : shared)
+            b += TBiff::WideString(s);
+        Q_ASSERT(b.size() <= 8224); // the fixtures stay within one record
+        globals.Record(0x00FC, b);
+    }
+    // The sheet's offset is known once the globals' size is: BOUNDSHEET and EOF come last.
+    QByteArray sheetEntry;
+    TBiff::U32(sheetEntry, 0);
+    sheetEntry.append('\0');
+    sheetEntry.append('\0');
+    sheetEntry.append(char(sheetName.size()));
+    sheetEntry.append('\x01');
+    for (QChar c : sheetName)
+        TBiff::U16(sheetEntry, c.unicode());
+    const int sheetOffset = int(globals.Bytes().size()) + 4 + int(sheetEntry.size()) + 4;
+    QByteArray offset;
+    TBiff::U32(offset, quint32(sheetOffset));
+    sheetEntry.replace(0, 4, offset);
+    globals.Record(0x0085, sheetEntry);
+    globals.Record(0x000A, {});
+
+    TBiff sheet;
+    sheet.Record(0x0809, TBiff::Bof(0x0010));
+    {
+        QByteArray b;
+        TBiff::U32(b, 0);
+        TBiff::U32(b, quint32(lastRow + 1));
+        TBiff::U16(b, 0);
+        TBiff::U16(b, quint16(lastColumn + 1));
+        TBiff::U16(b, 0);
+        sheet.Record(0x0200, b);
+    }
+    for (const QByteArray& c : cells)
+        sheet.Record(quint16(quint8(c[0]) | (quint8(c[1]) << 8)), c.mid(2));
+    sheet.Record(0x000A, {});
+    return globals.Bytes() + sheet.Bytes();
+}
+
+// A version 3 compound file holding one stream, "Workbook", in 512-byte
+// sectors (padded to the 4096 bytes below which a stream would go into the
+// mini stream).
+QByteArray CompoundFile(QByteArray stream)
+{
+    const quint32 streamSize = quint32(qMax<qsizetype>(stream.size(), 4096));
+    stream.append(QByteArray(qsizetype(streamSize) - stream.size(), '\0'));
+    const int streamSectors = int((streamSize + 511) / 512);
+    stream.append(QByteArray(qsizetype(streamSectors) * 512 - stream.size(), '\0'));
+    const int dirSector = streamSectors;
+    const int fatSector = streamSectors + 1;
+    Q_ASSERT(fatSector < 128); // one FAT sector is enough for the fixtures
+    constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD, kNone = 0xFFFFFFFF;
+
+    QByteArray header;
+    header += QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.append(16, '\0');
+    TBiff::U16(header, 0x003E);
+    TBiff::U16(header, 0x0003);
+    TBiff::U16(header, 0xFFFE);
+    TBiff::U16(header, 9);
+    TBiff::U16(header, 6);
+    header.append(6, '\0');
+    TBiff::U32(header, 0);          // directory sectors (version 3: 0)
+    TBiff::U32(header, 1);          // FAT sectors
+    TBiff::U32(header, quint32(dirSector));
+    TBiff::U32(header, 0);          // transaction
+    TBiff::U32(header, 4096);       // mini stream cutoff
+    TBiff::U32(header, kEnd);       // mini FAT
+    TBiff::U32(header, 0);
+    TBiff::U32(header, kEnd);       // DIFAT
+    TBiff::U32(header, 0);
+    TBiff::U32(header, quint32(fatSector));
+    for (int i = 1; i < 109; ++i)
+        TBiff::U32(header, kFree);
+
+    auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        for (QChar c : name)
+            TBiff::U16(e, c.unicode());
+        e.append(64 - e.size(), '\0');
+        TBiff::U16(e, quint16((name.size() + 1) * 2));
+        e.append(char(type));
+        e.append('\x01'); // black
+        TBiff::U32(e, kNone);
+        TBiff::U32(e, kNone);
+        TBiff::U32(e, child);
+        e.append(16 + 4 + 16, '\0'); // class, state, times
+        TBiff::U32(e, start);
+        TBiff::U32(e, size);
+        TBiff::U32(e, 0);
+        return e;
+    };
+    QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0)
+                     + entry(QStringLiteral("Workbook"), 2, kNone, 0, streamSize);
+    dir.append(512 - dir.size(), '\0');
+    // The two unused entries must read as empty ones.
+    for (int i = 2; i < 4; ++i) {
+        QByteArray none(128, '\0');
+        qToLittleEndian(kNone, none.data() + 68);
+        qToLittleEndian(kNone, none.data() + 72);
+        qToLittleEndian(kNone, none.data() + 76);
+        dir.replace(i * 128, 128, none);
+    }
+
+    QByteArray fat;
+    for (int s = 0; s < streamSectors; ++s)
+        TBiff::U32(fat, s + 1 < streamSectors ? quint32(s + 1) : kEnd);
+    TBiff::U32(fat, kEnd);     // the directory
+    TBiff::U32(fat, kFatSect); // the FAT itself
+    while (fat.size() < 512)
+        TBiff::U32(fat, kFree);
+    return header + stream + dir + fat;
+}
+
+} // namespace
+
+void WriteTestXlsx(const QString& path, const TTestRows& rows, const TTestXlsxLayout& layout, const QString& sheetName)
+{
+    QStringList shared, customFormats;
+    const QByteArray sheet = layout.SheetXml.isNull() ? SheetXml(rows, layout, shared, customFormats) : layout.SheetXml;
+    const QByteArray other = SheetXml({{QStringLiteral("不是第一张")}}, {true}, shared, customFormats);
+    const QString dataSheet = layout.OtherSheetPartFirst ? QStringLiteral("sheet2.xml") : QStringLiteral("sheet1.xml");
+
+    QString sheets = QStringLiteral("<sheet name=\"%1\" sheetId=\"1\" r:id=\"rIdData\"/>").arg(Escaped(sheetName));
+    QString rels = QStringLiteral("<Relationship Id=\"rIdData\" "
+                                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                                  "Target=\"worksheets/%1\"/>")
+                       .arg(dataSheet);
+    if (layout.OtherSheetPartFirst) {
+        sheets += QStringLiteral("<sheet name=\"其他\" sheetId=\"2\" r:id=\"rIdOther\"/>");
+        rels += QStringLiteral("<Relationship Id=\"rIdOther\" "
+                               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                               "Target=\"/xl/worksheets/sheet1.xml\"/>");
+    }
+    rels += QStringLiteral(
+        "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rIdT\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>");
+    const QByteArray workbook =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                       "<workbookPr%1/><sheets>%2</sheets></workbook>")
+            .arg(layout.Date1904 ? QStringLiteral(" date1904=\"1\"") : QString(), sheets)
+            .toUtf8();
+    const QByteArray rootRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/></Relationships>";
+    const QByteArray contentTypes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    const QByteArray workbookRels =
+        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">")
+         + rels + QStringLiteral("</Relationships>"))
+            .toUtf8();
+
+    QList<QPair<QString, QByteArray>> parts{{QStringLiteral("[Content_Types].xml"), contentTypes},
+                                            {QStringLiteral("_rels/.rels"), rootRels}};
+    if (layout.OtherSheetPartFirst)
+        parts << qMakePair(QStringLiteral("xl/worksheets/sheet1.xml"), other);
+    parts << qMakePair(QStringLiteral("xl/worksheets/") + dataSheet, sheet)
+          << qMakePair(QStringLiteral("xl/workbook.xml"), workbook)
+          << qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels)
+          << qMakePair(QStringLiteral("xl/sharedStrings.xml"), SharedStringsXml(shared, layout.RichRuns))
+          << qMakePair(QStringLiteral("xl/styles.xml"), StylesXml(customFormats));
+    WriteZip(path, parts);
+}
+
+void WriteTestXls(const QString& path, const TTestRows& rows, const QString& sheetName)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot create the test workbook");
+    const QByteArray bytes = CompoundFile(WorkbookStream(rows, sheetName));
+    QVERIFY(f.write(bytes) == bytes.size());
+}
