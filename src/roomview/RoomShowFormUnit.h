@@ -19,6 +19,7 @@
 #include "QZQueryUnit.h"
 #include "QZRoomColumnsUnit.h"
 #include "QZSlotLayoutUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -111,6 +112,11 @@ protected:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void SpeedButton8Click();
+
+    // After an attached-rooms, attached-facilities or fees window: its sum
+    // into the room when it changed, with the total, the amounts owed and
+    // the agency-contract commission that follow.
+    void StoreWriteBack(const TRoomSum& sum);
 
 private:
     void DSStateChange();
