@@ -7,9 +7,11 @@
 #include "QZFooterUnit.h"
 #include "QZMessageService.h"
 #include "QZSQLUnit.h"
+#include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "QZUpdateSQL.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -239,6 +241,30 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房产调价价格数据修改完成"));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REAL_SELL_PRICE = 5100")),
                  QStringLiteral("5"));
+    }
+
+    // The window as a user sees it: the two rows of modes, the notes, the buttons.
+    void screen()
+    {
+        TPriceRooms rooms;
+        TMoveRoomPriceForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.windowTitle(), QStringLiteral("房产销售单价调整窗口"));
+        QCOMPARE(f.GroupBox1->title(), QStringLiteral("调价方式"));
+        QStringList texts;
+        for (QLabel* l : f.findChildren<QLabel*>())
+            texts << l->text();
+        for (const char* t : {"金额", "%[百分比]", "房屋调价只是对销售单价上调、下调指定金额或指定的百分比。",
+                              "房屋调价只对当前显示的房产调价。"})
+            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+        // The amount row above the percentage row, each mode's box to the right of its buttons.
+        QVERIFY(f.RadioButton4->y() < f.RadioButton6->y());
+        QVERIFY(f.RadioButton4->x() < f.RadioButton5->x() && f.RadioButton5->x() < f.QZEdit1->x());
+        QCOMPARE(f.RadioButton5->text(), QStringLiteral("下调"));
+        QVERIFY(f.Button_ok->x() < f.Button_Close->x() && f.Button_ok->y() > f.GroupBox1->y() + f.GroupBox1->height());
+        QVERIFY(!f.RadioButton4->isChecked() && !f.RadioButton6->isChecked());
+        QVERIFY(f.grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("MoveRoomPriceForm.png"))));
     }
 };
 
