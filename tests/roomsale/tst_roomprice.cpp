@@ -65,6 +65,17 @@ struct TPriceRooms {
 
 const TPriceRounding kRounding{2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")};
 
+// The window shown on the list, with money to two decimals and prices whole.
+struct TPriceWindow : TPriceRooms {
+    TMoveRoomPriceForm Form;
+    TPriceWindow()
+    {
+        Form.TakeInput({&Query, kRounding.MoneyDecimalNumber, kRounding.MoneySetAbandon, kRounding.PriceDecimalNumber,
+                        kRounding.PriceSetAbandon});
+        Form.show();
+    }
+};
+
 } // namespace
 
 class TestRoomPrice : public QObject {
@@ -160,11 +171,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         QVERIFY(f.QZEdit1->isReadOnly() && f.QZEdit2->isReadOnly());
         if (!radio.isEmpty()) {
             f.findChild<QRadioButton*>(radio)->click();
@@ -190,11 +199,9 @@ private slots:
         AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
         AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"),
                 QStringLiteral("100"), QStringLiteral("80"), QStringLiteral("李四"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         f.RadioButton6->click();
         f.QZEdit2->setText(QStringLiteral("10"));
         rec.Recorder.Answers = {false};
@@ -218,11 +225,9 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             AddRoom(QStringLiteral("R%1").arg(i), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
         m_db->RefuseUpdates(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R3"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         f.RadioButton4->click();
         f.QZEdit1->setText(QStringLiteral("100"));
         f.Button_ok->click();
