@@ -441,3 +441,16 @@ struct TSelectRoomExcelIntoInput {
     QString RegionID;
     QString RegionName;
 };
+
+// The price adjustment of the rooms the property browser lists: the window
+// walks the browser's room query and saves every room through it.
+struct TMoveRoomPriceInput {
+    static inline const QString FormName = QStringLiteral("MoveRoomPriceForm");
+    static inline const QString FormCaption = QStringLiteral("房产销售单价调整窗口");
+    QPointer<TQZQuery> QyRoom;
+    // The browser's roundings of money ("房产销售管理") and of the unit price ("房产销售单价").
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    int PriceDecimalNumber = 1;
+    QString PriceSetAbandon = QStringLiteral("四舍五入");
+};
