@@ -31,6 +31,15 @@ const TTableDef* TSchemaCatalogue::FindTable(const QString& name) const
     return nullptr;
 }
 
+QStringList OriginalTableColumns(const QString& table)
+{
+    QStringList names;
+    if (const TTableDef* t = OriginalSchema().FindTable(table))
+        for (const TColumnDef& c : t->Columns)
+            names << c.Name;
+    return names;
+}
+
 QString TSchemaCatalogue::ItemName(const TSchemaItem& item) const
 {
     switch (item.Kind) {

@@ -85,6 +85,8 @@ struct TSchemaCatalogue {
 
 const TSchemaCatalogue& OriginalSchema();
 const TSchemaCatalogue& ExtraSchema();
+// The column names of a table of the original schema, in their order (empty for no such table).
+QStringList OriginalTableColumns(const QString& table);
 
 // A statement with its bound values (seed rows travel as bound values).
 struct TSchemaStatement {

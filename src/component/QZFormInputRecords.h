@@ -442,18 +442,15 @@ struct TSelectRoomExcelIntoInput {
     QString RegionName;
 };
 
-// The price adjustment of the property browser's batch command: the window
-// walks the caller's room list and changes and saves its rows itself;
-// nothing is read back.
+// The price adjustment of the rooms the property browser lists: the window
+// walks the browser's room query and saves every room through it.
 struct TMoveRoomPriceInput {
     static inline const QString FormName = QStringLiteral("MoveRoomPriceForm");
     static inline const QString FormCaption = QStringLiteral("房产销售单价调整窗口");
-    // The caller's room list.
     QPointer<TQZQuery> QyRoom;
-    // Decimals and rounding rule of money results ("房产销售管理") and of the
-    // unit price ("房产销售单价").
-    int MoneyDecimalNumber = 2;
-    QString MoneySetAbandon;
-    int PriceDecimalNumber = 2;
-    QString PriceSetAbandon;
+    // The browser's roundings of money ("房产销售管理") and of the unit price ("房产销售单价").
+    int MoneyDecimalNumber = 1;
+    QString MoneySetAbandon = QStringLiteral("四舍五入");
+    int PriceDecimalNumber = 1;
+    QString PriceSetAbandon = QStringLiteral("四舍五入");
 };

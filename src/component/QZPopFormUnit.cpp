@@ -57,34 +57,6 @@ TQZToolButton* AddButton(QFrame* panel, QHBoxLayout* row, const char* name, cons
 
 bool HasRecord(const TQZDataSet* dataSet) { return dataSet && dataSet->Active() && !dataSet->IsEmpty(); }
 
-// Navigation of the one-record dialogs.
-void NavFirst(TQZDataSet* d)
-{
-    if (HasRecord(d))
-        d->First();
-}
-void NavLast(TQZDataSet* d)
-{
-    if (HasRecord(d))
-        d->Last();
-}
-void NavPrior(TQZDataSet* d)
-{
-    if (!d || !d->Active())
-        return;
-    d->Prior();
-    if (d->Bof())
-        ShowMsg(QStringLiteral("已到第一个纪录"));
-}
-void NavNext(TQZDataSet* d)
-{
-    if (!d || !d->Active())
-        return;
-    d->Next();
-    if (d->Eof())
-        ShowMsg(QStringLiteral("已到最后一个纪录"));
-}
-
 void SetSessionColors(QObject* o, bool keepColor)
 {
     if (TQZColorControl* c = ColorControlOf(o)) {
@@ -126,6 +98,34 @@ void SetupQueryWriter(TQZQuery* query, TQZUpdateSQL* writer, TQZDataSource* sour
 }
 
 } // namespace
+
+// Navigation of the one-record dialogs.
+void NavFirst(TQZDataSet* d)
+{
+    if (HasRecord(d))
+        d->First();
+}
+void NavLast(TQZDataSet* d)
+{
+    if (HasRecord(d))
+        d->Last();
+}
+void NavPrior(TQZDataSet* d)
+{
+    if (!d || !d->Active())
+        return;
+    d->Prior();
+    if (d->Bof())
+        ShowMsg(QStringLiteral("已到第一个纪录"));
+}
+void NavNext(TQZDataSet* d)
+{
+    if (!d || !d->Active())
+        return;
+    d->Next();
+    if (d->Eof())
+        ShowMsg(QStringLiteral("已到最后一个纪录"));
+}
 
 // --- TQZBasePopForm --------------------------------------------------------------------------
 

@@ -13,6 +13,13 @@
 
 class TQZNDBGrid;
 
+// The moves of the one-record dialogs along a data set: prior at the first
+// row says "已到第一个纪录", next at the last row "已到最后一个纪录".
+void NavFirst(TQZDataSet* d);
+void NavPrior(TQZDataSet* d);
+void NavNext(TQZDataSet* d);
+void NavLast(TQZDataSet* d);
+
 class TQZBasePopForm : public TQZBaseForm {
     Q_OBJECT
 public:

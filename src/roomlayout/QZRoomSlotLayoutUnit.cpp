@@ -196,6 +196,27 @@ void CreateRoomFieldEditors(QWidget* panel)
                 g.RemarkTop() + g.CaptionDrop, 36);
 }
 
+void CreateRoomMeasuredAreaEditors(QWidget* panel)
+{
+    const TSlotGrid g = RoomSlotGrid();
+    const TFixedRow row = RoomMeasuredAreaRow();
+    const QStringList captions{QStringLiteral("实测套内面积"), QStringLiteral("实测公摊面积"),
+                               QStringLiteral("实测建筑面积"), QStringLiteral("实测补款金额")};
+    const QStringList fields{QStringLiteral("SURVEY_INSIDE_AREA"), QStringLiteral("SURVEY_PUBLIC_AREA"),
+                             QStringLiteral("SURVEY_BUILD_AREA"), QStringLiteral("SURVEY_DIFFERENCE_MONEY")};
+    const int top = g.RowTop(g.Rows + 2);
+    for (int i = 0; i < int(row.Editors.size()); ++i) {
+        MakeCaption(panel, row.Captions[i], captions[i], g.ColumnLefts[i] - 2, top + g.CaptionDrop, 72);
+        auto* e = new TQZLDBComboEdit(panel);
+        e->setObjectName(row.Editors[i]);
+        e->SetButtonCaption(i == 3 ? QStringLiteral("元") : QStringLiteral("平米"));
+        e->SetEditType(etFloat);
+        e->SetMaxLength(12);
+        e->SetDataField(fields[i]);
+        e->setGeometry(g.ColumnLefts[i], top, g.EditorWidth, 20);
+    }
+}
+
 QString DesignerEditorName(const QString& fieldName, TLayoutBuilder builder)
 {
     QString stem = fieldName;

@@ -26,6 +26,10 @@ TSlotLayoutHost RoomEditorLayout(QWidget* form, TQZBaseDataSource* source, TQZDa
 // parked below the panel; Label1 "记录编号", Label2 … Label33 "未定义" at the
 // slot positions.
 void CreateRoomFieldEditors(QWidget* panel);
+// The measured-area row as the room forms are designed under the remark:
+// its captions and editors (bound to SURVEY_INSIDE_AREA, SURVEY_PUBLIC_AREA,
+// SURVEY_BUILD_AREA and SURVEY_DIFFERENCE_MONEY) one row below the remark.
+void CreateRoomMeasuredAreaEditors(QWidget* panel);
 
 // The designer's claiming table: its placeholders stand for the room
 // editors, only slots 2 to 32 are placed, the room number is left to the

@@ -205,6 +205,7 @@ void TEditRoomForm::ArrangeCommandButtons()
     Button_Return->setObjectName(QStringLiteral("Button_Return"));
     Button_Copy->OnClick = [this](QObject* s) { Button_CopyClick(s); };
     Button_Item->OnClick = [this](QObject* s) { Button_ItemClick(s); };
+    Button_Return->OnClick = [this](QObject* s) { Button_ReturnClick(s); };
     Button_Print->OnClick = [this](QObject*) { PrintRoom(); };
     // The command row in the order the office knows, the navigation after it.
     auto* row = static_cast<QHBoxLayout*>(Panel2->layout());

@@ -98,6 +98,8 @@ public:
     void button1_lastClick(QObject* Sender) override;
     void Button_CopyClick(QObject* Sender);
     void Button_ItemClick(QObject* Sender);
+    // "退房": the sale into the returned sales, the room for sale again (ReturnRoomUnit).
+    void Button_ReturnClick(QObject* Sender);
     void PrintRoom();
     void ShowRoomTitle();
     void ShowRoomStatus();

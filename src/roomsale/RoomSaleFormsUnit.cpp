@@ -3,6 +3,7 @@
 #include "EditContractCompanyFormUnit.h"
 #include "EditContractRoomFormUnit.h"
 #include "EditRoomFormUnit.h"
+#include "MoveRoomPriceFormUnit.h"
 #include "PaymentPlanFormsUnit.h"
 #include "QZFormRegistry.h"
 #include "RoomModelEditFormUnit.h"
@@ -48,4 +49,6 @@ void RegisterRoomSaleForms()
     RegisterPaymentPlanForms();
     // The room editor.
     Register<TEditRoomInput, TEditRoomForm>();
+    // The price adjustment of the browser's rooms.
+    RegisterFormOpener(TMoveRoomPriceInput::FormName, [](QWidget* owner) { return new TMoveRoomPriceForm(owner); });
 }

@@ -100,22 +100,36 @@ void TQZTestDb::Exec(const QStringList& statements)
 
 void TQZTestDb::RefuseInserts(const QString& table, const QString& column, const QString& value)
 {
-    if (Backend() == TBackend::PostgreSQL)
-        Exec({QStringLiteral("CREATE OR REPLACE FUNCTION qz_refuse_insert() RETURNS trigger AS $$ BEGIN "
-                             "IF NEW.%1 = '%2' THEN RAISE EXCEPTION 'insert refused'; END IF; RETURN NEW; END $$ "
-                             "LANGUAGE plpgsql")
-                  .arg(column, value),
-              QStringLiteral("CREATE TRIGGER qz_refuse_insert BEFORE INSERT ON %1 FOR EACH ROW "
-                             "EXECUTE FUNCTION qz_refuse_insert()")
-                  .arg(table)});
-    else
-        Exec(QStringLiteral("CREATE TRIGGER qz_refuse_insert BEFORE INSERT ON %1 WHEN NEW.%2 = '%3' "
-                            "BEGIN SELECT RAISE(ABORT, 'insert refused'); END")
-                 .arg(table, column, value));
+    RefuseWrites(QStringLiteral("INSERT"), table, column, value);
 }
 
-void TQZTestDb::AcceptInserts(const QString& table)
+void TQZTestDb::RefuseUpdates(const QString& table, const QString& column, const QString& value)
 {
-    Exec(QStringLiteral("DROP TRIGGER qz_refuse_insert")
+    RefuseWrites(QStringLiteral("UPDATE"), table, column, value);
+}
+
+void TQZTestDb::AcceptUpdates(const QString& table) { AcceptWrites(QStringLiteral("UPDATE"), table); }
+
+void TQZTestDb::RefuseWrites(const QString& event, const QString& table, const QString& column, const QString& value)
+{
+    const QString name = QStringLiteral("qz_refuse_") + event.toLower();
+    if (Backend() == TBackend::PostgreSQL)
+        Exec({QStringLiteral("CREATE OR REPLACE FUNCTION %3() RETURNS trigger AS $$ BEGIN "
+                             "IF NEW.%1 = '%2' THEN RAISE EXCEPTION '%4 refused'; END IF; RETURN NEW; END $$ "
+                             "LANGUAGE plpgsql")
+                  .arg(column, value, name, event.toLower()),
+              QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
+                  .arg(table, name, event)});
+    else
+        Exec(QStringLiteral("CREATE TRIGGER %4 BEFORE %5 ON %1 WHEN NEW.%2 = '%3' "
+                            "BEGIN SELECT RAISE(ABORT, '%6 refused'); END")
+                 .arg(table, column, value, name, event, event.toLower()));
+}
+
+void TQZTestDb::AcceptWrites(const QString& event, const QString& table)
+{
+    Exec(QStringLiteral("DROP TRIGGER qz_refuse_") + event.toLower()
          + (Backend() == TBackend::PostgreSQL ? QStringLiteral(" ON ") + table : QString()));
 }
+
+void TQZTestDb::AcceptInserts(const QString& table) { AcceptWrites(QStringLiteral("INSERT"), table); }

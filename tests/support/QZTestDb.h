@@ -36,8 +36,13 @@ public:
     // `value` (a trigger), until AcceptInserts(table).
     void RefuseInserts(const QString& table, const QString& column, const QString& value);
     void AcceptInserts(const QString& table);
+    // The same for updates: every update of `table` that leaves `column` at `value`.
+    void RefuseUpdates(const QString& table, const QString& column, const QString& value);
+    void AcceptUpdates(const QString& table);
 
 private:
+    void RefuseWrites(const QString& event, const QString& table, const QString& column, const QString& value);
+    void AcceptWrites(const QString& event, const QString& table);
     TConnectionParams m_params;
     std::unique_ptr<TQZDatabase> m_link;
     static QTemporaryDir& TempDir();

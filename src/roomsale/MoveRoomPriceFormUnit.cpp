@@ -1,0 +1,282 @@
+#include "MoveRoomPriceFormUnit.h"
+
+#include "QZConnection.h"
+#include "QZErrorUnit.h"
+#include "QZFooterUnit.h"
+#include "QZMoneyUnit.h"
+#include "QZMsgUnit.h"
+#include "QZRegUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZTransaction.h"
+#include "RoomRecordUnit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kByArea = QStringLiteral("按建筑面积");
+const QString kByInside = QStringLiteral("按套内面积");
+const QString kByRoom = QStringLiteral("按房屋销售");
+
+TQZDecimal Amount(const TQZDataSet& room, const char* column)
+{
+    const TQZField* f = room.FindField(QString::fromLatin1(column));
+    return f ? MoneyTextToDecimal(f->AsString()) : TQZDecimal();
+}
+
+void Put(TQZDataSet& room, const char* column, const QString& text)
+{
+    room.FieldByName(QString::fromLatin1(column)).SetAsString(text);
+}
+
+} // namespace
+
+void MoveRoomPrice(TQZDataSet& room, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding)
+{
+    const QString basis = room.FieldByName(QStringLiteral("SELL_AREA")).AsString();
+    const bool byRoom = basis == kByRoom;
+    const TQZDecimal x = Amount(room, byRoom ? "REAL_ROOM_MONEY" : "REAL_SELL_PRICE");
+    const TQZDecimal hundred = TQZDecimal::FromInteger(100);
+    TQZDecimal moved = x;
+    switch (move) {
+    case TPriceMove::RaiseAmount: moved = x + figure; break;
+    case TPriceMove::LowerAmount: moved = x - figure; break;
+    case TPriceMove::RaisePercent: moved = x * figure / hundred + x; break;
+    case TPriceMove::LowerPercent: moved = x - x * figure / hundred; break;
+    case TPriceMove::None: return;
+    }
+    if (byRoom) {
+        Put(room, "REAL_ROOM_MONEY", RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon, moved));
+    } else {
+        const QString price = RoundFloat(rounding.PriceDecimalNumber, rounding.PriceSetAbandon, moved);
+        Put(room, "REAL_SELL_PRICE", price);
+        const char* area = basis == kByInside ? "INSIDE_AREA" : basis == kByArea ? "BUILD_AREA" : nullptr;
+        if (area)
+            Put(room, "REAL_ROOM_MONEY",
+                RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon,
+                           Amount(room, area) * MoneyTextToDecimal(price)));
+    }
+    // The total leaves the measured top-up out, as the room list stores it.
+    const TRoomTotals totals =
+        DeriveRoomTotals([&room](const QString& column) { return Amount(room, column.toLatin1().constData()); });
+    Put(room, "REAL_ROOM_SUM_MONEY", totals.SumMoney.ToString());
+    Put(room, "ROOM_OWE_MONEY", totals.OweMoney.ToString());
+    if (basis.isEmpty())
+        Put(room, "SELL_AREA", kByArea);
+}
+
+QStringList CompletedRoomStatusIds()
+{
+    QStringList ids;
+    auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT ROOM_STATUS_ID FROM QZ_ROOM_STATUS_TABLE WHERE STATUS_TYPE = ?"),
+                       {QStringLiteral("完成状态")});
+    for (; q && q->isValid(); q->next())
+        ids << q->value(0).toString();
+    return ids;
+}
+
+bool RoomIsSold(const TQZDataSet& room, const QStringList& completedStatusIds)
+{
+    if (!room.FieldByName(QStringLiteral("CLIENT_NAME")).AsString().trimmed().isEmpty())
+        return true;
+    return completedStatusIds.contains(room.FieldByName(QStringLiteral("ROOM_STATUS_ID")).AsString());
+}
+
+int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding,
+                     TQZThread* progress)
+{
+    const QStringList completed = CompletedRoomStatusIds();
+    const int n = rooms.RecordCount();
+    int sold = 0;
+    // The browser's list is not redrawn for every room.
+    rooms.DisableControls();
+    const auto resume = qScopeGuard([&rooms] { rooms.EnableControls(); });
+    TQZTransaction tx(rooms.Database());
+    rooms.First();
+    for (int i = 1; i <= n; ++i) {
+        if (progress)
+            progress->SetPosition1(i);
+        if (RoomIsSold(rooms, completed)) {
+            ++sold;
+        } else {
+            rooms.ProgramEdit = true;
+            rooms.EditRecord();
+            MoveRoomPrice(rooms, move, figure, rounding);
+            // Posted only: the rooms' statements go together below.
+            rooms.DeferApply = true;
+            rooms.SaveRecord();
+            if (!rooms.Saved)
+                throw EAbort();
+        }
+        rooms.Next();
+    }
+    if (rooms.CachedUpdates())
+        rooms.ApplyUpdates();
+    tx.Commit();
+    return sold;
+}
+
+// --- the window --------------------------------------------------------------------------------
+
+TMoveRoomPriceForm::TMoveRoomPriceForm(QWidget* parent)
+    : TQZDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(TMoveRoomPriceInput::FormName);
+    setWindowTitle(TMoveRoomPriceInput::FormCaption);
+    GroupBox1 = new QGroupBox(QStringLiteral("调价方式"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto radio = [this](const char* name, const QString& caption) {
+        auto* r = new QRadioButton(caption, GroupBox1);
+        r->setObjectName(QString::fromLatin1(name));
+        connect(r, &QRadioButton::clicked, this, QZGuarded([this] { RadioButton4Click(); }, this));
+        return r;
+    };
+    auto box = [this](const char* name) {
+        auto* e = new TQZEdit(GroupBox1);
+        e->setObjectName(QString::fromLatin1(name));
+        e->SetEditType(etFloat);
+        e->SetMaxLength(12);
+        e->SetColorOnFocus(SessionFocusColor);
+        return e;
+    };
+    RadioButton4 = radio("RadioButton4", QStringLiteral("上浮"));
+    RadioButton5 = radio("RadioButton5", QStringLiteral("下调"));
+    QZEdit1 = box("QZEdit1");
+    RadioButton6 = radio("RadioButton6", QStringLiteral("上浮"));
+    RadioButton7 = radio("RadioButton7", QStringLiteral("下调"));
+    QZEdit2 = box("QZEdit2");
+    SetBoxOpen(QZEdit1, false);
+    SetBoxOpen(QZEdit2, false);
+
+    auto* rows = new QGridLayout(GroupBox1);
+    rows->addWidget(RadioButton4, 0, 0);
+    rows->addWidget(RadioButton5, 0, 1);
+    rows->addWidget(new QLabel(QStringLiteral("金额"), GroupBox1), 0, 2, Qt::AlignRight);
+    rows->addWidget(QZEdit1, 0, 3);
+    rows->addWidget(RadioButton6, 1, 0);
+    rows->addWidget(RadioButton7, 1, 1);
+    rows->addWidget(new QLabel(QStringLiteral("%[百分比]"), GroupBox1), 1, 2, Qt::AlignRight);
+    rows->addWidget(QZEdit2, 1, 3);
+    rows->setColumnStretch(3, 1);
+
+    auto* body = new QVBoxLayout;
+    body->addWidget(GroupBox1);
+    for (const QString& note : {QStringLiteral("房屋调价只是对销售单价上调、下调指定金额或指定的百分比。"),
+                                QStringLiteral("房屋调价只对当前显示的房产调价。")})
+        body->addWidget(new QLabel(note, this));
+    const QList<QPushButton*> buttons =
+        LayOut(body, {{"Button_ok", QStringLiteral("确定")}, {"Button_Close", QStringLiteral("关闭")}});
+    Button_ok = buttons.value(0);
+    Button_Close = buttons.value(1);
+    // Esc presses "确定": its checks and its question stand before any change.
+    SetCancelButton(Button_ok);
+    connect(Button_ok, &QPushButton::clicked, this, QZGuarded([this] { Button_okClick(); }, this));
+    connect(Button_Close, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+
+    QZThread = new TQZThread(this);
+    QZThread->setObjectName(QStringLiteral("QZThread"));
+    QZThread->SetCaption(QStringLiteral("正在调价，请稍候......"));
+    setFixedSize(420, 190);
+    ApplyControlSettings(this, SessionImeName);
+}
+
+void TMoveRoomPriceForm::TakeInput(const TMoveRoomPriceInput& input)
+{
+    QyRoom = input.QyRoom;
+    MoneyDecimalNumber = input.MoneyDecimalNumber;
+    MoneySetAbandon = input.MoneySetAbandon;
+    PriceDecimalNumber = input.PriceDecimalNumber;
+    PriceSetAbandon = input.PriceSetAbandon;
+}
+
+void TMoveRoomPriceForm::SetBoxOpen(TQZEdit* box, bool open)
+{
+    box->SetReadOnly(!open);
+    const TColor color = open ? SessionEditColor : SessionFormColor;
+    box->SetColor(color);
+    box->SetExitColor(color);
+}
+
+TPriceMove TMoveRoomPriceForm::ChosenMove() const
+{
+    if (RadioButton4->isChecked())
+        return TPriceMove::RaiseAmount;
+    if (RadioButton5->isChecked())
+        return TPriceMove::LowerAmount;
+    if (RadioButton6->isChecked())
+        return TPriceMove::RaisePercent;
+    if (RadioButton7->isChecked())
+        return TPriceMove::LowerPercent;
+    return TPriceMove::None;
+}
+
+void TMoveRoomPriceForm::RadioButton4Click()
+{
+    const bool byAmount = RadioButton4->isChecked() || RadioButton5->isChecked();
+    TQZEdit* open = byAmount ? QZEdit1 : QZEdit2;
+    TQZEdit* closed = byAmount ? QZEdit2 : QZEdit1;
+    closed->clear();
+    SetBoxOpen(closed, false);
+    SetBoxOpen(open, true);
+    open->setFocus(Qt::OtherFocusReason);
+}
+
+void TMoveRoomPriceForm::Button_okClick()
+{
+    const TPriceMove move = ChosenMove();
+    const bool byAmount = move == TPriceMove::RaiseAmount || move == TPriceMove::LowerAmount;
+    TQZEdit* box = byAmount ? QZEdit1 : QZEdit2;
+    const TQZDecimal figure = MoneyTextToDecimal(box->text());
+    const bool zero = move != TPriceMove::None && figure.IsZero();
+    if (!PassInputChecks({
+            {move == TPriceMove::None, QStringLiteral("必须选择调价方式"), nullptr},
+            {zero && move == TPriceMove::RaiseAmount, QStringLiteral("必须输入每平方米销售价格上浮金额"), QZEdit1},
+            {zero && move == TPriceMove::LowerAmount, QStringLiteral("必须输入每平方米销售价格下调金额"), QZEdit1},
+            {zero && move == TPriceMove::RaisePercent, QStringLiteral("必须输入每平方米销售价格上浮百分几"), QZEdit2},
+            {zero && move == TPriceMove::LowerPercent, QStringLiteral("必须输入每平方米销售价格下调百分几"), QZEdit2},
+        }))
+        return;
+    if (!AskYesNo(QStringLiteral("是否对只对当前显示的房产调价")))
+        return;
+    if (!QyRoom || !QyRoom->Active())
+        return;
+    TQZQuery& rooms = *QyRoom;
+    const TPriceRounding rounding{MoneyDecimalNumber, MoneySetAbandon, PriceDecimalNumber, PriceSetAbandon};
+    int sold = 0;
+    bool failed = false;
+    {
+        QZThread->SetProgressBar1(true);
+        QZThread->SetMax1(rooms.RecordCount());
+        QZThread->SetPosition1(0);
+        TQZProgressScope shown(*QZThread);
+        try {
+            sold = RunRoomPriceMove(rooms, move, figure, rounding, QZThread);
+        } catch (const std::exception& e) {
+            failed = true;
+            if (!dynamic_cast<const EAbort*>(&e))
+                HandleAppException(this, e);
+        }
+    }
+    if (failed) {
+        // Nothing of the run is stored: the list shows the rooms as they are.
+        QZGuard(
+            [&rooms] {
+                if (rooms.IsEditing())
+                    rooms.CancelRecord();
+                rooms.CloseData();
+                rooms.OpenData();
+            },
+            this);
+        ShowErrorMsg(QStringLiteral("房产调价价格数据修改过程发生错误"));
+        return;
+    }
+    QString done = QStringLiteral("房产调价价格数据修改完成");
+    if (sold > 0)
+        done += QStringLiteral("（已售房产未调价：%1套）").arg(sold);
+    ShowMsg(done);
+    SetModalResult(mrOk);
+}
