@@ -17,7 +17,8 @@
 // on the rooms, whose editor is opened by name, and in the reminders mode on
 // the reminders (EdificeFormRooms.cpp); the side buttons open the windows
 // kept for a project, a room or a reminder's room (EdificeFormSideButtons.cpp).
-// The batch and print commands are hooks (button_saveClick, button_printClick).
+// The batch command "批处理" and the print command are in
+// EdificeFormBatchUnit.cpp (on RoomBatchUnit, RegionCopyUnit, EdificePrintUnit).
 //
 // The room list's own rules run for every room saved, deleted or added
 // through it, by this window or by the room editor working on it:
@@ -253,7 +254,7 @@ public:
     void button_editClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
     void button_checkClick(QObject* Sender) override;
-    // "批处理": the batch operations on the room list (a hook still).
+    // "批处理": the batch operations on the room list.
     void button_saveClick(QObject* Sender) override;
     void button_printClick(QObject* Sender);
     // The room editor on the current room, showing it only.
