@@ -4,7 +4,7 @@
 #include "QZSessionUnit.h"
 
 #include <QGridLayout>
-#include <QLabel>
+
 
 TSetRoomTypeForm::TSetRoomTypeForm(QWidget* owner) : TQZDialog(owner)
 {
@@ -18,17 +18,9 @@ TSetRoomTypeForm::TSetRoomTypeForm(QWidget* owner) : TQZDialog(owner)
     QZEdit1->setObjectName(QStringLiteral("QZEdit1"));
     QZEdit1->SetEditType(etInteger);
     QZEdit1->SetMaxLength(2);
-    auto* grid = new QGridLayout;
-    const QList<QPair<QString, TQZEdit*>> rows{{QStringLiteral("房产项目"), QZEdit2}, {QStringLiteral("排列序号"), QZEdit1}};
-    for (int i = 0; i < rows.size(); ++i) {
-        auto* label = new QLabel(rows[i].first, this);
-        label->setBuddy(rows[i].second);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(rows[i].second, i, 1);
-    }
-    grid->setRowStretch(int(rows.size()), 1);
     const QList<QPushButton*> buttons =
-        LayOut(grid, {{"Button_ok", QStringLiteral("保存")}, {"Button_Close", QStringLiteral("关闭")}});
+        LayOut(LabelledRows({{QStringLiteral("房产项目"), QZEdit2}, {QStringLiteral("排列序号"), QZEdit1}}),
+               {{"Button_ok", QStringLiteral("保存")}, {"Button_Close", QStringLiteral("关闭")}});
     Button_ok = buttons[0];
     Button_Close = buttons[1];
     SetCancelButton(Button_ok);
