@@ -181,6 +181,11 @@ void TEdificeForm::BatchCopy()
     request.Name = names.QZEdit2->text().trimmed();
     request.OrderID = names.QZEdit1->text().trimmed();
     request.InitialStatus = InitialRoomStatusID;
+    // The copy's room list holds only the rooms it writes, not every stored one.
+    if (!QyInto->Active()) {
+        QyInto->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'ROOM_RECORD_ID'"));
+        QyInto->SetParams({});
+    }
     const TRegionCopyResult copied = CopyRegion(*QyEdifice, *QyInto, request, BatchThread());
     if (!copied.Done)
         return;
