@@ -111,14 +111,14 @@ protected:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void SpeedButton8Click();
+    // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
+    bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
 
 private:
     void DSStateChange();
     void RegisterShownNames(bool on);
     // Runs a side window with its button disabled meanwhile.
     template <class TInput> void RunSide(QToolButton* button, const TInput& input);
-    // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
-    bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
 
     QString m_formName;
     bool m_measuredAreaRow = false;
