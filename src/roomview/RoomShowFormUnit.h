@@ -76,6 +76,8 @@ public:
     void ApplyFieldLayout();
     void PrintRoom();
     void PrintRoomReceipts();
+    // "打印[F11]": the choice of the room or its receipts, then that print.
+    void PrintRoomOrReceipts();
     // The master reference of the prints and of the windows that print the room.
     QString MasterName() const;
 

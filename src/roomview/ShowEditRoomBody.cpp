@@ -8,19 +8,14 @@
 #include "QZErrorUnit.h"
 #include "QZFormInputUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
-#include "QZSQLUnit.h"
 #include "QZRoomSlotLayoutUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTag.h"
-#include "QZTreeConditionUnit.h"
+#include "RoomEditorPickersUnit.h"
 #include "QZUpdateSQL.h"
-#include "RoomModelEditFormUnit.h"
-#include "SelectEditFormUnit.h"
-#include "SelectPickersUnit.h"
 
 #include <QEvent>
 #include <QScopeGuard>
@@ -93,39 +88,11 @@ void TShowEditRoomForm::BindBody()
     // An edit in progress keeps the window open with the pop-up's own message.
     SetQZTag(QyShow, 1);
 
-    BindMoneyEditors();
+    BindRoomMoneyEditors(Panel1, DS);
     BindMoneyRules();
     BindPickers();
     BindSideButtons();
     DS->OnStateChange = [this](QObject*) { EditStateChange(); };
-}
-
-void TShowEditRoomForm::BindMoneyEditors()
-{
-    for (const char* f : {"PUBLIC_AREA", "INSIDE_AREA", "BUILD_AREA", "REAL_SELL_PRICE", "REAL_ROOM_MONEY",
-                          "REAL_ROOM_SUM_MONEY", "ROOM_OWE_MONEY", "COMMISSION_OWE_MONEY"})
-        if (auto* e = Editor<TQZDBEdit>(QStringLiteral("QZDBEdit_") + Column(f))) {
-            e->SetDataSource(DS);
-            e->SetDataField(Column(f));
-        }
-    for (const char* f : {"REAL_PERTAIN_ROOM_MONEY", "REAL_PERTAIN_FACILITY_MONEY", "ROOM_FIRST_PAY_MONEY",
-                          "ROOM_PAY_MONEY", "COMMISSION_MONEY", "COMMISSION_PAY_MONEY"})
-        if (auto* e = Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_") + Column(f))) {
-            e->SetDataSource(DS);
-            e->SetDataField(Column(f));
-        }
-    // Read-only in every state: what only the pickers, the windows of the sale and the rules write.
-    for (const char* name : {"QZDBComboEdit_ROOM_MODEL", "QZDBEdit_REAL_ROOM_SUM_MONEY", "QZDBEdit_ROOM_OWE_MONEY",
-                             "QZDBEdit_COMMISSION_OWE_MONEY", "QZDBEdit_SELL_AREA"})
-        if (QWidget* w = Editor(QString::fromLatin1(name)))
-            SetQZTag(w, 2);
-    for (const TDisplayTwin& pair : RoomDisplayTwins()) {
-        if (pair.Twin == QLatin1String("QZDBEdit_SELL_AREA"))
-            continue;
-        for (const QString& name : {pair.Editor, pair.Twin})
-            if (QWidget* w = Editor(name))
-                SetQZTag(w, 2);
-    }
 }
 
 void TShowEditRoomForm::BindMoneyRules()
@@ -296,14 +263,8 @@ void TShowEditRoomForm::button_OkClick(QObject*)
 
 void TShowEditRoomForm::Button_PrintClick()
 {
-    if (!HasRoom())
-        return;
-    const int choice = SelectItemQuery(QStringLiteral("打印房产资料"), QStringLiteral("打印房产销售收款资料"),
-                                       QStringLiteral("操作选择窗口"));
-    if (choice == 1)
-        PrintRoom();
-    else if (choice == 2)
-        PrintRoomReceipts();
+    if (HasRoom())
+        PrintRoomOrReceipts();
 }
 
 // --- the money rules --------------------------------------------------------------------------------
@@ -351,61 +312,25 @@ bool TShowEditRoomForm::PickDate(const QString& column)
 
 bool TShowEditRoomForm::PickRoomTextValue(const QString& column)
 {
-    if (!Editing())
-        return false;
-    const int n = column.right(1).toInt();
-    TSelectEditForm picker(this);
-    picker.Setup(column, n >= 1 && n <= 9 ? SessionRoomCaptions.ROOM_TEXT_FIELD[n] : QString(),
-                 QStringLiteral("QZ_") + column + QStringLiteral("_TABLE "));
-    picker.Query->OpenData();
-    ForceFocus(&picker);
-    if (RunModal(picker) != mrOk)
-        return false;
-    QyShow->FieldByName(column).SetAsString(picker.SelectedValue());
-    return true;
+    const std::optional<QString> value = Editing() ? ChooseRoomTextValue(this, column) : std::nullopt;
+    if (value)
+        QyShow->FieldByName(column).SetAsString(*value);
+    return value.has_value();
 }
 
 bool TShowEditRoomForm::PickSellEmployee()
 {
-    auto* picker = qobject_cast<TSelectEmployeeForm*>(EmployeePicker.data());
-    if (!Editing() || !picker)
-        return false;
-    // A person, not a department.
-    picker->CheckBox1->setChecked(false);
-    ForceFocus(picker);
-    if (RunModal(*picker) != mrOk)
-        return false;
-    QyShow->FieldByName(QStringLiteral("SELL_EMPLOYEE_NAME"))
-        .SetAsString(picker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
-    return true;
+    const std::optional<QString> name = Editing() ? ChooseSellEmployee(EmployeePicker) : std::nullopt;
+    if (name)
+        QyShow->FieldByName(QStringLiteral("SELL_EMPLOYEE_NAME")).SetAsString(*name);
+    return name.has_value();
 }
 
 void TShowEditRoomForm::PickRoomModel()
 {
     if (!Editing())
         return;
-    const QString project = GetTopRegionID(RoomText("REGION_RECORD_ID"));
-    if (project.isEmpty()) {
-        ShowMsg(kNoProject);
-        return;
-    }
-    TRoomModelEditInput input;
-    input.RegionRecordID = project;
-    input.RegionName = GetSQLString(kDataBaseAlias,
-                                    QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
-                                    {project});
-    input.Rights = Rights;
-    const int result = RunFormWithInput(input, this);
-    if (input.Choice->ListChanged) {
-        // The model names looked up again; the room's edit stays as it is.
-        DS->SetEnabled(false);
-        QyRoomModel->Close();
-        QyRoomModel->Open();
-        DS->SetEnabled(true);
-    }
-    if (result != mrOk)
-        return;
-    ApplyRoomModelChoice(*input.Choice, *QyShow, [this] {
+    ChooseRoomModel(this, *QyShow, Rights, QyRoomModel, DS, [this] {
         RunMoneyRule(TRoomMoneyInput::PublicArea);
         RunMoneyRule(TRoomMoneyInput::InsideArea);
         RunMoneyRule(TRoomMoneyInput::BuildArea);
@@ -425,46 +350,66 @@ void TShowEditRoomForm::TakeOver(const TRoomSum& sum, TRoomMoneyInput input)
     DS->ApplyRights();
 }
 
-void TShowEditRoomForm::OpenPertainRooms(bool fromEditor)
+template <class TInput>
+void TShowEditRoomForm::OpenSummed(QToolButton* side, bool fromEditor, TSideRights off, const TRoomSum& sum,
+                                   TRoomMoneyInput input)
 {
     if (!HasRoom() || (fromEditor && !Editing()))
         return;
-    TSelectClientRoomPertainRoomInput input;
-    input.QyRoom = QyShow;
-    input.Rights = Rights;
+    TInput window;
+    window.QyRoom = QyShow;
+    window.Rights = Rights;
+    // The side button hands the editor's rights over with some off; a money editor's button unchanged.
+    if (!fromEditor) {
+        window.Rights.Add = window.Rights.Add && !off.Add;
+        window.Rights.Verify = window.Rights.Verify && !off.Verify;
+    }
+    WhileOpen(fromEditor ? nullptr : side, [&] { RunFormWithInput(window, nullptr); });
+    TakeOver(sum, input);
+}
+
+template <class TInput> void TShowEditRoomForm::OpenPaid(QToolButton* side, bool fromEditor, TRoomMoneyInput input)
+{
+    if (!HasRoom() || (fromEditor && !Editing()))
+        return;
+    TInput window;
+    if (!SideRights(kReceiptsProgram, kNoReceiptsRight, window.Rights))
+        return;
     if (!fromEditor)
-        input.Rights.Verify = false;
-    WhileOpen(fromEditor ? nullptr : SpeedButton3, [&] { RunFormWithInput(input, nullptr); });
-    TakeOver(PertainRoomSum(), TRoomMoneyInput::PertainRoomMoney);
+        window.Rights.Add = false;
+    window.QyRoom = QyShow;
+    window.EmployeePicker = EmployeePicker;
+    WhileOpen(fromEditor ? nullptr : side, [&] { RunFormWithInput(window, nullptr); });
+    // The window wrote the amounts paid into the room; the owed amounts of an edit follow.
+    RunMoneyRule(input);
+}
+
+void TShowEditRoomForm::OpenPertainRooms(bool fromEditor)
+{
+    OpenSummed<TSelectClientRoomPertainRoomInput>(SpeedButton3, fromEditor, {false, true}, PertainRoomSum(),
+                                                  TRoomMoneyInput::PertainRoomMoney);
 }
 
 void TShowEditRoomForm::OpenPertainFacilities(bool fromEditor)
 {
-    if (!HasRoom() || (fromEditor && !Editing()))
-        return;
-    TSelectClientRoomPertainFacilityInput input;
-    input.QyRoom = QyShow;
-    input.Rights = Rights;
-    if (!fromEditor)
-        input.Rights.Add = input.Rights.Verify = false;
-    WhileOpen(fromEditor ? nullptr : SpeedButton5, [&] { RunFormWithInput(input, nullptr); });
-    TakeOver(PertainFacilitySum(), TRoomMoneyInput::PertainFacilityMoney);
+    OpenSummed<TSelectClientRoomPertainFacilityInput>(SpeedButton5, fromEditor, {true, true}, PertainFacilitySum(),
+                                                      TRoomMoneyInput::PertainFacilityMoney);
+}
+
+void TShowEditRoomForm::OpenCommission(bool fromEditor)
+{
+    OpenSummed<TSelectRoomClientCommissionInput>(SpeedButton7, fromEditor, {true, false}, CommissionChargedSum(),
+                                                 TRoomMoneyInput::CommissionMoney);
 }
 
 void TShowEditRoomForm::OpenReceipts(bool fromEditor)
 {
-    if (!HasRoom() || (fromEditor && !Editing()))
-        return;
-    TSelectRoomIntoMneyEditInput input;
-    if (!SideRights(kReceiptsProgram, kNoReceiptsRight, input.Rights))
-        return;
-    if (!fromEditor)
-        input.Rights.Add = false;
-    input.QyRoom = QyShow;
-    input.EmployeePicker = EmployeePicker;
-    WhileOpen(fromEditor ? nullptr : SpeedButton4, [&] { RunFormWithInput(input, nullptr); });
-    // The window wrote the amounts paid into the room; the owed amount of an edit follows.
-    RunMoneyRule(TRoomMoneyInput::PayMoney);
+    OpenPaid<TSelectRoomIntoMneyEditInput>(SpeedButton4, fromEditor, TRoomMoneyInput::PayMoney);
+}
+
+void TShowEditRoomForm::OpenCommissionReceipts(bool fromEditor)
+{
+    OpenPaid<TSelectRoomClientCommissionPayMoneyInput>(SpeedButton7, fromEditor, TRoomMoneyInput::CommissionPayMoney);
 }
 
 void TShowEditRoomForm::OpenFees()
@@ -477,34 +422,6 @@ void TShowEditRoomForm::OpenFees()
         OpenCommission(false);
     else if (choice == 2)
         OpenCommissionReceipts(false);
-}
-
-void TShowEditRoomForm::OpenCommission(bool fromEditor)
-{
-    if (!HasRoom() || (fromEditor && !Editing()))
-        return;
-    TSelectRoomClientCommissionInput input;
-    input.QyRoom = QyShow;
-    input.Rights = Rights;
-    if (!fromEditor)
-        input.Rights.Add = false;
-    WhileOpen(fromEditor ? nullptr : SpeedButton7, [&] { RunFormWithInput(input, nullptr); });
-    TakeOver(CommissionChargedSum(), TRoomMoneyInput::CommissionMoney);
-}
-
-void TShowEditRoomForm::OpenCommissionReceipts(bool fromEditor)
-{
-    if (!HasRoom() || (fromEditor && !Editing()))
-        return;
-    TSelectRoomClientCommissionPayMoneyInput input;
-    if (!SideRights(kReceiptsProgram, kNoReceiptsRight, input.Rights))
-        return;
-    if (!fromEditor)
-        input.Rights.Add = false;
-    input.QyRoom = QyShow;
-    input.EmployeePicker = EmployeePicker;
-    WhileOpen(fromEditor ? nullptr : SpeedButton7, [&] { RunFormWithInput(input, nullptr); });
-    RunMoneyRule(TRoomMoneyInput::CommissionPayMoney);
 }
 
 void TShowEditRoomForm::OpenSalesStaff()

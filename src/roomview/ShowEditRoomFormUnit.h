@@ -75,7 +75,6 @@ protected:
 
 private:
     void BindBody();
-    void BindMoneyEditors();
     void BindMoneyRules();
     void BindPickers();
     void BindSideButtons();
@@ -86,6 +85,16 @@ private:
     // stays pending, its money following the new amount.
     void TakeOver(const TRoomSum& sum, TRoomMoneyInput input);
     bool Editing() const;
+    // The rights a side button switches off in what it hands over.
+    struct TSideRights {
+        bool Add = false;
+        bool Verify = false;
+    };
+    // A window whose rows' sum the room keeps, the sum taken over after it.
+    template <class TInput>
+    void OpenSummed(QToolButton* side, bool fromEditor, TSideRights off, const TRoomSum& sum, TRoomMoneyInput input);
+    // A window of receipts, which writes the amounts paid into the room itself.
+    template <class TInput> void OpenPaid(QToolButton* side, bool fromEditor, TRoomMoneyInput input);
 
     std::shared_ptr<QString> m_statusColorBack;
     std::shared_ptr<TRoomMoneyFlags> m_typing = std::make_shared<TRoomMoneyFlags>();

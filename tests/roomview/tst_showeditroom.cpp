@@ -18,10 +18,12 @@
 #include "QZTestRights.h"
 #include "QZTestSession.h"
 #include "QZUpdateSQL.h"
+#include "SelectEditFormUnit.h"
 #include "SelectItemFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "ShowEditRoomFormUnit.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QtTest>
 
@@ -57,6 +59,8 @@ void AddRooms()
 struct TUser {
     int Item = 0;           // the choice windows: 0 closes them
     QString Status;         // the status picker: the ROOM_STATUS_ID chosen, empty closes it
+    QString Value;          // the value lists: the value chosen, empty closes them
+    QString Date;           // the date picker: "yyyy-MM-dd", empty closes it
     QStringList Offered;
     TModalRunner Runner()
     {
@@ -68,6 +72,16 @@ struct TUser {
                 choice->RadioGroup->SetItemIndex(Item - 1);
                 choice->Button_ok->click();
                 return choice->result();
+            }
+            if (auto* list = qobject_cast<TSelectEditForm*>(&d)) {
+                Offered << list->Caption();
+                return !Value.isEmpty() && list->Query->Locate(list->ColumnName(), Value) ? int(mrOk) : int(mrCancel);
+            }
+            if (auto* calendar = d.findChild<QCalendarWidget*>()) {
+                if (Date.isEmpty())
+                    return int(mrCancel);
+                calendar->setSelectedDate(QDate::fromString(Date, QStringLiteral("yyyy-MM-dd")));
+                return int(mrOk);
             }
             if (auto* p = qobject_cast<TSelectRoomStatusForm*>(&d))
                 return !Status.isEmpty() && p->Query->Locate(QStringLiteral("ROOM_STATUS_ID"), Status) ? int(mrOk)
@@ -276,6 +290,50 @@ private slots:
             QCOMPARE(Shown(*f, column.toLatin1().constData()), e.section(QLatin1Char('='), 1));
         }
         f->button_cancel->click();
+    }
+
+    // The pickers act only while the room is edited. Enter in a value-list
+    // editor always opens its list (titled by the layout's caption); Enter in
+    // a date opens the picker only when the date is empty, and a closed
+    // picker keeps the focus there.
+    void pickers()
+    {
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TEXT_FIELD1_TABLE (ROOM_TEXT_FIELD1) VALUES ('HT-001'), ('HT-002')"));
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_TEXT_FIELD1 = 'HT-001' WHERE ROOM_RECORD_ID = 'R2'"));
+        TOpener opener;
+        auto f = opener.Open(kR2);
+        auto* contract = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_ROOM_TEXT_FIELD1"));
+        auto* sold = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_SELL_DATE"));
+        m_user.Value = QStringLiteral("HT-002");
+        m_user.Date = QStringLiteral("2024-05-06");
+        contract->OnButtonClick(nullptr);
+        sold->OnButtonClick(nullptr);
+        QVERIFY(m_user.Offered.isEmpty());
+        QCOMPARE(f->QyShow->FieldByName(QStringLiteral("ROOM_TEXT_FIELD1")).AsString(), QStringLiteral("HT-001"));
+
+        f->button_edit->click();
+        bool keep = true;
+        contract->OnSelect(keep);
+        QVERIFY(!keep);
+        QCOMPARE(m_user.Offered, QStringList{"合同编号"});
+        QCOMPARE(f->QyShow->FieldByName(QStringLiteral("ROOM_TEXT_FIELD1")).AsString(), QStringLiteral("HT-002"));
+        m_user.Value.clear();
+        contract->OnSelect(keep);
+        QVERIFY(keep);
+
+        m_user.Date.clear();
+        sold->OnSelect(keep); // empty, the picker closed: the focus stays
+        QVERIFY(keep);
+        m_user.Date = QStringLiteral("2024-05-06");
+        sold->OnSelect(keep);
+        QVERIFY(!keep);
+        QVERIFY(f->QyShow->FieldByName(QStringLiteral("SELL_DATE")).AsString().startsWith(QStringLiteral("2024-05-06")));
+        m_user.Date = QStringLiteral("2025-01-01");
+        sold->OnSelect(keep); // filled: Enter moves on without the picker
+        QVERIFY(!keep);
+        QVERIFY(f->QyShow->FieldByName(QStringLiteral("SELL_DATE")).AsString().startsWith(QStringLiteral("2024-05-06")));
+        f->button_save->click();
+        QCOMPARE(Stored(kR2, QStringLiteral("ROOM_TEXT_FIELD1")), QStringLiteral("HT-002"));
     }
 
     // The sum an attached-rooms window leaves, taken into the room: browsed
