@@ -1,5 +1,5 @@
-// The regional statistics of the money received and of the payment plans on
-// 100,000 rooms with 300,000 receipts and 300,000 instalments (10 projects
+// The regional statistics of the money received, of the payment plans and
+// of the sales (rooms counted, 23 of their columns summed) on 100,000 rooms with 300,000 receipts and 300,000 instalments (10 projects
 // of 5 buildings of 20 floors; one room in a hundred attached to its
 // project): the statistics routine, at the root and at a project, against
 // its grouped aggregate read to the end with a plain QSqlQuery. Prints the
@@ -14,6 +14,7 @@
 #include "RegionStatisticsUnit.h"
 #include "SellClientOughtMoneySumFormUnit.h"
 #include "SellRoomMoneySumFormUnit.h"
+#include "SellRoomSumFormUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,7 +47,7 @@ struct TFigures {
     int Rows = 0;
     int Groups = 0;
 };
-TFigures g_root, g_project, g_planRoot, g_planProject;
+TFigures g_root, g_project, g_planRoot, g_planProject, g_saleRoot, g_saleProject;
 
 QString Id(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -93,7 +94,8 @@ void CreateData()
     {
         TBatchInsert regions(QStringLiteral("QZ_REGION_TABLE"), {"REGION_RECORD_ID", "PRIOR_ID", "REGION_NAME", "ORDER_ID"});
         TBatchInsert rooms(QStringLiteral("QZ_ROOM_TABLE"),
-                           {"ROOM_RECORD_ID", "REGION_RECORD_ID", "ROOM_ID", "HOUSE_ADD", "HOUSE_ORDER_ID", "CLIENT_NAME"});
+                           {"ROOM_RECORD_ID", "REGION_RECORD_ID", "ROOM_ID", "HOUSE_ADD", "HOUSE_ORDER_ID", "CLIENT_NAME",
+                            "BUILD_AREA", "INSIDE_AREA", "REAL_ROOM_MONEY", "ROOM_PAY_MONEY", "SURVEY_BUILD_AREA"});
         TBatchInsert receipts(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"),
                               {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE", "PAY_ROOM_MONEY", "STATUS"});
         TBatchInsert instalments(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"),
@@ -114,7 +116,12 @@ void CreateData()
                         const QString id = QStringLiteral("R%1").arg(room, 6, 10, QLatin1Char('0'));
                         const QString region = r == 1 ? project : floor;
                         rooms.Add({id, region, QString::number(f * 100 + r), QStringLiteral("项目%1").arg(p), region,
-                                   QStringLiteral("客户%1").arg(room % 997)});
+                                   QStringLiteral("客户%1").arg(room % 997),
+                                   QStringLiteral("%1.%2").arg(60 + room % 90).arg(room % 10000, 4, 10, QLatin1Char('0')),
+                                   QStringLiteral("%1.25").arg(50 + room % 70),
+                                   QStringLiteral("%1.%2").arg(300000 + room * 7).arg(room % 100, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("%1.50").arg(room % 200000),
+                                   room % 3 ? QVariant() : QVariant(QStringLiteral("%1.0001").arg(61 + room % 90))});
                         for (int k = 1; k <= kReceiptsPerRoom; ++k)
                             receipts.Add({id, QString::number(k), QStringLiteral("首付款"),
                                           QStringLiteral("%1.%2").arg(room % 5000).arg((room * k) % 100, 2, 10,
@@ -203,6 +210,14 @@ void BM_PlainPlanAggregateAtProject(benchmark::State& state)
 
 } // namespace
 
+void BM_SaleStatisticsAtRoot(benchmark::State& state) { Ours(state, RoomSaleStatistics(), kRoot, g_saleRoot); }
+void BM_PlainSaleAggregateAtRoot(benchmark::State& state) { Plain(state, RoomSaleStatistics(), kRoot, g_saleRoot); }
+void BM_SaleStatisticsAtProject(benchmark::State& state) { Ours(state, RoomSaleStatistics(), kProject, g_saleProject); }
+void BM_PlainSaleAggregateAtProject(benchmark::State& state)
+{
+    Plain(state, RoomSaleStatistics(), kProject, g_saleProject);
+}
+
 BENCHMARK(BM_StatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -211,6 +226,10 @@ BENCHMARK(BM_PlanStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_PlainPlanAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlanStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPlanAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaleStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSaleAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaleStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainSaleAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -235,6 +254,8 @@ int main(int argc, char** argv)
     line("of the money received at a project", g_project);
     line("of the payment plans at the root", g_planRoot);
     line("of the payment plans at a project", g_planProject);
+    line("of the sales at the root", g_saleRoot);
+    line("of the sales at a project", g_saleProject);
     g_bench.Close();
     return 0;
 }

@@ -86,12 +86,18 @@ public:
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
     }
     QString LikeOperator() const override { return QStringLiteral("LIKE"); }
+    // The sum in whole 10^-scale units.
+    static QString Units(const QString& expr, int s)
+    {
+        return s == 0 ? QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)) AS INTEGER))").arg(expr)
+                      : QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)*1%2) AS INTEGER))")
+                            .arg(expr, QString(s, QLatin1Char('0')));
+    }
+    QString ExactSumOrder(const QString& expr, int scale) const override { return Units(expr, qBound(0, scale, 9)); }
     QString ExactSum(const QString& expr, int scale) const override
     {
         const int s = qBound(0, scale, 9);
-        const QString units = s == 0 ? QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)) AS INTEGER))").arg(expr)
-                                     : QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)*1%2) AS INTEGER))")
-                                           .arg(expr, QString(s, QLatin1Char('0')));
+        const QString units = Units(expr, s);
         if (s == 0)
             return QStringLiteral("CAST(%1 AS TEXT)").arg(units);
         // The integer part, the point and the fraction padded to the scale;
@@ -176,6 +182,7 @@ public:
     {
         return QStringLiteral("SUM(CAST(COALESCE(%1,0) AS NUMERIC(38,%2)))").arg(expr).arg(qBound(0, scale, 9));
     }
+    QString ExactSumOrder(const QString& expr, int scale) const override { return ExactSum(expr, scale); }
 };
 
 } // namespace

@@ -70,6 +70,10 @@ public:
     // are summed as 64-bit integers (a sum beyond them is an error, never a
     // wrong figure).
     virtual QString ExactSum(const QString& expr, int scale) const = 0;
+    // An aggregate that orders groups by the value of ExactSum(expr, scale)
+    // (ORDER BY it, not by ExactSum's column: on SQLite that is a text, and
+    // texts sort "9.00" after "10.00").
+    virtual QString ExactSumOrder(const QString& expr, int scale) const = 0;
     // The pattern operator that ignores the case of Latin letters, as the
     // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
     virtual QString LikeOperator() const = 0;

@@ -127,14 +127,7 @@ TInsertDataArray RoomInsertData()
     return {id, Insert("CREATE_NAME", "A", 0, SessionUserName), Insert("CREATE_DATE", "A", 0, SessionWorkDate)};
 }
 
-QStringList TableColumns(const QString& table)
-{
-    QStringList names;
-    if (const TTableDef* t = OriginalSchema().FindTable(table))
-        for (const TColumnDef& c : t->Columns)
-            names << c.Name;
-    return names;
-}
+QStringList TableColumns(const QString& table) { return OriginalTableColumns(table); }
 
 QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
 {

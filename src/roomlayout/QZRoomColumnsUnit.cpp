@@ -257,9 +257,12 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery)
 {
     roomQuery.CloseData();
-    QStringList order = roomQuery.FieldNames();
-    if (order.isEmpty())
-        order = roomQuery.FieldOrder;
+    // A query not opened yet holds only its calculated and lookup fields:
+    // the order it is given names the others.
+    QStringList order = roomQuery.FieldOrder;
+    for (const QString& name : roomQuery.FieldNames())
+        if (!order.contains(name))
+            order << name;
     // The layout's columns from the third position on, in slot order.
     int position = 2;
     bool salesmanPlaced = false;

@@ -76,6 +76,6 @@ void SetupRoomListColumns(TQZDataSet& layout, TRoomListColumns& columns, TQZQuer
 // FieldOrder for every later open): the first two fields, the layout's
 // columns in slot order, the agency columns just before VERIFY_NAME (shown
 // only while they are switched on), the commission right after a placed
-// salesman. The query's fields must exist (it has been opened once) or its
-// FieldOrder be set.
+// salesman. The query's FieldOrder, when set, is the order arranged (with
+// any other field of the query after it); else the fields as they stand.
 void ArrangeRoomListFields(TQZDataSet& layout, TQZQuery& roomQuery);

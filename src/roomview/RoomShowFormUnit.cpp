@@ -18,6 +18,7 @@
 #include "QZSchemaUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "RoomMoneyRulesUnit.h"
 #include "RoomRecordUnit.h"
 
 #include <QScopeGuard>
@@ -425,6 +426,45 @@ void TRoomShowForm::PrintRoomOrReceipts()
         PrintRoomReceipts();
 }
 
+// --- the write-back ---------------------------------------------------------------------------
+
+void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
+{
+    // The sum, the total and the amounts owed, when the sum changed.
+    if (!StoreRoomSums(*QyShow, {sum}).Written)
+        return;
+    // What follows a new total besides (the agency-contract commission), by the room's money rules.
+    TRoomMoneySettings settings;
+    settings.MoneyDecimalNumber = MoneyDecimalNumber;
+    settings.MoneySetAbandon = MoneySetAbandon;
+    settings.PriceDecimalNumber = PriceDecimalNumber;
+    settings.PriceSetAbandon = PriceSetAbandon;
+    settings.MeasuredAreas = false;
+    const TRoomMoneyRow row = RoomMoneyRowOf(*QyShow);
+    QStringList columns;
+    QVariantList values;
+    for (const TRoomMoneyWrite& w : TRoomMoneyRules(settings).Run(TRoomMoneyInput::SumMoney, row, {})) {
+        const QVariant now = row.value(w.Column);
+        const bool same = (now.isNull() && w.Value.isNull())
+                          || (!now.isNull() && !w.Value.isNull()
+                              && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
+        if (same || columns.contains(w.Column) || !IsSafeColumnName(w.Column))
+            continue;
+        columns << w.Column;
+        values << w.Value;
+    }
+    if (columns.isEmpty())
+        return;
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+    values << StoredRoomRecordID(*QyShow);
+    ExecADOSQL(QyShow->Database(),
+               QStringLiteral("UPDATE QZ_ROOM_TABLE SET %1 WHERE ROOM_RECORD_ID = ?").arg(sets.join(QStringLiteral(", "))),
+               values);
+    QyShow->RefreshFields(columns, kRoomTable, {QStringLiteral("ROOM_RECORD_ID")});
+}
+
 // --- the side windows -------------------------------------------------------------------------
 
 template <class TInput> void TRoomShowForm::RunSide(QToolButton* button, const TInput& input)
@@ -498,7 +538,7 @@ void TRoomShowForm::SpeedButton3Click()
     input.Rights.Verify = false;
     RunSide(SpeedButton3, input);
     // The room keeps the sum of its attached rooms as stored.
-    StoreRoomSums(*QyShow, {PertainRoomSum()});
+    StoreWriteBack(PertainRoomSum());
 }
 
 void TRoomShowForm::SpeedButton5Click()
@@ -510,7 +550,7 @@ void TRoomShowForm::SpeedButton5Click()
     input.Rights = Rights;
     input.Rights.Add = input.Rights.Verify = false;
     RunSide(SpeedButton5, input);
-    StoreRoomSums(*QyShow, {PertainFacilitySum()});
+    StoreWriteBack(PertainFacilitySum());
 }
 
 void TRoomShowForm::SpeedButton4Click()
@@ -554,7 +594,7 @@ void TRoomShowForm::SpeedButton7Click()
         input.Rights = Rights;
         input.Rights.Add = false;
         RunSide(SpeedButton7, input);
-        StoreRoomSums(*QyShow, {CommissionChargedSum()});
+        StoreWriteBack(CommissionChargedSum());
     } else if (choice == 2) {
         TProgramRights rights;
         if (!SideRights(QStringLiteral("房产销售收款资料管理"), QStringLiteral("您没有房产销售收付款资料的浏览权限"), rights))

@@ -19,6 +19,7 @@
 #include "QZQueryUnit.h"
 #include "QZRoomColumnsUnit.h"
 #include "QZSlotLayoutUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -115,6 +116,11 @@ protected:
     void SpeedButton8Click();
     // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
     bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
+
+    // After an attached-rooms, attached-facilities or fees window: its sum
+    // into the room when it changed, with the total, the amounts owed and
+    // the agency-contract commission that follow.
+    void StoreWriteBack(const TRoomSum& sum);
 
 private:
     void DSStateChange();

@@ -341,12 +341,16 @@ void TShowEditRoomForm::PickRoomModel()
 
 void TShowEditRoomForm::TakeOver(const TRoomSum& sum, TRoomMoneyInput input)
 {
-    const bool editing = Editing();
     // The window's rows as stored: the room's column and its totals written
-    // from the stored row, an edit in progress keeping its other changes.
-    StoreRoomSums(*QyShow, {sum});
-    if (editing)
+    // from the stored row. A browsed room takes what follows its new total
+    // (the agency contract) at once; an edit in progress keeps its other
+    // changes pending, its totals following them on screen.
+    if (Editing()) {
+        StoreRoomSums(*QyShow, {sum});
         RunMoneyRule(input);
+    } else {
+        StoreWriteBack(sum);
+    }
     DS->ApplyRights();
 }
 

@@ -18,7 +18,9 @@
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
 #include "QZValuePickerUnit.h"
+#include "RegionStatisticsUnit.h"
 #include "SelectPickersUnit.h"
+#include "SelectRegionRoomFormUnit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,6 +41,7 @@ const QString kSortCaption = QStringLiteral("排序选择窗口");
 const QString kUnverified = QStringLiteral("未审核");
 const QString kVerified = QStringLiteral("已审核");
 const QString kEmployeeChooser = QStringLiteral("SelectEmployeeName");
+const QString kRoomChooser = QStringLiteral("PickRoomForFind");
 
 // Colours of the frame (TColor values, blue in the high byte).
 constexpr TColor kTreeColor = 0xE2FCF8;
@@ -160,6 +163,50 @@ TPrintFields ReportPrintField(const QString& field, const QString& caption)
 
 TExcelFieldName ReportExcelColumn(const QString& field, const QString& caption) { return {field, {}, caption}; }
 
+void AppendAuditFields(TFieldsDataArray& fields, const QString& alias, bool verified)
+{
+    for (const auto& [field, caption] : {std::pair{"VERIFY_NAME", "审核人员"}, std::pair{"VERIFY_DATE", "审核日期"},
+                                         std::pair{"CREATE_NAME", "建档人员"}, std::pair{"CREATE_DATE", "建档日期"},
+                                         std::pair{"EDIT_NAME", "修改人员"}, std::pair{"EDIT_DATE", "修改日期"}}) {
+        if (!verified && QByteArray(field).startsWith("VERIFY_"))
+            continue;
+        const bool date = QByteArray(field).endsWith("_DATE");
+        fields.push_back(ReportField(QString::fromLatin1(field), QString::fromUtf8(caption),
+                                     date ? QStringLiteral("D") : QStringLiteral("C"),
+                                     date ? QStringLiteral("D") : QStringLiteral("T"), alias));
+    }
+}
+
+void AppendRoomPlaceFields(TFieldsDataArray& fields, const QString& placeFooter)
+{
+    const QString c = QStringLiteral("C"), b = QStringLiteral("B");
+    fields.push_back(ReportField(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置"), c, {}, b, true, placeFooter));
+    fields.back().DisplayWidth = 30;
+    fields.push_back(ReportField(QStringLiteral("HOUSE_ADD"), QStringLiteral("房产地址"), c, {}, b, false));
+    fields.push_back(ReportField(QStringLiteral("ROOM_ID"), QStringLiteral("房号"), c, {}, b, false));
+}
+
+QList<std::pair<QString, QString>> AuditPrintEntries(bool verified)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const auto& [field, caption] : {std::pair{"VERIFY_DATE", "审核日期"}, std::pair{"VERIFY_NAME", "审核人员"},
+                                         std::pair{"CREATE_DATE", "建档日期"}, std::pair{"CREATE_NAME", "建档人员"},
+                                         std::pair{"EDIT_DATE", "修改日期"}, std::pair{"EDIT_NAME", "修改人员"}})
+        if (verified || !QByteArray(field).startsWith("VERIFY_"))
+            entries.push_back({QString::fromLatin1(field), QString::fromUtf8(caption)});
+    return entries;
+}
+
+void SetReportPrintList(TReportListParams& params, const QList<std::pair<QString, QString>>& entries, int excelColumns,
+                        bool asValue)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        params.PrintFields.push_back({entries[i].first, entries[i].second, QStringLiteral("M"), asValue, true});
+        if (i < excelColumns)
+            params.ExcelColumns << ReportExcelColumn(entries[i].first, entries[i].second);
+    }
+}
+
 void ReadReportCaptions()
 {
     SessionClientNameCaption = GetSQLString(
@@ -214,6 +261,19 @@ void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background
     }
 }
 
+void PaintUnverifiedRow(const TQZDataSet* list, int row, TCellCanvas& canvas, TGridDrawState state)
+{
+    constexpr TColor kUnverifiedRow = 0xECFFD9;
+    if (ReportRowText(list, row, QStringLiteral("STATUS")) == kUnverified)
+        PaintReportRow(canvas, state, kUnverifiedRow, kUnverifiedRow);
+}
+
+QString ReportRowText(const TQZDataSet* list, int row, const QString& field)
+{
+    const TQZField* f = list->FindField(field);
+    return f ? list->RowText(row, f->Index()) : QString();
+}
+
 void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid* grid, const QString& title,
                      QWidget* owner)
 {
@@ -221,7 +281,9 @@ void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid
     input.PrintIndex = params.PrintSlot;
     input.TemplateKind = 1;
     input.PrintFields = params.PrintFields;
-    input.DefaultDataSet = list;
+    input.MasterDataSetRef = params.MasterDataSetRef;
+    if (params.MasterDataSetRef.isEmpty())
+        input.DefaultDataSet = list;
     input.TemplateTable = params.PrintTable;
     input.ExcelEnabled = true;
     input.ExcelDataSet = list;
@@ -234,6 +296,27 @@ void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid
     list->DisableControls();
     const auto resume = qScopeGuard([list] { list->EnableControls(); });
     RunFormWithInput(input, owner);
+}
+
+void ShowReportRoom(TQZDataSet* list, TShowRoomInput room, const QString& emptyMessage, const QString& noRoomMessage,
+                    QWidget* button, QWidget* owner)
+{
+    if (!list || !list->Active() || list->IsEmpty()) {
+        if (!emptyMessage.isEmpty())
+            ShowMsg(emptyMessage);
+        return;
+    }
+    const QString id = list->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
+    if (id.isEmpty() || id == kTreeRootID || id == QLatin1String("ROOM_RECORD_ID")) {
+        ShowMsg(noRoomMessage);
+        return;
+    }
+    room.SourceQuery = list;
+    room.Rights.Add = false;
+    room.Rights.Verify = false;
+    button->setEnabled(false);
+    const auto enable = qScopeGuard([button] { button->setEnabled(true); });
+    RunFormWithInput(room, owner);
 }
 
 namespace {
@@ -434,6 +517,8 @@ void TSalesReportForm::FormCreate()
     SetBackground(Panel2, kTreeColor);
     SetBackground(QZTreeView, kTreeColor);
     DBGrid1->SetColor(kGridColor);
+    // A window whose columns follow the room layout opens it in DefineReport.
+    SetupRoomLayoutQuery(*QyFieldName, *QyFieldNameWriter);
     ReadReportCaptions();
     DefineReport(m_params);
     setObjectName(m_params.FormName);
@@ -443,10 +528,8 @@ void TSalesReportForm::FormCreate()
     Panel27->setFixedHeight(m_params.BottomBarHeight);
 
     SetupReportGrid(DBGrid1, Query, m_params, clYellow);
-    if (m_params.EnsureRoomLayout) {
-        SetupRoomLayoutQuery(*QyFieldName, *QyFieldNameWriter);
+    if (m_params.EnsureRoomLayout && !QyFieldName->Active())
         EnsureDefaultRoomFields(*QyFieldName);
-    }
     GetDecimalSetting(QStringLiteral("房产销售管理"), MoneyDecimalNumber, MoneySetAbandon);
 
     FindFormDialog->SetFieldsData(m_params.Fields);
@@ -527,6 +610,7 @@ void TSalesReportForm::FormDestroy()
 {
     TQZDForm::FormDestroy();
     m_employeePicker.reset();
+    m_roomPicker.reset();
 }
 
 TSelectEmployeeForm& TSalesReportForm::EmployeePicker()
@@ -534,6 +618,13 @@ TSelectEmployeeForm& TSalesReportForm::EmployeePicker()
     if (!m_employeePicker)
         m_employeePicker = std::make_unique<TSelectEmployeeForm>();
     return *m_employeePicker;
+}
+
+TSelectRegionRoomForm& TSalesReportForm::RoomPicker()
+{
+    if (!m_roomPicker)
+        m_roomPicker = std::make_unique<TSelectRegionRoomForm>();
+    return *m_roomPicker;
 }
 
 void TSalesReportForm::QZTreeViewExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node, Rights.Currency); }
@@ -579,6 +670,9 @@ void TSalesReportForm::RefreshQuery()
     Query->SetSQL(statement.Sql);
     Query->SetParams(statement.Params);
     Query->OpenData();
+    for (const QString& column : m_params.ExactSumColumns)
+        if (TQZField* f = Query->FindField(column))
+            f->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TSalesReportForm::button_findClick(QObject*)
@@ -615,6 +709,8 @@ void TSalesReportForm::FindPopup(QString& value, QString& id, QString& fieldName
     const QString chooser = m_params.FindPickers.value(fieldName);
     if (chooser == kEmployeeChooser)
         SelectEmployeeName(EmployeePicker(), value, id);
+    else if (chooser == kRoomChooser)
+        PickRoomForFind(RoomPicker(), value, id, QStringLiteral("B"));
     else if (!chooser.isEmpty())
         RunValuePicker(chooser, value, id);
 }
@@ -622,30 +718,32 @@ void TSalesReportForm::FindPopup(QString& value, QString& id, QString& fieldName
 void TSalesReportForm::ShowRoomOfCurrentRow(const QString& emptyMessage, const QString& noRoomMessage, QWidget* button,
                                             bool withRounding)
 {
-    if (!Query->Active() || Query->IsEmpty()) {
-        if (!emptyMessage.isEmpty())
-            ShowMsg(emptyMessage);
-        return;
-    }
-    const QString room = Query->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
-    if (room.isEmpty() || room == kTreeRootID || room == QLatin1String("ROOM_RECORD_ID")) {
-        ShowMsg(noRoomMessage);
-        return;
-    }
     TShowRoomInput input;
-    input.SourceQuery = Query;
     input.QyFieldName = QyFieldName;
-    if (withRounding) {
-        input.MoneyDecimalNumber = MoneyDecimalNumber;
-        input.MoneySetAbandon = MoneySetAbandon;
-    }
-    input.EmployeePicker = &EmployeePicker();
+    input.MoneyDecimalNumber = withRounding ? MoneyDecimalNumber : 0;
+    input.MoneySetAbandon = withRounding ? MoneySetAbandon : QString();
+    // The picker is made only for a room that is shown.
+    if (Query->Active() && !Query->IsEmpty())
+        input.EmployeePicker = &EmployeePicker();
     input.Rights = Rights;
-    input.Rights.Add = false;
-    input.Rights.Verify = false;
+    ShowReportRoom(Query, input, emptyMessage, noRoomMessage, button, this);
+}
+
+void TSalesReportForm::DrillStatisticsRow(const QString& emptyMessage, const QString& statisticsNode, QWidget* button,
+                                          const std::function<TQZFormPtr<TSalesReportDrillForm>()>& make)
+{
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowMsg(emptyMessage);
+        return;
+    }
+    TQZFormPtr<TSalesReportDrillForm> drill = make();
+    drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
+    drill->DrillWhere = FindCondition & StatisticsRowRegion(Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString(), statisticsNode);
+    drill->Rights = Rights;
     button->setEnabled(false);
     const auto enable = qScopeGuard([button] { button->setEnabled(true); });
-    RunFormWithInput(input, this);
+    ForceFocus(drill.get());
+    RunModal(*drill);
 }
 
 void TSalesReportForm::DBGrid1MouseDown() { DBGrid1->RestoreDefaultLayout(); }
@@ -695,14 +793,29 @@ void TSalesReportDrillForm::FormCreate()
     Query->SetDatabaseName(kDataBaseAlias);
 }
 
+TQZToolButton* TSalesReportDrillForm::AddDrillButton(const char* name, const QString& caption,
+                                                     std::function<void()> click)
+{
+    auto* b = new TQZToolButton(caption, Panel2);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(72);
+    b->OnClick = [click = std::move(click)](QObject*) { click(); };
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel2->layout()))
+        row->insertWidget(row->indexOf(button_close), b);
+    return b;
+}
+
+QString TSalesReportDrillForm::AskSortClause() { return AskReportSort(m_params.Sorts); }
+
 void TSalesReportDrillForm::FormShow()
 {
     TQZAppPopForm::FormShow();
+    PrepareList();
     QZ3DLabel1->SetCaption(DrillTitle);
     QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
     if (SortClause.isEmpty())
-        SortClause = AskReportSort(m_params.Sorts);
-    const TBoundSQL statement = WithCondition(m_params.SelectText, QStringLiteral("AND "), DrillWhere);
+        SortClause = AskSortClause();
+    const TBoundSQL statement = WithCondition(m_params.SelectText, m_params.ConditionJoiner, DrillCondition());
     Query->CloseData();
     Query->SetSQL(statement.Sql + m_params.GroupBy + SortClause);
     Query->SetParams(statement.Params);

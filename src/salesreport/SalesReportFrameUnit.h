@@ -49,6 +49,9 @@ class TQZ3DLabel;
 class TQZNDBGrid;
 class TQZTreeView;
 class TSelectEmployeeForm;
+class TSelectRegionRoomForm;
+class TSalesReportDrillForm;
+struct TShowRoomInput;
 
 // One choice of the sort dialog: its text ("按收款日期排序") and its clause.
 struct TReportSortChoice {
@@ -83,6 +86,9 @@ struct TReportListParams {
     QString SelectText;
     QString ConditionJoiner = QStringLiteral(" AND ");
     QString GroupBy;
+    // Columns of a grouped statement summed through the dialect's exact sum:
+    // SQLite hands them over as texts, so they are right-aligned as numbers.
+    QStringList ExactSumColumns;
     // The sort choices: two ask with SelectRadioItem, three with
     // SelectItemDialog, four with SelectItemDialog2; none asks nothing.
     QList<TReportSortChoice> Sorts;
@@ -97,6 +103,9 @@ struct TReportListParams {
     TPrintFieldsArray PrintFields;
     TExcelFieldArray ExcelColumns;
     QList<TReportFooterCell> ExcelFooter;
+    // When set ("M,SellRoomSumForm.Query"), the templates reach the list by
+    // this registered name and the print request hands no data set.
+    QString MasterDataSetRef;
 };
 
 // The record of a main report window.
@@ -119,7 +128,9 @@ struct TSalesReportParams : TReportListParams {
     QString VerifyTable;
     QStringList VerifyKeys;
     // The find dialog's choosers by field: "SelectEmployeeName" (the window's
-    // employee picker) or the routine of a value picker ("SelectPayRoomName").
+    // employee picker), "PickRoomForFind" (the window's room picker: a room,
+    // or a region with everything below it, of the room table "B") or the
+    // routine of a value picker ("SelectPayRoomName").
     QHash<QString, QString> FindPickers;
     // The default room layout is written at creation when the table is empty.
     bool EnsureRoomLayout = true;
@@ -140,6 +151,22 @@ void LedgerMoney(TFieldsData& field, int digits = 11, int width = 21);
 // A field of a template: data set "M", usable as a value and as a column.
 TPrintFields ReportPrintField(const QString& field, const QString& caption);
 TExcelFieldName ReportExcelColumn(const QString& field, const QString& caption);
+
+// The audit columns of a report's rows, typed and searched by their kind:
+// VERIFY_NAME to EDIT_DATE, or CREATE_NAME to EDIT_DATE for rows that are
+// not verified.
+void AppendAuditFields(TFieldsDataArray& fields, const QString& alias, bool verified = true);
+// The room's position ROOM_ADD (calculated, shown, with the footer given)
+// and the address and number it is made of (hidden), of the room table "B".
+void AppendRoomPlaceFields(TFieldsDataArray& fields, const QString& placeFooter = {});
+// The fields a template may print, (field, caption) in order, and the
+// export's columns: the first `excelColumns` of them.
+void SetReportPrintList(TReportListParams& params, const QList<std::pair<QString, QString>>& entries,
+                        int excelColumns, bool asValue = true);
+// The print entries of the audit columns in the order the lists print them:
+// VERIFY_DATE to EDIT_NAME, or CREATE_DATE to EDIT_NAME for rows that are
+// not verified.
+QList<std::pair<QString, QString>> AuditPrintEntries(bool verified = true);
 
 // Reads the room column captions the reports title their client and sales
 // representative columns with: the client's from the room layout ("客户名称"
@@ -165,6 +192,11 @@ QString AskReportSort(const QList<TReportSortChoice>& sorts);
 // highlight and takes `selectedFont` as its font colour; any other cell
 // takes `background` with the window-text font.
 void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background, TColor selectedFont);
+// The rule of the verified lists' drill-downs and of the agency-fee lists:
+// a row whose STATUS is "未审核" on 0xECFFD9, the others as the grid draws them.
+void PaintUnverifiedRow(const TQZDataSet* list, int row, TCellCanvas& canvas, TGridDrawState state);
+// The text of a field in a row of the list; empty without such a field.
+QString ReportRowText(const TQZDataSet* list, int row, const QString& field);
 
 // Hands the list to the choose-and-print window: the slot, single-table
 // templates, the print fields, the list as the data set templates read, the
@@ -172,6 +204,15 @@ void PaintReportRow(TCellCanvas& canvas, TGridDrawState state, TColor background
 // title). The list's controls do not follow it meanwhile.
 void PrintReportList(const TReportListParams& params, TQZQuery* list, TQZNDBGrid* grid, const QString& title,
                      QWidget* owner);
+
+// The read-only room viewer on the room of a list's current row
+// (ROOM_RECORD_ID): `emptyMessage` on an empty list (nothing when that is
+// empty too), `noRoomMessage` for a row without a room (empty, "G001" or
+// "ROOM_RECORD_ID"). `room` brings the layout query, the employee picker, the
+// rounding and the rights; the add and verify rights are cleared. The button
+// is disabled while the viewer is open.
+void ShowReportRoom(TQZDataSet* list, TShowRoomInput room, const QString& emptyMessage,
+                    const QString& noRoomMessage, QWidget* button, QWidget* owner);
 
 // The verify toggle of a list whose rows carry STATUS, by the key columns
 // of the rows' table. SetupGuardedVerify makes the writer's modify statement
@@ -226,6 +267,8 @@ public:
     void PrintReport();
     // The employee picker, made on first use and kept with the window.
     TSelectEmployeeForm& EmployeePicker();
+    // The region and room picker of the find dialog, made on first use and kept.
+    TSelectRegionRoomForm& RoomPicker();
 
 protected:
     // Fills the window's record (called once, while the window is created,
@@ -252,8 +295,17 @@ protected:
     void ShowInPlaceOfGrid(QWidget* view);
     // The room viewer on the list's current row: `emptyMessage` on an empty
     // list (nothing when empty), `noRoomMessage` for a row without a room.
+    // Without rounding the viewer gets 0 decimals and no rounding rule.
     void ShowRoomOfCurrentRow(const QString& emptyMessage, const QString& noRoomMessage, QWidget* button,
                               bool withRounding = true);
+    // The drill-down of the current row of a statistics result computed for
+    // `statisticsNode`: `emptyMessage` on an empty result; otherwise the
+    // drill-down `make` gives is titled by the row's REGION_NAME, lists the
+    // records of the row under the find condition (StatisticsRowRegion),
+    // takes the window's rights and is shown modally with the keyboard
+    // focus, the button disabled meanwhile.
+    void DrillStatisticsRow(const QString& emptyMessage, const QString& statisticsNode, QWidget* button,
+                            const std::function<TQZFormPtr<TSalesReportDrillForm>()>& make);
     // The find condition from the dialog just confirmed, and the label.
     void TakeFind();
     void ShowCondition(const QString& text);
@@ -279,6 +331,7 @@ private:
     QHBoxLayout* m_drillButtons = nullptr;
     TSalesReportParams m_params;
     std::unique_ptr<TSelectEmployeeForm> m_employeePicker;
+    std::unique_ptr<TSelectRegionRoomForm> m_roomPicker;
 };
 
 // --- the drill-down list -----------------------------------------------------------------
@@ -303,6 +356,16 @@ public:
 
 protected:
     virtual void DefineReport(TReportListParams& params) = 0;
+    // Runs at every show before the list is built (a list whose columns
+    // follow what the caller handed over builds them here, in ListParams()).
+    virtual void PrepareList() {}
+    TReportListParams& ListParams() { return m_params; }
+    // The condition of the rows (DrillWhere by default).
+    virtual TSqlCondition DrillCondition() const { return DrillWhere; }
+    // The sort clause asked when none is chosen yet (the sort choices by default).
+    virtual QString AskSortClause();
+    // A button of the command bar, before "关闭[F12]".
+    TQZToolButton* AddDrillButton(const char* name, const QString& caption, std::function<void()> click);
     virtual void RowColours(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
     // DrillTitle followed by the record's title by default.
     virtual QString ExcelTitle();

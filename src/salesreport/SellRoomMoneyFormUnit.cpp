@@ -19,13 +19,6 @@ const QString kUnverified = QStringLiteral("未审核");
 constexpr TColor kPlanUnverified = 0xFF97CB;
 constexpr TColor kOtherUnverified = 0xDCFFD0;
 constexpr TColor kPlanVerified = 0xFFCEE7;
-constexpr TColor kDrillUnverified = 0xECFFD9;
-
-QString RowText(TQZDataSet* ds, int row, const QString& field)
-{
-    const TQZField* f = ds->FindField(field);
-    return f ? ds->RowText(row, f->Index()) : QString();
-}
 
 } // namespace
 
@@ -56,14 +49,7 @@ TFieldsDataArray ReceiptFields(bool sellEmployeeField, bool footers)
         f.push_back(ReportField(QStringLiteral("SELL_EMPLOYEE_NAME"), SessionSellEmployeeCaption, QStringLiteral("C"),
                                 QStringLiteral("T"), QStringLiteral("B"), false));
     f.push_back(ReportField(QStringLiteral("NOTE"), QStringLiteral("备注"), QStringLiteral("C"), QStringLiteral("T"), a));
-    for (const auto& [field, caption] : {std::pair{"VERIFY_NAME", "审核人员"}, std::pair{"VERIFY_DATE", "审核日期"},
-                                         std::pair{"CREATE_NAME", "建档人员"}, std::pair{"CREATE_DATE", "建档日期"},
-                                         std::pair{"EDIT_NAME", "修改人员"}, std::pair{"EDIT_DATE", "修改日期"}}) {
-        const bool date = QByteArray(field).endsWith("_DATE");
-        f.push_back(ReportField(QString::fromLatin1(field), QString::fromUtf8(caption),
-                                date ? QStringLiteral("D") : QStringLiteral("C"),
-                                date ? QStringLiteral("D") : QStringLiteral("T"), a));
-    }
+    AppendAuditFields(f, a);
     return f;
 }
 
@@ -75,10 +61,7 @@ void DefineReceiptList(TReportListParams& p, bool findOnly)
                                    QStringLiteral("A"), false));
     p.Fields.push_back(ReportField(QStringLiteral("PAY_RECORD_ID"), QStringLiteral("纪录编号"), c, {}, QStringLiteral("A"),
                                    false));
-    p.Fields.push_back(ReportField(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置"), c, {}, QStringLiteral("B")));
-    p.Fields.back().DisplayWidth = 30;
-    p.Fields.push_back(ReportField(QStringLiteral("HOUSE_ADD"), QStringLiteral("房产地址"), c, {}, QStringLiteral("B"), false));
-    p.Fields.push_back(ReportField(QStringLiteral("ROOM_ID"), QStringLiteral("房号"), c, {}, QStringLiteral("B"), false));
+    AppendRoomPlaceFields(p.Fields);
     p.RoomAddField = true;
     p.SelectText = kSelectText;
     p.Sorts = {{QStringLiteral("按收款日期排序"),
@@ -89,7 +72,7 @@ void DefineReceiptList(TReportListParams& p, bool findOnly)
                 QStringLiteral(" ORDER BY A.PAY_ROOM_MONEY DESC,A.PAY_ROOM_DATE,B.HOUSE_ORDER_ID,B.ROOM_ID,B.CLIENT_NAME")}};
     p.PrintTable = QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE");
     p.ExcelTitle = QStringLiteral("房产销售已收款资料报表");
-    const QList<std::pair<QString, QString>> printed{
+    const QList<std::pair<QString, QString>> printed = QList<std::pair<QString, QString>>{
         {QStringLiteral("STATUS"), QStringLiteral("状态")},
         {QStringLiteral("PAY_ROOM_DATE"), QStringLiteral("付款日期")},
         {QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")},
@@ -101,19 +84,11 @@ void DefineReceiptList(TReportListParams& p, bool findOnly)
         {QStringLiteral("PAY_ROOM_MONEY"), QStringLiteral("付款金额")},
         {QStringLiteral("PAY_ROOM_ID"), QStringLiteral("票据编号")},
         {QStringLiteral("PAY_EMPLOYEE_NAME"), QStringLiteral("经办人员")},
-        {QStringLiteral("NOTE"), QStringLiteral("备注")},
-        {QStringLiteral("VERIFY_DATE"), QStringLiteral("审核日期")},
-        {QStringLiteral("VERIFY_NAME"), QStringLiteral("审核人员")},
-        {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")},
-        {QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员")},
-        {QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期")},
-        {QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员")}};
-    for (int i = 0; i < printed.size(); ++i) {
-        p.PrintFields.push_back(ReportPrintField(printed[i].first, printed[i].second));
-        p.ColumnOrder << printed[i].first;
-        if (i < 12)
-            p.ExcelColumns << ReportExcelColumn(printed[i].first, printed[i].second);
-    }
+        {QStringLiteral("NOTE"), QStringLiteral("备注")}}
+        + AuditPrintEntries();
+    SetReportPrintList(p, printed, 12);
+    for (const auto& entry : printed)
+        p.ColumnOrder << entry.first;
     p.ExcelFooter = QList<TReportFooterCell>(7);
     p.ExcelFooter << TReportFooterCell{QStringLiteral("合计:"), {}}
                   << TReportFooterCell{{}, QStringLiteral("PAY_ROOM_MONEY")};
@@ -150,8 +125,8 @@ void TSellRoomMoneyForm::DefineReport(TSalesReportParams& p)
 
 void TSellRoomMoneyForm::RowColours(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    const bool unverified = RowText(Query, row, QStringLiteral("STATUS")) == kUnverified;
-    const bool planned = !RowText(Query, row, QStringLiteral("CHARGE_OUGHT_ID")).isEmpty();
+    const bool unverified = ReportRowText(Query, row, QStringLiteral("STATUS")) == kUnverified;
+    const bool planned = !ReportRowText(Query, row, QStringLiteral("CHARGE_OUGHT_ID")).isEmpty();
     if (unverified)
         PaintReportRow(canvas, state, planned ? kPlanUnverified : kOtherUnverified,
                        planned ? kPlanUnverified : kOtherUnverified);
@@ -199,6 +174,5 @@ void TShowSellRoomMoneyForm::DefineReport(TReportListParams& p)
 
 void TShowSellRoomMoneyForm::RowColours(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    if (RowText(Query, row, QStringLiteral("STATUS")) == kUnverified)
-        PaintReportRow(canvas, state, kDrillUnverified, kDrillUnverified);
+    PaintUnverifiedRow(Query, row, canvas, state);
 }

@@ -1,11 +1,7 @@
 #include "SellRoomMoneySumFormUnit.h"
 
-#include "QZModalRunner.h"
-#include "QZMsgUnit.h"
 #include "QZThreadUnit.h"
 #include "SellRoomMoneyFormUnit.h"
-
-#include <QScopeGuard>
 
 const TRegionStatistics& PayMoneyStatistics()
 {
@@ -76,18 +72,6 @@ void TSellRoomMoneySumForm::BuildPayMoneyStatistics()
 
 void TSellRoomMoneySumForm::SpeedButton1Click()
 {
-    if (!Query->Active() || Query->IsEmpty()) {
-        ShowMsg(QStringLiteral("没有房产统计资料,不能有相关明细资料"));
-        return;
-    }
-    const QString region = Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    const TSqlCondition regionFilter = StatisticsRowRegion(region, StatisticsNode);
-    auto drill = MakeForm<TShowSellRoomMoneyForm>();
-    drill->DrillTitle = Query->FieldByName(QStringLiteral("REGION_NAME")).AsString();
-    drill->DrillWhere = FindCondition & regionFilter;
-    drill->Rights = Rights;
-    SpeedButton1->setEnabled(false);
-    const auto enable = qScopeGuard([this] { SpeedButton1->setEnabled(true); });
-    ForceFocus(drill.get());
-    RunModal(*drill);
+    DrillStatisticsRow(QStringLiteral("没有房产统计资料,不能有相关明细资料"), StatisticsNode, SpeedButton1,
+                       [] { return MakeForm<TShowSellRoomMoneyForm>(); });
 }

@@ -269,6 +269,28 @@ private slots:
         QVERIFY(!d.isVisible());
         QVERIFY(d.result() != mrOk);
     }
+
+    // The dialog as a user sees it: the four boxes in one row, the cause under them.
+    void screen()
+    {
+        TEditNewReturnRoomClientForm d;
+        d.PaidMoney = 30000;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QStringList captions;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (!l->text().isEmpty() && l->parentWidget() == &d)
+                captions << l->text();
+        QCOMPARE(captions, (QStringList{"退房日期", "违约罚金", "未退金额", "经办人员", "退房原因"}));
+        QCOMPARE(d.QZLDBComboEdit211->ButtonCaption(), QStringLiteral("元"));
+        QCOMPARE(d.QZLDBComboEdit191->text(), QStringLiteral("30000"));
+        QVERIFY(d.QZLDBComboEdit191->isReadOnly());
+        QCOMPARE(d.QZDBComboEdit80->width(), 770);
+        QVERIFY(d.QZDBComboEdit80->y() > d.QZDBComboEdit100->y());
+        QCOMPARE(d.Button_ok->text(), QStringLiteral("确定"));
+        QCOMPARE(d.Button_Close->text(), QStringLiteral("关闭"));
+        QVERIFY(d.grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("EditNewReturnRoomClientForm.png"))));
+    }
 };
 
 QTEST_MAIN(TestReturnRoom)

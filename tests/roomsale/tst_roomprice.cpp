@@ -7,9 +7,11 @@
 #include "QZFooterUnit.h"
 #include "QZMessageService.h"
 #include "QZSQLUnit.h"
+#include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "QZUpdateSQL.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -62,6 +64,17 @@ struct TPriceRooms {
 };
 
 const TPriceRounding kRounding{2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")};
+
+// The window shown on the list, with money to two decimals and prices whole.
+struct TPriceWindow : TPriceRooms {
+    TMoveRoomPriceForm Form;
+    TPriceWindow()
+    {
+        Form.TakeInput({&Query, kRounding.MoneyDecimalNumber, kRounding.MoneySetAbandon, kRounding.PriceDecimalNumber,
+                        kRounding.PriceSetAbandon});
+        Form.show();
+    }
+};
 
 } // namespace
 
@@ -158,11 +171,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         QVERIFY(f.QZEdit1->isReadOnly() && f.QZEdit2->isReadOnly());
         if (!radio.isEmpty()) {
             f.findChild<QRadioButton*>(radio)->click();
@@ -188,11 +199,9 @@ private slots:
         AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
         AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"),
                 QStringLiteral("100"), QStringLiteral("80"), QStringLiteral("李四"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         f.RadioButton6->click();
         f.QZEdit2->setText(QStringLiteral("10"));
         rec.Recorder.Answers = {false};
@@ -216,11 +225,9 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             AddRoom(QStringLiteral("R%1").arg(i), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
         m_db->RefuseUpdates(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R3"));
-        TPriceRooms rooms;
+        TPriceWindow rooms;
+        TMoveRoomPriceForm& f = rooms.Form;
         TScopedMessageRecorder rec;
-        TMoveRoomPriceForm f;
-        f.TakeInput({&rooms.Query, 2, QStringLiteral("四舍五入"), 0, QStringLiteral("四舍五入")});
-        f.show();
         f.RadioButton4->click();
         f.QZEdit1->setText(QStringLiteral("100"));
         f.Button_ok->click();
@@ -239,6 +246,30 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房产调价价格数据修改完成"));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REAL_SELL_PRICE = 5100")),
                  QStringLiteral("5"));
+    }
+
+    // The window as a user sees it: the two rows of modes, the notes, the buttons.
+    void screen()
+    {
+        TPriceRooms rooms;
+        TMoveRoomPriceForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.windowTitle(), QStringLiteral("房产销售单价调整窗口"));
+        QCOMPARE(f.GroupBox1->title(), QStringLiteral("调价方式"));
+        QStringList texts;
+        for (QLabel* l : f.findChildren<QLabel*>())
+            texts << l->text();
+        for (const char* t : {"金额", "%[百分比]", "房屋调价只是对销售单价上调、下调指定金额或指定的百分比。",
+                              "房屋调价只对当前显示的房产调价。"})
+            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+        // The amount row above the percentage row, each mode's box to the right of its buttons.
+        QVERIFY(f.RadioButton4->y() < f.RadioButton6->y());
+        QVERIFY(f.RadioButton4->x() < f.RadioButton5->x() && f.RadioButton5->x() < f.QZEdit1->x());
+        QCOMPARE(f.RadioButton5->text(), QStringLiteral("下调"));
+        QVERIFY(f.Button_ok->x() < f.Button_Close->x() && f.Button_ok->y() > f.GroupBox1->y() + f.GroupBox1->height());
+        QVERIFY(!f.RadioButton4->isChecked() && !f.RadioButton6->isChecked());
+        QVERIFY(f.grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("MoveRoomPriceForm.png"))));
     }
 };
 

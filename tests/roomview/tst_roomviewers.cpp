@@ -310,6 +310,7 @@ private slots:
     {
         GrantRights(*m_db, QStringLiteral("U1"), 1, 2, QStringLiteral("YYYYYYY"));
         GrantRights(*m_db, QStringLiteral("U1"), 1, 6, QStringLiteral("YYYNYYY"));
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CONTRACT_RATE = 2, CONTRACT_MONEY = 1000 WHERE ROOM_RECORD_ID = 'R1'"));
         TSourceList list;
         TScopedMessageRecorder rec;
         TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
@@ -339,8 +340,15 @@ private slots:
                  QStringLiteral("180000"));
         QCOMPARE(Stored(QStringLiteral("SELECT ROOM_OWE_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
                  QStringLiteral("130000"));
+        // The agency-contract commission follows the new total.
+        QCOMPARE(Stored(QStringLiteral("SELECT CONTRACT_REAL_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
+                 QStringLiteral("3600"));
+        QCOMPARE(Stored(QStringLiteral("SELECT CONTRACT_OUT_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
+                 QStringLiteral("2600"));
         QCOMPARE(MoneyTextToDecimal(f->QyShow->FieldByName(QStringLiteral("REAL_ROOM_SUM_MONEY")).AsString()).ToString(),
                  QStringLiteral("180000"));
+        QCOMPARE(MoneyTextToDecimal(f->QyShow->FieldByName(QStringLiteral("CONTRACT_REAL_MONEY")).AsString()).ToString(),
+                 QStringLiteral("3600"));
         // The same sum again: the room is not written.
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_OWE_MONEY = 1 WHERE ROOM_RECORD_ID = 'R1'"));
         attached.SetAnswer({});

@@ -14,6 +14,8 @@
 //                                                             P04 0.20 已审核 (plan C2)
 //
 // A float sum of the project's amounts is not their decimal sum.
+#include "QZBaseFormUnit.h"
+#include "QZDecimal.h"
 #include "QZFindFormUnit.h"
 #include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
@@ -24,6 +26,7 @@
 #include "SelectItemFormUnit.h"
 #include "SelectPickersUnit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QtTest>
 
@@ -92,6 +95,8 @@ struct TMoneyFind {
     QString Field;
     QString Relation;
     QString Value;
+    // The value comes from the field's chooser (the runner's Other answers it).
+    bool Popup = false;
 };
 
 // The user in front of the report windows' modal dialogs. Unless told
@@ -121,7 +126,9 @@ struct TMoneyUser {
             f.FieldChange();
         if (f.ComboBox2->isEnabled() && !c.Relation.isEmpty())
             f.ComboBox2->setCurrentIndex(f.ComboBox2->findText(c.Relation));
-        if (f.ValueEditor() == f.ComboBox3)
+        if (c.Popup)
+            f.DateEdit->OnButtonClick(f.DateEdit);
+        else if (f.ValueEditor() == f.ComboBox3)
             f.ComboBox3->setCurrentIndex(f.ComboBox3->findText(c.Value));
         else if (f.ValueEditor() == f.DateEdit)
             f.DateEdit->setText(c.Value);
@@ -205,4 +212,51 @@ inline TMoneyUser AllDataUser()
     user.FindOk = true;
     user.Find = {TMoneyFind{}};
     return user;
+}
+
+// A decimal text at the scale given ("<text>" when it is not a number), so
+// that the back-ends' spellings of one value compare equal.
+inline QString FixedText(const QString& text, int scale = 2)
+{
+    const auto d = TQZDecimal::Parse(text);
+    return d ? d->ToFixed(scale) : QStringLiteral("<%1>").arg(text);
+}
+
+// The captions of the columns a grid shows, in order.
+inline QStringList VisibleColumns(TQZNDBGrid* grid)
+{
+    QStringList columns;
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            columns << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return columns;
+}
+
+// A report window opened as the main menu opens it, with the user in front
+// of its dialogs (one user's runner is in force at a time).
+template <class T> struct TReportWindow {
+    explicit TReportWindow(TMoneyUser& user) : runner(user.Runner()), form(MakeForm<T>())
+    {
+        form->show();
+        ActivateWindow(form.get());
+    }
+    TScopedModalRunner runner;
+    TQZFormPtr<T> form;
+
+    QString Text(int row, const char* field) const
+    {
+        return form->Query->RowText(row, form->Query->FieldByName(QString::fromLatin1(field)).Index());
+    }
+    QString Footer(const char* field) const { return GridFooter(form->DBGrid1, QString::fromLatin1(field)); }
+    void Select(const QString& nodeId) const { SelectNode(form->QZTreeView, nodeId); }
+};
+
+// The texts of the command buttons a window shows.
+inline QStringList ShownButtons(QWidget* panel, QWidget* window)
+{
+    QStringList shown;
+    for (auto* b : panel->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window))
+            shown << b->text();
+    return shown;
 }
