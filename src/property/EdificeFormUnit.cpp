@@ -1189,27 +1189,7 @@ void TEdificeForm::QueryCalcFields(TQZDataSet& DataSet)
                      + DataSet.FieldByName(QStringLiteral("ROOM_ID")).AsString());
 }
 
-void TEdificeForm::ScanRoomStatuses()
-{
-    // A room without a status may be edited; the completed statuses close a room.
-    Query->SetStatusEditValue(QString());
-    bool closed = false;
-    if (QyStatusColor->Active())
-        for (int row = 0; row < QyStatusColor->RecordCount(); ++row) {
-            const auto text = [&](const char* field) {
-                return QyStatusColor->RowText(row, QyStatusColor->FieldByName(QString::fromLatin1(field)).Index());
-            };
-            const QString type = text("STATUS_TYPE");
-            if (type == QStringLiteral("完成状态")) {
-                Query->SetStatusEditEndValue(text("ROOM_STATUS"));
-                closed = true;
-            } else if (type == QStringLiteral("初始状态") && InitialRoomStatusID.isEmpty()) {
-                InitialRoomStatusID = text("ROOM_STATUS_ID");
-            }
-        }
-    if (!closed)
-        Query->SetStatusEditEndValue(QStringLiteral("已售"));
-}
+void TEdificeForm::ScanRoomStatuses() { RegisterRoomStatuses(*Query, *QyStatusColor); }
 
 void TEdificeForm::RefreshStatusColors()
 {

@@ -225,6 +225,14 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 namespace {
 const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
 
+// Locks the room's stored row until the running transaction ends; false
+// when no such room is stored.
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
+{
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+    return ExecADORows(db, lock, {roomRecordId}) > 0;
+}
+
 QStringList RoomTableColumns()
 {
     QStringList names;
@@ -270,11 +278,8 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
         TQZDatabase& db = room.Database();
         // Another workstation's write-back waits from here until this save
         // commits, so the totals below stay true to what is stored.
-        if (TQZTransaction::Active(db)) {
-            const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
-            if (ExecADORows(db, lock, {StoredRoomRecordID(room)}) == 0)
-                throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, lock);
-        }
+        if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room)))
+            throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
         room.RefreshFields(RoomKeptColumns(), kRoomTable, {kRoomKey});
     }
     const TRoomTotals totals = DeriveRoomTotals(
@@ -310,27 +315,67 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
     if (chosenId == rooms.FieldByName(kStatusId).AsString())
         return false;
     // Another workstation may have verified the room since the list was read.
-    const QString stored = GetSQLString(rooms.DatabaseName(),
-                                        QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
-                                                       "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
-                                        {StoredRoomRecordID(rooms)});
-    if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString()) {
-        ShowMsg(QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
-                + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+    // The stored status is read again and written in one transaction, the
+    // room's row locked before the reading, so that no other verify falls
+    // between the two.
+    QString refusal;
+    {
+        TQZDatabase& db = rooms.Database();
+        TQZTransaction tx(db);
+        if (!LockStoredRoom(db, StoredRoomRecordID(rooms))) {
+            refusal = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
+        } else {
+            const QString stored = GetSQLString(
+                rooms.DatabaseName(),
+                QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
+                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                {StoredRoomRecordID(rooms)});
+            if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString())
+                refusal = QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
+                          + QStringLiteral("，请重新打开窗口刷新数据后再审核");
+        }
+        if (refusal.isEmpty()) {
+            rooms.SetUpdateObject(&statusWriter);
+            if (rooms.QZDS)
+                rooms.QZDS->SetActiveColor(false);
+            rooms.ProgramEdit = true;
+            rooms.EditRecord();
+            rooms.FieldByName(kStatusId).SetAsString(chosenId);
+            if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
+                word->SetAsString(chosen);
+            rooms.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
+            rooms.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
+            rooms.SaveRecord();
+            if (rooms.Saved)
+                tx.Commit();
+        }
+    }
+    // The message once the lock is given up.
+    if (!refusal.isEmpty()) {
+        ShowMsg(refusal);
         return false;
     }
-    rooms.SetUpdateObject(&statusWriter);
-    if (rooms.QZDS)
-        rooms.QZDS->SetActiveColor(false);
-    rooms.ProgramEdit = true;
-    rooms.EditRecord();
-    rooms.FieldByName(kStatusId).SetAsString(chosenId);
-    if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
-        word->SetAsString(chosen);
-    rooms.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
-    rooms.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
-    rooms.SaveRecord();
     return rooms.Saved;
+}
+
+void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses)
+{
+    rooms.SetStatusEditValue(QString());
+    bool closed = false;
+    const TQZField* id = statuses.FindField(kStatusId);
+    const TQZField* name = statuses.FindField(QStringLiteral("ROOM_STATUS"));
+    const TQZField* type = statuses.FindField(QStringLiteral("STATUS_TYPE"));
+    for (int row = 0; statuses.Active() && id && name && type && row < statuses.RecordCount(); ++row) {
+        const QString kind = statuses.RowText(row, type->Index());
+        if (kind == QStringLiteral("完成状态")) {
+            rooms.SetStatusEditEndValue(statuses.RowText(row, name->Index()));
+            closed = true;
+        } else if (kind == QStringLiteral("初始状态") && InitialRoomStatusID.isEmpty()) {
+            InitialRoomStatusID = statuses.RowText(row, id->Index());
+        }
+    }
+    if (!closed)
+        rooms.SetStatusEditEndValue(QStringLiteral("已售"));
 }
 
 QString DeleteRoomDependents(const QString& roomRecordId)

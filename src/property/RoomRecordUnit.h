@@ -142,12 +142,20 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
 // The verify of the current room of a room list: the status picker
 // ("房产状态选择窗口"); a status other than the room's, with the stored status
 // read again (another workstation's verify meanwhile refuses with its
-// message); then the status, its word (STATUS) and the verifier's stamps are
-// written through `statusWriter` alone, quietly (a room in a closed status
-// too). In every case the list's writer is `rowWriter` again afterwards, an
-// edit left over is cancelled and its data source follows it again. True when
-// the status was written.
+// message; a room deleted meanwhile with the deleted-record message); then
+// the status, its word (STATUS) and the verifier's stamps are written
+// through `statusWriter` alone, quietly (a room in a closed status too), in
+// the reading's transaction with the room's row locked. In every case the
+// list's writer is `rowWriter` again afterwards, an edit left over is
+// cancelled and its data source follows it again. True when the status was
+// written.
 bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner);
+
+// The status rules of a room list from the status table's rows: a room
+// without a status may be edited, one in a status of the type "完成状态"
+// may not ("已售" when the table has none of that type); the first status of
+// the type "初始状态" becomes InitialRoomStatusID while that is empty.
+void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses);
 
 // Deletes what hangs on a room (attached facilities and rooms, agency fees
 // charged, payment plan, sales staff, reminders, then its pictures and

@@ -15,12 +15,11 @@
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
-#include "QZTag.h"
 #include "QZTreeConditionUnit.h"
 #include "QZUpdateSQL.h"
+#include "RoomEditorPickersUnit.h"
 #include "RoomModelEditFormUnit.h"
 #include "RoomRecordUnit.h"
-#include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
 
 #include <QHBoxLayout>
@@ -262,33 +261,10 @@ void TEditRoomForm::FormCreate()
 
 void TEditRoomForm::BindMoneyEditors()
 {
-    // The money columns are bound whatever the layout places, so that the
-    // rules and the windows of a sale always find their editors.
-    for (const char* f : {"PUBLIC_AREA", "INSIDE_AREA", "BUILD_AREA", "REAL_SELL_PRICE", "REAL_ROOM_MONEY",
-                          "REAL_ROOM_SUM_MONEY", "ROOM_OWE_MONEY", "COMMISSION_OWE_MONEY"})
-        if (auto* e = Editor<TQZDBEdit>(QStringLiteral("QZDBEdit_") + Column(f))) {
-            e->SetDataSource(DS);
-            e->SetDataField(Column(f));
-        }
-    for (const char* f : {"REAL_PERTAIN_ROOM_MONEY", "REAL_PERTAIN_FACILITY_MONEY", "ROOM_FIRST_PAY_MONEY",
-                          "ROOM_PAY_MONEY", "COMMISSION_MONEY", "COMMISSION_PAY_MONEY"})
-        if (auto* e = Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_") + Column(f))) {
-            e->SetDataSource(DS);
-            e->SetDataField(Column(f));
-        }
+    BindRoomMoneyEditors(Panel1, DS);
     for (const QString& name : RoomMeasuredAreaRow().Editors)
         if (auto* e = Editor<TQZLDBComboEdit>(name))
             e->SetDataSource(DS);
-    // Values that come only from pickers, windows and the rules.
-    for (const char* name : {"QZDBComboEdit_ROOM_MODEL", "QZDBEdit_REAL_ROOM_SUM_MONEY", "QZDBEdit_ROOM_OWE_MONEY",
-                             "QZDBEdit_COMMISSION_OWE_MONEY", "QZDBComboEdit_REAL_PERTAIN_ROOM_MONEY",
-                             "QZDBComboEdit_REAL_PERTAIN_FACILITY_MONEY", "QZDBComboEdit_ROOM_FIRST_PAY_MONEY",
-                             "QZDBComboEdit_ROOM_PAY_MONEY", "QZDBComboEdit_COMMISSION_MONEY",
-                             "QZDBComboEdit_COMMISSION_PAY_MONEY", "QZDBEdit_SELL_AREA", "QZDBEdit_REAL_PERTAIN_ROOM_MONEY",
-                             "QZDBEdit_REAL_PERTAIN_FACILITY_MONEY", "QZDBEdit_ROOM_FIRST_PAY_MONEY",
-                             "QZDBEdit_ROOM_PAY_MONEY", "QZDBEdit_COMMISSION_MONEY", "QZDBEdit_COMMISSION_PAY_MONEY"})
-        if (QWidget* w = Editor(QString::fromLatin1(name)))
-            SetQZTag(w, 2);
 }
 
 void TEditRoomForm::BindMoneyRules()
@@ -704,26 +680,16 @@ void TEditRoomForm::PickRoomTextValue(const QString& column)
 {
     if (!SourceQuery || !SourceQuery->IsEditing())
         return;
-    const int n = column.right(1).toInt();
-    QString caption = n >= 1 && n <= 9 ? SessionRoomCaptions.ROOM_TEXT_FIELD[n] : QString();
-    TSelectEditForm picker(this);
-    picker.Setup(column, caption, QStringLiteral("QZ_") + column + QStringLiteral("_TABLE"));
-    picker.Query->OpenData();
-    ForceFocus(&picker);
-    if (RunModal(picker) == mrOk)
-        SourceQuery->FieldByName(column).SetAsString(picker.SelectedValue());
+    if (const std::optional<QString> value = ChooseRoomTextValue(this, column))
+        SourceQuery->FieldByName(column).SetAsString(*value);
 }
 
 void TEditRoomForm::PickSellEmployee()
 {
-    auto* picker = qobject_cast<TSelectEmployeeForm*>(EmployeePicker.data());
-    if (!SourceQuery || !SourceQuery->IsEditing() || !picker)
+    if (!SourceQuery || !SourceQuery->IsEditing())
         return;
-    picker->CheckBox1->setChecked(false);
-    ForceFocus(picker);
-    if (RunModal(*picker) == mrOk)
-        SourceQuery->FieldByName(QStringLiteral("SELL_EMPLOYEE_NAME"))
-            .SetAsString(picker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
+    if (const std::optional<QString> name = ChooseSellEmployee(EmployeePicker))
+        SourceQuery->FieldByName(QStringLiteral("SELL_EMPLOYEE_NAME")).SetAsString(*name);
 }
 
 QString TEditRoomForm::ProjectName(const QString& projectId) const
@@ -736,25 +702,7 @@ void TEditRoomForm::PickRoomModel()
 {
     if (!SourceQuery || !SourceQuery->IsEditing())
         return;
-    const QString project = GetTopRegionID(RoomText("REGION_RECORD_ID"));
-    if (project.isEmpty()) {
-        ShowMsg(kNoProject);
-        return;
-    }
-    TRoomModelEditInput input;
-    input.RegionRecordID = project;
-    input.RegionName = ProjectName(project);
-    input.Rights = Rights;
-    const int result = RunFormWithInput(input, this);
-    if (input.Choice->ListChanged && QyRoomModel) {
-        DS->SetEnabled(false);
-        QyRoomModel->Close();
-        QyRoomModel->Open();
-        DS->SetEnabled(true);
-    }
-    if (result != mrOk)
-        return;
-    ApplyRoomModelChoice(*input.Choice, *SourceQuery, [this] {
+    ChooseRoomModel(this, *SourceQuery, Rights, QyRoomModel, DS, [this] {
         // The areas written in the order of their editors, each followed by its rule.
         RunMoneyRule(TRoomMoneyInput::PublicArea);
         RunMoneyRule(TRoomMoneyInput::InsideArea);

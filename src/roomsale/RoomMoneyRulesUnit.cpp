@@ -36,6 +36,7 @@ const QString CONTRACT_RATE = QStringLiteral("CONTRACT_RATE");
 const QString CONTRACT_MONEY = QStringLiteral("CONTRACT_MONEY");
 const QString CONTRACT_REAL_MONEY = QStringLiteral("CONTRACT_REAL_MONEY");
 const QString CONTRACT_OUT_MONEY = QStringLiteral("CONTRACT_OUT_MONEY");
+const QString CLIENT_NAME = QStringLiteral("CLIENT_NAME");
 
 struct TInputColumn {
     TRoomMoneyInput Input;
@@ -121,7 +122,13 @@ private:
     void RoomMoneyFromPrice();
     void MeasuredDifference();
     void Total() { Write(REAL_ROOM_SUM_MONEY, (Num(REAL_ROOM_MONEY) + Num(REAL_PERTAIN_ROOM_MONEY) + Num(REAL_PERTAIN_FACILITY_MONEY)).ToString()); }
-    void Owed() { Write(ROOM_OWE_MONEY, (Num(REAL_ROOM_SUM_MONEY) - Num(ROOM_PAY_MONEY)).ToString()); }
+    void Owed()
+    {
+        if (m_s.OwedNeedsBuyer && Empty(CLIENT_NAME) && Num(ROOM_PAY_MONEY).IsZero())
+            Clear(ROOM_OWE_MONEY);
+        else
+            Write(ROOM_OWE_MONEY, (Num(REAL_ROOM_SUM_MONEY) - Num(ROOM_PAY_MONEY)).ToString());
+    }
     void FeesOwed() { Write(COMMISSION_OWE_MONEY, (Num(COMMISSION_MONEY) - Num(COMMISSION_PAY_MONEY)).ToString()); }
     void ContractCommission();
     void MeasuredBuildArea()
@@ -200,7 +207,8 @@ void TCascade::RunRule(TRoomMoneyInput input)
             Write(BUILD_AREA, (Num(PUBLIC_AREA) + Num(INSIDE_AREA)).ToString());
         break;
     case TRoomMoneyInput::InsideArea:
-        Write(BUILD_AREA, (Num(PUBLIC_AREA) + Num(INSIDE_AREA)).ToString());
+        if (!m_s.BuildAreaNeedsInsideArea || !Num(INSIDE_AREA).IsZero())
+            Write(BUILD_AREA, (Num(PUBLIC_AREA) + Num(INSIDE_AREA)).ToString());
         RoomMoneyFromPrice();
         MeasuredDifference();
         break;
@@ -300,7 +308,7 @@ const QStringList& RoomMoneyColumns()
         REAL_ROOM_SUM_MONEY, ROOM_FIRST_PAY_MONEY, ROOM_PAY_MONEY,    ROOM_OWE_MONEY,
         COMMISSION_MONEY,   COMMISSION_PAY_MONEY, COMMISSION_OWE_MONEY, SURVEY_INSIDE_AREA,
         SURVEY_PUBLIC_AREA, SURVEY_BUILD_AREA,  SURVEY_DIFFERENCE_AREA, SURVEY_DIFFERENCE_MONEY,
-        CONTRACT_RATE,      CONTRACT_MONEY,     CONTRACT_REAL_MONEY, CONTRACT_OUT_MONEY};
+        CONTRACT_RATE,      CONTRACT_MONEY,     CONTRACT_REAL_MONEY, CONTRACT_OUT_MONEY, CLIENT_NAME};
     return columns;
 }
 

@@ -89,6 +89,11 @@ struct TRoomMoneySettings {
     // The measured difference follows the areas, the basis and the unit price
     // (the room editor); a window without the measured areas leaves them alone.
     bool MeasuredAreas = true;
+    // The sale-side room editor's two variants: an inside area of 0 leaves
+    // the build area alone, and a room with no buyer (CLIENT_NAME) and
+    // nothing paid owes nothing yet (its owed amount empty).
+    bool BuildAreaNeedsInsideArea = false;
+    bool OwedNeedsBuyer = false;
 };
 
 class TRoomMoneyRules {

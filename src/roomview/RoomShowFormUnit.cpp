@@ -416,6 +416,16 @@ void TRoomShowForm::PrintRoomReceipts()
     RunFormWithInput(request, this);
 }
 
+void TRoomShowForm::PrintRoomOrReceipts()
+{
+    const int choice = SelectItemQuery(QStringLiteral("打印房产资料"), QStringLiteral("打印房产销售收款资料"),
+                                       QStringLiteral("操作选择窗口"));
+    if (choice == 1)
+        PrintRoom();
+    else if (choice == 2)
+        PrintRoomReceipts();
+}
+
 // --- the write-back ---------------------------------------------------------------------------
 
 void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)

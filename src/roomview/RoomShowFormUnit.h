@@ -77,6 +77,8 @@ public:
     void ApplyFieldLayout();
     void PrintRoom();
     void PrintRoomReceipts();
+    // "打印[F11]": the choice of the room or its receipts, then that print.
+    void PrintRoomOrReceipts();
     // The master reference of the prints and of the windows that print the room.
     QString MasterName() const;
 
@@ -112,6 +114,8 @@ protected:
     void SpeedButton6Click();
     void SpeedButton7Click();
     void SpeedButton8Click();
+    // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
+    bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
 
     // After an attached-rooms, attached-facilities or fees window: its sum
     // into the room when it changed, with the total, the amounts owed and
@@ -123,8 +127,6 @@ private:
     void RegisterShownNames(bool on);
     // Runs a side window with its button disabled meanwhile.
     template <class TInput> void RunSide(QToolButton* button, const TInput& input);
-    // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
-    bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
 
     QString m_formName;
     bool m_measuredAreaRow = false;

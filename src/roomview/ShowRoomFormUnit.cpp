@@ -37,12 +37,4 @@ void TShowRoomForm::FormShow()
     move(x(), 50);
 }
 
-void TShowRoomForm::Button_PrintClick()
-{
-    const int choice = SelectItemQuery(QStringLiteral("打印房产资料"), QStringLiteral("打印房产销售收款资料"),
-                                       QStringLiteral("操作选择窗口"));
-    if (choice == 1)
-        PrintRoom();
-    else if (choice == 2)
-        PrintRoomReceipts();
-}
+void TShowRoomForm::Button_PrintClick() { PrintRoomOrReceipts(); }

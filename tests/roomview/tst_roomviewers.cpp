@@ -358,7 +358,7 @@ private slots:
     }
 
     // Opened by a room's id: no moving, the six remaining buttons from Left 196
-    // in steps of 76; the sale's commands are not offered yet.
+    // in steps of 76; without the user's rights its commands are off.
     void saleSideEditorById()
     {
         AddLayout({QStringLiteral("ROOM_DATE_FIELD1 签约日期 D 2")});
@@ -372,7 +372,7 @@ private slots:
         for (const auto& [name, left] : lefts)
             QCOMPARE(ButtonLeft(f.get(), name), left);
         for (QWidget* b : {static_cast<QWidget*>(f->button_edit), static_cast<QWidget*>(f->Button_Print),
-                           static_cast<QWidget*>(f->button_Ok), static_cast<QWidget*>(f->SpeedButton4)})
+                           static_cast<QWidget*>(f->button_Ok)})
             QVERIFY(!b->isEnabled());
 
         // The ROOM_DATE_FIELD1 picker acts only while the room is edited.
