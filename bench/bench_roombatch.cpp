@@ -1,10 +1,8 @@
 // The batch verify of 10,000 listed rooms: the batch routine on a room list
 // like the browser's (quiet edits into the list's pending changes, sent
 // through the status-only writer in groups of 100), against plain prepared
-// UPDATEs of the same three columns committed every 100 rooms. A third run
-// adds the browser's save rule to every save of the list (it recomputes the
-// totals and the address in the list only), to show what it costs. Prints
-// the ratios; never fails. On SQLite (a temporary file).
+// UPDATEs of the same three columns committed every 100 rooms. Prints the
+// ratio; never fails. On SQLite (a temporary file).
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -70,15 +68,13 @@ void TearDown()
 
 // The room list as the browser loads it, with its status-only writer.
 struct TRoomList {
-    explicit TRoomList(bool saveRule)
+    TRoomList()
     {
         SetupRoomRowWriter(Writer);
         SetupRoomStatusWriter(StatusWriter);
         Query.StoreTableName(QStringLiteral("QZ_ROOM_TABLE"));
         Query.SetCachedUpdates(true);
         Query.SetUpdateObject(&Writer);
-        if (saveRule)
-            Query.BeforePost = [](TQZDataSet& room) { ApplyRoomSaveRule(room, false); };
         Query.SetSQL(QStringLiteral("SELECT  B.* FROM QZ_ROOM_TABLE B WHERE B.REGION_RECORD_ID = '001001' "
                                     "ORDER BY B.HOUSE_ORDER_ID,B.ROOM_ID"));
         Query.OpenData();
@@ -90,14 +86,14 @@ struct TRoomList {
 
 int g_round = 0;
 
-void Verify(benchmark::State& state, bool saveRule)
+void ThroughBatch(benchmark::State& state)
 {
     TScopedMessageRecorder msgs;
     TQZThread thread;
     TRoomBatchProgress progress(thread);
     for (auto _ : state) {
         state.PauseTiming();
-        TRoomList rooms(saveRule);
+        TRoomList rooms;
         const QString status = kStatuses[g_round++ % 2];
         state.ResumeTiming();
         const TRoomBatchResult r = BatchVerifyRooms(rooms.Query, rooms.StatusWriter, {status, QString()}, progress);
@@ -106,8 +102,6 @@ void Verify(benchmark::State& state, bool saveRule)
     }
 }
 
-void ThroughBatch(benchmark::State& state) { Verify(state, false); }
-void ThroughBatchWithSaveRule(benchmark::State& state) { Verify(state, true); }
 
 void PlainUpdates(benchmark::State& state)
 {
@@ -142,7 +136,6 @@ void PlainUpdates(benchmark::State& state)
 }
 
 BENCHMARK(ThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ThroughBatchWithSaveRule)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -153,17 +146,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double plain = reporter.Times["PlainUpdates/iterations:3"];
-    const double ours = reporter.Times["ThroughBatch/iterations:3"];
-    const double rule = reporter.Times["ThroughBatchWithSaveRule/iterations:1"];
-    if (plain > 0 && ours > 0)
-        std::printf("verify of 10,000 rooms: batch routine / plain UPDATEs in groups of 100 = %.2f (aim at most 2.0)\n",
-                    ours / plain);
-    if (plain > 0 && rule > 0)
-        std::printf("the same with the browser's save rule on every save / plain UPDATEs = %.2f\n", rule / plain);
+    RunAndPrintRatio("ThroughBatch/iterations:3", "PlainUpdates/iterations:3",
+                     "verify of 10,000 rooms: batch routine / plain UPDATEs in groups of 100", 2.0);
     TearDown();
     return 0;
 }
