@@ -1,9 +1,12 @@
 #include "QZDialogUnit.h"
 
+#include <QLabel>
+
 #include "QZMsgUnit.h"
 #include "QZScreenFit.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,6 +14,19 @@
 #include <QLineEdit>
 
 TQZDialog::TQZDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+QGridLayout* TQZDialog::LabelledRows(const QList<QPair<QString, QWidget*>>& rows)
+{
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* label = new QLabel(rows[i].first, this);
+        label->setBuddy(rows[i].second);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(rows[i].second, i, 1);
+    }
+    grid->setRowStretch(int(rows.size()), 1);
+    return grid;
+}
 
 QList<QPushButton*> TQZDialog::LayOut(QLayout* body, const QList<QPair<const char*, QString>>& buttons)
 {

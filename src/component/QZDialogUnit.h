@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QGridLayout;
 class QLayout;
 class QPushButton;
 
@@ -33,6 +34,9 @@ protected:
     // name, caption) at the bottom right, none of which Enter clicks by
     // itself. The buttons in the order given.
     QList<QPushButton*> LayOut(QLayout* body, const QList<QPair<const char*, QString>>& buttons);
+    // A body of captioned rows: each caption (the label its control's buddy)
+    // on the left of its control, one row each, the space left below them.
+    QGridLayout* LabelledRows(const QList<QPair<QString, QWidget*>>& rows);
     void keyPressEvent(QKeyEvent* event) override;
     // Shown within the screen's available area.
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,8 @@
 #include "QZExcelImportUnit.h"
 
-#include "QZClock.h"
 #include "QZDialect.h"
 #include "QZMsgUnit.h"
+#include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
 
@@ -45,45 +45,6 @@ QString PrecisionRefusal(const TQZField& field)
         --whole;
     return whole > field.Precision() - field.Scale() ? kImportTooLong : QString();
 }
-
-// The keys of one run (the header says how they are made).
-class TImportKeys {
-public:
-    TImportKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix)
-        : m_target(target), m_table(table), m_field(field), m_prefix(prefix)
-    {
-        const QString now = GetSQLString(target.DatabaseName(), target.Database().Dialect().ServerDateTimeSql());
-        m_stamp = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!m_stamp.isValid())
-            m_stamp = LocalNow();
-        m_stamp.setTime(QTime(m_stamp.time().hour(), m_stamp.time().minute(), m_stamp.time().second()));
-    }
-    QString Next()
-    {
-        if (m_suffix < 0 || m_suffix > 999) {
-            if (m_suffix > 999)
-                m_stamp = m_stamp.addSecs(1);
-            while (Taken(Head()))
-                m_stamp = m_stamp.addSecs(1);
-            m_suffix = 0;
-        }
-        return Head() + QString::number(m_suffix++);
-    }
-
-private:
-    QString Head() const { return m_prefix + m_stamp.toString(QStringLiteral("yyMMddHHmmss")); }
-    bool Taken(const QString& head) const
-    {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ")
-                            + m_target.Database().Dialect().LikeCondition(m_field);
-        return GetSQLFloat(m_target.DatabaseName(), sql, {LikeEscaped(head) + QLatin1Char('%')}) > 0;
-    }
-
-    TQZDataSet& m_target;
-    QString m_table, m_field, m_prefix;
-    QDateTime m_stamp;
-    int m_suffix = -1;
-};
 
 // A sheet column that fills a target field.
 struct TImportColumn {
@@ -239,7 +200,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
         return *it;
     };
 
-    TImportKeys keys(target, def.Table, def.KeyField, def.KeyPrefix);
+    TBulkRecordKeys keys(target, def.Table, def.KeyField, def.KeyPrefix);
     const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(nodeId) : nullptr;
     // The run draws the keys itself: the target's own entry for the key
     // would read the server's clock once a record.

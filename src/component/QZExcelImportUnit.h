@@ -23,11 +23,8 @@
 // list is put back as it was. The records of a run are staged in the run's
 // own memory (the target's cache), never in a table other workstations share.
 //
-// Record keys: the definition's prefix, the server's time stamp
-// "yymmddhhnnss" and a running suffix from 0 to 999 without leading zeros.
-// After the 1,000th row of a stamp the next second's stamp is taken, and a
-// stamp that stored keys of the table already begin with (another import of
-// the same second) is passed over, so a key is never repeated.
+// Record keys: the definition's prefix, the server's time stamp and a
+// running suffix from 0 (TBulkRecordKeys, QZRecordKeysUnit.h).
 #include "QZQueryUnit.h"
 #include "QZWorkbookReader.h"
 

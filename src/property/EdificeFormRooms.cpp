@@ -162,8 +162,11 @@ void TEdificeForm::OpenRoomEditor(bool add, bool edit)
 
 void TEdificeForm::QueryBeforePost(TQZDataSet& DataSet)
 {
-    // The status writer of the verify writes its five columns only.
-    ApplyRoomSaveRule(DataSet, Query->UpdateObject() == UpdateSQL1);
+    // A writer of a few columns (the verify's, the batch move's) writes none
+    // of what the rule derives: it would be worked out for the list alone.
+    if (Query->UpdateObject() != UpdateSQL1)
+        return;
+    ApplyRoomSaveRule(DataSet, true);
 }
 
 void TEdificeForm::QueryAfterInsert(TQZDataSet& DataSet)

@@ -1368,8 +1368,3 @@ void TEdificeForm::OpenAwakeEditor(bool add, bool edit)
     // The reminder window laid its own definitions on the list.
     QyAwake->SetFieldsData(AwakeFields);
 }
-
-// --- the hooks of the batch operations and of printing ----------------------------------------------
-
-void TEdificeForm::button_saveClick(QObject*) {}
-void TEdificeForm::button_printClick(QObject*) {}

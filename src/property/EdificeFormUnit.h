@@ -17,7 +17,8 @@
 // on the rooms, whose editor is opened by name, and in the reminders mode on
 // the reminders (EdificeFormRooms.cpp); the side buttons open the windows
 // kept for a project, a room or a reminder's room (EdificeFormSideButtons.cpp).
-// The batch and print commands are hooks (button_saveClick, button_printClick).
+// The batch command "批处理" and the print command are in
+// EdificeFormBatchUnit.cpp (on RoomBatchUnit, RegionCopyUnit, EdificePrintUnit).
 //
 // The room list's own rules run for every room saved, deleted or added
 // through it, by this window or by the room editor working on it:
@@ -51,6 +52,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TQZ3DLabel;
 class TQZDataSource;
+class TQZThread;
 class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
@@ -252,7 +254,7 @@ public:
     void button_editClick(QObject* Sender) override;
     void button_deleteClick(QObject* Sender) override;
     void button_checkClick(QObject* Sender) override;
-    // "批处理": the batch operations on the room list (a hook still).
+    // "批处理": the batch operations on the room list.
     void button_saveClick(QObject* Sender) override;
     void button_printClick(QObject* Sender);
     // The room editor on the current room, showing it only.
@@ -274,6 +276,21 @@ public:
     void QueryBeforePost(TQZDataSet& DataSet);
     void QueryBeforeDelete(TQZDataSet& DataSet);
     void QueryAfterInsert(TQZDataSet& DataSet);
+
+    // --- the batch operations and the prints (EdificeFormBatchUnit.cpp) ---------------------------
+    TQZThread* QZThread = nullptr;           // the batch operations' progress window, made on first use
+    TQZThread* BatchThread();
+    TQZQuery* QyPay = nullptr;               // a receipt print's rows, never written; made on first use
+    TPrintFieldsArray PayPrintFields;        // the receipt print's fields, rebuilt at each print
+    void BatchVerify();
+    void BatchPrice();
+    void BatchCopy();
+    void BatchImport();
+    void BatchMove();
+    void BatchDelete();
+    void PrintRoomList();
+    void PrintRoomReceipts();
+    void PrintAwakeList();
 
 protected:
     void FormCreate() override;

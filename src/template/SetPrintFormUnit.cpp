@@ -42,18 +42,10 @@ TSetPrintForm::TSetPrintForm(QWidget* owner) : TQZDialog(owner)
     Edit_Bottom = edit("Edit_Bottom", false);
     Edit_Left = edit("Edit_Left", true);
     Edit_Right = edit("Edit_Right", false);
-    auto* grid = new QGridLayout;
-    const QList<QPair<QString, TQZEdit*>> rows{{QStringLiteral("上边距"), Edit_Top},
-                                               {QStringLiteral("下边距"), Edit_Bottom},
-                                               {QStringLiteral("左边距"), Edit_Left},
-                                               {QStringLiteral("右边距"), Edit_Right}};
-    for (int i = 0; i < rows.size(); ++i) {
-        auto* label = new QLabel(rows[i].first, this);
-        label->setBuddy(rows[i].second);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(rows[i].second, i, 1);
-    }
-    grid->setRowStretch(int(rows.size()), 1);
+    QGridLayout* grid = LabelledRows({{QStringLiteral("上边距"), Edit_Top},
+                                      {QStringLiteral("下边距"), Edit_Bottom},
+                                      {QStringLiteral("左边距"), Edit_Left},
+                                      {QStringLiteral("右边距"), Edit_Right}});
     const QList<QPushButton*> buttons =
         LayOut(grid, {{"button_ok", QStringLiteral("确定")}, {"button_close", QStringLiteral("关闭")}});
     button_ok = buttons[0];

@@ -1,0 +1,31 @@
+#pragma once
+// The keys of records written in bulk (the room import, the copy of a
+// region): a prefix, the server's time stamp "yymmddhhnnss" and a running
+// suffix without leading zeros. A stamp carries at most 1,000 suffixes
+// (0 … 999, counted from the first one the caller gives and wrapping to 0
+// after 999); after the 1,000th key the next second's stamp is taken, and a
+// stamp that stored keys of the table already begin with (another bulk
+// write of the same second) is passed over, so a key is never repeated.
+#include <QDateTime>
+#include <QString>
+
+class TQZDataSet;
+
+class TBulkRecordKeys {
+public:
+    // `target` gives the connection; `table` and `field` are where the keys
+    // are stored (the program's own names).
+    TBulkRecordKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix,
+                    int firstSuffix = 0);
+    QString Next();
+
+private:
+    QString Head() const;
+    bool Taken(const QString& head) const;
+
+    TQZDataSet& m_target;
+    QString m_table, m_field, m_prefix;
+    QDateTime m_stamp;
+    int m_first = 0;
+    int m_used = -1; // keys of the current stamp; -1 before the first
+};

@@ -1,0 +1,110 @@
+#pragma once
+// The batch operations on the rooms of the property browser's list: verify
+// (one room status on every listed room), move (every listed room into
+// another region) and delete (every listed room still in the initial status
+// and without receipts). Each takes the list (a room query with cached
+// updates, as the browser loaded it) and works on its rows in list order,
+// all on the main thread behind the caller's progress window.
+//
+// Verify and move act on the rows as loaded (no room's stored status is read
+// again) and send their changes in groups of kRoomBatchGroup rooms, at a stop
+// and at the end; a group is one transaction. Verify writes only
+// ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, through the caller's
+// status-only writer; move writes only REGION_RECORD_ID, HOUSE_ADD and
+// HOUSE_ORDER_ID, keyed by the old REGION_RECORD_ID and ROOM_RECORD_ID, so
+// that whatever another workstation recorded for the room since the list was
+// loaded (a sale, a receipt total) is kept.
+//
+// Delete takes one room at a time in a transaction of its own: its stored
+// status must still be the initial one (a room sold elsewhere since loading
+// stays), it must have no receipt and no agency-fee receipt, then the rows
+// that hang on it and the room itself go together, or nothing of it goes.
+//
+// An error raised while the changes are sent ends the operation: the groups
+// sent before stay written, the pending changes of the list are put back
+// (the rows show what is stored), the caller's writer is restored, and the
+// error goes on to the caller.
+#include "QZQueryUnit.h"
+#include "QZThreadUnit.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+inline constexpr int kRoomBatchGroup = 100;
+
+// The caller's progress window as a batch drives it: bar 1 counts the rooms
+// (the position is the room's ordinal, 1 for the first), "停止" is polled
+// once per room.
+class TRoomBatchProgress {
+public:
+    explicit TRoomBatchProgress(TQZThread& thread) : m_thread(thread) {}
+    virtual ~TRoomBatchProgress() = default;
+
+    void Begin(const QString& caption, TOptionKind kind, int rooms, bool canStop);
+    void End();
+    virtual void Position(int ordinal);
+    // Lets the window repaint and see "停止"; whether it was pressed.
+    virtual bool Canceled();
+
+    TQZThread& Thread() const { return m_thread; }
+
+private:
+    TQZThread& m_thread;
+};
+
+// --- verify -------------------------------------------------------------------------------
+
+struct TRoomStatusChoice {
+    QString ID;   // ROOM_STATUS_ID
+    QString Word; // ROOM_STATUS
+};
+
+struct TRoomBatchResult {
+    int Changed = 0;     // rooms written (or deleted)
+    bool Stopped = false;
+    // Rooms left as they were, one line each, for the message window.
+    QStringList Refused;
+};
+
+// Gives every listed room the status (VERIFY_NAME and VERIFY_DATE the
+// logged-on user and the work date) through `statusWriter`, which becomes the
+// list's writer for the run; a room already in the status is not written but
+// counts towards its group.
+TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, const TRoomStatusChoice& status,
+                                  TRoomBatchProgress& progress);
+
+// --- move ---------------------------------------------------------------------------------
+
+// The refusal of a room whose number the target region has already.
+inline const QString kMoveRoomIdTaken = QStringLiteral("房号重复");
+
+// Moves every listed room into the region, with the region's address and
+// order key; a room already there is left alone, a room whose ROOM_ID the
+// region has (or gets from an earlier room of the run) is not moved and is
+// listed by its address and number with kMoveRoomIdTaken. The list is read
+// again at the end (not after a stop), so that rooms moved out of the
+// listed node leave it.
+TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomBatchProgress& progress);
+
+// --- delete -------------------------------------------------------------------------------
+
+// The rows that hang on a room, deleted inside the room's transaction (the
+// browser's own room delete rule, DeleteRoomDependents): empty when all went,
+// else the failing step's message.
+using TRoomDependentsDelete = std::function<QString(const QString& roomRecordId)>;
+
+// The question asked before a batch delete (AskYesNo adds its " ?"), with the
+// initial status's word.
+QString BatchDeleteQuestion(const QString& initialStatusWord);
+
+// Deletes every listed room whose status, as loaded and as stored, is
+// `initialStatus` and that has no receipt (QZ_ROOM_PAY_MONEY_TABLE) and no
+// agency-fee receipt (QZ_ROOM_COMMISSION_PAY_MONEY_TABLE): its dependent rows
+// through `dependents`, then the row through the list's writer, in one
+// transaction; a room whose transaction fails stays with its rows, and the
+// delete goes on with the next room. Afterwards the picture and document
+// bodies that no room's list row refers to any more are removed.
+TRoomBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
+                                  TRoomBatchProgress& progress);
