@@ -3,6 +3,7 @@
 // so that main can print the ratios, and a throwaway SQLite database.
 #include "QZConnection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -76,4 +77,11 @@ inline void CreateBenchRooms(TQZDatabase& db, int rows)
         q.exec();
     }
     QSqlQuery(db.Handle()).exec(QStringLiteral("COMMIT"));
+}
+
+// A set-up statement of a benchmark's data; a failure is reported, not fatal.
+inline void BenchExec(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql))
+        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
 }

@@ -7,6 +7,7 @@
 // file) with the offscreen platform.
 #include "ClientAwakeFormUnit.h"
 #include "QZClock.h"
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -37,20 +38,14 @@ int g_rows = 0, g_plainRows = 0;
 QString g_sql;
 QVariantList g_params;
 
-void Exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql))
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-}
-
 // One project of 100 buildings of 500 rooms; reminders over January to
 // April, one in five of a region without a room.
 void CreateData()
 {
     CreateTables(*g_db);
     QSqlQuery q(g_db->Handle());
-    Exec(q, QStringLiteral("BEGIN"));
-    Exec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) "
+    BenchExec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) "
                            "VALUES ('001', 'G001', '晴川花园', 1), ('002', 'G001', '滨江苑', 2)"));
     q.prepare(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID) "
                              "VALUES (?, ?, ?, ?, ?)"));
@@ -82,7 +77,7 @@ void CreateData()
         q.addBindValue(QStringLiteral("2024-01-01 00:00:00"));
         q.exec();
     }
-    Exec(q, QStringLiteral("COMMIT"));
+    BenchExec(q, QStringLiteral("COMMIT"));
 }
 
 void BM_ReminderWindow(benchmark::State& state)

@@ -35,24 +35,18 @@ const QString kSelect = QStringLiteral("SELECT  B.* FROM QZ_ROOM_TABLE B  ORDER 
 std::unique_ptr<TQZDatabase> g_db;
 TEdificeForm* g_form = nullptr;
 
-void Exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql))
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-}
-
 QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
 void CreateData()
 {
     CreateTables(*g_db);
     QSqlQuery q(g_db->Handle());
-    Exec(q, QStringLiteral("BEGIN"));
-    Exec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clLime' WHERE ROOM_STATUS = '待售'"));
-    Exec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clYellow' WHERE ROOM_STATUS = '预售'"));
-    Exec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clRed' WHERE ROOM_STATUS = '已售'"));
+    BenchExec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clLime' WHERE ROOM_STATUS = '待售'"));
+    BenchExec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clYellow' WHERE ROOM_STATUS = '预售'"));
+    BenchExec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clRed' WHERE ROOM_STATUS = '已售'"));
     for (int m = 1; m <= 5; ++m)
-        Exec(q, QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
+        BenchExec(q, QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
                                "VALUES ('M%1', '001', '户型%1')")
                     .arg(m));
     const char* const statuses[] = {"SS2007000001", "SS2007000002", "SS2007000003"};
@@ -86,7 +80,7 @@ void CreateData()
                     if (!q.exec())
                         std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
                 }
-    Exec(q, QStringLiteral("COMMIT"));
+    BenchExec(q, QStringLiteral("COMMIT"));
 }
 
 void RoomList(benchmark::State& state)

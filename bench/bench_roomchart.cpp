@@ -3,6 +3,7 @@
 // layout and the grid's cells), against the same rows read with a plain
 // QSqlQuery into a QTableWidget of eight columns. Prints the ratio; never
 // fails. Runs on SQLite (a temporary file) with the offscreen platform.
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -32,21 +33,15 @@ QTemporaryDir* g_dir = nullptr;
 double g_ours = 0, g_plain = 0;
 int g_cells = 0, g_items = 0;
 
-void Exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql))
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-}
-
 void CreateData()
 {
     CreateTables(*g_db);
     QSqlQuery q(g_db->Handle());
-    Exec(q, QStringLiteral("BEGIN"));
-    Exec(q, QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR) VALUES "
+    BenchExec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR) VALUES "
                            "('S1', '未售', '初始状态', 'clLime'), ('S2', '已售', '完成状态', 'clRed'), "
                            "('S3', '预留', '中间状态', '$0000FFFF')"));
-    Exec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
+    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
                            "('001', 'G001', '晴川花园', 1), ('001001', '001', '1号楼', 1)"));
     q.prepare(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"));
     for (int f = 1; f <= kFloors; ++f) {
@@ -70,7 +65,7 @@ void CreateData()
             q.addBindValue(QStringLiteral("S%1").arg(1 + r % 3));
             q.exec();
         }
-    Exec(q, QStringLiteral("COMMIT"));
+    BenchExec(q, QStringLiteral("COMMIT"));
 }
 
 

@@ -29,17 +29,11 @@ const TPriceRounding kRounding{2, QStringLiteral("四舍五入"), 0, QStringLite
 
 std::unique_ptr<TQZDatabase> g_db;
 
-void Exec(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql))
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-}
-
 void CreateData()
 {
     CreateTables(*g_db);
     QSqlQuery q(g_db->Handle());
-    Exec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, QStringLiteral("BEGIN"));
     q.prepare(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, ROOM_STATUS_ID, "
                              "BUILD_AREA, INSIDE_AREA, SELL_AREA, REAL_SELL_PRICE, REAL_ROOM_MONEY, REAL_ROOM_SUM_MONEY, "
                              "ROOM_OWE_MONEY) VALUES (?, '001001', ?, 'SS2007000001', 98.5, 80.5, ?, 8500, 837250, 837250, 837250)"));
@@ -50,7 +44,7 @@ void CreateData()
         if (!q.exec())
             std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
     }
-    Exec(q, QStringLiteral("COMMIT"));
+    BenchExec(q, QStringLiteral("COMMIT"));
 }
 
 // Up by 10 in one iteration, down by 10 in the next: the figures stay where they are.
@@ -85,7 +79,7 @@ void PlainUpdates(benchmark::State& state)
         QSqlQuery read(g_db->Handle());
         read.exec(kSelect);
         QSqlQuery write(g_db->Handle());
-        Exec(write, QStringLiteral("BEGIN"));
+        BenchExec(write, QStringLiteral("BEGIN"));
         write.prepare(QStringLiteral("UPDATE QZ_ROOM_TABLE SET SELL_AREA = ?, REAL_SELL_PRICE = ?, REAL_ROOM_MONEY = ?, "
                                      "REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ? WHERE ROOM_RECORD_ID = ?"));
         while (read.next()) {
@@ -104,7 +98,7 @@ void PlainUpdates(benchmark::State& state)
             if (!write.exec())
                 state.SkipWithError("update failed");
         }
-        Exec(write, QStringLiteral("COMMIT"));
+        BenchExec(write, QStringLiteral("COMMIT"));
     }
 }
 
