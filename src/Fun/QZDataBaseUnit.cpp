@@ -369,6 +369,11 @@ TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error
     }
     if (!exists)
         return TDatabaseContent::Missing;
+    return DatabaseContent(tables);
+}
+
+TDatabaseContent DatabaseContent(const QStringList& tables)
+{
     const QSet<QString> present(tables.cbegin(), tables.cend());
     int original = 0;
     for (const TTableDef& t : OriginalSchema().Tables)
@@ -407,16 +412,7 @@ bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& state
             step(i, int(statements.size()));
         const TSchemaStatement& s = statements[i];
         QSqlQuery q(db);
-        bool ok;
-        if (s.Values.isEmpty()) {
-            ok = q.exec(s.Sql);
-        } else {
-            ok = q.prepare(s.Sql);
-            for (const QVariant& v : s.Values)
-                q.addBindValue(v);
-            ok = ok && q.exec();
-        }
-        if (!ok) {
+        if (!link.Exec(q, s.Sql, s.Values)) {
             Log(what + QStringLiteral(" failed: ") + q.lastError().text() + QStringLiteral("\n  ") + s.Sql.left(200));
             q.finish();
             db.rollback();
@@ -449,13 +445,17 @@ bool CreateTables(TQZDatabase& link)
 
 bool CompleteDatabase(TQZDatabase& link)
 {
-    bool exists = false;
     QString failure;
-    const QStringList tables = TQZDatabase::TableNames(link.Params(), &exists, &failure);
-    if (!failure.isEmpty() || !exists) {
+    const QStringList tables = link.Tables(&failure);
+    if (!failure.isEmpty()) {
         Log(QStringLiteral("database completion: cannot list the tables: ") + failure);
         return false;
     }
+    return CompleteDatabase(link, tables);
+}
+
+bool CompleteDatabase(TQZDatabase& link, const QStringList& tables)
+{
     const QList<TSchemaStatement> statements =
         MissingTableStatements(ExtraSchema(), QSet<QString>(tables.cbegin(), tables.cend()), link.Dialect());
     if (statements.isEmpty())

@@ -42,8 +42,10 @@ bool CreateTables(TQZDatabase& link);
 // later windows added to the extra catalogue: creates those (with their
 // indexes and seed rows) on the open link, in one transaction. True when
 // nothing was missing or everything missing was made; a failure is logged
-// and leaves the database as it was.
+// and leaves the database as it was. The tables are listed on the link, or
+// taken as given when the caller has just listed them.
 bool CompleteDatabase(TQZDatabase& link);
+bool CompleteDatabase(TQZDatabase& link, const QStringList& tables);
 
 // What the program's database holds of the schema catalogue: no database
 // (or file) at all; one without any of the catalogue's tables (a creation
@@ -52,6 +54,8 @@ bool CompleteDatabase(TQZDatabase& link);
 enum class TDatabaseContent { Missing, Empty, Partial, Whole };
 // Missing with the reason when the database cannot be looked into.
 TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error = nullptr);
+// The content of a database that holds these tables (upper-cased names).
+TDatabaseContent DatabaseContent(const QStringList& tables);
 
 bool BackupDatabase(TQZDatabase& link);
 bool RestoreDatabase(TQZDatabase& link);

@@ -6,10 +6,11 @@
 // company record "G001" itself has the parent "G002"). A node and everything
 // below it are therefore selected by a prefix condition on the id.
 //
-// The path routines read one row per level, upwards through PRIOR_ID. A walk
-// ends at the first level, at a missing row, at an id met before in the same
-// walk, or after kTreeWalkLimit rows, so that a damaged tree (a loop, a
-// parent that points at itself) cannot hold the program.
+// The path routines walk upwards through PRIOR_ID, reading the whole path in
+// one statement. A walk ends at the first level, at a missing row, at an id
+// met before in the same walk, or after kTreeWalkLimit rows, so that a
+// damaged tree (a loop, a parent that points at itself) cannot hold the
+// program.
 #include "QZSQLUnit.h"
 
 #include <QString>
@@ -59,6 +60,13 @@ QString GetRegionPriorAndOrder(const QString& regionId);
 // The name path: the REGION_NAMEs from the project down, joined without a
 // separator; the company name for "G001"; empty for unknown ids.
 QString GetRegionPriorAndName(const QString& regionId);
+// Both paths of a node from one walk (what a saved room stores as HOUSE_ADD
+// and HOUSE_ORDER_ID).
+struct TRegionPath {
+    QString Names; // GetRegionPriorAndName
+    QString Orders; // GetRegionPriorAndOrder
+};
+TRegionPath GetRegionPath(const QString& regionId);
 // The name path up to the topmost stored node; empty for "G001".
 QString GetRegionFullName(const QString& regionId);
 // The room's stored name path (HOUSE_ADD) followed by its ROOM_ID.

@@ -115,16 +115,12 @@ bool TQZQuery::ValidateRecord()
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // Runs a check; false when the statement fails.
     auto run = [&](const QString& sql, const QVariantList& params, bool* found, QStringList* row) {
-        if (!q.prepare(sql))
-            return false;
-        for (const QVariant& v : params)
-            q.addBindValue(v);
-        if (!q.exec())
+        if (!db.Exec(q, sql, params))
             return false;
         *found = q.next();
         row->clear();
         if (*found)
-            for (int c = 0; c < q.record().count(); ++c)
+            for (int c = 0, n = int(ResultColumns(q).count()); c < n; ++c)
                 *row << VariantToText(q.value(c), true);
         q.finish();
         return true;
@@ -476,7 +472,7 @@ void TQZQuery::LockNumbering()
         if (sql.isEmpty())
             return;
         QSqlQuery q(db.Handle());
-        if (!q.exec(sql))
+        if (!db.Exec(q, sql))
             throw EDatabaseError(q.lastError(), db.Backend(), sql);
     }
 }
@@ -494,10 +490,7 @@ bool TQZQuery::RecheckNumbers()
         if (sql.isEmpty())
             return false;
         QSqlQuery q(db.Handle());
-        bool ok = q.prepare(sql);
-        for (const QVariant& v : params)
-            q.addBindValue(v);
-        if (!ok || !q.exec())
+        if (!db.Exec(q, sql, params))
             throw EDatabaseError(q.lastError(), db.Backend(), sql);
         return q.next();
     };
@@ -563,11 +556,8 @@ void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& 
     bool found = false;
     try {
         QSqlQuery q(Database().Handle());
-        if (!q.prepare(QStringLiteral("SELECT STATUS FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions))
-            return;
-        for (const QVariant& v : params)
-            q.addBindValue(v);
-        if (!q.exec())
+        if (!Database().Exec(q, QStringLiteral("SELECT STATUS FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions,
+                             params))
             return;
         found = q.next();
         if (found)

@@ -1055,17 +1055,7 @@ void TQZDataSet::Open()
         QSqlQuery q(db.Handle());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (m_params.isEmpty()) {
-            ok = q.exec(text);
-        } else {
-            ok = q.prepare(text);
-            if (ok) {
-                for (const QVariant& v : m_params)
-                    q.addBindValue(v);
-                ok = q.exec();
-            }
-        }
+        const bool ok = db.Exec(q, text, m_params);
         if (!ok)
             throw EDatabaseError(q.lastError(), db.Backend(), text);
         if (!q.isSelect())

@@ -51,10 +51,12 @@ public:
     static QString ParseParams(const QString& sql, QStringList* names);
 
 private:
-    // One statement prepared once for all the rows of an apply.
+    // One statement read once for all the rows of an apply (the link keeps
+    // it prepared on the server).
     struct TPrepared {
         QString Connection;
         QString Text;
+        QString Statement; // with "?" markers
         const TQZDataSet* DataSet = nullptr;
         std::vector<std::pair<const TQZField*, bool>> Params; // field, old value
         std::shared_ptr<QSqlQuery> Query;

@@ -145,13 +145,7 @@ std::vector<TChartBlock> ReadRoomChartBlocks(const QString& nodeId, const QStrin
     const QString sql = QStringLiteral("SELECT B.ROOM_RECORD_ID, B.REGION_RECORD_ID, B.ROOM_ID, B.HOUSE_ADD, B.CLIENT_NAME, "
                                        "B.ROOM_STATUS_ID FROM QZ_ROOM_TABLE B WHERE ")
                         + where + QStringLiteral(" ORDER BY B.HOUSE_ORDER_ID, B.ROOM_ID");
-    bool ok = rooms.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : params)
-            rooms.addBindValue(v);
-        ok = rooms.exec();
-    }
-    if (!ok)
+    if (!link.Exec(rooms, sql, params))
         throw EDatabaseError(rooms.lastError(), link.Backend(), sql);
     const qsizetype childLength = nodeId.size() + 3;
     while (rooms.next()) {

@@ -79,6 +79,17 @@ void TDM::DataModuleCreate()
     }
     m_mainDatabase->Close();
 
+    // On a server the program's database is opened at once: the start of
+    // every day takes one connection. Only when that fails is the server
+    // looked into (reached by name or address, the database missing or not
+    // whole) the way below.
+    QStringList tables;
+    if (backend == TBackend::PostgreSQL && OpenWholeDatabase(SessionServerName, tables)) {
+        SessionConnectedServer = SessionServerName;
+        Opened(tables);
+        return;
+    }
+
     // First attempt on the server by its name, then once more by its address
     // (the port part kept).
     if (ConnectServer(SessionServerName)) {
@@ -123,8 +134,28 @@ void TDM::DataModuleCreate()
         Fail();
         return;
     }
+    Opened({});
+}
+
+bool TDM::OpenWholeDatabase(const QString& server, QStringList& tables)
+{
+    TWaitCursor wait;
+    if (!m_mainDatabase->Open(SessionConnectionParams(server)))
+        return false;
+    tables = m_mainDatabase->Tables();
+    if (DatabaseContent(tables) == TDatabaseContent::Whole)
+        return true;
+    m_mainDatabase->Close();
+    return false;
+}
+
+void TDM::Opened(const QStringList& tables)
+{
     // A database of an earlier version gets the tables added since.
-    CompleteDatabase(*m_mainDatabase);
+    if (tables.isEmpty())
+        CompleteDatabase(*m_mainDatabase);
+    else
+        CompleteDatabase(*m_mainDatabase, tables);
 
     RefreshServerDate();
     const QString local = LocalNow().date().toString(QStringLiteral("yyyy-MM-dd"));

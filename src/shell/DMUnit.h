@@ -25,6 +25,13 @@ private:
     void DataModuleCreate();
     void DataModuleDestroy();
     bool ConnectServer(const QString& server);
+    // Opens the program's database on the server when it holds every table
+    // (listed into `tables`); false, with the link closed, otherwise.
+    bool OpenWholeDatabase(const QString& server, QStringList& tables);
+    // The rest of the start on the open link: the tables added since an
+    // earlier version (the list as just read, or read now when empty), the
+    // server's date.
+    void Opened(const QStringList& tables);
     void Fail();
 
     std::unique_ptr<TQZDatabase> m_mainDatabase;

@@ -100,6 +100,14 @@ private:
     void BuildSpecialCommands();
     void BuildToolBar();
     void BuildPanels();
+    // What the session starts with: the company's name, the captions of
+    // SYS_EMPLOYEE_FIELD_TABLE and the switches of SYS_ID_TABLE it reads.
+    struct TSessionStart {
+        QString CompanyName;
+        QHash<QString, QString> Captions;
+        QHash<QString, QString> Switches;
+    };
+    static TSessionStart ReadSessionStart();
     void RegisterWorkstation();
     void Run(const QString& caption);
     // Opens a child window once: brings the open one forward, else checks
