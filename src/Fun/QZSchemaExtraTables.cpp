@@ -28,6 +28,13 @@ TSchemaCatalogue BuildExtra()
     b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50, 20);
     b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50, 20);
     b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50, 20);
+
+    // Indexes on the original tables that the program's own statements need:
+    // a building's rooms by their region (its id and every id below it, a
+    // prefix), the lists in address order, and a room's payment plan.
+    b.Index("QZ_ROOM_TABLE_REGION_INDEX", "QZ_ROOM_TABLE", {"REGION_RECORD_ID"}, true);
+    b.Index("QZ_ROOM_TABLE_ORDER_INDEX", "QZ_ROOM_TABLE", {"HOUSE_ORDER_ID", "ROOM_ID"});
+    b.Index("QZ_CLIENT_OUGHT_MONEY_TABLE_ROOM_INDEX", "QZ_CLIENT_OUGHT_MONEY_TABLE", {"ROOM_RECORD_ID"});
     return b.Take();
 }
 

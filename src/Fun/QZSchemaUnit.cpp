@@ -69,10 +69,12 @@ QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect)
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.Name, parts.join(QStringLiteral(",\n  ")));
 }
 
-QString CreateIndexSql(const TIndexDef& index)
+QString CreateIndexSql(const TIndexDef& index, const TSqlDialect& dialect)
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(index.Name, index.Table, index.Columns.join(QStringLiteral(", ")));
+    QStringList columns;
+    for (const QString& c : index.Columns)
+        columns << dialect.IndexColumn(c, index.PrefixSearch);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index.Name, index.Table, columns.join(QStringLiteral(", ")));
 }
 
 TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row)
@@ -90,7 +92,7 @@ TSchemaStatement ItemStatement(const TSchemaCatalogue& catalogue, const TSchemaI
 {
     switch (item.Kind) {
     case TSchemaItemKind::Table: return {CreateTableSql(catalogue.Tables.at(item.Index), dialect), {}};
-    case TSchemaItemKind::Index: return {CreateIndexSql(catalogue.Indexes.at(item.Index)), {}};
+    case TSchemaItemKind::Index: return {CreateIndexSql(catalogue.Indexes.at(item.Index), dialect), {}};
     case TSchemaItemKind::SeedRow: break;
     }
     return InsertSeedRowSql(catalogue.SeedRows.at(item.Index));

@@ -144,6 +144,16 @@ TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePref
     return PrefixCondition(QStringLiteral("REGION_RECORD_ID"), id, RegionLevel(id), tablePrefix);
 }
 
+TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix)
+{
+    if (id.isEmpty())
+        return {};
+    // Plain LIKE, never the dialect's case-blind search: ILIKE would not use the index.
+    return {QLatin1Char(' ') + ColumnExpr(QStringLiteral("REGION_RECORD_ID"), tablePrefix) + QStringLiteral(" LIKE ?")
+                + kLikeEscapeClause,
+            {LikeEscaped(id) + QLatin1Char('%')}};
+}
+
 bool ProjectRightsInForce(bool currencyRight) { return SessionProjectRights && !SessionIsAdmin && !currencyRight; }
 
 TSqlCondition UserProjectsCondition(const QString& projectIdExpr)

@@ -40,6 +40,11 @@ int RegionLevel(const QString& id);
 // statements that carry their values (TSqlCondition).
 TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
 TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix = {});
+// The node and everything below it as a bound id prefix that the server can
+// look up in the index of REGION_RECORD_ID: " REGION_RECORD_ID LIKE ?
+// ESCAPE '!'" with the id (its "%", "_" and "!" escaped) and "%". Empty for
+// an empty id.
+TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix = {});
 
 // Project rights ("房产项目管理"): while the setting is on, a user sees only the
 // projects listed for him in SYS_USER_REGION_RIGHT_TABLE. Administrators are

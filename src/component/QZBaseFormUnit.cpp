@@ -199,7 +199,18 @@ bool TQZForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         QZGuard([this] { FormActivate(); }, this);
+    else if (event->type() == QEvent::ParentChange)
+        FollowFrame();
     return QDialog::event(event);
+}
+
+void TQZForm::FollowFrame()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame == m_followedFrame)
+        return;
+    m_followedFrame = frame;
+    connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { QZGuard([this] { FormActivate(); }, this); });
 }
 
 // --- TQZBaseForm ---------------------------------------------------------------------------

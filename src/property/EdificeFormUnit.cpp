@@ -1136,7 +1136,9 @@ void TEdificeForm::BuildRegionWhere()
         return;
     RegionWhere = {};
     if (NodeID != kTreeRootID) {
-        RegionWhere.Sql = RegionSubTreeWhere(NodeID, QStringLiteral("B"));
+        // the building's rooms through the index of their region
+        const TSqlCondition subTree = RegionPrefixCondition(NodeID, QStringLiteral("B"));
+        RegionWhere = {subTree.Sql, subTree.Params};
     } else if (ProjectRightsApply()) {
         RegionWhere.Sql = QStringLiteral("(") + MainDialect().Substring(QStringLiteral("B.REGION_RECORD_ID"), QStringLiteral("1"),
                                                                       QStringLiteral("3"))

@@ -135,8 +135,9 @@ std::vector<TChartBlock> ReadRoomChartBlocks(const QString& nodeId, const QStrin
 
     // The rooms of the whole sub-tree in one statement, shared out to the
     // blocks in the order read (each block keeps HOUSE_ORDER_ID, ROOM_ID order).
-    QVariantList params;
-    QString where = RegionSubTreeWhere(nodeId, QStringLiteral("B"));
+    const TSqlCondition subTree = RegionPrefixCondition(nodeId, QStringLiteral("B"));
+    QVariantList params = subTree.Params;
+    QString where = subTree.Sql;
     const QString status = filter.Where(QStringLiteral("B"), params);
     if (!status.isEmpty())
         where += QStringLiteral(" AND ") + status;

@@ -411,55 +411,68 @@ int TSellRoomPictureForm::ChartColumns() const
     return ChartColumnsThatFit(QZStrGrid1->viewport()->width(), QZStrGrid1->DefaultColWidth() + kGridLineWidth);
 }
 
-TSqlCondition TSellRoomPictureForm::BuildChartRoomWhere(const QString& regionId, int source) const
+TSqlCondition TSellRoomPictureForm::BuildChartRoomWhere() const
 {
-    TSqlCondition where = ChartFind;
-    if (source == 0)
-        where &= TSqlCondition(QStringLiteral(" B.REGION_RECORD_ID = ? "), {NodeID});
-    else
-        where &= RegionSubTreeCondition(regionId, QStringLiteral("B"));
-    return where;
+    return ChartFind & RegionPrefixCondition(NodeID, QStringLiteral("B"));
 }
 
 void TSellRoomPictureForm::RefreshRoomChart()
 {
     if (m_pane != TPane::Chart)
         return;
-    if (m_chartRegionNode != NodeID) {
-        m_chartRegion = NodeID != kTreeRootID ? RegionSubTreeCondition(NodeID, QStringLiteral("B")) : TSqlCondition();
-        m_chartRegionNode = NodeID;
-    }
-    RoomCells.clear();
-    if (NodeID != kTreeRootID) {
-        // Sizes the array once; rooms another workstation adds before the
-        // fill reads them only make it grow.
-        const TBoundSQL count = WithCondition(QStringLiteral("SELECT COUNT(B.ROOM_RECORD_ID) FROM QZ_ROOM_TABLE B"),
-                                              QStringLiteral(" WHERE "), ChartFind & m_chartRegion);
-        RoomCells.reserve(size_t(std::max(0.0, GetSQLFloat(kDataBaseAlias, count.Sql, count.Params))) + 100);
-    }
     FillRoomChart();
 }
 
-void TSellRoomPictureForm::ReadSource(const TSqlCondition& where, TChartPlacer& placer)
+std::vector<std::vector<TRoomCell>> TSellRoomPictureForm::ReadSources() const
 {
-    const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), where);
+    // The sources in ORDER_ID order of the children.
+    std::vector<std::vector<TRoomCell>> sources(1);
+    QHash<QString, size_t> childSource;
+    QList<qsizetype> childLengths;
+    {
+        auto list = OpenQuery(kDataBaseAlias,
+                              QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
+                                             "WHERE PRIOR_ID = ? ORDER BY ORDER_ID"),
+                              {NodeID});
+        for (bool more = list->isValid(); more; more = list->next()) {
+            const QString child = list->value(0).toString();
+            if (!childSource.contains(child))
+                childSource.insert(child, sources.size());
+            sources.emplace_back();
+            if (!childLengths.contains(child.size()))
+                childLengths << child.size();
+        }
+    }
+    // Every room under the node in one statement (its own and its
+    // children's sub-trees), shared out to the sources in the order read.
+    const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), BuildChartRoomWhere());
     auto rooms = OpenQuery(kDataBaseAlias, s.Sql + kChartRoomOrder, s.Params);
     const TColor noStatus = RoomCellColor({});
     for (bool more = rooms->isValid(); more; more = rooms->next()) {
         TRoomCell cell;
-        if (!placer.NextRoom(cell.Row, cell.Col))
-            return;
         cell.Kind = 1;
         cell.RoomRecordID = rooms->value(0).toString();
         cell.RegionID = rooms->value(1).toString();
+        size_t source = 0;
+        if (cell.RegionID != NodeID) {
+            source = 0;
+            for (qsizetype length : std::as_const(childLengths))
+                if (const auto found = childSource.constFind(cell.RegionID.left(length)); found != childSource.cend()) {
+                    source = *found;
+                    break;
+                }
+            if (source == 0)
+                continue; // a room of a region the child list does not hold
+        }
         cell.RoomID = rooms->value(2).toString();
         cell.Address = rooms->value(3).toString();
         cell.ClientName = rooms->value(4).toString();
         cell.StatusID = rooms->value(5).toString();
         cell.Caption = cell.RoomID;
         cell.Color = m_statusColors.value(cell.StatusID, noStatus);
-        RoomCells.push_back(std::move(cell));
+        sources[source].push_back(std::move(cell));
     }
+    return sources;
 }
 
 void TSellRoomPictureForm::FillRoomChart()
@@ -470,20 +483,17 @@ void TSellRoomPictureForm::FillRoomChart()
     TChartPlacer placer(columns);
     RoomCells.clear();
     if (NodeID != kTreeRootID) {
-        QStringList children;
-        {
-            auto list = OpenQuery(kDataBaseAlias,
-                                  QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
-                                                 "WHERE PRIOR_ID = ? ORDER BY ORDER_ID"),
-                                  {NodeID});
-            for (bool more = list->isValid(); more; more = list->next())
-                children << list->value(0).toString();
-        }
-        for (int source = 0; source <= children.size() && !placer.Full(); ++source) {
-            ReadSource(BuildChartRoomWhere(source == 0 ? NodeID : children.at(source - 1), source), placer);
+        std::vector<std::vector<TRoomCell>> sources = ReadSources();
+        for (size_t source = 0; source < sources.size() && !placer.Full(); ++source) {
+            for (TRoomCell& cell : sources[source]) {
+                if (!placer.NextRoom(cell.Row, cell.Col))
+                    break;
+                RoomCells.push_back(std::move(cell));
+            }
             placer.EndSource(source == 0);
         }
     }
+    // Every cell is blanked before the rooms are written.
     const int rows = placer.RowCount();
     QZStrGrid1->SetRowCount(0);
     QZStrGrid1->SetColCount(columns);

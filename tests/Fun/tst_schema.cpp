@@ -165,7 +165,11 @@ QMap<QString, QStringList> ReadIndexes(TQZDatabase& link)
                                            "AND NOT x.indisprimary"));
     while (q.next()) {
         const auto m = re.match(q.value(1).toString());
-        out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + ColumnList(m.captured(2)));
+        // "region_record_id varchar_pattern_ops": the column, without its operator class
+        QStringList columns;
+        for (const QString& c : ColumnList(m.captured(2)))
+            columns << c.section(QLatin1Char(' '), 0, 0);
+        out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + columns);
     }
     return out;
 }
@@ -236,10 +240,14 @@ private slots:
                     }
                     made.insert(t.Name);
                 } else if (item.Kind == TSchemaItemKind::Index) {
+                    // (the extra catalogue indexes original tables too)
                     const TIndexDef& i = cat->Indexes.at(item.Index);
                     QVERIFY2(made.contains(i.Table), qPrintable(i.Name));
+                    const TTableDef* table = cat->FindTable(i.Table);
+                    if (!table)
+                        table = OriginalSchema().FindTable(i.Table);
                     for (const QString& col : i.Columns)
-                        QVERIFY2(cat->FindTable(i.Table)->Column(col), qPrintable(col));
+                        QVERIFY2(table->Column(col), qPrintable(col));
                 } else {
                     const TSeedRowDef& r = cat->SeedRows.at(item.Index);
                     QVERIFY(made.contains(r.Table));
@@ -388,9 +396,22 @@ private slots:
         QCOMPARE(foreignKeys, 3);
 
         QMap<QString, QStringList> indexes;
-        for (const TIndexDef& i : OriginalSchema().Indexes)
-            indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
+        for (const TSchemaCatalogue* cat : {&OriginalSchema(), &ExtraSchema()})
+            for (const TIndexDef& i : cat->Indexes)
+                indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
         QCOMPARE(ReadIndexes(link), indexes);
+        if (link.Backend() == TBackend::PostgreSQL) {
+            // A building's rooms by their id prefix come from the index, whatever the collation.
+            Run(link, QStringLiteral("SET enable_seqscan = off"));
+            QSqlQuery plan = Run(link, QStringLiteral("EXPLAIN SELECT ROOM_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE ? "
+                                                      "ESCAPE '!'"),
+                                 {QStringLiteral("001!_%")});
+            QString text;
+            while (plan.next())
+                text += plan.value(0).toString() + QLatin1Char('\n');
+            QVERIFY2(text.contains(QLatin1String("qz_room_table_region_index")), qPrintable(text));
+            Run(link, QStringLiteral("RESET enable_seqscan"));
+        }
 
         // Every seed row as listed, and nothing else in those tables.
         QMap<QString, int> perTable;

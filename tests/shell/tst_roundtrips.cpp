@@ -21,8 +21,16 @@
 #include "QZTestDb.h"
 #include "QZTestStatementLog.h"
 #include "QZTreeViewUnit.h"
+#include "ClientAwakeFormUnit.h"
 #include "EdificeFormUnit.h"
+#include "EditRoomFormUnit.h"
 #include "EnrolFormUnit.h"
+#include "QZFindFormUnit.h"
+#include "QZNDBGridUnit.h"
+#include "SelectItemFormUnit.h"
+#include "SelectRoomIntoMneyEditFormUnit.h"
+#include "SellRoomPictureFormUnit.h"
+#include "SellRoomSumFormUnit.h"
 #include "PropertyFormsUnit.h"
 #include "RoomSaleFormsUnit.h"
 #include "RoomViewFormsUnit.h"
@@ -81,9 +89,26 @@ private:
     bool m_counting = false;
     std::unique_ptr<TQZProgram> m_program;
 
-    // The user at the start-up's dialogs: the first start enrols, later ones log on.
-    static int Answer(QDialog& d)
+    // What the user does in the next dialogs, before the defaults below.
+    std::function<int(QDialog&)> m_dialog;
+
+    // The user at the dialogs: the first start enrols, later ones log on; a
+    // find window is answered with all data, a sort choice with the first.
+    int Answer(QDialog& d)
     {
+        d.setResult(0);
+        if (m_dialog)
+            if (const int r = m_dialog(d); r != 0)
+                return r;
+        if (auto* find = qobject_cast<TQZFindForm*>(&d)) {
+            find->AllDataButtonClick();
+            return find->result();
+        }
+        if (auto* choice = qobject_cast<TSelectItemForm*>(&d)) {
+            choice->RadioGroup->SetItemIndex(0);
+            choice->Button_ok->click();
+            return choice->result();
+        }
         if (auto* enrol = qobject_cast<TEnrolForm*>(&d)) {
             enrol->Edit_CompanyName->setText(QStringLiteral("晴川置业"));
             enrol->Edit_Phone->setText(QStringLiteral("027-88888888"));
@@ -135,13 +160,39 @@ private:
 
     TMainForm* Main() const { return m_program->MainForm(); }
 
-    template <typename T>
-    T* Child(const char* objectName) const
+    // The child window of a kind, opened by its menu command when it is not open.
+    template <typename T> T* Child(const char* command = nullptr) const
     {
-        for (QMdiSubWindow* sub : Main()->MdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == QLatin1String(objectName))
-                return qobject_cast<T*>(sub->widget());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (QMdiSubWindow* sub : Main()->MdiArea()->subWindowList())
+                if (auto* w = qobject_cast<T*>(sub->widget()))
+                    return w;
+            if (!command)
+                break;
+            Main()->MenuCommand(QString::fromUtf8(command))->trigger();
+        }
         return nullptr;
+    }
+    TEdificeForm* Browser() const { return Child<TEdificeForm>("房产和客户资料录入编辑"); }
+
+    // The browser's room list on a floor of 1号楼, its first room current.
+    void RoomsOfAFloor()
+    {
+        TEdificeForm* b = Browser();
+        QVERIFY(b);
+        b->RadioButton2->click();
+        SelectNode(b->QZTreeView, QStringLiteral("001001002"));
+        QCOMPARE(b->Query->RecordCount(), 4);
+        b->Query->First();
+    }
+    static void SelectNode(TQZTreeView* tree, const QString& nodeId)
+    {
+        for (int n = 3; n < nodeId.size(); n += 3)
+            if (QTreeWidgetItem* step = tree->NodeByID(nodeId.left(n)))
+                step->setExpanded(true);
+        QTreeWidgetItem* node = nodeId == QLatin1String("G001") ? tree->RootNode : tree->NodeByID(nodeId);
+        QVERIFY2(node, qPrintable(nodeId));
+        tree->setCurrentItem(node);
     }
 
 private slots:
@@ -163,7 +214,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
         TSettingsStore::SetFileOverride(m_dir->filePath(QStringLiteral("QZSOFTWARE.conf")));
-        SetModalRunner(&Answer);
+        SetModalRunner([this](QDialog& d) { return Answer(d); });
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             // the program's own database on the test server
             m_pg = TQZTestDb::FreshParams();
@@ -212,16 +263,14 @@ private slots:
         Count("property browser at the root", 15, [&] {
             Main()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
         });
-        auto* browser = Child<TEdificeForm>("EdificeForm");
-        if (!browser)
-            qInfo() << rec.Recorder.Texts() << Main()->MdiArea()->subWindowList().size();
+        auto* browser = Child<TEdificeForm>();
         QVERIFY(browser);
         QCOMPARE(browser->NodeID, QStringLiteral("G001"));
     }
 
     void expandProject()
     {
-        auto* browser = Child<TEdificeForm>("EdificeForm");
+        auto* browser = Child<TEdificeForm>();
         QVERIFY(browser);
         QTreeWidgetItem* project = browser->QZTreeView->NodeByID(QStringLiteral("001"));
         QVERIFY(project);
@@ -232,6 +281,111 @@ private slots:
         // a building with floors carries the placeholder of its floors
         QCOMPARE(children, QStringList({QStringLiteral("1号楼:1"), QStringLiteral("2号楼:1"), QStringLiteral("3号楼:1"),
                                         QStringLiteral("4号楼:0")}));
+    }
+
+    // The room editor on a room of the list: a save without a change, then
+    // one with a new unit price.
+    void roomEditorSave()
+    {
+        RoomsOfAFloor();
+        TScopedMessageRecorder rec;
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* editor = qobject_cast<TEditRoomForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            editor->button_edit->click();
+            Count("room editor: save without a change", 20, [&] { editor->button_save->click(); });
+            editor->button_edit->click();
+            auto* price = editor->Editor<QLineEdit>(QStringLiteral("QZDBEdit_REAL_SELL_PRICE"));
+            if (price) {
+                price->setFocus();
+                price->selectAll();
+                QTest::keyClicks(price, QStringLiteral("5200"));
+            }
+            Count("room editor: save with a new price", 20, [&] { editor->button_save->click(); });
+            ++saves;
+            editor->hide();
+            return int(mrOk);
+        };
+        Browser()->button_edit->click();
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REAL_SELL_PRICE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R21'"))
+                     .toDouble(),
+                 5200.0);
+    }
+
+    // A receipt booked in the room's receipts window.
+    void addReceipt()
+    {
+        RoomsOfAFloor();
+        TScopedMessageRecorder rec;
+        int booked = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* receipts = qobject_cast<TSelectRoomIntoMneyEditForm*>(&d);
+            if (!receipts)
+                return 0;
+            receipts->show();
+            Count("add a receipt", 20, [&] {
+                receipts->button_add->click();
+                TQZQuery& q = *receipts->Query;
+                if (q.FindField(QStringLiteral("PAY_TYPE")))
+                    q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+                q.FieldByName(receipts->Columns().Money).SetAsString(QStringLiteral("30000"));
+                receipts->button_save->click();
+            });
+            booked = receipts->Query->RecordCount();
+            receipts->hide();
+            return int(mrOk);
+        };
+        Browser()->SpeedButton7->click();
+        m_dialog = nullptr;
+        QCOMPARE(booked, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ROOM_PAY_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R21'"))
+                     .toDouble(),
+                 30000.0);
+    }
+
+    // The reminder window opened from the menu, the month's reminders chosen.
+    void remindersOfTheMonth()
+    {
+        TScopedMessageRecorder rec;
+        TClientAwakeForm* w = nullptr;
+        Count("reminder window, 本月事务", 15, [&] {
+            w = Child<TClientAwakeForm>("房产事务提醒资料管理");
+            QVERIFY(w);
+            for (int i = 0; i < w->TreeView1->topLevelItemCount(); ++i)
+                if (w->TreeView1->topLevelItem(i)->text(0) == QStringLiteral("本月事务"))
+                    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(i));
+        });
+        QVERIFY(w);
+        QCOMPARE(w->TreeView1->currentItem()->text(0), QStringLiteral("本月事务"));
+        QVERIFY(w->Query->Active());
+    }
+
+    // The sales statistics opened from the menu: the root's statistics.
+    void salesStatisticsAtTheRoot()
+    {
+        TScopedMessageRecorder rec;
+        TSellRoomSumForm* w = nullptr;
+        Count("sales statistics at the root", 15, [&] { w = Child<TSellRoomSumForm>("房产销售数据统计报表"); });
+        QVERIFY(w);
+        QCOMPARE(w->NodeID, QStringLiteral("G001"));
+        QVERIFY(w->Query->Active());
+    }
+
+    // The sales-control chart opened from the menu, then a building chosen.
+    void chartOfABuilding()
+    {
+        TScopedMessageRecorder rec;
+        TSellRoomPictureForm* w = Child<TSellRoomPictureForm>("房产销售销控图表资料");
+        QVERIFY(w);
+        Count("sales-control chart on a building", 8, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
+        QCOMPARE(int(w->RoomCells.size()), 24);
     }
 };
 
