@@ -4,11 +4,11 @@
 // one statement shared out to them, the grid filled) and the property
 // browser's room list of that building (the list's statement, lookups and
 // calculated fields, the grid), each against one plain QSqlQuery reading
-// the same rows. Prints the ratios (aim at most 1.5) and the server's own
-// time for the chart's rooms; never fails.
+// the same rows. Prints the ratios (aim at most 1.5) and, on a server, the
+// server's own time for the chart's rooms (aim at most 30 ms); never fails.
 //
-// On PostgreSQL only: QZ_TEST_PG="host=... port=... user=..." names the
-// server, which gets a fresh database of its own for the run.
+// On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
+// user=..." on a fresh database of that PostgreSQL server instead.
 #include "EdificeFormUnit.h"
 #include "QZBenchDatabase.h"
 #include "QZBenchSupport.h"
@@ -41,35 +41,54 @@ TBenchDatabase g_bench;
 TSellRoomPictureForm* g_chart = nullptr;
 TEdificeForm* g_browser = nullptr;
 
+QString Id(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// Rows of generated values, a few hundred to a statement.
+void InsertRows(QSqlQuery& q, const QString& head, const QStringList& rows)
+{
+    for (qsizetype i = 0; i < rows.size(); i += 500)
+        BenchExec(q, head + rows.mid(i, 500).join(QLatin1Char(',')));
+}
+
 void CreateData()
 {
     TQZDatabase& db = *g_bench.Link;
     CreateTables(db);
     QSqlQuery q(db.Handle());
-    BenchExec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, db.Dialect().BeginTransactionSql());
     BenchExec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clLime' WHERE ROOM_STATUS = '待售'"));
     BenchExec(q, QStringLiteral("UPDATE QZ_ROOM_STATUS_TABLE SET STATUS_COLOR = 'clRed' WHERE ROOM_STATUS = '已售'"));
-    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                                "SELECT lpad(p::text, 3, '0'), 'G001', '项目' || p, p, '项目' FROM generate_series(1, 5) p"));
-    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                                "SELECT lpad(p::text, 3, '0') || lpad(b::text, 3, '0'), lpad(p::text, 3, '0'), b || '号楼', "
-                                "b, '楼宇' FROM generate_series(1, 5) p, generate_series(1, 20) b"));
-    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                                "SELECT lpad(p::text, 3, '0') || lpad(b::text, 3, '0') || lpad(f::text, 3, '0'), "
-                                "lpad(p::text, 3, '0') || lpad(b::text, 3, '0'), f || '层', f, '楼层' "
-                                "FROM generate_series(1, 5) p, generate_series(1, 20) b, generate_series(1, 20) f"));
-    BenchExec(q, QStringLiteral(
-                     "INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                     "ROOM_STATUS_ID, BUILD_AREA, REAL_SELL_PRICE, REAL_ROOM_MONEY, REAL_ROOM_SUM_MONEY, ROOM_PAY_MONEY, "
-                     "ROOM_OWE_MONEY, CLIENT_NAME, SELL_AREA) "
-                     "SELECT 'O' || lpad((((p * 100 + b) * 100 + f) * 100 + r)::text, 10, '0'), F.REGION_RECORD_ID, "
-                     "(f * 100 + r)::text, '项目' || p || ' ' || b || '号楼' || f || '层', F.REGION_RECORD_ID, "
-                     "CASE r % 3 WHEN 0 THEN 'SS2007000003' WHEN 1 THEN 'SS2007000001' ELSE 'SS2007000002' END, "
-                     "98.1234, 8500, 834049.00 + r, 834049.00 + r, 300000, 534049.00 + r, "
-                     "CASE WHEN r % 3 = 0 THEN '客户' || r END, '按建筑面积' "
-                     "FROM generate_series(1, 5) p, generate_series(1, 20) b, generate_series(1, 20) f, "
-                     "generate_series(1, 25) r, QZ_REGION_TABLE F "
-                     "WHERE F.REGION_RECORD_ID = lpad(p::text, 3, '0') || lpad(b::text, 3, '0') || lpad(f::text, 3, '0')"));
+    QStringList regions, rooms;
+    const char* const statuses[] = {"SS2007000003", "SS2007000001", "SS2007000002"};
+    for (int p = 1; p <= 5; ++p) {
+        regions << QStringLiteral("('%1','G001','项目%2',%2,'项目')").arg(Id(p)).arg(p);
+        for (int b = 1; b <= 20; ++b) {
+            const QString building = Id(p) + Id(b);
+            regions << QStringLiteral("('%1','%2','%3号楼',%3,'楼宇')").arg(building, Id(p)).arg(b);
+            for (int f = 1; f <= 20; ++f) {
+                const QString floor = building + Id(f);
+                regions << QStringLiteral("('%1','%2','%3层',%3,'楼层')").arg(floor, building).arg(f);
+                for (int r = 1; r <= 25; ++r)
+                    rooms << QStringLiteral("('O%1','%2','%3','项目%4 %5号楼%6层','%2','%7',98.1234,8500,%8,%8,300000,%9,%10,"
+                                            "'按建筑面积')")
+                                 .arg(floor + Id(r), floor, QString::number(f * 100 + r))
+                                 .arg(p)
+                                 .arg(b)
+                                 .arg(f)
+                                 .arg(QLatin1String(statuses[r % 3]))
+                                 .arg(834049 + r)
+                                 .arg(534049 + r)
+                                 .arg(r % 3 == 0 ? QStringLiteral("'客户%1'").arg(r) : QStringLiteral("NULL"));
+            }
+        }
+    }
+    InsertRows(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
+                                 "VALUES "),
+               regions);
+    InsertRows(q, QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
+                                 "HOUSE_ORDER_ID, ROOM_STATUS_ID, BUILD_AREA, REAL_SELL_PRICE, REAL_ROOM_MONEY, "
+                                 "REAL_ROOM_SUM_MONEY, ROOM_PAY_MONEY, ROOM_OWE_MONEY, CLIENT_NAME, SELL_AREA) VALUES "),
+               rooms);
     BenchExec(q, QStringLiteral("COMMIT"));
     BenchExec(q, QStringLiteral("ANALYZE"));
 }
@@ -154,11 +173,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QByteArray server = qgetenv("QZ_TEST_PG");
-    if (server.isEmpty()) {
-        std::printf("bench_serverreads: QZ_TEST_PG names no PostgreSQL server, nothing measured\n");
-        return 0;
-    }
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     SessionIsAdmin = true;
@@ -166,7 +180,7 @@ int main(int argc, char** argv)
     SessionUserName = QStringLiteral("张三");
     SessionClientWidth = 1280;
     SessionClientHeight = 800;
-    if (!g_bench.Open(server))
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 0;
     CreateData();
     // The root's sort choice is cancelled: the default order.
@@ -185,16 +199,19 @@ int main(int argc, char** argv)
         TRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
-        auto ratio = [&](const char* ours, const char* plain, const char* what) {
+        const std::string backend = std::string(" (") + BackendName(*g_bench.Link) + ")";
+        auto ratio = [&](const char* ours, const char* plain, const std::string& name) {
             const double a = reporter.Times[ours], b = reporter.Times[plain];
             if (a > 0 && b > 0)
-                std::printf("%s: %.2f ms / %.2f ms = %.2f (aim at most 1.5)\n", what, a, b, a / b);
+                PrintFigure(name + backend, a / b, 1.5);
         };
-        std::printf("\nPostgreSQL, %d rooms:\n", kRooms);
-        ratio("Chart/iterations:20", "ChartPlain/iterations:20", "chart of a 500-room building / one QSqlQuery");
+        ratio("Chart/iterations:20", "ChartPlain/iterations:20",
+              "bench_serverreads chart of a 500-room building of 50000 rooms / one QSqlQuery");
         ratio("BuildingList/iterations:20", "BuildingListPlain/iterations:20",
-              "browser's building list / one QSqlQuery");
-        std::printf("server time of the chart's rooms: %.2f ms (aim at most 30)\n", ServerTime(kChartRooms));
+              "bench_serverreads browser's building list of 50000 rooms / one QSqlQuery");
+        if (g_bench.Link->Backend() == TBackend::PostgreSQL)
+            std::printf("server time of the chart's rooms of a 500-room building: %.2f ms (aim at most 30)\n",
+                        ServerTime(kChartRooms));
         g_chart = nullptr;
         g_browser = nullptr;
     }
