@@ -417,14 +417,17 @@ bool TQZDatabase::DropDatabase(const TConnectionParams& params, QString* error)
 
 QSqlRecord ResultColumns(const QSqlQuery& query)
 {
-    if (query.isForwardOnly())
+    if (query.isForwardOnly() || !query.driver() || query.driver()->dbmsType() != QSqlDriver::PostgreSQL)
         return query.record();
-    // A forward-only result leaves the table names out; the query's position
-    // and rows are untouched.
+    // The server's driver leaves the table names out of a forward-only
+    // result; its position and rows are untouched by the flag. (SQLite's
+    // driver keeps its rows by that flag: it is never turned there.)
     auto& q = const_cast<QSqlQuery&>(query);
     q.setForwardOnly(true);
-    const QSqlRecord record = q.record();
+    QSqlRecord record = q.record();
     q.setForwardOnly(false);
+    // (the values it was given meanwhile are those of the result's first row)
+    record.clearValues();
     return record;
 }
 

@@ -101,9 +101,9 @@ private:
     quint64 m_tablesStamp = 0;
 };
 
-// The columns of a query's result (names, types), without the names of the
-// tables they come from: a server's driver reads those with a statement of
-// its own the first time it meets each table.
+// The columns of a query's result (names, types; no values), without the
+// names of the tables they come from: a server's driver reads those with a
+// statement of its own the first time it meets each table.
 QSqlRecord ResultColumns(const QSqlQuery& query);
 
 // The program's link (the alias "QZMintwoldSQLDataBase"), null before the

@@ -389,7 +389,7 @@ void TRoomShowForm::PrintRoomReceipts()
                                                  "ORDER BY PAY_ROOM_DATE, PAY_ROOM_MONEY DESC, PAY_ROOM_ID, PAY_TYPE"),
                                   {RoomText("ROOM_RECORD_ID")});
         for (; receipts && receipts->isValid(); receipts->next()) {
-            const QSqlRecord row = ResultColumns(*receipts);
+            const QSqlRecord row = receipts->record();
             QyPay->Append();
             for (int i = 0; i < row.count(); ++i)
                 if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))

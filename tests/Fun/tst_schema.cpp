@@ -401,16 +401,23 @@ private slots:
                 indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
         QCOMPARE(ReadIndexes(link), indexes);
         if (link.Backend() == TBackend::PostgreSQL) {
-            // A building's rooms by their id prefix come from the index, whatever the collation.
-            Run(link, QStringLiteral("SET enable_seqscan = off"));
-            QSqlQuery plan = Run(link, QStringLiteral("EXPLAIN SELECT ROOM_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE ? "
-                                                      "ESCAPE '!'"),
-                                 {QStringLiteral("001!_%")});
+            // A building's rooms by their id prefix, as the program asks for
+            // them (a prepared statement, run more often than the server plans
+            // for its values alone), come from the index whatever the collation.
+            QSqlQuery plan(link.Handle());
+            QVERIFY(plan.exec(QStringLiteral("SET enable_seqscan = off")));
+            QVERIFY(plan.exec(QStringLiteral("PREPARE qz_prefix (text) AS SELECT ROOM_ID FROM QZ_ROOM_TABLE "
+                                             "WHERE REGION_RECORD_ID LIKE $1 ESCAPE '!'")));
             QString text;
-            while (plan.next())
-                text += plan.value(0).toString() + QLatin1Char('\n');
+            for (int i = 0; i < 8; ++i) {
+                QVERIFY(plan.exec(QStringLiteral("EXPLAIN EXECUTE qz_prefix ('001!_%')")));
+                text.clear();
+                while (plan.next())
+                    text += plan.value(0).toString() + QLatin1Char('\n');
+            }
             QVERIFY2(text.contains(QLatin1String("qz_room_table_region_index")), qPrintable(text));
-            Run(link, QStringLiteral("RESET enable_seqscan"));
+            QVERIFY(plan.exec(QStringLiteral("DEALLOCATE qz_prefix")));
+            QVERIFY(plan.exec(QStringLiteral("RESET enable_seqscan")));
         }
 
         // Every seed row as listed, and nothing else in those tables.

@@ -208,6 +208,8 @@ private slots:
     void followsTheTreeOpenedFromTheMenu()
     {
         StoreSetting(9, 83);
+        // the menu's right (the reminders' grant of init replaced the user's rows)
+        GrantRights(*m_db, QStringLiteral("U1"), 1, 7, QStringLiteral("YNNYYNN"));
         RegisterSalesReportForms();
         TScopedMessageRecorder rec;
         TScopedModalRunner runner([](QDialog&) { return int(mrCancel); });
