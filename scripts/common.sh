@@ -5,12 +5,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QZ_BUILD_DIR:-$ROOT/build}"
 
 QZ_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
-             libqt6sql6-psql libxlsxwriter-dev libfreexl-dev libzip-dev fonts-noto-cjk postgresql
+             libqt6sql6-psql libxlsxwriter-dev libzip-dev fonts-noto-cjk postgresql
              libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev)
 
 # The build derives the program's faces with fontTools; the PDF tests read
-# the text back with poppler's tools.
-QZ_PACKAGES+=(python3-fonttools poppler-utils)
+# the text back with poppler's tools; the workbook tests hold our files
+# against a real spreadsheet program (LibreOffice, headless).
+QZ_PACKAGES+=(python3-fonttools poppler-utils libreoffice-calc-nogui)
 
 qz_install() {
   local missing=()
@@ -25,10 +26,14 @@ qz_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# qz_build [folder [cmake options...]]: configures and builds into the folder
+# (build/ by default).
 qz_build() {
+  local dir="${1:-$BUILD}"
+  [ $# -gt 0 ] && shift
   local launcher=()
   # A compiler cache is used when the machine has one; it is not required.
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
-  cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}"
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j"${QZ_BUILD_JOBS:-$(nproc)}"
 }

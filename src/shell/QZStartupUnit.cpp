@@ -13,6 +13,7 @@
 #include "QZFormRegistry.h"
 #include "QZIconTheme.h"
 #include "QZModalRunner.h"
+#include "QZPrepareApplication.h"
 #include "QZQtTranslation.h"
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
@@ -110,12 +111,6 @@ int TQZProgram::Run(const TStartupOptions& options)
     return QApplication::exec();
 }
 
-void PrepareApplication()
-{
-    InstallQtTranslations();
-    InstallIconTheme();
-    InstallFontSubstitutions();
-}
 
 int QZRunProgram(int argc, char* argv[])
 {

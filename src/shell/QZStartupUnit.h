@@ -30,10 +30,5 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
-// What the application object gets before the first window: Qt's Chinese
-// texts, the icon theme and the font table. The test programs run it too, so
-// that they see what a user sees.
-void PrepareApplication();
-
 // main(): makes the application object and runs the program.
 int QZRunProgram(int argc, char* argv[]);
