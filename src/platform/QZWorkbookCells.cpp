@@ -145,7 +145,7 @@ bool ByColumn(const TWorkbookValue& a, int column) { return a.Column < column; }
 
 bool TSheetBuilder::Set(int row, int column, const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    if (text.isEmpty())
         return true;
     // Cells come row by row: the row of the cell before is usually the one.
     if (row != m_lastRow) {
@@ -178,14 +178,17 @@ void TSheetBuilder::Finish(TWorkbookSheet& sheet)
     sheet.Columns = ColumnNames(it.value(), m_columns);
     sheet.ColumnUsed.assign(size_t(m_columns), false);
     sheet.Rows.reserve(size_t(m_rows.size() - 1));
-    for (const TWorkbookValue& v : it.value())
-        sheet.ColumnUsed[size_t(v.Column)] = true;
+    auto markUsed = [&sheet](const std::vector<TWorkbookValue>& cells) {
+        for (const TWorkbookValue& v : cells)
+            if (!v.Text.trimmed().isEmpty())
+                sheet.ColumnUsed[size_t(v.Column)] = true;
+    };
+    markUsed(it.value());
     for (++it; it != m_rows.end(); ++it) {
         TWorkbookRow row;
         row.Number = it.key() + 1;
         row.Cells = std::move(it.value());
-        for (const TWorkbookValue& v : row.Cells)
-            sheet.ColumnUsed[size_t(v.Column)] = true;
+        markUsed(row.Cells);
         sheet.Rows.push_back(std::move(row));
     }
     m_rows.clear();

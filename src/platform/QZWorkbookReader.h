@@ -21,11 +21,11 @@
 //     "HH:mm:ss";
 //   - TRUE and FALSE as those words, error values as the sheet shows them;
 //   - a formula as the result the file keeps for it, of any of these kinds.
-// A cell of white space only holds no value. Rows below the header that hold
-// no value are not listed; each listed row carries its number in the sheet,
-// so that a message can name it. The sheet is as wide as its rightmost cell
-// with a value (the size a file declares is not trusted), and rows keep only
-// the cells that hold one.
+// Rows below the header that hold no value are not listed; each listed row
+// carries its number in the sheet, so that a message can name it. The sheet
+// is as wide as its rightmost cell with any text, white space too (the size
+// a file declares is not trusted), and rows keep only the cells with text. A
+// column is used when its header or a cell below holds more than white space.
 //
 // A file larger than any real sheet (more than 8,388,608 cells with a value,
 // a part of over 256 MiB unpacked or a single text of over 4 MiB in it, a
@@ -57,14 +57,15 @@ struct TWorkbookSheet {
     QString Name;
     // The column names, in the sheet's order.
     QStringList Columns;
-    // Per column: whether its header or any row below holds a value there.
+    // Per column: whether its header or any row below holds more than white
+    // space there.
     std::vector<bool> ColumnUsed;
     // The rows below the header that hold a value, top to bottom.
     std::vector<TWorkbookRow> Rows;
 
     // The column of a name (as the columns are named), -1 when none.
     int ColumnOf(const QString& name) const { return int(Columns.indexOf(name)); }
-    // The names of the columns that have a header or a value, in order.
+    // The names of the used columns, in order.
     QStringList UsedColumns() const;
 };
 

@@ -1,9 +1,11 @@
 // Workbooks that a real spreadsheet program writes: a sheet the test writes
 // as a flat ODF file (texts, numbers, dates, formulas with a result of each
 // kind, a text long enough to go over several records, blank rows, a second
-// sheet) is saved by the program as .xlsx, as Excel 97 .xls and as the
-// older Excel 95 .xls, and each of those files is read by our reader and
-// compared cell by cell with the program's own CSV of the same file.
+// sheet) is saved by the program as .xlsx and as Excel 97 .xls, and each of
+// those files is read by our reader and compared cell by cell with the
+// program's own CSV of the same file. The program writes no Excel 95 files:
+// one written here is compared with the program's CSV of it.
+#include "QZTestSheets.h"
 #include "QZTestSpreadsheet.h"
 #include "QZWorkbookReader.h"
 
@@ -102,6 +104,38 @@ bool SameCell(const QString& ours, const QString& csv)
     return a && b && std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y));
 }
 
+// Our reading of a sheet against the program's CSV of the same file: the
+// header names the columns (a blank one by its place), and each listed row
+// is the CSV line of its number; the rows listed are returned.
+QList<int> CompareWithCsv(const QString& form, const TWorkbookSheet& sheet, const QList<QStringList>& lines)
+{
+    QStringList header;
+    for (int c = 0; c < qMax(int(lines.value(0).size()), int(sheet.Columns.size())); ++c)
+        header << (lines[0].value(c).isEmpty() ? QStringLiteral("F%1").arg(c + 1) : lines[0].value(c));
+    if (sheet.Columns != header) {
+        QTest::qFail(qPrintable(form + QStringLiteral(": columns ") + sheet.Columns.join(QLatin1Char('|'))
+                                + QStringLiteral(", the program's ") + header.join(QLatin1Char('|'))),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    QList<int> listed;
+    for (const TWorkbookRow& r : sheet.Rows) {
+        listed << r.Number;
+        const QStringList line = lines.value(r.Number - 1);
+        for (int c = 0; c < qMax(int(line.size()), int(sheet.Columns.size())); ++c)
+            if (!SameCell(r.Cell(c), line.value(c))) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 row %2 column %3: ours \"%4\", the program's \"%5\"")
+                                            .arg(form)
+                                            .arg(r.Number)
+                                            .arg(c + 1)
+                                            .arg(r.Cell(c).left(40), line.value(c).left(40))),
+                             __FILE__, __LINE__);
+                return {};
+            }
+    }
+    return listed;
+}
+
 } // namespace
 
 class TestWorkbookInterop : public QObject {
@@ -138,9 +172,8 @@ private slots:
         const QString made = dir.filePath(QStringLiteral("made"));
         const QString csv = dir.filePath(QStringLiteral("csv"));
         QVERIFY(QDir().mkpath(made) && QDir().mkpath(csv));
-        const QStringList forms{QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("xls95")};
-        const QStringList filters{QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("xls:MS Excel 97"),
-                                  QStringLiteral("xls:MS Excel 95")};
+        const QStringList forms{QStringLiteral("xlsx"), QStringLiteral("xls")};
+        const QStringList filters{QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("xls:MS Excel 97")};
         QStringList books;
         for (int k = 0; k < forms.size(); ++k) {
             // One flat file a form, so that the books have names of their own.
@@ -163,32 +196,13 @@ private slots:
             QVERIFY2(ReadFirstSheet(books[k], sheet, &error), qPrintable(form + QStringLiteral(": ") + error));
             const QList<QStringList> lines = ReadCsvFile(QDir(csv).filePath(QStringLiteral("book_%1.csv").arg(form)));
             QCOMPARE(lines.size(), 206);
-            // The header names the columns; a blank header is named by its place.
-            QStringList header;
-            for (int c = 0; c < qMax(int(lines[0].size()), int(sheet.Columns.size())); ++c)
-                header << (lines[0].value(c).isEmpty() ? QStringLiteral("F%1").arg(c + 1) : lines[0].value(c));
-            QCOMPARE(sheet.Columns, header);
-            // The rows with a value, each compared with its CSV line.
-            QList<int> listed;
-            for (const TWorkbookRow& r : sheet.Rows) {
-                listed << r.Number;
-                const QStringList& line = lines.at(r.Number - 1);
-                for (int c = 0; c < qMax(int(line.size()), int(sheet.Columns.size())); ++c)
-                    QVERIFY2(SameCell(r.Cell(c), line.value(c)),
-                             qPrintable(QStringLiteral("%1 row %2 column %3: ours \"%4\", the program's \"%5\"")
-                                            .arg(form)
-                                            .arg(r.Number)
-                                            .arg(c + 1)
-                                            .arg(r.Cell(c).left(40), line.value(c).left(40))));
-            }
+            const QList<int> listed = CompareWithCsv(form, sheet, lines);
+            if (QTest::currentTestFailed())
+                return;
             QList<int> expected{2, 3};
             for (int n = 6; n <= 206; ++n)
                 expected << n;
             QCOMPARE(listed, expected);
-            // The older form keeps texts of at most 255 characters in a code
-            // page of the machine's: the CSV alone says what it holds.
-            if (form == QLatin1String("xls95"))
-                continue;
             QCOMPARE(sheet.Name, QStringLiteral("房源"));
             // What the program shows, spelt out for the cells each form must get right.
             QCOMPARE(sheet.Rows[0].Cell(3).left(13), QStringLiteral("1092592.58275"));
@@ -202,6 +216,31 @@ private slots:
             QCOMPARE(sheet.Rows[1].Cell(7), QStringLiteral("1900-03-01"));
             QCOMPARE(sheet.Rows[2].Cell(10), QStringLiteral("表外"));
         }
+    }
+
+    // An Excel 95 workbook (texts in GBK) as the program reads it.
+    void excel95AsTheProgramReadsIt()
+    {
+        QZ_REQUIRE_SPREADSHEET(soffice);
+        QTemporaryDir dir;
+        const QString book = dir.filePath(QStringLiteral("old.xls"));
+        WriteTestXls(book,
+                     {{QStringLiteral("房号"), QStringLiteral("面积"), QStringLiteral("销售日期"), QStringLiteral("总价"),
+                       QStringLiteral("说明")},
+                      {QStringLiteral("1-101"), 88.5, QDate(2024, 1, 5), QVariant::fromValue(TTestFormula{88.5 * 2, {}}),
+                       QVariant::fromValue(TTestFormula{QStringLiteral("南向"), {}})},
+                      {},
+                      {QStringLiteral("1-102"), 0.1, QDate(1900, 3, 1), QVariant(), QStringLiteral("a&b<c>\"引号\"")}},
+                     QStringLiteral("房源"), {TTestXlsLayout::Right, true});
+        QString log;
+        QVERIFY2(ConvertWithSpreadsheet(soffice, {book}, kSpreadsheetCsvFilter, dir.path(), &log), qPrintable(log));
+        TWorkbookSheet sheet;
+        QString error;
+        QVERIFY2(ReadFirstSheet(book, sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.Name, QStringLiteral("房源"));
+        const QList<int> listed = CompareWithCsv(QStringLiteral("xls95"), sheet, ReadCsvFile(dir.filePath(QStringLiteral("old.csv"))));
+        QCOMPARE(listed, (QList<int>{2, 4}));
+        QCOMPARE(sheet.Rows[0].Cell(4), QStringLiteral("南向"));
     }
 };
 

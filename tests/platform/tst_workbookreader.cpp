@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("another sheet's part first") << "xlsx" << TTestXlsxLayout{false, false, false, true};
         QTest::newRow("rows and cells without references") << "xlsx" << TTestXlsxLayout{false, false, false, false, true};
         QTest::newRow("the compound form") << "xls" << TTestXlsxLayout{};
+        QTest::newRow("the compound form of Excel 95") << "xls95" << TTestXlsxLayout{};
     }
     void sampleCellByCell()
     {
@@ -120,8 +121,8 @@ private slots:
             rows.removeAt(3);
             rows.removeAt(2);
         }
-        if (form == QLatin1String("xls"))
-            WriteTestXls(path, rows, QStringLiteral("房源"));
+        if (form.startsWith(QLatin1String("xls")) && form != QLatin1String("xlsx"))
+            WriteTestXls(path, rows, QStringLiteral("房源"), {TTestXlsLayout::Right, form == QLatin1String("xls95")});
         else
             WriteTestXlsx(path, rows, layout, QStringLiteral("房源"));
         TWorkbookSheet sheet;
@@ -319,8 +320,8 @@ private slots:
 
     // A stray cell far to the right widens the sheet to it and no further,
     // and costs its row one entry, not the columns before it; the columns
-    // offered for a pair are those with a header or a value. A cell of white
-    // space is no value at all.
+    // offered for a pair are those with a header or a value (more than white
+    // space).
     void strayCellFarRight_data()
     {
         QTest::addColumn<QString>("form");
@@ -330,7 +331,8 @@ private slots:
         QTest::addColumn<int>("strayRow");    // 0-based; 0 is the header
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("used");
-        QTest::newRow("a space in XFD5") << "xlsx" << 12000 << 16383 << " " << 4 << 3 << QStringList{"房号", "面积", "说明"};
+        QTest::newRow("a space in XFD5") << "xlsx" << 12000 << 16383 << " " << 4 << 16384
+                                         << QStringList{"房号", "面积", "说明"};
         QTest::newRow("a header in XFD1 over 4,000 one-cell rows")
             << "xlsx" << 4000 << 16383 << "备注" << 0 << 16384 << QStringList{"房号", "面积", "说明", "备注"};
         QTest::newRow("a value in IV5 of a .xls") << "xls" << 2000 << 255 << "x" << 4 << 256
@@ -364,8 +366,8 @@ private slots:
         size_t stored = 0;
         for (const TWorkbookRow& r : sheet.Rows)
             stored = std::max(stored, r.Cells.size());
-        QCOMPARE(stored, size_t(strayRow == 0 ? 1 : 3 + (stray.trimmed().isEmpty() ? 0 : 1)));
-        if (strayRow > 0 && !stray.trimmed().isEmpty())
+        QCOMPARE(stored, size_t(strayRow == 0 ? 1 : 4));
+        if (strayRow > 0)
             QCOMPARE(sheet.Rows[size_t(strayRow - 1)].Cell(strayColumn), stray);
     }
 
@@ -525,7 +527,7 @@ private slots:
             ++read;
             for (const TWorkbookRow& r : sheet.Rows)
                 for (const TWorkbookValue& v : r.Cells)
-                    QVERIFY(v.Column >= 0 && v.Column < sheet.Columns.size() && !v.Text.trimmed().isEmpty());
+                    QVERIFY(v.Column >= 0 && v.Column < sheet.Columns.size() && !v.Text.isEmpty());
         }
         QVERIFY(read > 0);
     }

@@ -460,7 +460,7 @@ private slots:
         TWorkbookSheet sheet;
         sheet.Columns = {QStringLiteral("房号")};
         for (int k = 0; k < 1002; ++k)
-            sheet.Rows.push_back({k + 2, {QStringLiteral("R%1").arg(k)}});
+            sheet.Rows.push_back({k + 2, {{0, QStringLiteral("R%1").arg(k)}}});
         const TExcelImportResult result =
             RunExcelImport(RoomExcelImport(), m_rooms->Query, kNode, sheet, {{QStringLiteral("房号"), QStringLiteral("ROOM_ID")}});
         QVERIFY(result.Errors.isEmpty());

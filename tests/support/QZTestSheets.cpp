@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <QtTest>
 
@@ -305,13 +306,26 @@ public:
             U16(b, c.unicode());
         return b;
     }
-    static QByteArray Bof(quint16 kind)
+    // BIFF5's text: the GBK bytes after a count of 8 or 16 bits.
+    static QByteArray GbkString(const QString& s, bool shortCount = false)
     {
         QByteArray b;
-        U16(b, 0x0600);
+        const QByteArray gbk = QStringEncoder("GBK").encode(s);
+        if (shortCount)
+            b.append(char(gbk.size()));
+        else
+            U16(b, quint16(gbk.size()));
+        return b + gbk;
+    }
+    static QByteArray Bof(quint16 kind, bool biff5 = false)
+    {
+        QByteArray b;
+        U16(b, biff5 ? 0x0500 : 0x0600);
         U16(b, kind);
         U16(b, 0x0DBB);
         U16(b, 0x07CC);
+        if (biff5)
+            return b;
         U32(b, 0);
         U32(b, 0x06);
         return b;
@@ -417,13 +431,18 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
                 TBiff::U16(b, 3);
                 b += QByteArray("\x1E\x01\x00", 3);
                 cells << QByteArray("\x06\x00", 2) + b; // FORMULA
-                if (text) {
+                if (text && layout.Biff5) {
+                    cells << QByteArray("\x07\x02", 2) + TBiff::GbkString(f.Result.toString()); // STRING
+                } else if (text) {
                     TContinuedRecord string;
                     string.String(f.Result.toString());
                     TBiff record;
                     string.WriteTo(record, 0x0207); // STRING
                     cells << QByteArray("\xFF\xFF", 2) + record.Bytes();
                 }
+            } else if (IsText(v) && layout.Biff5) {
+                TBiff::U16(b, 0);
+                cells << QByteArray("\x04\x02", 2) + b + TBiff::GbkString(v.toString()); // LABEL
             } else if (IsText(v)) {
                 qsizetype k = shared.indexOf(v.toString());
                 if (k < 0) {
@@ -442,10 +461,10 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
         }
 
     TBiff globals;
-    globals.Record(0x0809, TBiff::Bof(0x0005));
+    globals.Record(0x0809, TBiff::Bof(0x0005, layout.Biff5));
     {
         QByteArray b;
-        TBiff::U16(b, 0x04B0); // UTF-16
+        TBiff::U16(b, layout.Biff5 ? 936 : 0x04B0); // GBK, or UTF-16
         globals.Record(0x0042, b);
         QByteArray d;
         TBiff::U16(d, 0); // the 1900 date system
@@ -455,7 +474,7 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
     for (int k = 0; k < formats.size(); ++k) {
         QByteArray b;
         TBiff::U16(b, quint16(164 + k));
-        b += TBiff::WideString(formats[k]);
+        b += layout.Biff5 ? TBiff::GbkString(formats[k], true) : TBiff::WideString(formats[k]);
         globals.Record(0x041E, b);
     }
     // Cell styles in the order of TStyle: General, 14, 164, 20, then the custom ones.
@@ -466,10 +485,10 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
         QByteArray b;
         TBiff::U16(b, 0);
         TBiff::U16(b, f);
-        b.append(16, '\0');
+        b.append(layout.Biff5 ? 12 : 16, '\0');
         globals.Record(0x00E0, b);
     }
-    {
+    if (!layout.Biff5) {
         TContinuedRecord sst;
         QByteArray counts;
         TBiff::U32(counts, quint32(shared.size()));
@@ -484,10 +503,14 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
     TBiff::U32(sheetEntry, 0);
     sheetEntry.append('\0');
     sheetEntry.append('\0');
-    sheetEntry.append(char(sheetName.size()));
-    sheetEntry.append('\x01');
-    for (QChar c : sheetName)
-        TBiff::U16(sheetEntry, c.unicode());
+    if (layout.Biff5) {
+        sheetEntry += TBiff::GbkString(sheetName, true);
+    } else {
+        sheetEntry.append(char(sheetName.size()));
+        sheetEntry.append('\x01');
+        for (QChar c : sheetName)
+            TBiff::U16(sheetEntry, c.unicode());
+    }
     const int sheetOffset = int(globals.Bytes().size()) + 4 + int(sheetEntry.size()) + 4;
     QByteArray offset;
     TBiff::U32(offset, quint32(sheetOffset));
@@ -496,7 +519,7 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
     globals.Record(0x000A, {});
 
     TBiff sheet;
-    sheet.Record(0x0809, TBiff::Bof(0x0010));
+    sheet.Record(0x0809, TBiff::Bof(0x0010, layout.Biff5));
     if (layout.Dimension != TTestXlsLayout::None) {
         const bool zero = layout.Dimension == TTestXlsLayout::Zeroed;
         const bool small = layout.Dimension == TTestXlsLayout::Small;
@@ -521,7 +544,7 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
 // A version 3 compound file holding one stream, "Workbook", in 512-byte
 // sectors (padded to the 4096 bytes below which a stream would go into the
 // mini stream).
-QByteArray CompoundFile(QByteArray stream)
+QByteArray CompoundFile(QByteArray stream, const QString& streamName)
 {
     const quint32 streamSize = quint32(qMax<qsizetype>(stream.size(), 4096));
     stream.append(QByteArray(qsizetype(streamSize) - stream.size(), '\0'));
@@ -575,7 +598,7 @@ QByteArray CompoundFile(QByteArray stream)
         return e;
     };
     QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0)
-                     + entry(QStringLiteral("Workbook"), 2, kNone, 0, streamSize);
+                     + entry(streamName, 2, kNone, 0, streamSize);
     dir.append(512 - dir.size(), '\0');
     // The two unused entries must read as empty ones.
     for (int i = 2; i < 4; ++i) {
@@ -663,6 +686,7 @@ void WriteTestXls(const QString& path, const TTestRows& rows, const QString& she
 {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot create the test workbook");
-    const QByteArray bytes = CompoundFile(WorkbookStream(rows, sheetName, layout));
+    const QByteArray bytes = CompoundFile(WorkbookStream(rows, sheetName, layout),
+                                          layout.Biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"));
     QVERIFY(f.write(bytes) == bytes.size());
 }

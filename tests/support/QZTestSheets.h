@@ -63,6 +63,9 @@ struct TTestXlsLayout {
     // The size the sheet declares: right, all zero, smaller than its cells
     // (3 columns by 4 rows), or no DIMENSION record at all.
     enum TDimension { Right, Zeroed, Small, None } Dimension = Right;
+    // The Excel 5 and 95 form (BIFF5 in the stream "Book"): texts in GBK,
+    // code page 936, each text cell a LABEL record, no shared strings.
+    bool Biff5 = false;
 };
 
 // Writes the rows as the first worksheet, named `sheetName`; fails the
