@@ -1,7 +1,8 @@
 // Loading a template of two columns whose first column is merged over all
 // its lines (1,000, 10,000 and 20,000 lines), against loading the same lines
 // with no merge. The ratio stays flat as the lines grow when a merge is laid
-// out in linear time. Prints the ratios; never fails.
+// out in linear time (it grew with the lines when every line of a merge
+// totalled all of them). Prints the ratios; never fails.
 #include "QZBenchSupport.h"
 #include "QZPrinters.h"
 #include "ReportControlUnit.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -79,8 +79,7 @@ int main(int argc, char** argv)
         const std::string suffix = "/" + std::to_string(n) + "/iterations:3";
         const double a = reporter.Times["Merged" + suffix], b = reporter.Times["Unmerged" + suffix];
         if (a > 0 && b > 0)
-            std::printf("template of %d lines: one column merged / none merged = %.2f (aim: flat as lines grow)\n", n,
-                        a / b);
+            PrintFigure("template load, " + std::to_string(n) + " lines of one column merged / none merged", a / b, 3);
     }
     return 0;
 }
