@@ -19,6 +19,9 @@ QString DateTimeText(const QDateTime& t)
 // characters, colours and locales are skipped.
 TNumberKind KindOfFormatCode(const QString& code)
 {
+    if (code.compare(QLatin1String("\"TRUE\";\"TRUE\";\"FALSE\""), Qt::CaseInsensitive) == 0
+        || code.compare(QLatin1String("BOOLEAN"), Qt::CaseInsensitive) == 0)
+        return TNumberKind::Boolean;
     bool date = false, month = false, time = false;
     for (int i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
@@ -107,6 +110,8 @@ QString SerialText(double serial, TNumberKind kind, bool date1904)
 
 QString NumberText(double value, TNumberKind kind, bool date1904)
 {
+    if (kind == TNumberKind::Boolean)
+        return value != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     if (kind != TNumberKind::Number) {
         const QString date = SerialText(value, kind, date1904);
         if (!date.isEmpty())

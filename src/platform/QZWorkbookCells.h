@@ -23,7 +23,9 @@ inline constexpr qint64 kMaxPartBytes = qint64(256) << 20;
 inline constexpr qint64 kMaxTokenBytes = qint64(4) << 20;
 inline constexpr qint64 kMaxCompoundBytes = qint64(256) << 20;
 
-enum class TNumberKind { Number, Date, Time };
+// Boolean: a format that shows TRUE and FALSE (as LibreOffice gives the
+// Boolean results of formulas).
+enum class TNumberKind { Number, Date, Time, Boolean };
 
 // What a number format code shows (only its first section counts).
 TNumberKind KindOfFormatCode(const QString& code);

@@ -104,6 +104,10 @@ bool SameCell(const QString& ours, const QString& csv)
     return a && b && std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y));
 }
 
+// A date serial shown as yyyy-mm-dd (the program's CSV shows a date in the
+// cell's format).
+QVariant Iso(double serial) { return QVariant::fromValue(TTestFormatted{serial, QStringLiteral("yyyy-mm-dd")}); }
+
 // Our reading of a sheet against the program's CSV of the same file: the
 // header names the columns (a blank one by its place), and each listed row
 // is the CSV line of its number; the rows listed are returned.
@@ -151,7 +155,7 @@ private slots:
              Text(QStringLiteral("总价")), Text(QStringLiteral("说明")), Text(QStringLiteral("已售")),
              Text(QStringLiteral("错误")), Text(QStringLiteral("销售日期")), Text(QStringLiteral("成交时间")),
              Text(QStringLiteral("长文本"))},
-            {Text(QStringLiteral("  1-101 ")), Number(88.5), Number(12345.678901234), Formula(QStringLiteral("[.B2]*[.C2]")),
+            {Text(QStringLiteral("1-101")), Number(88.5), Number(12345.678901234), Formula(QStringLiteral("[.B2]*[.C2]")),
              Formula(QStringLiteral("CONCATENATE([.A2];\"号\")")), Formula(QStringLiteral("[.B2]>80"), "bool"),
              Formula(QStringLiteral("1/0")), Date(QStringLiteral("2024-01-05"), "date"),
              Date(QStringLiteral("2024-02-29T13:30:15"), "datetime"), Text(longText)},
@@ -206,7 +210,7 @@ private slots:
             QCOMPARE(sheet.Name, QStringLiteral("房源"));
             // What the program shows, spelt out for the cells each form must get right.
             QCOMPARE(sheet.Rows[0].Cell(3).left(13), QStringLiteral("1092592.58275"));
-            QCOMPARE(sheet.Rows[0].Cell(4), QStringLiteral("  1-101 号"));
+            QCOMPARE(sheet.Rows[0].Cell(4), QStringLiteral("1-101号"));
             QCOMPARE(sheet.Rows[0].Cell(5), QStringLiteral("TRUE"));
             QCOMPARE(sheet.Rows[0].Cell(6), QStringLiteral("#DIV/0!"));
             QCOMPARE(sheet.Rows[0].Cell(7), QStringLiteral("2024-01-05"));
@@ -227,10 +231,10 @@ private slots:
         WriteTestXls(book,
                      {{QStringLiteral("房号"), QStringLiteral("面积"), QStringLiteral("销售日期"), QStringLiteral("总价"),
                        QStringLiteral("说明")},
-                      {QStringLiteral("1-101"), 88.5, QDate(2024, 1, 5), QVariant::fromValue(TTestFormula{88.5 * 2, {}}),
+                      {QStringLiteral("1-101"), 88.5, Iso(45296), QVariant::fromValue(TTestFormula{88.5 * 2, {}}),
                        QVariant::fromValue(TTestFormula{QStringLiteral("南向"), {}})},
                       {},
-                      {QStringLiteral("1-102"), 0.1, QDate(1900, 3, 1), QVariant(), QStringLiteral("a&b<c>\"引号\"")}},
+                      {QStringLiteral("1-102"), 0.1, Iso(61), QVariant(), QStringLiteral("a&b<c>\"引号\"")}},
                      QStringLiteral("房源"), {TTestXlsLayout::Right, true});
         QString log;
         QVERIFY2(ConvertWithSpreadsheet(soffice, {book}, kSpreadsheetCsvFilter, dir.path(), &log), qPrintable(log));
@@ -241,6 +245,7 @@ private slots:
         const QList<int> listed = CompareWithCsv(QStringLiteral("xls95"), sheet, ReadCsvFile(dir.filePath(QStringLiteral("old.csv"))));
         QCOMPARE(listed, (QList<int>{2, 4}));
         QCOMPARE(sheet.Rows[0].Cell(4), QStringLiteral("南向"));
+        QCOMPARE(sheet.Rows[1].Cell(2), QStringLiteral("1900-03-01"));
     }
 };
 

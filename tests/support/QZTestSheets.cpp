@@ -427,9 +427,30 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const
                 b += value;
                 TBiff::U16(b, 0); // options
                 TBiff::U32(b, 0);
-                // the formula itself, "=1": ptgInt 1
-                TBiff::U16(b, 3);
-                b += QByteArray("\x1E\x01\x00", 3);
+                // The formula itself is its result as a constant, so that a
+                // program that works it out again gets the same.
+                QByteArray tokens;
+                if (!f.Error.isEmpty()) {
+                    tokens = QByteArray("\x1C", 1) + char(ErrorCode(f.Error)); // ptgErr
+                } else if (f.Result.typeId() == QMetaType::Bool) {
+                    tokens = QByteArray("\x1D", 1) + char(f.Result.toBool() ? 1 : 0); // ptgBool
+                } else if (f.Result.typeId() == QMetaType::Double) {
+                    tokens = QByteArray("\x1F", 1); // ptgNum
+                    TBiff::F64(tokens, f.Result.toDouble());
+                } else {
+                    const QString t = f.Result.toString().left(255);
+                    tokens = QByteArray("\x17", 1); // ptgStr
+                    if (layout.Biff5) {
+                        tokens += TBiff::GbkString(t, true);
+                    } else {
+                        tokens.append(char(t.size()));
+                        tokens.append('\x01');
+                        for (QChar c : t)
+                            TBiff::U16(tokens, c.unicode());
+                    }
+                }
+                TBiff::U16(b, quint16(tokens.size()));
+                b += tokens;
                 cells << QByteArray("\x06\x00", 2) + b; // FORMULA
                 if (text && layout.Biff5) {
                     cells << QByteArray("\x07\x02", 2) + TBiff::GbkString(f.Result.toString()); // STRING
