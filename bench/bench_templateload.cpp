@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         const std::string suffix = "/" + std::to_string(n) + "/iterations:3";
         const double a = reporter.Times["Merged" + suffix], b = reporter.Times["Unmerged" + suffix];
         if (a > 0 && b > 0)
-            PrintFigure("template load, " + std::to_string(n) + " lines of one column merged / none merged", a / b, 3);
+            PrintFigure("template load, " + std::to_string(n) + " lines of one column merged / none merged", a / b, 2);
     }
     return 0;
 }

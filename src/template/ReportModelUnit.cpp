@@ -15,9 +15,15 @@ TReportCell::TReportCell() : m_logFont(TLogFont::Default()) {}
 TReportCell::~TReportCell()
 {
     // Out of its merge, whichever side it is on, so that no cell keeps a
-    // link to it.
-    if (m_ownerCell)
-        m_ownerCell->m_slaves.removeAll(this);
+    // link to it. A table is taken down from its last line: the slave going
+    // is then the master's last, and a long merge goes in linear time.
+    if (m_ownerCell) {
+        QList<TReportCell*>& slaves = m_ownerCell->m_slaves;
+        if (!slaves.isEmpty() && slaves.constLast() == this)
+            slaves.removeLast();
+        else
+            slaves.removeAll(this);
+    }
     for (TReportCell* slave : std::as_const(m_slaves))
         if (slave->m_ownerCell == this)
             slave->m_ownerCell = nullptr;
