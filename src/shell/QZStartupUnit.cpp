@@ -24,7 +24,6 @@
 
 #include <QApplication>
 
-namespace {
 // The windows of the shell that others open by name.
 void RegisterShellForms()
 {
@@ -40,7 +39,6 @@ void RegisterShellForms()
     RegisterFormOpener(QStringLiteral("DeleteDataForm"), [](QWidget* owner) { return NewForm<TDeleteDataForm>(owner); });
     RegisterAdminForms();
 }
-} // namespace
 
 TQZProgram::TQZProgram() = default;
 
@@ -114,6 +112,7 @@ void PrepareApplication()
 {
     InstallQtTranslations();
     InstallIconTheme();
+    InstallProgramIcon();
     InstallFontSubstitutions();
 }
 

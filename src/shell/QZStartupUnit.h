@@ -30,8 +30,12 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
+// Makes the shell's windows known by name (the start-up does it; a test
+// that opens them from the menu does too).
+void RegisterShellForms();
+
 // What the application object gets before the first window: Qt's Chinese
-// texts, the icon theme and the font table. The test programs run it too, so
+// texts and locale, the icon theme, the program's icon and the font table. The test programs run it too, so
 // that they see what a user sees.
 void PrepareApplication();
 
