@@ -50,10 +50,16 @@ TModalRunner Answer(TAnswer answer, TSeen& seen, TRecordingMessageService& rec)
         seen.checkedAtOpen = form.RadioGroup->ItemIndex();
         seen.groupHeight = form.RadioGroup->height();
         seen.groupNeed = form.RadioGroup->minimumSizeHint().height();
+        // as laid out once shown: each row whole inside the group, the group
+        // inside the window above its buttons
+        QCoreApplication::processEvents();
         const QRect inside = form.RadioGroup->contentsRect();
+        const int buttonsTop = form.Button_ok->mapTo(&d, QPoint(0, 0)).y();
         for (int i = 0; i < form.RadioGroup->Count(); ++i) {
             const QAbstractButton* b = form.RadioGroup->Button(i);
-            if (!inside.contains(b->geometry()) || b->height() < b->sizeHint().height())
+            const QRect inWindow(b->mapTo(&d, QPoint(0, 0)), b->size());
+            if (!inside.contains(b->geometry()) || b->height() < b->sizeHint().height() || !d.rect().contains(inWindow)
+                || inWindow.bottom() >= buttonsTop)
                 seen.clipped << b->text();
         }
         seen.picture = d.grab().toImage();
