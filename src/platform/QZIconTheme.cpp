@@ -72,4 +72,9 @@ QIcon ProgramIcon()
     return icon;
 }
 
-void InstallProgramIcon() { QApplication::setWindowIcon(ProgramIcon()); }
+void InstallProgramIcon()
+{
+    // A program without windows (a test of the routines) draws no pictures.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QApplication::setWindowIcon(ProgramIcon());
+}
