@@ -36,7 +36,7 @@ TQZQuery::TQZQuery(QObject* owner)
     // browsed, however the edit ended: saved, cancelled, or dropped by a run
     // that edits behind the grid's back (an import that refuses its rows).
     connect(this, &TQZDataSet::StateChanged, this, [this] {
-        if (!IsEditing())
+        if (State() == TDataSetState::Browse)
             UpdateGridsEnabled();
     });
 }
