@@ -502,7 +502,9 @@ private slots:
         excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("CLIENT_PHONE", "电话")}, {}, {Cell("合计")});
         QTemporaryDir out;
         QProcess p;
-        p.start(soffice, {"--headless", "--convert-to", "csv", "--outdir", out.path(), excel.LastFileName()});
+        // the text read back as UTF-8 (comma, quote), whatever the program would choose itself
+        p.start(soffice, {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out.path(),
+                          excel.LastFileName()});
         QVERIFY(p.waitForFinished(120000));
         QFile csv(QDir(out.path()).filePath(QFileInfo(excel.LastFileName()).completeBaseName() + ".csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
