@@ -8,5 +8,6 @@ void PrepareApplication()
 {
     InstallQtTranslations();
     InstallIconTheme();
+    InstallProgramIcon();
     InstallFontSubstitutions();
 }

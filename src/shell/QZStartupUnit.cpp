@@ -25,7 +25,6 @@
 
 #include <QApplication>
 
-namespace {
 // The windows of the shell that others open by name.
 void RegisterShellForms()
 {
@@ -41,7 +40,6 @@ void RegisterShellForms()
     RegisterFormOpener(QStringLiteral("DeleteDataForm"), [](QWidget* owner) { return NewForm<TDeleteDataForm>(owner); });
     RegisterAdminForms();
 }
-} // namespace
 
 TQZProgram::TQZProgram() = default;
 

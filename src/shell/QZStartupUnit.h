@@ -30,5 +30,9 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
+// Makes the shell's windows known by name (the start-up does it; a test
+// that opens them from the menu does too).
+void RegisterShellForms();
+
 // main(): makes the application object and runs the program.
 int QZRunProgram(int argc, char* argv[]);
