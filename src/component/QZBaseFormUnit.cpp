@@ -128,6 +128,14 @@ void TQZForm::showEvent(QShowEvent* event)
                 m_events.OnShow(this);
         },
         this);
+    m_showRun = true;
+    // A frame activated before the window was shown (it activates as it
+    // appears) activates the window after its showing, as a window's own
+    // activation comes after its showing.
+    if (m_activateAfterShow) {
+        m_activateAfterShow = false;
+        QZGuard([this] { FormActivate(); }, this);
+    }
 }
 
 void TQZForm::closeEvent(QCloseEvent* event)
@@ -210,7 +218,13 @@ void TQZForm::FollowFrame()
     if (!frame || frame == m_followedFrame)
         return;
     m_followedFrame = frame;
-    connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { QZGuard([this] { FormActivate(); }, this); });
+    connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (!m_showRun) {
+            m_activateAfterShow = true;
+            return;
+        }
+        QZGuard([this] { FormActivate(); }, this);
+    });
 }
 
 // --- TQZBaseForm ---------------------------------------------------------------------------

@@ -123,6 +123,8 @@ private:
     void FollowFrame();
     TQZFormEvents m_events;
     QPointer<QObject> m_followedFrame;
+    bool m_showRun = false;
+    bool m_activateAfterShow = false;
     bool m_created = false;
     bool m_freed = false;
     bool m_destroyRun = false;
