@@ -222,6 +222,7 @@ void TQZDatabase::Close()
 {
     // The server forgets the session's statements with the session.
     m_statements->Clear();
+    m_deferred.clear();
     m_tablesStamp = 0;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -242,11 +243,57 @@ bool TQZDatabase::Connected() const
 
 QSqlDatabase TQZDatabase::Handle() const { return QSqlDatabase::database(m_connectionName, false); }
 
+namespace {
+// A text of statements whose answers are not read (PREPARE, SAVEPOINT ...):
+// run whole, not row by row as a forward-only read is.
+bool RunWhole(QSqlQuery& query, const QString& text)
+{
+    const bool forwardOnly = query.isForwardOnly();
+    query.setForwardOnly(false);
+    const bool ok = query.exec(text);
+    query.finish();
+    query.setForwardOnly(forwardOnly);
+    return ok;
+}
+} // namespace
+
+bool TQZDatabase::Defer(const QString& sql, QSqlError* error)
+{
+    if (Backend() == TBackend::PostgreSQL) {
+        m_deferred << sql;
+        return true;
+    }
+    QSqlQuery q(Handle());
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
+}
+
+bool TQZDatabase::Undefer(const QString& sql)
+{
+    const qsizetype at = m_deferred.lastIndexOf(sql);
+    if (at < 0)
+        return false;
+    m_deferred.resize(at);
+    return true;
+}
+
+bool TQZDatabase::SendDeferred(QSqlQuery& query)
+{
+    if (m_deferred.isEmpty())
+        return true;
+    const QString text = m_deferred.join(QStringLiteral("; "));
+    m_deferred.clear();
+    return RunWhole(query, text);
+}
+
 bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     QZTableChanges::NoteStatement(sql);
     if (params.isEmpty())
-        return query.exec(sql);
+        return SendDeferred(query) && query.exec(sql);
     if (Backend() == TBackend::SQLite) {
         // A query that ran this text before runs it again with new values.
         if (query.lastQuery() != sql && !query.prepare(sql))
@@ -260,14 +307,18 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
     for (int attempt = 0;; ++attempt) {
         const TQZStatementCache::TPlan plan = m_statements->Plan(db, sql, params, inTransaction);
         if (!plan.Prepare.isEmpty()) {
-            const bool forwardOnly = query.isForwardOnly();
-            query.setForwardOnly(false);
-            const bool prepared = query.exec(plan.Prepare);
-            query.finish();
-            query.setForwardOnly(forwardOnly);
+            // What waits goes ahead of the PREPARE, in its round trip.
+            QString text = plan.Prepare;
+            if (!m_deferred.isEmpty()) {
+                text = m_deferred.join(QStringLiteral("; ")) + QStringLiteral("; ") + text;
+                m_deferred.clear();
+            }
+            const bool prepared = RunWhole(query, text);
             m_statements->Prepared(plan, prepared);
             if (!prepared)
                 return false;
+        } else if (!SendDeferred(query)) {
+            return false;
         }
         if (query.exec(plan.Execute))
             return true;

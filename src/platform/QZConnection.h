@@ -70,6 +70,17 @@ public:
     bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
     // The prepared statements this session keeps on its server (0 on SQLite).
     int PreparedStatements() const;
+    // Statements of a running transaction that answer nothing (a savepoint,
+    // its release). On a server they wait for the link's next statement and
+    // travel in its round trip where they can (ahead of the PREPARE of a new
+    // text), else in one of their own just before it; on SQLite they run at
+    // once. Defer is false, with `error` set, when one run at once fails.
+    bool Defer(const QString& sql, QSqlError* error = nullptr);
+    // Takes back the last waiting `sql` and all that waits after it; false
+    // when it is not waiting (it has been sent).
+    bool Undefer(const QString& sql);
+    // Forgets what waits (what a COMMIT or ROLLBACK makes moot).
+    void DropDeferred() { m_deferred.clear(); }
     // The tables of this link's database, upper-cased, read in one statement
     // and kept until a statement of the program changes the schema; an empty
     // list with `error` set when they cannot be read.
@@ -90,6 +101,8 @@ public:
 
 private:
     bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
+    // Sends what waits on `query` as one text; false when it fails.
+    bool SendDeferred(QSqlQuery& query);
 
     QString m_alias;
     QString m_connectionName;
@@ -97,6 +110,7 @@ private:
     QString m_lastError;
     bool m_onMaintenance = false;
     std::unique_ptr<TQZStatementCache> m_statements;
+    QStringList m_deferred;
     QStringList m_tables;
     quint64 m_tablesStamp = 0;
 };

@@ -644,7 +644,7 @@ void TestDataSet::savepointRollsBackOnlyTheInnerPart()
         TQZTransaction inner(db.Link());
         QVERIFY(!inner.Outermost());
         QSqlQuery q(db.Link().Handle());
-        QVERIFY(!q.exec(QStringLiteral("INSERT INTO room_table (room_id) VALUES ('R1')")));
+        QVERIFY(!db.Link().Exec(q, QStringLiteral("INSERT INTO room_table (room_id) VALUES ('R1')")));
         inner.Rollback();
     }
     db.Exec(QStringLiteral("UPDATE room_table SET floor_no = 8 WHERE room_id = 'R2'"));

@@ -158,6 +158,62 @@ private slots:
         QCOMPARE(Read(QStringLiteral("SELECT COUNT(*) FROM T WHERE K > ?"), {0}).toInt(), 2);
     }
 
+    // Parts of a transaction: what each keeps, and on the server the
+    // statements sent: a savepoint with the statement after it, no release
+    // before the COMMIT, nothing for a part that ran nothing.
+    void savepointsTravelWithStatements()
+    {
+        const QString insert = QStringLiteral("INSERT INTO T (K, S) VALUES (?, ?)");
+        QVERIFY(Exec(insert, {0, QStringLiteral("prepared before")}));
+        TQZStatementLog log;
+        {
+            TQZTransaction outer(Link());
+            QVERIFY(Exec(insert, {1, QStringLiteral("outer")}));
+            {
+                TQZTransaction nothing(Link());
+                nothing.Commit();
+            }
+            {
+                TQZTransaction empty(Link());
+                empty.Rollback();
+            }
+            {
+                TQZTransaction kept(Link());
+                QVERIFY(Exec(insert, {2, QStringLiteral("kept")}));
+                {
+                    TQZTransaction undone(Link());
+                    QVERIFY(Exec(insert, {3, QStringLiteral("undone")}));
+                    undone.Rollback();
+                }
+                QVERIFY(Exec(insert, {4, QStringLiteral("kept after an inner rollback")}));
+                kept.Commit();
+            }
+            {
+                // the same level again, its release of the last part still waiting
+                TQZTransaction failed(Link());
+                QVERIFY(Exec(insert, {5, QStringLiteral("undone")}));
+                QVERIFY(!Exec(insert, {1, QStringLiteral("a key taken")}));
+                failed.Rollback();
+            }
+            QVERIFY(Exec(insert, {6, QStringLiteral("outer after a failed part")}));
+            outer.Commit();
+        }
+        QStringList sent;
+        if (m_counting)
+            for (const QString& s : log.Statements())
+                sent << (s.startsWith(QLatin1String("EXECUTE ")) ? QStringLiteral("EXECUTE") : s);
+        QCOMPARE(Read(QStringLiteral("SELECT COUNT(*) FROM T WHERE K IN (?, ?, ?, ?, ?)"), {1, 2, 4, 6, 0}).toInt(), 5);
+        QCOMPARE(Read(QStringLiteral("SELECT COUNT(*) FROM T WHERE K IN (?, ?)"), {3, 5}).toInt(), 0);
+        if (!m_counting)
+            return;
+        QCOMPARE(sent, QStringList({"BEGIN", "EXECUTE",               // outer
+                                    "SAVEPOINT QZ_SP2", "EXECUTE",     // kept
+                                    "SAVEPOINT QZ_SP3", "EXECUTE",     // undone
+                                    "ROLLBACK TO SAVEPOINT QZ_SP3; RELEASE SAVEPOINT QZ_SP3", "EXECUTE",
+                                    "RELEASE SAVEPOINT QZ_SP2; SAVEPOINT QZ_SP2", "EXECUTE", "EXECUTE", // failed
+                                    "ROLLBACK TO SAVEPOINT QZ_SP2; RELEASE SAVEPOINT QZ_SP2", "EXECUTE", "COMMIT"}));
+    }
+
     void sessionKeepsItsCapacity()
     {
         if (Link().Backend() != TBackend::PostgreSQL)
