@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -92,15 +93,23 @@ void TQZTreeView::SetTreeChildCount(const QString& table, const QString& keyColu
 
 QSet<QString> TQZTreeView::KeysWithChildren(const QStringList& keys) const
 {
-    QStringList quoted;
-    for (const QString& k : keys)
-        quoted << QuotedStr(k);
+    // The keys go bound, a few hundred at a time (a back-end takes only so
+    // many values in one statement).
+    constexpr qsizetype kPerStatement = 500;
     QSet<QString> found;
-    auto q = OpenQuery(DataBaseName, m_groupHead + QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')')
-                                         + m_groupTail);
-    for (bool row = q->isValid(); row; row = q->next())
-        if (MoneyStrToFloat(FieldText(*q, 1)) > 0)
-            found.insert(FieldText(*q, 0));
+    for (qsizetype from = 0; from < keys.size(); from += kPerStatement) {
+        const QVariantList params(keys.begin() + from, keys.begin() + std::min(keys.size(), from + kPerStatement));
+        QStringList markers;
+        for (qsizetype i = 0; i < params.size(); ++i)
+            markers << QStringLiteral("?");
+        auto q = OpenQuery(DataBaseName,
+                           m_groupHead + QLatin1Char('(') + markers.join(QLatin1Char(',')) + QLatin1Char(')')
+                               + m_groupTail,
+                           params);
+        for (bool row = q->isValid(); row; row = q->next())
+            if (MoneyStrToFloat(FieldText(*q, 1)) > 0)
+                found.insert(FieldText(*q, 0));
+    }
     return found;
 }
 
