@@ -373,7 +373,7 @@ void TQZField::SetIndex(int index)
     std::unique_ptr<TQZField> self = std::move(fields[size_t(from)]);
     fields.erase(fields.begin() + from);
     fields.insert(fields.begin() + index, std::move(self));
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 bool TQZField::IsNumeric() const
@@ -403,7 +403,7 @@ void TQZField::SetDisplayLabel(const QString& label)
     if (m_label == label)
         return;
     m_label = label;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 int TQZField::DisplayWidth() const
@@ -431,7 +431,7 @@ void TQZField::SetDisplayWidth(int width)
     if (m_width == width)
         return;
     m_width = width;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 void TQZField::SetVisible(bool visible)
@@ -439,7 +439,7 @@ void TQZField::SetVisible(bool visible)
     if (m_visible == visible)
         return;
     m_visible = visible;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 void TQZField::SetDisplayFormat(const QString& format)
@@ -447,7 +447,7 @@ void TQZField::SetDisplayFormat(const QString& format)
     if (m_displayFormat == format)
         return;
     m_displayFormat = format;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 Qt::Alignment TQZField::Alignment() const
@@ -460,7 +460,7 @@ Qt::Alignment TQZField::Alignment() const
 void TQZField::SetAlignment(Qt::Alignment alignment)
 {
     m_alignment = int(alignment);
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 QVariant TQZField::Value() const { return m_dataSet->CurrentValue(*this); }
@@ -1074,7 +1074,7 @@ void TQZDataSet::Open()
     m_eof = m_rows.empty();
     m_state = TDataSetState::Browse;
     emit Reset();
-    emit FieldsChanged();
+    NoteFieldsChanged();
     if (m_disableCount > 0)
         m_pendingStateEvent = true;
     else
@@ -1247,7 +1247,7 @@ TQZField& TQZDataSet::AddCalculatedField(const QString& name, TFieldType type, i
     m_calcRow = -2;
     TQZField& ref = *f;
     m_fields.push_back(std::move(f));
-    emit FieldsChanged();
+    NoteFieldsChanged();
     return ref;
 }
 
@@ -1269,7 +1269,7 @@ TQZField& TQZDataSet::AddLookupField(const QString& name, const QString& keyFiel
     m_fields.push_back(std::move(f));
     if (lookupDataSet)
         connect(lookupDataSet, &TQZDataSet::Reset, this, [this] { EmitData(nullptr); });
-    emit FieldsChanged();
+    NoteFieldsChanged();
     return ref;
 }
 
@@ -1289,7 +1289,7 @@ void TQZDataSet::RemoveField(const QString& name)
             f->m_column = m_calcCount++;
     m_calcValues = QVector<QVariant>(m_calcCount);
     m_calcRow = -2;
-    emit FieldsChanged();
+    NoteFieldsChanged();
 }
 
 // --- values -------------------------------------------------------------------------
@@ -1538,6 +1538,16 @@ void TQZDataSet::EmitRowChanged(int row)
 
 void TQZDataSet::DisableControls() { ++m_disableCount; }
 
+void TQZDataSet::NoteFieldsChanged()
+{
+    // Held while the controls are disabled: a grid lays out its columns once
+    // for all the fields an opening sets up.
+    if (m_disableCount > 0)
+        m_pendingFieldsEvent = true;
+    else
+        emit FieldsChanged();
+}
+
 void TQZDataSet::EnableControls()
 {
     if (m_disableCount == 0)
@@ -1545,8 +1555,12 @@ void TQZDataSet::EnableControls()
     if (--m_disableCount > 0)
         return;
     const bool state = m_pendingStateEvent;
+    const bool fields = m_pendingFieldsEvent;
     m_pendingStateEvent = false;
+    m_pendingFieldsEvent = false;
     m_pendingDataEvent = false;
+    if (fields)
+        emit FieldsChanged();
     emit ControlsResumed();
     if (state)
         emit StateChanged();

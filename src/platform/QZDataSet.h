@@ -462,7 +462,7 @@ signals:
     void RowsRemoved(int first, int last);
     void AboutToReset();
     void Reset();
-    void FieldsChanged();          // fields added, removed, moved or re-labelled
+    void FieldsChanged();          // fields added, removed, moved or re-labelled (once, when controls resume)
     // A visible row's values changed (not sent while controls are disabled).
     void RowChanged(int row);
     void CurrentRowChanged(int row);
@@ -479,6 +479,9 @@ protected:
 private:
     friend class TQZField;
     friend class TQZUpdateSQL;
+
+    // FieldsChanged, or once when the controls are enabled again.
+    void NoteFieldsChanged();
 
     struct TRow {
         const char* Data = nullptr;
@@ -567,6 +570,7 @@ private:
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;
     bool m_pendingStateEvent = false;
+    bool m_pendingFieldsEvent = false;
     struct TLookupIndex {
         quint64 Version = 0;
         QMultiHash<QString, int> Rows;

@@ -1168,11 +1168,14 @@ void TEdificeForm::LoadRoomList()
 
 void TEdificeForm::ApplyRoomFormats()
 {
+    // the grid lays its columns out once for all of them
+    Query->DisableControls();
     for (const char* name : kMoneyColumns)
         if (TQZField* f = Query->FindField(QString::fromLatin1(name)))
             f->SetDisplayFormat(kMoneyFormat);
     if (TQZField* f = Query->FindField(QStringLiteral("REAL_SELL_PRICE")))
         f->SetDisplayFormat(kPriceFormat);
+    Query->EnableControls();
 }
 
 void TEdificeForm::QueryCalcFields(TQZDataSet& DataSet)
