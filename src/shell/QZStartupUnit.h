@@ -30,6 +30,11 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
+// The logon ("用户登陆窗口"), or the enrolment ("注册窗口") when the database
+// has no administrator; the dialog's result (Accepted once someone is
+// logged on).
+int RunSessionDialog();
+
 // What the application object gets before the first window: Qt's Chinese
 // texts, the icon theme and the font table. The test programs run it too, so
 // that they see what a user sees.
