@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -57,34 +56,9 @@ private:
         return m_folder + QLatin1Char('/') + BackupFileName(SessionCompanyName, kNow);
     }
     QStringList FolderFiles() const { return QDir(m_folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
-    // A real backup, in this back-end's form, of a fresh database shaped by `shape`.
     bool MakeBackupOf(const QString& file, const std::function<bool(TQZDatabase&)>& shape)
     {
-        TConnectionParams p = TQZTestDb::FreshParams();
-        if (p.Backend == TBackend::SQLite)
-            p.Server = file;
-        else if (!TQZDatabase::CreateDatabase(p))
-            return false;
-        auto drop = qScopeGuard([&] {
-            if (p.Backend == TBackend::PostgreSQL)
-                TQZDatabase::DropDatabase(p);
-        });
-        {
-            TQZDatabase other(QStringLiteral("QZOtherDatabase"));
-            TScopedMessageRecorder quiet;
-            if (!other.Open(p, true) || !shape(other))
-                return false;
-        }
-        if (p.Backend == TBackend::SQLite)
-            return true;
-        QProcess dump;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), p.Password);
-        dump.setProcessEnvironment(env);
-        dump.start(QStringLiteral("pg_dump"),
-                   {QStringLiteral("-Fc"), QStringLiteral("-h"), p.Host(), QStringLiteral("-p"), QString::number(p.Port()),
-                    QStringLiteral("-U"), p.UserName, QStringLiteral("-f"), file, p.DatabaseName});
-        return dump.waitForFinished(60000) && dump.exitCode() == 0;
+        return TQZTestDb::MakeBackupFile(file, shape);
     }
     // Damages the data of a table and leaves the catalogue readable: in an
     // SQLite file one leaf page of the table is overwritten; a dump loses
