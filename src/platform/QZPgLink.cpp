@@ -3,6 +3,7 @@
 #include "QZDialect.h"
 
 #include <QSqlDriver>
+#include <QtEndian>
 #include <QVariant>
 
 #include <libpq-fe.h>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr Oid kByteaOid = 17;
+// The size of the pieces a byte value is read in.
+constexpr int kPiece = 4 << 20;
 
 PGconn* Connection(const QSqlDatabase& db)
 {
@@ -134,16 +137,55 @@ bool PgReadBytes(const QSqlDatabase& db, const QString& sql, const QVariantList&
         *error = QSqlError(QStringLiteral("not a PostgreSQL connection"), {}, QSqlError::ConnectionError);
         return false;
     }
-    const TResult r = Run(conn, sql, values, 1);
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-        *error = ErrorOf(conn, r.get(), QStringLiteral("Unable to execute statement"));
+    // The value comes in pieces, row by row (one statement, so one snapshot
+    // of it), each copied into its place in the one array the caller gets:
+    // libpq never holds more than a piece or two of it.
+    const QString pieces = QStringLiteral(
+        "SELECT octet_length(q.b), substring(q.b FROM s FOR %1) FROM (SELECT * FROM (%2) AS r LIMIT 1) AS q(b) "
+        "CROSS JOIN LATERAL generate_series(1, greatest(octet_length(q.b), 1), %1) AS s ORDER BY s");
+    const TParams p(values);
+    const QByteArray statement = PgPlaceholders(pieces.arg(kPiece).arg(sql)).toUtf8();
+    if (!PQsendQueryParams(conn, statement.constData(), int(values.size()), p.types.data(), p.pointers.data(),
+                           p.lengths.data(), p.formats.data(), 1)
+        || !PQsetSingleRowMode(conn)) {
+        *error = ErrorOf(conn, nullptr, QStringLiteral("Unable to execute statement"));
+        while (PGresult* rest = PQgetResult(conn))
+            PQclear(rest);
         return false;
     }
-    if (PQntuples(r.get()) == 0 || PQnfields(r.get()) == 0 || PQgetisnull(r.get(), 0, 0))
-        return true;
-    *found = true;
-    *bytes = QByteArray(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
-    return true;
+    bool ok = true;
+    qint64 at = 0;
+    while (PGresult* raw = PQgetResult(conn)) {
+        const TResult r(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE && ok) {
+            if (!*found) {
+                // the whole length, from the first piece's row
+                *found = true;
+                *bytes = QByteArray(qFromBigEndian<qint32>(PQgetvalue(raw, 0, 0)), Qt::Uninitialized);
+            }
+            const int length = PQgetlength(raw, 0, 1);
+            if (at + length > bytes->size()) {
+                *error = QSqlError(QStringLiteral("the value changed while it was read"), {}, QSqlError::UnknownError);
+                ok = false;
+                continue;
+            }
+            memcpy(bytes->data() + at, PQgetvalue(raw, 0, 1), size_t(length));
+            at += length;
+        } else if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) {
+            *error = ErrorOf(conn, raw, QStringLiteral("Unable to execute statement"));
+            ok = false;
+        }
+    }
+    if (ok && *found && at != bytes->size()) {
+        *error = QSqlError(QStringLiteral("the value changed while it was read"), {}, QSqlError::UnknownError);
+        ok = false;
+    }
+    if (!ok) {
+        bytes->clear();
+        *found = false;
+    }
+    return ok;
 }
 
 TPgCopyIn::TPgCopyIn(const QSqlDatabase& db) : m_conn(Connection(db)) {}

@@ -5,7 +5,8 @@
 // come back as binary results, and COPY ... FROM STDIN. QtSql writes a byte
 // value into the statement as escaped text and reads it back the same way,
 // several copies of its size each time; here a stored file is held once by
-// the caller and once by libpq.
+// the caller and, while it is written, once by libpq, and one read back is
+// held once, with a few pieces of it on their way.
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -22,9 +23,10 @@ bool IsPgConnection(const QSqlDatabase& db);
 // rows affected, or -1 with *error set.
 qint64 PgExecute(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QSqlError* error);
 
-// Runs a query with "?" placeholders and takes the first column of its first
-// row as bytes (a bytea column, read in binary). *found is false when there
-// is no row or the value is null. False with *error set when it fails.
+// Runs a query with "?" placeholders that answers one bytea column, and takes
+// its first row's value as bytes (read in binary, in pieces straight into
+// the one array returned). *found is false when there is no row or the value
+// is null. False with *error set when it fails.
 bool PgReadBytes(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QByteArray* bytes,
                  bool* found, QSqlError* error);
 
