@@ -524,8 +524,13 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
     // A database that is there, with none of the program's tables (made
     // for it by the server's administrator), is filled without a question:
     // the question is whether to make one.
-    if (!CreateDatabase(link, params, ask && content == TDatabaseContent::Missing))
+    if (!CreateDatabase(link, params, ask && content == TDatabaseContent::Missing)) {
+        // Not made (the question answered No): the server says what is missing.
+        if (Failure().isEmpty() && params.Backend == TBackend::PostgreSQL && !link.Open(params))
+            Failure() = link.LastError();
+        link.Close();
         return false;
+    }
     link.Close();
     if (!link.Open(params)) {
         ShowFailure(kConnectError, QStringLiteral("database connection failed"), link.LastError());

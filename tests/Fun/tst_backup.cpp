@@ -422,6 +422,42 @@ private slots:
         QCOMPARE(review.Upgrade.size(), 0);
     }
 
+    // The README's server set-up: a role that owns only the database, no
+    // other right, backs it up and restores it.
+    void roleThatOwnsOnlyTheDatabaseBacksUpAndRestores()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("a server's role");
+        QSqlQuery admin(m_db->Link().Handle());
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS qz_owner_only"));
+        QVERIFY(admin.exec(QStringLiteral("CREATE ROLE qz_owner_only LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")));
+        TConnectionParams p = TQZTestDb::FreshParams();
+        QVERIFY(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER qz_owner_only ENCODING 'UTF8' TEMPLATE template0")
+                               .arg(p.DatabaseName)));
+        auto drop = qScopeGuard([&] { TQZDatabase::DropDatabase(p); });
+        p.UserName = QStringLiteral("qz_owner_only");
+        TQZDatabase link(QStringLiteral("QZOwnerOnly"));
+        QVERIFY(link.Open(p));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(CreateTables(link));
+        }
+        QSqlQuery q(link.Handle());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('一室')")));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(BackupDatabase(link));
+        }
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM QZ_ROOM_FORMAT_TABLE")));
+        m_chosenFile = ExpectedFile();
+        TScopedMessageRecorder rec;
+        QVERIFY(RestoreDatabase(link));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_FORMAT_TABLE")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        q.finish();
+        link.Close();
+    }
+
     void failedBackupKeepsTheOlderBackupFile()
     {
         const QString file = ExpectedFile();

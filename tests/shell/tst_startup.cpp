@@ -327,6 +327,7 @@ private slots:
         QTest::newRow("nothing listening") << "closed port" << "connection refused";
         QTest::newRow("unknown host") << "unknown host" << "no-such-host.invalid";
         QTest::newRow("wrong password") << "wrong password" << "password authentication failed";
+        QTest::newRow("database missing, not made") << "missing" << "does not exist";
         QTest::newRow("a role that may not create databases") << "no createdb" << "permission denied to create database";
     }
     void connectionFailureSaysWhy()
@@ -339,6 +340,10 @@ private slots:
             Settings(QStringLiteral("PSQL"), QStringLiteral("127.0.0.1:1"));
         } else if (failure == QLatin1String("unknown host")) {
             Settings(QStringLiteral("PSQL"), QStringLiteral("no-such-host.invalid:5432"));
+        } else if (failure == QLatin1String("missing")) {
+            if (!server)
+                QSKIP("needs the test server");
+            ProgramDatabase();
         } else {
             if (!server)
                 QSKIP("needs the test server");
@@ -362,6 +367,8 @@ private slots:
             }
         }
         TScopedMessageRecorder rec;
+        if (failure == QLatin1String("missing"))
+            rec.Recorder.Answers = {false}; // not to be made
         TQZProgram program;
         QVERIFY(program.Run(Quick()) != 0);
         QVERIFY(StartupFailed);
@@ -376,6 +383,9 @@ private slots:
             QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
             QVERIFY(rec.Recorder.Texts().at(1).startsWith(QStringLiteral("数据库连接过程发生错误\r\n\r\n")));
             QVERIFY(rec.Recorder.Texts().at(1).contains(reason));
+        } else if (failure == QLatin1String("missing")) {
+            QCOMPARE(rec.Recorder.Texts().size(), 2);
+            QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
         } else {
             QCOMPARE(rec.Recorder.Texts().size(), 1);
         }
@@ -547,15 +557,9 @@ private slots:
 
     void differentServerDateIsNoticed()
     {
-        TConnectionParams pg;
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             // the program's own database on the test server
-            pg = TQZTestDb::FreshParams();
-            pg.DatabaseName = kPgProgramDataBase;
-            TQZDatabase::DropDatabase(pg);
-            Settings(QStringLiteral("PSQL"), pg.Server);
-            WriteEncodedRegValue(pg.UserName, kRegUserKey, kRegUserText);
-            WriteEncodedRegValue(pg.Password, kRegPasswordKey, kRegPasswordText);
+            const TConnectionParams pg = ProgramDatabase();
             // first start: asked, the database is made; no date notice at that start
             TScopedMessageRecorder rec;
             TQZProgram first;
