@@ -5,12 +5,12 @@
 #include "QZClock.h"
 #include "QZMsgUnit.h"
 #include "QZPrivateFile.h"
+#include "QZRegUnit.h"
 #include "QZRestoreUnit.h"
 #include "QZSchemaShapeUnit.h"
 #include "QZServerLinkUnit.h"
-#include "QZTransaction.h"
-#include "QZRegUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTransaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,14 +18,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QUuid>
 
 namespace {
 
