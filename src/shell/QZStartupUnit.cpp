@@ -13,6 +13,7 @@
 #include "QZFormRegistry.h"
 #include "QZIconTheme.h"
 #include "QZModalRunner.h"
+#include "QZPrepareApplication.h"
 #include "QZQtTranslation.h"
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 
-namespace {
 // The windows of the shell that others open by name.
 void RegisterShellForms()
 {
@@ -42,7 +42,6 @@ void RegisterShellForms()
     RegisterFormOpener(QStringLiteral("DeleteDataForm"), [](QWidget* owner) { return NewForm<TDeleteDataForm>(owner); });
     RegisterAdminForms();
 }
-} // namespace
 
 TQZProgram::TQZProgram() = default;
 
@@ -121,13 +120,6 @@ int RunSessionDialog()
         result = RunModal(*dialog);
     });
     return result;
-}
-
-void PrepareApplication()
-{
-    InstallQtTranslations();
-    InstallIconTheme();
-    InstallFontSubstitutions();
 }
 
 int QZRunProgram(int argc, char* argv[])
