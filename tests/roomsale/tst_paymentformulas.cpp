@@ -152,6 +152,9 @@ private slots:
                     if (QLatin1String(rate) == QLatin1String("0"))
                         QVERIFY2(r.EqualInstalment.TotalInterest.IsZero(), qPrintable(where));
                 }
+        // The amount is taken to the cent, whatever the instalment column's rounding.
+        QCOMPARE(ComputeRepayments(D(u"12.34567"), 1, D(u"5.04"), 0, QStringLiteral("四舍五入")).Amount.ToString(),
+                 QStringLiteral("123456.7"));
         // A negative amount gives negative schedules.
         const TRepayments negative = ComputeRepayments(D(u"-10"), 1, D(u"5.04"), 2, QStringLiteral("四舍五入"));
         QCOMPARE(negative.Instalment.ToString(), QStringLiteral("-8562.58"));
