@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-
 // The text of a field value as the data set writes it: a floating-point
 // number in its shortest general form (up to 15 significant digits, no
 // separators), a text as it is, an integer as its digits; null gives "".
