@@ -61,9 +61,11 @@ bool TDM::ConnectServer(const QString& server)
     return ok;
 }
 
-void TDM::Fail()
+void TDM::Fail(const QString& reason)
 {
-    ShowPlainMsg(QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确"));
+    // The server's own words under the program's: a desktop user sees no
+    // standard error.
+    ShowPlainMsg(WithReason(QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确"), reason));
     ChangeServerLink();
     StartupFailed = true;
 }
@@ -83,10 +85,9 @@ void TDM::DataModuleCreate()
     // every day takes one connection. Only when that fails is the server
     // looked into (reached by name or address, the database missing or not
     // whole) the way below.
-    QStringList tables;
-    if (backend == TBackend::PostgreSQL && OpenWholeDatabase(SessionServerName, tables)) {
+    if (backend == TBackend::PostgreSQL && OpenWholeDatabase(SessionServerName)) {
         SessionConnectedServer = SessionServerName;
-        Opened(tables);
+        Opened();
         return;
     }
 
@@ -95,8 +96,11 @@ void TDM::DataModuleCreate()
     if (ConnectServer(SessionServerName)) {
         SessionConnectedServer = SessionServerName;
     } else {
+        // The first attempt's reason is the one that tells: the address
+        // tried next is the same server.
+        const QString reason = m_mainDatabase->LastError();
         if (backend == TBackend::SQLite) {
-            Fail();
+            Fail(reason);
             return;
         }
         const QString server = SessionServerName;
@@ -106,12 +110,12 @@ void TDM::DataModuleCreate()
         QApplication::processEvents();
         SessionConnectedServer = HostNameToAddress(host).trimmed();
         if (SessionConnectedServer.isEmpty()) {
-            Fail();
+            Fail(reason);
             return;
         }
         SessionConnectedServer += port;
         if (!ConnectServer(SessionConnectedServer)) {
-            Fail();
+            Fail(m_mainDatabase->LastError());
             return;
         }
     }
@@ -131,31 +135,31 @@ void TDM::DataModuleCreate()
             return;
         }
         ReportConnectError(*m_mainDatabase);
-        Fail();
+        Fail(DatabaseFailureReason());
         return;
     }
-    Opened({});
+    Opened();
 }
 
-bool TDM::OpenWholeDatabase(const QString& server, QStringList& tables)
+bool TDM::OpenWholeDatabase(const QString& server)
 {
     TWaitCursor wait;
     if (!m_mainDatabase->Open(SessionConnectionParams(server)))
         return false;
-    tables = m_mainDatabase->Tables();
-    if (DatabaseContent(tables) == TDatabaseContent::Whole)
+    if (DatabaseContent(m_mainDatabase->Tables()) == TDatabaseContent::Whole)
         return true;
     m_mainDatabase->Close();
     return false;
 }
 
-void TDM::Opened(const QStringList& tables)
+void TDM::Opened()
 {
-    // A database of an earlier version gets the tables added since.
-    if (tables.isEmpty())
-        CompleteDatabase(*m_mainDatabase);
-    else
-        CompleteDatabase(*m_mainDatabase, tables);
+    // A database of an earlier build is brought up to this one's tables.
+    if (!UpgradeDatabase(*m_mainDatabase)) {
+        m_mainDatabase->Close();
+        Fail(QString());
+        return;
+    }
 
     RefreshServerDate();
     const QString local = LocalNow().date().toString(QStringLiteral("yyyy-MM-dd"));

@@ -19,6 +19,8 @@
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "QZStartupUnit.h"
+#include "QZTableChanges.h"
 #include "QZTag.h"
 #include "QZTransaction.h"
 #include "SelectImesFormUnit.h"
@@ -456,17 +458,8 @@ void TMainForm::FormCreate()
     m_qzMain->DataBaseName = kDataBaseAlias;
     if (!m_qzMain->Start(QStringLiteral("晴川房地产销售管理系统")))
         return;
-    // 7, 8, 9, 13, 14: the company, the switches and the captions of the
-    // employee number and name, in one round trip.
-    const TSessionStart start = ReadSessionStart();
-    SessionCompanyName = start.CompanyName;
-    SessionProjectRights = start.Switches.value(kIdProjectRights) == QStringLiteral("是");
-    auto caption = [&](const QString& field, const QString& fallback) {
-        const QString text = start.Captions.value(field);
-        return text.trimmed().isEmpty() ? fallback : text;
-    };
-    SessionEmployeeIdCaption = caption(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"));
-    SessionEmployeeNameCaption = caption(QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"));
+    // 7-9, 13-15: what the database says of the company and its settings.
+    ReadDatabaseSettings();
     // 10. This workstation's number.
     RegisterWorkstation();
     // 11. Background picture.
@@ -479,11 +472,6 @@ void TMainForm::FormCreate()
     const QString colour = ReadRegInteger(QStringLiteral("QZMintwoldColor"));
     if (!colour.isEmpty())
         SetPanelColor(TColorToQColor(colour.toUInt()));
-    // 13, 14, 15.
-    SessionAccountFormat = start.Switches.value(kIdAccountFormat) == QStringLiteral("是");
-    SessionDemandShowName = start.Switches.value(kIdDemandShowName);
-    if (SessionDemandShowName.isEmpty())
-        SessionDemandShowName = QStringLiteral("看房客户往来");
     SessionTempPath = GetTempDirectory();
     // 16. The import mapping table of the viewing clients (the tables as the
     // link has listed them at its opening).
@@ -522,6 +510,45 @@ TMainForm::TSessionStart TMainForm::ReadSessionStart()
             start.Switches.insert(name, value);
     }
     return start;
+}
+
+void TMainForm::ReadDatabaseSettings()
+{
+    // 7, 8, 9, 13, 14, 15: the company, the switches and the captions of the
+    // employee number and name, in one round trip.
+    const TSessionStart start = ReadSessionStart();
+    SessionCompanyName = start.CompanyName;
+    SessionProjectRights = start.Switches.value(kIdProjectRights) == QStringLiteral("是");
+    auto caption = [&](const QString& field, const QString& fallback) {
+        const QString text = start.Captions.value(field);
+        return text.trimmed().isEmpty() ? fallback : text;
+    };
+    SessionEmployeeIdCaption = caption(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"));
+    SessionEmployeeNameCaption = caption(QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"));
+    SessionAccountFormat = start.Switches.value(kIdAccountFormat) == QStringLiteral("是");
+    SessionDemandShowName = start.Switches.value(kIdDemandShowName);
+    if (SessionDemandShowName.isEmpty())
+        SessionDemandShowName = QStringLiteral("看房客户往来");
+}
+
+void TMainForm::AfterRestore()
+{
+    // The database is another one now: its workstations, its company and
+    // settings, and its users. This workstation's row went with the old
+    // database; it takes its row again, by its name, with a number none of
+    // the restored rows holds. What was kept of the old one's tables and
+    // reads is read again.
+    QZTableChanges::NoteAll();
+    SessionComputerID.clear();
+    RegisterWorkstation();
+    ReadDatabaseSettings();
+    UpdateTitle();
+    // Whoever goes on working is one of the restored database's users.
+    if (RunSessionDialog() != QDialog::Accepted) {
+        EndProgram();
+        return;
+    }
+    ShowPanelGroup(SessionIsAdmin ? 3 : 1);
 }
 
 void TMainForm::UpdateChildArea()
@@ -852,8 +879,8 @@ void TMainForm::BuildSpecialCommands()
             NoChildWindowOpen();
             return;
         }
-        if (NoChildWindowOpen())
-            RestoreDatabase(AliasDataBase(kDataBaseAlias));
+        if (NoChildWindowOpen() && RestoreDatabase(AliasDataBase(kDataBaseAlias)))
+            AfterRestore();
     });
     s("过时数据删除", [this](const TCommand& c) {
         if (!m_qzMain->ActivateOpenForm(c.FormName) && NoChildWindowOpen() && RightGranted(c))
