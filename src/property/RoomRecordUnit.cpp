@@ -227,9 +227,9 @@ const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
 
 // Locks the room's stored row until the running transaction ends; false
 // when no such room is stored.
-bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId, const QString& table = kRoomTable)
 {
-    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, kRoomKey);
     return ExecADORows(db, lock, {roomRecordId}) > 0;
 }
 
@@ -262,9 +262,9 @@ void SetupRoomRowWriter(TQZUpdateSQL& writer)
     writer.InsertSQL = inserted;
 }
 
-void SetupRoomStatusWriter(TQZUpdateSQL& writer)
+void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table)
 {
-    writer.SetRowStatements(kRoomTable,
+    writer.SetRowStatements(table,
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey, kStatusId, QStringLiteral("VERIFY_NAME"),
                              QStringLiteral("VERIFY_DATE")},
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey});
@@ -295,7 +295,18 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
         basis.SetAsString(QStringLiteral("按建筑面积"));
 }
 
-bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner)
+TStatusVerifyTarget RoomVerifyTarget()
+{
+    return {kRoomTable, QStringLiteral("QZ_ROOM_STATUS_TABLE"), RoomStatusPicker()};
+}
+
+TStatusVerifyTarget ReturnRoomVerifyTarget()
+{
+    return {QStringLiteral("QZ_RETURN_ROOM_TABLE"), QStringLiteral("QZ_RETURN_ROOM_STATUS_TABLE"), ReturnRoomStatusPicker()};
+}
+
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner,
+                      const TStatusVerifyTarget& target)
 {
     if (!rooms.Active() || rooms.IsEmpty())
         return false;
@@ -306,7 +317,7 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
         if (rooms.QZDS)
             rooms.QZDS->SetActiveColor(true);
     });
-    auto picker = MakeForm<TSelectRoomStatusForm>(owner);
+    auto picker = MakeForm<TSelectRoomStatusForm>(owner, target.Picker);
     ForceFocus(picker.get());
     if (RunModal(*picker) != mrOk)
         return false;
@@ -322,13 +333,14 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
     {
         TQZDatabase& db = rooms.Database();
         TQZTransaction tx(db);
-        if (!LockStoredRoom(db, StoredRoomRecordID(rooms))) {
+        if (!LockStoredRoom(db, StoredRoomRecordID(rooms), target.Table)) {
             refusal = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
         } else {
             const QString stored = GetSQLString(
                 rooms.DatabaseName(),
-                QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
-                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                QStringLiteral("SELECT B.ROOM_STATUS FROM %1 A,%2 B "
+                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?")
+                    .arg(target.Table, target.StatusTable),
                 {StoredRoomRecordID(rooms)});
             if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString())
                 refusal = QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
@@ -378,7 +390,9 @@ void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses)
         rooms.SetStatusEditEndValue(QStringLiteral("已售"));
 }
 
-QString DeleteRoomDependents(const QString& roomRecordId)
+QString DeleteRoomDependents(const QString& roomRecordId) { return DeleteRoomDependentsWith(roomRecordId, {}); }
+
+QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage)
 {
     struct TStep {
         const char* Table;
@@ -396,9 +410,9 @@ QString DeleteRoomDependents(const QString& roomRecordId)
                      {roomRecordId}))
             return QString::fromUtf8(step.Message);
     if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
-        return QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋图片资料删除过程发生错误") : attachmentMessage;
     if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
-        return QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋文档资料删除过程发生错误") : attachmentMessage;
     return {};
 }
 

@@ -19,6 +19,7 @@
 // user's other pending edits, and a cancel keeps the new sums.
 #include "QZDataSet.h"
 #include "QZFooterUnit.h"
+#include "SelectPickersUnit.h"
 
 #include <QString>
 #include <QStringList>
@@ -123,8 +124,9 @@ const QStringList& RoomKeptColumns();
 void SetupRoomRowWriter(TQZUpdateSQL& writer);
 // The status writer: modify of REGION_RECORD_ID, ROOM_RECORD_ID,
 // ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, keyed by the old
-// REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete.
-void SetupRoomStatusWriter(TQZUpdateSQL& writer);
+// REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete. The returned
+// rooms' is the same on their table.
+void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table = kRoomTable);
 
 // The save rule of a room row, for a room list's before-post handler:
 //  1. with `takeStored` (an edited row that the whole-row writer is about to
@@ -148,8 +150,17 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
 // the reading's transaction with the room's row locked. In every case the
 // list's writer is `rowWriter` again afterwards, an edit left over is
 // cancelled and its data source follows it again. True when the status was
-// written.
-bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner);
+// written. The returned rooms are verified the same way, on their own table,
+// statuses and picker (ReturnRoomVerifyTarget).
+struct TStatusVerifyTarget {
+    QString Table;        // the rows, keyed by ROOM_RECORD_ID, holding ROOM_STATUS_ID
+    QString StatusTable;  // their statuses (ROOM_STATUS_ID, ROOM_STATUS)
+    TStatusPickerSetup Picker;
+};
+TStatusVerifyTarget RoomVerifyTarget();
+TStatusVerifyTarget ReturnRoomVerifyTarget();
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner,
+                      const TStatusVerifyTarget& target = RoomVerifyTarget());
 
 // The status rules of a room list from the status table's rows: a room
 // without a status may be edited, one in a status of the type "完成状态"
@@ -164,6 +175,9 @@ void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses);
 // never deleted: a room that has any is refused before. Empty when all went,
 // else the message of the step that failed (the later steps are not run).
 QString DeleteRoomDependents(const QString& roomRecordId);
+// The same for a returned room, which says its own words for the pictures
+// and the documents (`attachmentMessage`, both).
+QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage);
 
 // --- a room that starts its sale afresh ------------------------------------------------
 

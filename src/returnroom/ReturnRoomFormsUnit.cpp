@@ -1,0 +1,11 @@
+#include "ReturnRoomFormsUnit.h"
+
+#include "QZBaseFormUnit.h"
+#include "QZFormRegistry.h"
+#include "SellReturnClientRoomFormUnit.h"
+
+void RegisterReturnRoomForms()
+{
+    RegisterFormOpener(QStringLiteral("SellReturnClientRoomForm"),
+                       [](QWidget* owner) { return NewForm<TSellReturnClientRoomForm>(owner); });
+}

@@ -1,0 +1,91 @@
+// QZ_DB_TEST: the returned-room windows as a user sees them: rendered, their
+// captions, the texts of their controls and where they stand. The pictures
+// go to ScreenshotFolder() (QZ_SCREENSHOT_DIR keeps them).
+#include "ReturnRoomFixture.h"
+
+#include "QZ3DLabelUnit.h"
+#include "QZTestPictures.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+class TestReturnScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TQZTestDb> m_db;
+
+    static QRect In(QWidget* w, QWidget* top) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); }
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init() { m_db = FreshReturnSales(); }
+    void cleanup()
+    {
+        SetLocalClock({});
+        m_db.reset();
+    }
+
+    void returnedClientWindow()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        w.Select("001");
+        QCoreApplication::processEvents();
+        const QImage image = w.Form->grab().toImage();
+        image.save(QDir(ScreenshotFolder()).filePath(QStringLiteral("SellReturnClientRoomForm.png")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("退房客户资料录入编辑窗口"));
+        QCOMPARE(w->size(), QSize(1270, 770));
+        // The tree left of the list, the find line above it, the switch below.
+        TSellReturnClientRoomForm* f = w.Form.get();
+        QVERIFY(In(f->QZTreeView, f).right() < In(f->DBGrid1, f).left());
+        QVERIFY(In(f->Panel2, f).bottom() <= In(f->DBGrid1, f).top());
+        QVERIFY(In(f->Panel9, f).top() >= In(f->Panel8, f).bottom());
+        QCOMPARE(f->QZ3DLabel1->Caption(), QStringLiteral("查找条件："));
+        QCOMPARE(f->RadioButton1->text(), QStringLiteral("显示编辑退房客户资料"));
+        QCOMPARE(f->RadioButton2->text(), QStringLiteral("显示退房客户付款资料"));
+        QVERIFY(f->RadioButton1->isChecked());
+        QVERIFY(!f->button_save->isVisible() && !f->button_cancel->isVisible());
+        QCOMPARE(f->button_check->text(), QStringLiteral("审核"));
+        // The bar under the grid, centred, its eight buttons in a row.
+        QStringList bar;
+        int lastRight = -1;
+        for (QToolButton* b : {f->SpeedButton4, f->SpeedButton8, f->Model_Picture_Button, f->SpeedButton9,
+                               f->Room_Client_Button, f->Client_Ought_Button, f->SpeedButton7, f->SpeedButton6}) {
+            bar << b->text();
+            QVERIFY(In(b, f).left() > lastRight);
+            lastRight = In(b, f).right();
+            QVERIFY(In(b, f).right() < In(f->Panel8, f).right());
+        }
+        QCOMPARE(bar, QStringList({"相关房产图片", "相关文档资料", "附属房产设施", "销售人员资料", "代办费用资料", "房产付款计划",
+                                   "房产销售收款", "事务提醒资料"}));
+        const int leftGap = In(f->SpeedButton4, f).left() - In(f->Panel8, f).left();
+        const int rightGap = In(f->Panel8, f).right() - In(f->SpeedButton6, f).right();
+        QVERIFY(qAbs(leftGap - rightGap) <= 4);
+        // The grid's first columns as the list shows them.
+        QStringList titles;
+        for (int c = 0; titles.size() < 7 && c < f->DBGrid1->GridModel()->columnCount(); ++c)
+            if (!f->DBGrid1->isColumnHidden(c) && f->DBGrid1->columnWidth(c) > 0)
+                titles << f->DBGrid1->GridModel()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, QStringList({"状态", "房产位置", "退房日期", "违约罚金", "未退金额", "退房原因", "户型"}));
+        QCOMPARE(w.Rooms(), QStringList({"RR1", "RR2"}));
+
+        // The payments view with its one button.
+        f->RadioButton2->setChecked(true);
+        QCoreApplication::processEvents();
+        w.Form->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("SellReturnClientRoomForm-payments.png")));
+        QCOMPARE(f->PanelMain->currentWidget(), f->PanelMoney);
+        QCOMPARE(f->SpeedButton10->text(), QStringLiteral("相关退房客户资料"));
+        QStringList money;
+        for (int c = 0; money.size() < 4 && c < f->DBGrid2->GridModel()->columnCount(); ++c)
+            if (!f->DBGrid2->isColumnHidden(c) && f->DBGrid2->columnWidth(c) > 0)
+                money << f->DBGrid2->GridModel()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(money, QStringList({"状态", "付款日期", "客户名称", "付款类别"}));
+    }
+};
+
+QTEST_MAIN(TestReturnScreens)
+#include "tst_returnscreens.moc"
