@@ -67,7 +67,10 @@ using TRoomMoneyValues = std::vector<std::pair<QString, std::optional<TQZDecimal
 // Writes the values into the stored row of the room that is the current row
 // of `room`, with the three derived totals, in one transaction (a savepoint
 // of one already running), then, once it commits, takes the stored values of
-// those columns into the row (RefreshFields). A room that is being inserted
+// those columns into the row (RefreshFields). The row is stored in its
+// query's table; a returned sale's refund still owed (RETURN_OWE_MONEY =
+// ROOM_PAY_MONEY − RETURN_FELL_BACK_MONEY) follows whenever the amount paid
+// is written. A room that is being inserted
 // is not stored yet: its row only takes the values, for its own save.
 // Raises std::invalid_argument for a column not in RoomSaleMoneyColumns,
 // EUpdateNotApplied when the room is no longer stored, EDatabaseError when a
@@ -121,7 +124,8 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 const QStringList& RoomKeptColumns();
 // The whole-row writer: insert of every column of QZ_ROOM_TABLE, modify of
 // every column but RoomKeptColumns, delete; keyed by the old ROOM_RECORD_ID.
-void SetupRoomRowWriter(TQZUpdateSQL& writer);
+// The returned sales' is the same on their table.
+void SetupRoomRowWriter(TQZUpdateSQL& writer, const QString& table = kRoomTable);
 // The status writer: modify of REGION_RECORD_ID, ROOM_RECORD_ID,
 // ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, keyed by the old
 // REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete. The returned
@@ -138,7 +142,8 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table = kRoomTab
 //  3. HOUSE_ADD and HOUSE_ORDER_ID of the row's REGION_RECORD_ID
 //     (GetRegionPriorAndName, GetRegionPriorAndOrder);
 //  4. an empty SELL_AREA becomes "按建筑面积".
-// Raises EUpdateNotApplied in step 1 when the room is no longer stored.
+// Raises EUpdateNotApplied in step 1 when the room is no longer stored. The
+// row is the one of its query's table (a returned sale's, or a room's).
 void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
 
 // The verify of the current room of a room list: the status picker

@@ -2,10 +2,12 @@
 
 #include "QZBaseFormUnit.h"
 #include "QZFormRegistry.h"
+#include "EditReturnRoomFormUnit.h"
 #include "SellReturnClientRoomFormUnit.h"
 
 void RegisterReturnRoomForms()
 {
     RegisterFormOpener(QStringLiteral("SellReturnClientRoomForm"),
                        [](QWidget* owner) { return NewForm<TSellReturnClientRoomForm>(owner); });
+    RegisterFormOpener(TEditReturnRoomInput::FormName, [](QWidget* owner) { return NewForm<TEditReturnRoomForm>(owner); });
 }

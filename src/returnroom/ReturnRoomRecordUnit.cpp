@@ -10,13 +10,9 @@
 
 namespace {
 const QString kRoomKey = QStringLiteral("ROOM_RECORD_ID");
-const QString kRegionKey = QStringLiteral("REGION_RECORD_ID");
 } // namespace
 
-void SetupReturnRowWriter(TQZUpdateSQL& writer)
-{
-    writer.SetRowStatements(kReturnRoomTable, OriginalTableColumns(kReturnRoomTable), {kRegionKey, kRoomKey});
-}
+void SetupReturnRowWriter(TQZUpdateSQL& writer) { SetupRoomRowWriter(writer, kReturnRoomTable); }
 
 void SetupReturnStatusWriter(TQZUpdateSQL& writer) { SetupRoomStatusWriter(writer, kReturnRoomTable); }
 

@@ -16,9 +16,10 @@
 
 inline const QString kReturnPayTable = QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE");
 
-// The whole-row writer of the returned-room list: insert, modify and delete
-// of every column of QZ_RETURN_ROOM_TABLE, keyed by the old
-// REGION_RECORD_ID and ROOM_RECORD_ID.
+// The whole-row writer of the returned-room list: insert of every column of
+// QZ_RETURN_ROOM_TABLE, modify of all but the status with its verifier and
+// the money the windows of a sale keep (each written by its own targeted
+// write), delete; keyed by the old ROOM_RECORD_ID (the table's key).
 void SetupReturnRowWriter(TQZUpdateSQL& writer);
 // The status writer used while verifying: REGION_RECORD_ID, ROOM_RECORD_ID,
 // ROOM_STATUS_ID, VERIFY_NAME, VERIFY_DATE, keyed like the row writer.

@@ -295,6 +295,7 @@ void TSellReturnClientRoomForm::BuildQueries()
     SetupReturnRowWriter(*UpdateSQL1);
     SetupReturnStatusWriter(*UpRoomStatus);
     Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
+    Query->BeforePost = [this](TQZDataSet& d) { QueryBeforePost(d); };
     Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
     // The returned rooms' data source drives add, edit, delete and verify;
     // the payments' print, verify, find and the moves.
@@ -777,6 +778,10 @@ void TSellReturnClientRoomForm::OpenReturnRoomEditor(bool add, bool edit)
 
 void TSellReturnClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
 {
+    if (HouseOrderID.isEmpty()) {
+        HouseOrderID = GetRegionPriorAndOrder(CurrentNodeID);
+        HouseAdd = GetRegionPriorAndName(CurrentNodeID);
+    }
     DataSet.FieldByName(QStringLiteral("ROOM_STATUS_ID")).SetAsString(InitialStatusID);
     DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(CurrentNodeID);
     DataSet.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(HouseAdd);
@@ -784,6 +789,16 @@ void TSellReturnClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
 }
 
 void TSellReturnClientRoomForm::QueryBeforeDelete(TQZDataSet& DataSet) { ReturnRoomBeforeDelete(DataSet); }
+
+void TSellReturnClientRoomForm::QueryBeforePost(TQZDataSet& DataSet)
+{
+    // The verify's writer writes none of what the rule derives.
+    if (Query->UpdateObject() != UpdateSQL1)
+        return;
+    // The totals from what is stored (the row locked), the region's address
+    // and order key, the default basis.
+    ApplyRoomSaveRule(DataSet, true);
+}
 
 void TSellReturnClientRoomForm::button_deleteClick(QObject* Sender)
 {

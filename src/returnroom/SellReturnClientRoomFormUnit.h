@@ -142,6 +142,7 @@ public:
 
     void QueryAfterInsert(TQZDataSet& DataSet);
     void QueryBeforeDelete(TQZDataSet& DataSet);
+    void QueryBeforePost(TQZDataSet& DataSet);
 
 protected:
     void FormCreate() override;

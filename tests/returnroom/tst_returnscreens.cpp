@@ -3,7 +3,11 @@
 // go to ScreenshotFolder() (QZ_SCREENSHOT_DIR keeps them).
 #include "ReturnRoomFixture.h"
 
+#include "EditReturnRoomFormUnit.h"
 #include "QZ3DLabelUnit.h"
+#include "QZComboEditUnit.h"
+#include "QZLEditUnit.h"
+#include "QZFormInputUnit.h"
 #include "QZTestPictures.h"
 
 #include <QDir>
@@ -84,6 +88,40 @@ private slots:
             if (!f->DBGrid2->isColumnHidden(c) && f->DBGrid2->columnWidth(c) > 0)
                 money << f->DBGrid2->GridModel()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(money, QStringList({"状态", "付款日期", "客户名称", "付款类别"}));
+    }
+
+    void returnedRoomEditor()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET RETURN_FELL_BACK_MONEY = 50, RETURN_OWE_MONEY = 150, "
+             "RETURN_EMPLOYEE_NAME = '周九', BUILD_AREA = 98.5, SELL_AREA = '按建筑面积' WHERE ROOM_RECORD_ID = 'RR1'");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        TScopedFormStandIn<TEditReturnRoomInput> opener;
+        w.Select("001001");
+        w->OpenReturnRoomEditor(false, false);
+        auto f = MakeForm<TEditReturnRoomForm>(nullptr);
+        f->TakeInput(opener.Last());
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+        f->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("EditReturnRoomForm.png")));
+        QCOMPARE(f->windowTitle(), QStringLiteral("退房客户资料录入编辑窗口"));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼"));
+        QCOMPARE(f->Panel3->text(), QStringLiteral("未审核"));
+        QCOMPARE(f->button_Ok->text(), QStringLiteral("审核[F3]"));
+        QVERIFY(!f->Button_Return->isVisible());
+        // The return rows under the remark, inside the record panel and above the strip.
+        QCOMPARE(f->QZDBComboEdit100->y(), 170);
+        QCOMPARE(f->QZDBComboEdit80->y(), 190);
+        QCOMPARE(f->QZDBComboEdit80->width(), 768);
+        QVERIFY(f->QZDBComboEdit80->geometry().bottom() < f->Panel3->y());
+        QCOMPARE(f->QZLDBComboEdit191->text(), QStringLiteral("150"));
+        QCOMPARE(f->QZDBComboEdit111->text(), QStringLiteral("周九"));
+        QVERIFY(f->QZLDBComboEdit211->GetReadOnly());
+        QVERIFY(f->geometry().height() < 440);
     }
 };
 
