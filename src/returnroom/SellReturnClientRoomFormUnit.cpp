@@ -4,6 +4,8 @@
 #include "QZColorUnit.h"
 #include "QZDataSourceUnit.h"
 #include "QZDbError.h"
+#include "QZExcelUnit.h"
+#include "QZFormInputRecords.h"
 #include "QZErrorUnit.h"
 #include "QZFormInputUnit.h"
 #include "QZFormRegistry.h"
@@ -24,8 +26,10 @@
 #include "RoomRecordUnit.h"
 #include "SalesReportFrameUnit.h"
 #include "SelectPickersUnit.h"
+#include "ShowReturnRoomFormUnit.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -148,6 +152,7 @@ void TSellReturnClientRoomForm::BuildControls()
                        static_cast<QWidget*>(button_check)})
         b->setVisible(true);
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };
+    button_print->OnClick = [this](QObject* s) { button_printClick(s); };
 
     BodyLayout()->removeWidget(Panel1);
     auto* body = new QHBoxLayout;
@@ -218,6 +223,10 @@ void TSellReturnClientRoomForm::BuildControls()
         x += 93;
     }
     Panel10->setFixedSize(x - 3, 32);
+    for (const auto& b : bar) {
+        QToolButton* button = *b.first;
+        connect(button, &QToolButton::clicked, this, QZGuarded([this, button] { SaleBarClick(button); }, this));
+    }
     m_centred.insert(Panel8, Panel10);
     Panel8->installEventFilter(this);
     rooms->addWidget(Panel8);
@@ -251,6 +260,7 @@ void TSellReturnClientRoomForm::BuildControls()
     SpeedButton10->move(0, 4);
     Panel28->setFixedSize(160, 32);
     m_centred.insert(Panel27, Panel28);
+    connect(SpeedButton10, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton10Click(); }, this));
     Panel27->installEventFilter(this);
     money->addWidget(Panel27);
     PanelMain->addWidget(PanelMoney);
@@ -434,6 +444,8 @@ void TSellReturnClientRoomForm::FormShow()
     SetupDataSource(DSMoney);
     DSMoney->RightCheck = ReceiptRights.Verify;
     DSMoney->RightAdd = DSMoney->RightEdit = DSMoney->RightDelete = false;
+    // The report templates reach the returned rooms by this name while the window is up.
+    RegisterListName(true);
     // 9. The root, chosen; the returned rooms loaded.
     SelectedNode = nullptr;
     QZTreeView->LoadTree();
@@ -455,8 +467,24 @@ void TSellReturnClientRoomForm::FormActivate()
     SessionHelpContext = 22;
 }
 
+void TSellReturnClientRoomForm::RegisterListName(bool on)
+{
+    const QString name = QStringLiteral("SellReturnClientRoomForm.Query");
+    if (on)
+        RegisterNamedDataSet(name, Query);
+    else if (FindNamedDataSet(name) == Query)
+        RegisterNamedDataSet(name, nullptr);
+}
+
+void TSellReturnClientRoomForm::FormClose(TCloseAction& Action)
+{
+    TQZDForm::FormClose(Action);
+    RegisterListName(false);
+}
+
 void TSellReturnClientRoomForm::FormDestroy()
 {
+    RegisterListName(false);
     TQZDForm::FormDestroy();
     delete m_employeePicker;
     m_employeePicker = nullptr;
@@ -816,4 +844,155 @@ void TSellReturnClientRoomForm::button_checkClick(QObject* Sender)
     } else if (ReceiptRights.Verify) {
         RunGuardedVerify(QyMoney, kReturnPayTable, ReturnPaymentKeys());
     }
+}
+
+// --- the sale's windows and the viewer -----------------------------------------------------------
+
+TRoomSaleBarHost TSellReturnClientRoomForm::SaleBarHost()
+{
+    TRoomSaleBarHost h;
+    h.Owner = this;
+    h.Room = Query;
+    h.Source = DS;
+    h.Child = QZChild;
+    h.EmployeePicker = [this] { return EmployeePicker(); };
+    h.Rights = Rights;
+    h.MoneyDecimals = MoneyDecimals;
+    h.MoneyRule = MoneyRoundRule;
+    h.MasterName = QStringLiteral("M,SellReturnClientRoomForm.Query");
+    h.PrintFields = PrintFields;
+    h.NoModelMessage = QStringLiteral("该客户没有选择一个户型");
+    return h;
+}
+
+void TSellReturnClientRoomForm::SaleBarClick(QToolButton* button)
+{
+    const TRoomSaleBarHost h = SaleBarHost();
+    if (button == SpeedButton4) {
+        RoomSalePictures(h, button);
+    } else if (button == SpeedButton8) {
+        RoomSaleFiles(h, button);
+    } else if (button == Model_Picture_Button) {
+        RoomSalePertain(h, button);
+    } else if (button == SpeedButton9) {
+        RoomSaleStaff(h, button);
+    } else if (button == Room_Client_Button) {
+        RoomSaleCommission(h, button);
+    } else if (button == Client_Ought_Button) {
+        RoomSalePlan(h, button);
+    } else if (button == SpeedButton7) {
+        RoomSaleReceipts(h, button);
+    } else if (button == SpeedButton6) {
+        // The reminders' rights, read again at every click.
+        QZChild->LoadRights(kBrowserComposeName, kAwakeProgram, AwakeRights, SessionUserID);
+        TRoomSaleBarHost withAwake = h;
+        withAwake.AwakeRights = &AwakeRights;
+        RoomSaleAwake(withAwake, button);
+    }
+}
+
+void TSellReturnClientRoomForm::SpeedButton10Click()
+{
+    if (!QyMoney->Active() || QyMoney->IsEmpty()) {
+        ShowMsg(QStringLiteral("没有房产销售收款资料,不能有相关的退房客户资料"));
+        return;
+    }
+    const QString id = QyMoney->FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString().trimmed();
+    if (id.isEmpty() || id == kTreeRootID || id == QLatin1String("ROOM_RECORD_ID")) {
+        ShowMsg(QStringLiteral("没有该收款资料的相关的退房客户资料"));
+        return;
+    }
+    SpeedButton10->setEnabled(false);
+    const auto enable = qScopeGuard([this] { SpeedButton10->setEnabled(true); });
+    TShowReturnRoomInput input;
+    input.SourceQuery = QyMoney;
+    input.QyFieldName = QyFieldName;
+    input.MoneyDecimalNumber = MoneyDecimals;
+    input.MoneySetAbandon = MoneyRoundRule;
+    input.EmployeePicker = EmployeePicker();
+    input.Rights = Rights;
+    input.Rights.Add = false;
+    input.Rights.Verify = false;
+    RunFormWithInput(input, this);
+}
+
+// --- printing -----------------------------------------------------------------------------------
+
+void TSellReturnClientRoomForm::button_printClick(QObject*)
+{
+    PrintPaymentList();
+    PrintReturnRoomList();
+}
+
+void TSellReturnClientRoomForm::PrintReturnRoomList()
+{
+    if (!RoomsShown())
+        return;
+    TSelectPrintTableInput request;
+    request.PrintIndex = QStringLiteral("SellReturnClientRoomForm");
+    request.TemplateKind = 1;
+    request.KindCaption = QStringLiteral("设置退房客户资料报表(单表报表模版)");
+    request.PrintFields = PrintFields;
+    request.TemplateTable = QStringLiteral("SYS_PRINT_ROOM_TABLE");
+    request.DefaultDataSet = Query;
+    request.ExcelEnabled = true;
+    request.ExcelDataSet = Query;
+    request.ExportRowNumbers = true;
+    request.ExcelReportName = (SelectedNode && CurrentNodeID != kTreeRootID ? GetRegionFullName(CurrentNodeID) : QString())
+                              + QStringLiteral("退房客户资料");
+    for (const TPrintFields& f : PrintFields) {
+        if (f.FieldName.isEmpty())
+            continue;
+        request.ExcelColumns.push_back({f.FieldName, {}, f.Caption});
+        QString footer;
+        for (const char* summed : {"PUBLIC_AREA", "INSIDE_AREA", "BUILD_AREA", "_MONEY", "_NUMBER"})
+            if (f.FieldName.contains(QLatin1String(summed)))
+                footer = GetGridFooterValue(DBGrid1, f.FieldName);
+        request.ExcelFooter.push_back({footer, {}, {}});
+    }
+    Query->DisableControls();
+    const auto resume = qScopeGuard([this] { Query->EnableControls(); });
+    RunFormWithInput(request, this);
+}
+
+void TSellReturnClientRoomForm::PrintPaymentList()
+{
+    if (!RadioButton2->isChecked())
+        return;
+    const QList<QPair<const char*, QString>> fields{
+        {"STATUS", QStringLiteral("状态")},           {"PAY_ROOM_DATE", QStringLiteral("付款日期")},
+        {"ROOM_ADD", QStringLiteral("房产位置")},     {"HOUSE_ADD", QStringLiteral("房产地址")},
+        {"ROOM_ID", QStringLiteral("房号")},          {"CLIENT_NAME", SessionClientNameCaption},
+        {"PAY_TYPE", QStringLiteral("付款类别")},     {"PAY_ROOM_NAME", QStringLiteral("帐款名称")},
+        {"PAY_ROOM_MONEY", QStringLiteral("付款金额")}, {"PAY_ROOM_ID", QStringLiteral("票据编号")},
+        {"PAY_EMPLOYEE_NAME", QStringLiteral("经办人员")}, {"NOTE", QStringLiteral("备注")},
+        {"VERIFY_DATE", QStringLiteral("审核日期")},  {"VERIFY_NAME", QStringLiteral("审核人员")},
+        {"CREATE_DATE", QStringLiteral("建档日期")},  {"CREATE_NAME", QStringLiteral("建档人员")},
+        {"EDIT_DATE", QStringLiteral("修改日期")},    {"EDIT_NAME", QStringLiteral("修改人员")}};
+    PaymentPrintFields.clear();
+    for (const auto& [name, caption] : fields)
+        PaymentPrintFields.push_back({QString::fromLatin1(name), caption, QStringLiteral("M"), true, true});
+    TSelectPrintTableInput request;
+    // A slot of its own: its bodies are in SYS_PRINT_ROOM_MONEY_TABLE, which
+    // the returned rooms' slot does not hold.
+    request.PrintIndex = QStringLiteral("SellReturnClientRoomPayForm");
+    request.TemplateKind = 1;
+    request.KindCaption = QStringLiteral("设置退房客户收款资料报表(单表报表模版)");
+    request.PrintFields = PaymentPrintFields;
+    request.TemplateTable = QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE");
+    request.DefaultDataSet = QyMoney;
+    request.ExcelEnabled = true;
+    request.ExcelDataSet = QyMoney;
+    request.ExportRowNumbers = true;
+    request.ExcelReportName = QStringLiteral("退房客户收款资料报表");
+    for (int i = 0; i < 12; ++i)
+        request.ExcelColumns.push_back({PaymentPrintFields[size_t(i)].FieldName, {}, PaymentPrintFields[size_t(i)].Caption});
+    for (int i = 0; i < 9; ++i)
+        request.ExcelFooter.push_back({i == 7 ? QStringLiteral("合计:")
+                                       : i == 8 ? GetGridFooterValue(DBGrid2, QStringLiteral("PAY_ROOM_MONEY"))
+                                                : QString(),
+                                       {}, {}});
+    QyMoney->DisableControls();
+    const auto resume = qScopeGuard([this] { QyMoney->EnableControls(); });
+    RunFormWithInput(request, this);
 }

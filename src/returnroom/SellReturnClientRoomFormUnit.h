@@ -22,6 +22,7 @@
 #include "QZNDBGridUnit.h"
 #include "QZQueryUnit.h"
 #include "QZRoomColumnsUnit.h"
+#include "RoomSaleBarUnit.h"
 #include "QZSQLUnit.h"
 
 #include <QHash>
@@ -137,6 +138,15 @@ public:
     void button_deleteClick(QObject* Sender) override;
     void button_checkClick(QObject* Sender) override;
     void DBGrid1DblClick();
+    // The bar of the sale's windows under the returned rooms (RoomSaleBarUnit)
+    // and "相关退房客户资料" under the payments: the viewer on the payment's room.
+    void SaleBarClick(QToolButton* button);
+    void SpeedButton10Click();
+    // "打印F11": the view shown, only.
+    void button_printClick(QObject* Sender);
+    void PrintReturnRoomList();
+    void PrintPaymentList();
+    TPrintFieldsArray PaymentPrintFields;
     // The returned-room editor on the current row: adding, editing or only showing it.
     void OpenReturnRoomEditor(bool add, bool edit);
 
@@ -149,6 +159,7 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void FormDestroy() override;
+    void FormClose(TCloseAction& Action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -163,6 +174,8 @@ private:
     void ShowFindText(const QString& text);
     void RefreshStatusColors();
     void BuildRegionCondition(TReturnListView& view, const QString& alias);
+    TRoomSaleBarHost SaleBarHost();
+    void RegisterListName(bool on);
     void DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     void DBGrid2ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     // Which view's fields the find dialog holds (1 rooms, 2 payments).

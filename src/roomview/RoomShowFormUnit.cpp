@@ -4,6 +4,7 @@
 #include "QZColorUnit.h"
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
+#include "QZDbError.h"
 #include "QZErrorUnit.h"
 #include "QZFooterUnit.h"
 #include "QZFormInputUnit.h"
@@ -231,7 +232,7 @@ void TRoomShowForm::LoadViewedRoom()
         if (const TQZField* f = SourceQuery->FindField(QStringLiteral("ROOM_RECORD_ID")))
             id = f->AsString();
     QyShow->CloseData();
-    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"));
+    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  %1 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName()));
     QyShow->SetParams({id});
     if (!QyRoomModel->Active())
         QyRoomModel->OpenData();
@@ -390,19 +391,26 @@ void TRoomShowForm::PrintRoomReceipts()
                                   {RoomText("ROOM_RECORD_ID")});
         for (; receipts && receipts->isValid(); receipts->next()) {
             const QSqlRecord row = receipts->record();
+            // The balance goes down only once the receipt's row is held: a
+            // receipt that cannot be held ends the set-up with its error and
+            // no print shows a balance that leaves it out.
             QyPay->Append();
-            for (int i = 0; i < row.count(); ++i)
-                if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
-                    f->SetValue(row.value(i));
-            unpaid = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
-            QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(unpaid.ToString());
             try {
+                for (int i = 0; i < row.count(); ++i)
+                    if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
+                        f->SetValue(row.value(i));
+                const TQZDecimal after = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
+                QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(after.ToString());
                 QyPay->LocalPost = true;
                 QyPay->SaveRecord();
-            } catch (const std::exception&) {
-                // A receipt that cannot be held is left out of the print.
+                if (QyPay->IsEditing())
+                    throw EAbort();
+                unpaid = after;
+            } catch (...) {
                 if (QyPay->IsEditing())
                     QyPay->CancelRecord();
+                QyPay->CloseData();
+                throw;
             }
         }
     }
@@ -460,9 +468,9 @@ void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
         sets << c + QStringLiteral(" = ?");
     values << StoredRoomRecordID(*QyShow);
     ExecADOSQL(QyShow->Database(),
-               QStringLiteral("UPDATE QZ_ROOM_TABLE SET %1 WHERE ROOM_RECORD_ID = ?").arg(sets.join(QStringLiteral(", "))),
+               QStringLiteral("UPDATE %1 SET %2 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName(), sets.join(QStringLiteral(", "))),
                values);
-    QyShow->RefreshFields(columns, kRoomTable, {QStringLiteral("ROOM_RECORD_ID")});
+    QyShow->RefreshFields(columns, QyShow->TableName(), {QStringLiteral("ROOM_RECORD_ID")});
 }
 
 // --- the side windows -------------------------------------------------------------------------

@@ -1,0 +1,291 @@
+// QZ_DB_TEST: the returned-room viewer, the bar of the sale's windows under
+// the returned rooms and the prints of the returned rooms, on both back-ends.
+#include "ReturnRoomFixture.h"
+
+#include "EditReturnRoomFormUnit.h"
+#include "QZColorUnit.h"
+#include "QZDbError.h"
+#include "QZFormInputRecords.h"
+#include "QZFormInputUnit.h"
+#include "QZMoneyUnit.h"
+#include "ShowReturnRoomFormUnit.h"
+
+#include <QToolButton>
+
+namespace {
+
+template <class F> void Click(F&& command)
+{
+    try {
+        command();
+    } catch (const EAbort&) {
+    }
+}
+
+// The viewer as the payments' button opens it, on the payment `payment`.
+TQZFormPtr<TShowReturnRoomForm> OpenViewer(TReturnWindow& w, const QString& payment)
+{
+    TScopedFormStandIn<TShowReturnRoomInput> opener;
+    TQZQuery* q = w->QyMoney;
+    for (q->First(); !q->Eof() && q->FieldByName("PAY_RECORD_ID").AsString() != payment; q->Next()) {}
+    w->SpeedButton10Click();
+    auto f = MakeForm<TShowReturnRoomForm>(nullptr);
+    if (opener.Inputs().isEmpty())
+        return f;
+    f->TakeInput(opener.Last());
+    f->show();
+    return f;
+}
+
+} // namespace
+
+class TestReturnViewer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TQZTestDb> m_db;
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init() { m_db = FreshReturnSales(); }
+    void cleanup()
+    {
+        SetLocalClock({});
+        m_db.reset();
+    }
+
+    void viewerButtonGuards()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("INSERT INTO QZ_RETURN_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID) VALUES ('G001', '001001', '199')");
+        Exec("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, STATUS) VALUES "
+             "('G001', 'PG', '首付款', '未审核')");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TShowReturnRoomInput> viewer;
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("002002");
+        w->SpeedButton10Click();
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("没有房产销售收款资料,不能有相关的退房客户资料"));
+        w.Select("001001");
+        TQZQuery* q = w->QyMoney;
+        for (q->First(); q->FieldByName("PAY_RECORD_ID").AsString() != "PG"; q->Next()) {}
+        w->SpeedButton10Click();
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("没有该收款资料的相关的退房客户资料"));
+        QVERIFY(viewer.Inputs().isEmpty());
+        q->First();
+        w->SpeedButton10Click();
+        QCOMPARE(viewer.Inputs().size(), 1);
+        QCOMPARE(viewer.Last().SourceQuery.data(), static_cast<TQZDataSet*>(w->QyMoney));
+        QVERIFY(!viewer.Last().Rights.Add && !viewer.Last().Rights.Verify);
+    }
+
+    void viewerShowsAndSteps()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        QStringList offered;
+        person.Choice = [&](TSelectItemForm& f) {
+            offered = f.RadioGroup->Items();
+            return int(mrCancel);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("001001");
+        auto f = OpenViewer(w, "P1");
+        QCOMPARE(f->windowTitle(), QStringLiteral("退房客户资料显示窗口"));
+        QCOMPARE(f->QyShow->FieldByName("ROOM_RECORD_ID").AsString(), QStringLiteral("RR1"));
+        QCOMPARE(f->Panel3->text(), QStringLiteral("未审核"));
+        QCOMPARE(f->Panel3->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(f->Panel3->palette().color(QPalette::Window), QColor(225, 255, 240));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼"));
+        // Both payments are of RR1: the next shows the same record; the first has none before it.
+        const QString first = w->QyMoney->FieldByName("PAY_RECORD_ID").AsString();
+        f->button1_first->click();
+        f->button1_prior->click();
+        QCOMPARE(messages.Recorder.LastText(), QStringLiteral("已到第一个纪录"));
+        f->button1_next->click();
+        QCOMPARE(f->QyShow->FieldByName("ROOM_RECORD_ID").AsString(), QStringLiteral("RR1"));
+        QVERIFY(w->QyMoney->FieldByName("PAY_RECORD_ID").AsString() != first || w->QyMoney->RecordCount() == 1);
+        // Typing changes nothing; the keys of the hidden commands do nothing; F11 asks what to print.
+        auto* number = f->findChild<QLineEdit*>("QZDBEdit_ROOM_ID");
+        QVERIFY(number && number->isReadOnly());
+        // (the list asked its sort order when it loaded)
+        offered.clear();
+        for (int key : {Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
+            QTest::keyClick(f.get(), Qt::Key(key));
+            QVERIFY2(offered.isEmpty(), qPrintable(QString::number(key - Qt::Key_F1 + 1)));
+        }
+        QCOMPARE(f->QyShow->State(), TDataSetState::Browse);
+        QVERIFY(offered.isEmpty());
+        QTest::keyClick(f.get(), Qt::Key_F11);
+        QCOMPARE(offered, QStringList({"打印房产资料", "打印房产销售收款资料"}));
+        QCOMPARE(person.Titles.last(), QStringLiteral("操作选择窗口"));
+        // A completed record: its word on the form's own colour.
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_STATUS_ID = 'SS2007000003' WHERE ROOM_RECORD_ID = 'RR1'");
+        f->button1_last->click();
+        QCOMPARE(f->Panel3->text(), QStringLiteral("已审核"));
+        QCOMPARE(f->Panel3->palette().color(QPalette::Window), ColorOf(SessionFormColor));
+    }
+
+    // The bar under the returned rooms: which window opens by name, with
+    // what, or which refusal.
+    void saleBar_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("withoutRight"); // program number whose browse right is taken, 0 none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("staff without the right") << "SpeedButton9" << 0 << "6" << "您没有房产销售人员佣金管理的浏览权限";
+        QTest::newRow("plan without the right") << "Client_Ought_Button" << 0 << "3" << "您没有房产房产付款计划资料的浏览权限";
+        QTest::newRow("receipts without the right") << "SpeedButton7" << 0 << "2" << "您没有房产销售收付款资料的浏览权限";
+        QTest::newRow("fees received without the right") << "Room_Client_Button" << 2 << "2" << "您没有房产销售收付款资料的浏览权限";
+        QTest::newRow("reminders without the right") << "SpeedButton6" << 0 << "13" << "您没有浏览事务提醒资料的权限";
+        QTest::newRow("model pictures without a model") << "SpeedButton4" << 2 << "" << "该客户没有选择一个户型";
+        QTest::newRow("receipts") << "SpeedButton7" << 0 << "" << "";
+        QTest::newRow("attached rooms") << "Model_Picture_Button" << 1 << "" << "";
+        QTest::newRow("documents") << "SpeedButton8" << 0 << "" << "";
+    }
+    void saleBar()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, choice);
+        QFETCH(QString, withoutRight);
+        QFETCH(QString, message);
+        GrantReturn(*m_db, "U1", "YYYYYYN", "YYYYYYN");
+        for (int program : {3, 6, 13})
+            GrantRights(*m_db, "U1", 1, program, "YYYYYYN");
+        if (!withoutRight.isEmpty())
+            GrantRights(*m_db, "U1", 1, withoutRight.toInt(), "YYYNYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        person.Choice = [choice](TSelectItemForm& f) {
+            f.SelectItem = choice;
+            return choice ? int(mrOk) : int(mrCancel);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> attached;
+        TScopedFormStandIn<TSelectRoomFileInput> files;
+        TReturnWindow w;
+        w.Select("001001");
+        auto* b = w->findChild<QToolButton*>(button);
+        QVERIFY(b);
+        messages.Recorder.Clear();
+        b->click();
+        QCOMPARE(messages.Recorder.LastText(), message);
+        if (!message.isEmpty())
+            return;
+        if (button == "SpeedButton7") {
+            QCOMPARE(receipts.Inputs().size(), 1);
+            QCOMPARE(receipts.Last().QyRoom.data(), static_cast<TQZDataSet*>(w->Query));
+            // The receipts' own rights, not the window's.
+            QVERIFY(receipts.Last().Rights.Browse);
+        } else if (button == "Model_Picture_Button") {
+            QCOMPARE(attached.Inputs().size(), 1);
+            QCOMPARE(attached.Last().Rights.Add, w->Rights.Add);
+        } else {
+            QCOMPARE(files.Last().OwnerID, QStringLiteral("RR1"));
+            QCOMPARE(files.Last().TitleText, QStringLiteral("晴川花园1号楼101"));
+        }
+    }
+
+    // The five print set-ups, each against the recording print window.
+    void prints()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET REAL_ROOM_SUM_MONEY = 100000 WHERE ROOM_RECORD_ID = 'RR1'");
+        Exec("DELETE FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'RR1'");
+        Exec("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, PAY_ROOM_DATE, PAY_ROOM_MONEY, STATUS) "
+             "VALUES ('RR1', 'PA', '首付款', '2024-04-01 00:00:00', 20000, '未审核'), "
+             "('RR1', 'PB', '首付款', '2024-03-01 00:00:00', 30000, '已审核'), "
+             "('RR1', 'PC', '首付款', '2024-04-01 00:00:00', 5000, '已审核')");
+        TScopedMessageRecorder messages;
+        TUser person;
+        person.Choice = [](TSelectItemForm& f) {
+            f.SelectItem = f.windowTitle() == QStringLiteral("操作选择窗口") ? 2 : 0;
+            return f.SelectItem ? int(mrOk) : int(mrCancel);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TSelectPrintTableInput> print;
+        QStringList owed;
+        print.SetAnswer([&](const TSelectPrintTableInput& in) {
+            if (in.PrintIndex == QStringLiteral("EditRoomPayForm"))
+                for (in.ExcelDataSet->First(); !in.ExcelDataSet->Eof(); in.ExcelDataSet->Next())
+                    owed << MoneyTextToDecimal(in.ExcelDataSet->FieldByName("OWE_ROOM_MONEY").AsString()).ToString();
+            return int(mrOk);
+        });
+        TReturnWindow w;
+        w.Select("001");
+        // The returned rooms' list: the view shown only.
+        w->button_print->click();
+        QCOMPARE(print.Inputs().size(), 1);
+        TSelectPrintTableInput rooms = print.Last();
+        QCOMPARE(rooms.PrintIndex, QStringLiteral("SellReturnClientRoomForm"));
+        QCOMPARE(rooms.TemplateTable, QStringLiteral("SYS_PRINT_ROOM_TABLE"));
+        QCOMPARE(rooms.KindCaption, QStringLiteral("设置退房客户资料报表(单表报表模版)"));
+        QCOMPARE(rooms.ExcelReportName, QStringLiteral("晴川花园退房客户资料"));
+        QCOMPARE(rooms.DefaultDataSet.data(), static_cast<TQZDataSet*>(w->Query));
+        QCOMPARE(rooms.PrintFields.size(), size_t(68));
+        for (size_t i = 0; i < rooms.ExcelColumns.size(); ++i) {
+            const bool summed = rooms.ExcelColumns[i].FieldName.contains("_MONEY") || rooms.ExcelColumns[i].FieldName.endsWith("_AREA");
+            if (!summed)
+                QVERIFY2(rooms.ExcelFooter[i].FieldName.isEmpty(), qPrintable(rooms.ExcelColumns[i].FieldName));
+        }
+        // The payments: a slot of their own, the sum under the amount.
+        w->RadioButton2->setChecked(true);
+        w->button_print->click();
+        QCOMPARE(print.Inputs().size(), 2);
+        const TSelectPrintTableInput pay = print.Last();
+        QCOMPARE(pay.PrintIndex, QStringLiteral("SellReturnClientRoomPayForm"));
+        QCOMPARE(pay.TemplateTable, QStringLiteral("SYS_PRINT_ROOM_MONEY_TABLE"));
+        QCOMPARE(pay.PrintFields.size(), size_t(18));
+        QCOMPARE(pay.ExcelColumns.size(), size_t(12));
+        QCOMPARE(pay.ExcelFooter.size(), size_t(9));
+        QCOMPARE(pay.ExcelFooter[7].FieldName, QStringLiteral("合计:"));
+        QCOMPARE(MoneyTextToDecimal(pay.ExcelFooter[8].FieldName).ToString(), QStringLiteral("55000"));
+        QCOMPARE(pay.ExcelReportName, QStringLiteral("退房客户收款资料报表"));
+        // The viewer's receipts: the balance after each receipt, same date larger first.
+        auto f = OpenViewer(w, "PB");
+        QTest::keyClick(f.get(), Qt::Key_F11);
+        QCOMPARE(print.Last().PrintIndex, QStringLiteral("EditRoomPayForm"));
+        QCOMPARE(print.Last().TemplateKind, 2);
+        QCOMPARE(print.Last().MasterDataSetRef, QStringLiteral("M,ShowReturnRoomForm.QyShow"));
+        QCOMPARE(owed, QStringList({"70000", "50000", "45000"}));
+        QCOMPARE(Count("QZ_PRINT_PAY_MONEY_TABLE"), 0.0);
+        QCOMPARE(print.Last().ExcelReportName, QStringLiteral("晴川花园1号楼101房产销售收款单据"));
+        // The editor's record print: the list window's fields, its master reference.
+        f.reset();
+        TScopedFormStandIn<TEditReturnRoomInput> opener;
+        w->RadioButton1->setChecked(true);
+        w.Select("001001");
+        w->OpenReturnRoomEditor(false, false);
+        auto e = MakeForm<TEditReturnRoomForm>(nullptr);
+        e->TakeInput(opener.Last());
+        e->show();
+        e->PrintRoom();
+        QCOMPARE(print.Last().PrintIndex, QStringLiteral("EditRoomForm"));
+        QCOMPARE(print.Last().MasterDataSetRef, QStringLiteral("M,SellReturnClientRoomForm.Query"));
+        for (const TPrintFields& p : print.Last().PrintFields)
+            QVERIFY(!p.AsColumn);
+    }
+
+    // A template cell in braces reads the returned room by its registered name.
+    void theListIsReachedByName()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        {
+            TReturnWindow w;
+            QCOMPARE(FindNamedDataSet("SellReturnClientRoomForm.Query"), static_cast<QObject*>(w->Query));
+        }
+        QVERIFY(!FindNamedDataSet("SellReturnClientRoomForm.Query"));
+    }
+};
+
+QTEST_MAIN(TestReturnViewer)
+#include "tst_returnviewer.moc"
