@@ -33,3 +33,27 @@ TShowReturnRoomForm::TShowReturnRoomForm(QWidget* owner)
 }
 
 void TShowReturnRoomForm::TakeInput(const TShowReturnRoomInput& input) { TShowRoomForm::TakeInput(input); }
+
+TProgramRights TShowReturnRoomForm::SideWindowRights(TSideWindow window, TProgramRights r) const
+{
+    switch (window) {
+    case TSideWindow::Documents:
+    case TSideWindow::Pictures:
+    case TSideWindow::PertainFacility:
+        return TProgramRights{};
+    case TSideWindow::PertainRoom:
+    case TSideWindow::FeesDue:
+        r.Add = r.Verify = false;
+        break;
+    case TSideWindow::Receipts:
+    case TSideWindow::FeesReceived:
+        r.Add = false;
+        break;
+    }
+    return r;
+}
+
+TRoomMoneySettings TShowReturnRoomForm::WriteBackSettings() const
+{
+    return ReturnedRoomSettings(MoneyDecimalNumber, MoneySetAbandon, PriceDecimalNumber, PriceSetAbandon);
+}

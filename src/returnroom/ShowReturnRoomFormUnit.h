@@ -18,4 +18,14 @@ class TShowReturnRoomForm : public TShowRoomForm, public IQZFormInput<TShowRetur
 public:
     explicit TShowReturnRoomForm(QWidget* owner = nullptr);
     void TakeInput(const TShowReturnRoomInput& input) override;
+
+protected:
+    // The windows of the sale open read-only but for the payment plan and
+    // the staff: the documents, pictures and attached facilities with no
+    // right at all, the attached rooms and fees due with the viewer's own
+    // (which lack Add and Verify), the receipts and fees received with
+    // their program's rights less Add.
+    TProgramRights SideWindowRights(TSideWindow window, TProgramRights given) const override;
+    // A written-back sum runs the returned sales' money rules.
+    TRoomMoneySettings WriteBackSettings() const override;
 };

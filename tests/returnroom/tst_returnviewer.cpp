@@ -37,6 +37,16 @@ TQZFormPtr<TShowReturnRoomForm> OpenViewer(TReturnWindow& w, const QString& paym
     return f;
 }
 
+// A rights record as its seven flags, "AEDBPVC" with "-" for a flag not set.
+QString Flags(const TProgramRights& r)
+{
+    QString s;
+    const bool flags[] = {r.Add, r.Edit, r.Delete, r.Browse, r.Print, r.Verify, r.Currency};
+    for (int i = 0; i < 7; ++i)
+        s += flags[i] ? QLatin1Char("AEDBPVC"[i]) : QLatin1Char('-');
+    return s;
+}
+
 } // namespace
 
 class TestReturnViewer : public QObject {
@@ -190,6 +200,193 @@ private slots:
             QCOMPARE(files.Last().OwnerID, QStringLiteral("RR1"));
             QCOMPARE(files.Last().TitleText, QStringLiteral("晴川花园1号楼101"));
         }
+    }
+
+    // The viewer's strip: which window opens, with which rights, or which
+    // refusal. Rights: the window's "YYYYYYN", the viewer's without Add and
+    // Verify; the receipts', plan's and staff programs' "YYYYYYN".
+    void viewerSideWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("withoutRight"); // program whose browse right is taken, 0 none
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("rights");   // handed to the window opened
+        QTest::newRow("documents") << "SpeedButton1" << 0 << 0 << "" << "-------";
+        QTest::newRow("room pictures") << "SpeedButton2" << 1 << 0 << "" << "-------";
+        QTest::newRow("model pictures without a model") << "SpeedButton2" << 2 << 0 << "该房产没有选择一个户型" << "";
+        QTest::newRow("attached rooms") << "SpeedButton3" << 0 << 0 << "" << "-EDBP--";
+        QTest::newRow("attached facilities") << "SpeedButton5" << 0 << 0 << "" << "-------";
+        QTest::newRow("receipts") << "SpeedButton4" << 0 << 0 << "" << "-EDBPV-";
+        QTest::newRow("receipts without the right") << "SpeedButton4" << 0 << 2 << "您没有房产销售收付款资料的浏览权限" << "";
+        QTest::newRow("plan") << "SpeedButton6" << 0 << 0 << "" << "AEDBPV-";
+        QTest::newRow("plan without the right") << "SpeedButton6" << 0 << 3 << "您没有房产付款计划资料的浏览权限" << "";
+        QTest::newRow("fees due") << "SpeedButton7" << 1 << 0 << "" << "-EDBP--";
+        QTest::newRow("fees received") << "SpeedButton7" << 2 << 0 << "" << "-EDBPV-";
+        QTest::newRow("fees received without the right") << "SpeedButton7" << 2 << 2 << "您没有房产销售收付款资料的浏览权限" << "";
+        QTest::newRow("staff") << "SpeedButton8" << 0 << 0 << "" << "AEDBPV-";
+        QTest::newRow("staff without the right") << "SpeedButton8" << 0 << 6 << "您没有房产销售人员佣金资料的浏览权限" << "";
+    }
+    void viewerSideWindows()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, choice);
+        QFETCH(int, withoutRight);
+        QFETCH(QString, message);
+        QFETCH(QString, rights);
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        for (int program : {3, 6})
+            GrantRights(*m_db, "U1", 1, program, "YYYYYYN");
+        if (withoutRight)
+            GrantRights(*m_db, "U1", 1, withoutRight, "YYYNYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        person.Choice = [&choice](TSelectItemForm& f) {
+            if (f.windowTitle() != QStringLiteral("操作选择窗口") && f.windowTitle() != QStringLiteral("操作选择"))
+                return int(mrCancel);
+            f.SelectItem = choice;
+            return choice ? int(mrOk) : int(mrCancel);
+        };
+        TScopedModalRunner modal(Runner(person));
+        QList<QPair<QString, TProgramRights>> opened;
+        auto record = [&opened](const QString& name) {
+            return [&opened, name](const auto& in) {
+                opened.push_back({name, in.Rights});
+                return int(mrOk);
+            };
+        };
+        TScopedFormStandIn<TSelectRoomFileInput> files;
+        files.SetAnswer(record("files"));
+        TScopedFormStandIn<TSelectRoomPictureInput> pictures;
+        pictures.SetAnswer(record("pictures"));
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> attached;
+        attached.SetAnswer(record("attached"));
+        TScopedFormStandIn<TSelectClientRoomPertainFacilityInput> facilities;
+        facilities.SetAnswer(record("facilities"));
+        TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
+        receipts.SetAnswer(record("receipts"));
+        TScopedFormStandIn<TSelectClientOughtChargeItemInput> plan;
+        plan.SetAnswer(record("plan"));
+        TScopedFormStandIn<TSelectRoomClientCommissionInput> feesDue;
+        feesDue.SetAnswer(record("feesDue"));
+        TScopedFormStandIn<TSelectRoomClientCommissionPayMoneyInput> feesReceived;
+        feesReceived.SetAnswer(record("feesReceived"));
+        TScopedFormStandIn<TShowRoomEmployeeMoneyInput> staff;
+        staff.SetAnswer(record("staff"));
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("001001");
+        auto f = OpenViewer(w, "P1");
+        QVERIFY(!f->Rights.Add && !f->Rights.Verify && f->Rights.Edit);
+        auto* b = f->findChild<QToolButton*>(button);
+        QVERIFY(b);
+        messages.Recorder.Clear();
+        b->click();
+        QVERIFY(b->isEnabled());
+        QCOMPARE(messages.Recorder.LastText(), message);
+        if (!message.isEmpty()) {
+            QVERIFY(opened.isEmpty());
+            return;
+        }
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(Flags(opened[0].second), rights);
+        // The windows that keep the room's money work on the viewer's own record.
+        if (opened[0].first == "plan") {
+            QCOMPARE(plan.Last().QyRoom.data(), f->QyShow);
+            QCOMPARE(plan.Last().MasterName, QStringLiteral("M,ShowReturnRoomForm.QyShow"));
+        } else if (opened[0].first == "receipts") {
+            QCOMPARE(receipts.Last().QyRoom.data(), static_cast<TQZDataSet*>(f->QyShow));
+        } else if (opened[0].first == "staff") {
+            QCOMPARE(staff.Last().QyRoom.data(), static_cast<TQZDataSet*>(f->QyShow));
+            QCOMPARE(staff.Last().MasterName, QStringLiteral("M,ShowReturnRoomForm.QyShow"));
+        } else if (opened[0].first == "files") {
+            QCOMPARE(files.Last().OwnerID, QStringLiteral("RR1"));
+            QCOMPARE(files.Last().TitleText, QStringLiteral("晴川花园1号楼101"));
+        }
+    }
+
+    // A sum written back from the viewer: the returned sale takes it with the
+    // totals that follow, stored and shown; the refund still owed stays; an
+    // equal sum writes nothing. Another workstation's stored payment is kept.
+    void viewerWriteBack()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET REAL_ROOM_MONEY = 100000, REAL_ROOM_SUM_MONEY = 100000, "
+             "ROOM_OWE_MONEY = 99800, RETURN_OWE_MONEY = 200 WHERE ROOM_RECORD_ID = 'RR1'");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> attached;
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("001001");
+        auto f = OpenViewer(w, "P1");
+        // Meanwhile a second workstation books a payment into the returned sale.
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecSQL(QStringLiteral("OTHER"), "UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_PAY_MONEY = 300 WHERE ROOM_RECORD_ID = 'RR1'"));
+        attached.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            Exec("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, REAL_PERTAIN_ROOM_MONEY) "
+                 "VALUES ('RR1', '车位', 10000)");
+            return int(mrOk);
+        });
+        f->SpeedButton3->click();
+        const auto stored = [](const char* column) {
+            return MoneyTextToDecimal(Stored(QStringLiteral("SELECT %1 FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = 'RR1'")
+                                                 .arg(QLatin1String(column))))
+                .ToString();
+        };
+        QCOMPARE(stored("REAL_PERTAIN_ROOM_MONEY"), QStringLiteral("10000"));
+        QCOMPARE(stored("REAL_ROOM_SUM_MONEY"), QStringLiteral("110000"));
+        QCOMPARE(stored("ROOM_OWE_MONEY"), QStringLiteral("109700"));
+        QCOMPARE(stored("ROOM_PAY_MONEY"), QStringLiteral("300"));
+        QCOMPARE(stored("RETURN_OWE_MONEY"), QStringLiteral("200"));
+        QCOMPARE(MoneyTextToDecimal(f->QyShow->FieldByName("REAL_ROOM_SUM_MONEY").AsString()).ToString(), QStringLiteral("110000"));
+        QCOMPARE(f->QyShow->State(), TDataSetState::Browse);
+        // The same sum again: nothing is written.
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_OWE_MONEY = 1 WHERE ROOM_RECORD_ID = 'RR1'");
+        attached.SetAnswer({});
+        f->SpeedButton3->click();
+        QCOMPARE(stored("ROOM_OWE_MONEY"), QStringLiteral("1"));
+    }
+
+    // A receipt the print cannot hold ends the set-up with its error: no
+    // print window, no balance that leaves it out.
+    void receiptsPrintStopsAtARowItCannotHold()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        TScopedMessageRecorder messages;
+        TUser person;
+        person.Choice = [](TSelectItemForm& f) {
+            f.SelectItem = 2;
+            return int(mrOk);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TSelectPrintTableInput> print;
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("001001");
+        auto f = OpenViewer(w, "P1");
+        int posts = 0;
+        f->QyPay->BeforePost = [&posts](TQZDataSet&) {
+            if (++posts == 2)
+                throw std::runtime_error("receipt row refused");
+        };
+        messages.Recorder.Clear();
+        QTest::keyClick(f.get(), Qt::Key_F11);
+        QCOMPARE(posts, 2);
+        QVERIFY(print.Inputs().isEmpty());
+        QVERIFY(!messages.Recorder.LastText().isEmpty());
+        QVERIFY(!f->QyPay->Active());
+        QCOMPARE(Count("QZ_PRINT_PAY_MONEY_TABLE"), 0.0);
+        // Once the rows can be held, the print shows both.
+        f->QyPay->BeforePost = {};
+        int rows = -1;
+        print.SetAnswer([&rows](const TSelectPrintTableInput& in) {
+            rows = in.ExcelDataSet->RecordCount();
+            return int(mrOk);
+        });
+        QTest::keyClick(f.get(), Qt::Key_F11);
+        QCOMPARE(rows, 2);
     }
 
     // The five print set-ups, each against the recording print window.
