@@ -30,6 +30,13 @@ TShowReturnRoomForm::TShowReturnRoomForm(QWidget* owner)
                 l->SetDataSource(DS);
         }
     LayoutHost() = ReturnRoomLayout(this, DS, nullptr, false, kFieldPanelHeight);
+    // The status strip inside the record panel's bevel; the strip of the
+    // sale's buttons from Left 3, each 105 × 23.
+    Panel3->setGeometry(1, kFieldPanelHeight - 25, 847, 24);
+    Panel5->move(3, 2);
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton5, SpeedButton4, SpeedButton6, SpeedButton7,
+                           SpeedButton8})
+        b->resize(b->width(), 23);
 }
 
 void TShowReturnRoomForm::TakeInput(const TShowReturnRoomInput& input) { TShowRoomForm::TakeInput(input); }

@@ -9,6 +9,7 @@
 #include "QZLEditUnit.h"
 #include "QZFormInputUnit.h"
 #include "QZTestPictures.h"
+#include "ShowReturnRoomFormUnit.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -122,6 +123,61 @@ private slots:
         QCOMPARE(f->QZDBComboEdit111->text(), QStringLiteral("周九"));
         QVERIFY(f->QZLDBComboEdit211->GetReadOnly());
         QVERIFY(f->geometry().height() < 440);
+    }
+
+    void returnedRoomViewer()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET RETURN_FELL_BACK_MONEY = 50, RETURN_OWE_MONEY = 150, "
+             "RETURN_EMPLOYEE_NAME = '周九', BUILD_AREA = 98.5, SELL_AREA = '按建筑面积' WHERE ROOM_RECORD_ID = 'RR1'");
+        TScopedMessageRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TShowReturnRoomInput> opener;
+        TReturnWindow w;
+        w->RadioButton2->setChecked(true);
+        w.Select("001001");
+        w->SpeedButton10Click();
+        QCOMPARE(opener.Inputs().size(), 1);
+        auto f = MakeForm<TShowReturnRoomForm>(nullptr);
+        f->TakeInput(opener.Last());
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCoreApplication::processEvents();
+        f->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("ShowReturnRoomForm.png")));
+        QCOMPARE(f->windowTitle(), QStringLiteral("退房客户资料显示窗口"));
+        QCOMPARE(f->size(), QSize(849, 414));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼"));
+        QCOMPARE(f->Panel3->text(), QStringLiteral("未审核"));
+        QCOMPARE(f->Panel3->geometry(), QRect(1, 267, 847, 24));
+        // The editor's layout: the return rows under the remark, the model's caption black.
+        QCOMPARE(f->findChild<QWidget*>("QZDBEdit_ROOM_TEXT_NOTE")->y(), 150);
+        QCOMPARE(f->findChild<QWidget*>("QZDBComboEdit100")->y(), 170);
+        QCOMPARE(f->findChild<QWidget*>("QZDBComboEdit80")->y(), 190);
+        QCOMPARE(f->findChild<QWidget*>("QZDBComboEdit80")->width(), 768);
+        QCOMPARE(f->findChild<QLineEdit*>("QZLDBComboEdit191")->text(), QStringLiteral("150"));
+        QCOMPARE(f->findChild<QLineEdit*>("QZDBComboEdit111")->text(), QStringLiteral("周九"));
+        const auto captionColour = [&](int slot) {
+            return f->findChild<QLabel*>(QStringLiteral("Label%1").arg(slot))->palette().color(QPalette::WindowText);
+        };
+        QVERIFY(captionColour(2) != QColor(0, 0, 255));
+        QCOMPARE(captionColour(9), QColor(0, 0, 255));
+        // The strip of the sale's windows and the commands under it.
+        QStringList strip;
+        for (QToolButton* b : {f->SpeedButton1, f->SpeedButton2, f->SpeedButton3, f->SpeedButton5, f->SpeedButton4,
+                               f->SpeedButton6, f->SpeedButton7, f->SpeedButton8}) {
+            strip << b->text();
+            QCOMPARE(b->size(), QSize(105, 23));
+        }
+        QCOMPARE(strip, QStringList({"相关文档资料", "相关房产图片", "附属房产资料", "附属设施资料", "房产销售收款", "房产付款计划",
+                                     "代办费用资料", "销售人员资料"}));
+        QVERIFY(f->button1_first->isVisible() && f->Button_Print->isVisible() && f->button_close->isVisible());
+        QVERIFY(!f->button_edit->isVisible() && !f->Button_add->isVisible() && !f->button_Ok->isVisible());
+        // Typing changes nothing.
+        auto* number = f->findChild<QLineEdit*>("QZDBEdit_ROOM_ID");
+        QTest::keyClicks(number, "9");
+        QCOMPARE(number->text(), QStringLiteral("101"));
+        QCOMPARE(f->QyShow->State(), TDataSetState::Browse);
     }
 };
 
