@@ -389,6 +389,47 @@ private slots:
         QCOMPARE(rows, 2);
     }
 
+    // The bar's write-back into the list's row: the stored sum with the
+    // totals from the stored amounts (another workstation's payment among
+    // them), the row showing them; the row stays in browse state.
+    void barWriteBack()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("UPDATE QZ_RETURN_ROOM_TABLE SET REAL_ROOM_MONEY = 100000, REAL_ROOM_SUM_MONEY = 100000, "
+             "ROOM_OWE_MONEY = 99800 WHERE ROOM_RECORD_ID = 'RR1'");
+        TScopedMessageRecorder messages;
+        TUser person;
+        person.Choice = [](TSelectItemForm& f) {
+            f.SelectItem = 1;
+            return int(mrOk);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> attached;
+        attached.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            Exec("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, REAL_PERTAIN_ROOM_MONEY) "
+                 "VALUES ('RR1', '车位', 10000)");
+            return int(mrOk);
+        });
+        TReturnWindow w;
+        w.Select("001001");
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecSQL(QStringLiteral("OTHER"), "UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_PAY_MONEY = 300 WHERE ROOM_RECORD_ID = 'RR1'"));
+        w->Model_Picture_Button->click();
+        QCOMPARE(attached.Inputs().size(), 1);
+        const auto stored = [](const char* column) {
+            return MoneyTextToDecimal(Stored(QStringLiteral("SELECT %1 FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = 'RR1'")
+                                                 .arg(QLatin1String(column))))
+                .ToString();
+        };
+        QCOMPARE(stored("REAL_PERTAIN_ROOM_MONEY"), QStringLiteral("10000"));
+        QCOMPARE(stored("REAL_ROOM_SUM_MONEY"), QStringLiteral("110000"));
+        QCOMPARE(stored("ROOM_OWE_MONEY"), QStringLiteral("109700"));
+        QCOMPARE(w->Query->FieldByName("ROOM_RECORD_ID").AsString(), QStringLiteral("RR1"));
+        QCOMPARE(MoneyTextToDecimal(w->Query->FieldByName("REAL_ROOM_SUM_MONEY").AsString()).ToString(), QStringLiteral("110000"));
+        QCOMPARE(MoneyTextToDecimal(w->Query->FieldByName("ROOM_OWE_MONEY").AsString()).ToString(), QStringLiteral("109700"));
+        QCOMPARE(w->Query->State(), TDataSetState::Browse);
+    }
+
     // The five print set-ups, each against the recording print window.
     void prints()
     {
