@@ -38,6 +38,7 @@
 #include "QZRoomColumnsUnit.h"
 #include "QZRoomStatusRightsUnit.h"
 #include "QZSQLUnit.h"
+#include "QZStatusRowColorsUnit.h"
 #include "RoomRecordUnit.h"
 #include "RoomSaleBarUnit.h"
 
@@ -353,7 +354,7 @@ private:
 
     TTotalLabels m_rootTotals{};
     TTotalLabels m_nodeTotals{};
-    QHash<QString, TColor> m_statusColors;   // ROOM_STATUS_ID -> colour, statuses with one only
+    TStatusRowColors m_statusColors;
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectRegionRoomForm* m_roomPicker = nullptr;

@@ -24,6 +24,7 @@
 #include "QZRoomColumnsUnit.h"
 #include "RoomSaleBarUnit.h"
 #include "QZSQLUnit.h"
+#include "QZStatusRowColorsUnit.h"
 
 #include <QHash>
 
@@ -180,7 +181,7 @@ private:
     void DBGrid2ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     // Which view's fields the find dialog holds (1 rooms, 2 payments).
     int m_findFields = 0;
-    QHash<QString, TColor> m_statusColors;
+    TStatusRowColors m_statusColors;
     QHash<QObject*, QWidget*> m_centred;
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;

@@ -8,6 +8,7 @@
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
 #include "QZMoneyUnit.h"
+#include "ReportRunTimeUnit.h"
 #include "ShowReturnRoomFormUnit.h"
 
 #include <QToolButton>
@@ -487,6 +488,27 @@ private slots:
         QCOMPARE(pay.ExcelReportName, QStringLiteral("退房客户收款资料报表"));
         // The viewer's receipts: the balance after each receipt, same date larger first.
         auto f = OpenViewer(w, "PB");
+        person.Choice = [](TSelectItemForm& f) {
+            f.SelectItem = 1;
+            return int(mrOk);
+        };
+        QTest::keyClick(f.get(), Qt::Key_F11);
+        const TSelectPrintTableInput record = print.Last();
+        QCOMPARE(record.PrintIndex, QStringLiteral("EditRoomForm"));
+        QCOMPARE(record.TemplateTable, QStringLiteral("SYS_PRINT_ROOM_TABLE"));
+        QCOMPARE(record.KindCaption, QStringLiteral("设置房产资料报表(单表报表模版)"));
+        QCOMPARE(record.MasterDataSetRef, QStringLiteral("M,ShowReturnRoomForm.QyShow"));
+        QVERIFY(!record.ExcelEnabled);
+        QVERIFY(record.PrintFields.size() >= 3);
+        QCOMPARE(record.PrintFields[0].FieldName, QStringLiteral("STATUS"));
+        QCOMPARE(record.PrintFields[1].FieldName, QStringLiteral("ROOM_ADD"));
+        QCOMPARE(record.PrintFields[2].FieldName, QStringLiteral("HOUSE_ADD"));
+        for (const TPrintFields& p : record.PrintFields)
+            QVERIFY(!p.AsColumn);
+        person.Choice = [](TSelectItemForm& f) {
+            f.SelectItem = 2;
+            return int(mrOk);
+        };
         QTest::keyClick(f.get(), Qt::Key_F11);
         QCOMPARE(print.Last().PrintIndex, QStringLiteral("EditRoomPayForm"));
         QCOMPARE(print.Last().TemplateKind, 2);
@@ -519,7 +541,22 @@ private slots:
         TScopedModalRunner modal(Runner(person));
         {
             TReturnWindow w;
+            w.Select("001001");
             QCOMPARE(FindNamedDataSet("SellReturnClientRoomForm.Query"), static_cast<QObject*>(w->Query));
+            // A template's master cell reads the returned room, no room viewer or browser open.
+            TReportRunTime report;
+            report.SetSetData({QStringLiteral("SetDataSet(M,SellReturnClientRoomForm.Query);")});
+            TQZField* cell = report.FindCellField(QStringLiteral("@M.ROOM_ID"));
+            QVERIFY(cell);
+            QCOMPARE(cell->AsString(), QStringLiteral("101"));
+            // The viewer's record, by its name while it is shown.
+            w->RadioButton2->setChecked(true);
+            auto f = OpenViewer(w, "P1");
+            TReportRunTime viewed;
+            viewed.SetSetData({QStringLiteral("SetDataSet(M,ShowReturnRoomForm.QyShow);")});
+            QCOMPARE(viewed.FindCellField(QStringLiteral("@M.RETURN_ROOM_CAUSE"))->AsString(), QStringLiteral("资金不足"));
+            f->close();
+            QVERIFY(!FindNamedDataSet("ShowReturnRoomForm.QyShow"));
         }
         QVERIFY(!FindNamedDataSet("SellReturnClientRoomForm.Query"));
     }
