@@ -4,6 +4,7 @@
 #include "ReturnRoomFixture.h"
 
 #include "EditReturnRoomFormUnit.h"
+#include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZDbError.h"
 #include "QZFormInputRecords.h"
@@ -317,6 +318,28 @@ private slots:
         QCOMPARE(MoneyTextToDecimal(q->FieldByName("ROOM_PAY_MONEY").AsString()).ToString(), QStringLiteral("0"));
         Click([&] { f->button_saveClick(nullptr); });
         QCOMPARE(messages.Recorder.LastText(), QStringLiteral("房号重复"));
+        // "项目选择" moves the copy to another building: its address, order key
+        // and heading follow, and its number is free there.
+        person.Other = [](QDialog& d) {
+            auto* p = qobject_cast<TSelectRegionForm*>(&d);
+            if (!p)
+                return int(mrCancel);
+            p->RegionID = QStringLiteral("002001");
+            return int(mrOk);
+        };
+        f->Button_Item->click();
+        QCOMPARE(q->FieldByName("REGION_RECORD_ID").AsString(), QStringLiteral("002001"));
+        QCOMPARE(q->FieldByName("HOUSE_ADD").AsString(), QStringLiteral("滨江苑A座"));
+        QCOMPARE(q->FieldByName("HOUSE_ORDER_ID").AsString(), QStringLiteral("002001"));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("滨江苑A座"));
+        messages.Recorder.Clear();
+        const QString id = q->FieldByName("ROOM_RECORD_ID").AsString();
+        Click([&] { f->button_saveClick(nullptr); });
+        QVERIFY2(messages.Recorder.Shown.isEmpty(), qPrintable(messages.Recorder.LastText()));
+        QCOMPARE(Stored("SELECT REGION_RECORD_ID FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = ?", {id}),
+                 QStringLiteral("002001"));
+        QCOMPARE(Stored("SELECT REGION_RECORD_ID FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = 'RR1'"),
+                 QStringLiteral("001001"));
     }
 
     void moneyWindowsNeedARoomNumberAndRights()
