@@ -14,6 +14,7 @@
 #include "QZRoomFieldUnit.h"
 #include "RoomMoneyRulesUnit.h"
 #include "RoomRecordUnit.h"
+#include "SelectEditFormUnit.h"
 
 #include <QLabel>
 
@@ -340,6 +341,34 @@ private slots:
                  QStringLiteral("002001"));
         QCOMPARE(Stored("SELECT REGION_RECORD_ID FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = 'RR1'"),
                  QStringLiteral("001001"));
+    }
+
+    // The cause is picked from the office's list of causes, only while editing.
+    void theCauseIsPickedFromItsList()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("INSERT INTO QZ_RETURN_ROOM_CAUSE_TABLE (RETURN_ROOM_CAUSE) VALUES ('改期'), ('换房')");
+        TScopedMessageRecorder messages;
+        TUser person;
+        QStringList offered;
+        person.Other = [&offered](QDialog& d) -> int {
+            auto* p = qobject_cast<TSelectEditForm*>(&d);
+            if (!p)
+                return int(mrCancel);
+            for (p->Query->First(); !p->Query->Eof(); p->Query->Next())
+                offered << p->Query->FieldByName("RETURN_ROOM_CAUSE").AsString();
+            return p->Query->Locate("RETURN_ROOM_CAUSE", QStringLiteral("换房")) ? int(mrOk) : int(mrCancel);
+        };
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        auto shown = OpenEditor(w, false, false);
+        QVERIFY(!shown->PickReturnCause());
+        QVERIFY(offered.isEmpty());
+        shown.reset();
+        auto f = OpenEditor(w, false, true);
+        QVERIFY(f->PickReturnCause());
+        QVERIFY(offered.contains(QStringLiteral("改期")) && offered.contains(QStringLiteral("换房")));
+        QCOMPARE(w->Query->FieldByName("RETURN_ROOM_CAUSE").AsString(), QStringLiteral("换房"));
     }
 
     void moneyWindowsNeedARoomNumberAndRights()
