@@ -149,15 +149,18 @@ private slots:
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("withoutRight"); // program number whose browse right is taken, 0 none
         QTest::addColumn<QString>("message");
-        QTest::newRow("staff without the right") << "SpeedButton9" << 0 << "6" << "您没有房产销售人员佣金管理的浏览权限";
-        QTest::newRow("plan without the right") << "Client_Ought_Button" << 0 << "3" << "您没有房产房产付款计划资料的浏览权限";
-        QTest::newRow("receipts without the right") << "SpeedButton7" << 0 << "2" << "您没有房产销售收付款资料的浏览权限";
-        QTest::newRow("fees received without the right") << "Room_Client_Button" << 2 << "2" << "您没有房产销售收付款资料的浏览权限";
-        QTest::newRow("reminders without the right") << "SpeedButton6" << 0 << "13" << "您没有浏览事务提醒资料的权限";
-        QTest::newRow("model pictures without a model") << "SpeedButton4" << 2 << "" << "该客户没有选择一个户型";
-        QTest::newRow("receipts") << "SpeedButton7" << 0 << "" << "";
-        QTest::newRow("attached rooms") << "Model_Picture_Button" << 1 << "" << "";
-        QTest::newRow("documents") << "SpeedButton8" << 0 << "" << "";
+        QTest::addColumn<bool>("empty"); // the building's returned rooms deleted first
+        QTest::newRow("staff without the right") << "SpeedButton9" << 0 << "6" << "您没有房产销售人员佣金管理的浏览权限" << false;
+        QTest::newRow("plan without the right") << "Client_Ought_Button" << 0 << "3" << "您没有房产房产付款计划资料的浏览权限" << false;
+        QTest::newRow("receipts without the right") << "SpeedButton7" << 0 << "2" << "您没有房产销售收付款资料的浏览权限" << false;
+        QTest::newRow("fees received without the right") << "Room_Client_Button" << 2 << "2" << "您没有房产销售收付款资料的浏览权限" << false;
+        QTest::newRow("reminders without the right") << "SpeedButton6" << 0 << "13" << "您没有浏览事务提醒资料的权限" << false;
+        QTest::newRow("model pictures without a model") << "SpeedButton4" << 2 << "" << "该客户没有选择一个户型" << false;
+        QTest::newRow("receipts") << "SpeedButton7" << 0 << "" << "" << false;
+        QTest::newRow("attached rooms") << "Model_Picture_Button" << 1 << "" << "" << false;
+        QTest::newRow("documents") << "SpeedButton8" << 0 << "" << "" << false;
+        QTest::newRow("documents on an empty view") << "SpeedButton8" << 0 << "" << "没有房产记录，不能有房产电子文档" << true;
+        QTest::newRow("staff on an empty view") << "SpeedButton9" << 0 << "" << "" << true;
     }
     void saleBar()
     {
@@ -165,6 +168,9 @@ private slots:
         QFETCH(int, choice);
         QFETCH(QString, withoutRight);
         QFETCH(QString, message);
+        QFETCH(bool, empty);
+        if (empty)
+            Exec("DELETE FROM QZ_RETURN_ROOM_TABLE WHERE REGION_RECORD_ID = '001001'");
         GrantReturn(*m_db, "U1", "YYYYYYN", "YYYYYYN");
         for (int program : {3, 6, 13})
             GrantRights(*m_db, "U1", 1, program, "YYYYYYN");
@@ -180,6 +186,7 @@ private slots:
         TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
         TScopedFormStandIn<TSelectClientRoomPertainRoomInput> attached;
         TScopedFormStandIn<TSelectRoomFileInput> files;
+        TScopedFormStandIn<TSelectRoomEmployeeMoneyInput> staff;
         TReturnWindow w;
         w.Select("001001");
         auto* b = w->findChild<QToolButton*>(button);
@@ -189,7 +196,12 @@ private slots:
         QCOMPARE(messages.Recorder.LastText(), message);
         if (!message.isEmpty())
             return;
-        if (button == "SpeedButton7") {
+        if (button == "SpeedButton9") {
+            QCOMPARE(staff.Inputs().size(), 1);
+            QCOMPARE(staff.Last().QyRoom.data(), static_cast<TQZDataSet*>(w->Query));
+            QCOMPARE(staff.Last().MasterName, QStringLiteral("M,SellReturnClientRoomForm.Query"));
+            QVERIFY(staff.Last().Rights.Browse);
+        } else if (button == "SpeedButton7") {
             QCOMPARE(receipts.Inputs().size(), 1);
             QCOMPARE(receipts.Last().QyRoom.data(), static_cast<TQZDataSet*>(w->Query));
             // The receipts' own rights, not the window's.
