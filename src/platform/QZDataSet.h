@@ -579,3 +579,17 @@ private:
 // their caches are applied in one transaction, and cleared only when it
 // commits. On failure nothing is written and every cache stays.
 void ApplyUpdates(TQZDatabase& database, const QList<TQZDataSet*>& dataSets);
+
+// The data set's controls stop following it for the guard's life (while its
+// statement is replaced and it is opened again, so that they repaint once)
+// and resume however the scope is left.
+class TControlsDisabled {
+public:
+    explicit TControlsDisabled(TQZDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
+    ~TControlsDisabled() { m_dataSet.EnableControls(); }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+    TQZDataSet& m_dataSet;
+};
