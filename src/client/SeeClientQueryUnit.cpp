@@ -99,21 +99,52 @@ QStringList DemandFieldOrder()
     return order;
 }
 
+QStringList ClientListFieldOrder()
+{
+    QStringList order{QStringLiteral("STATUS"), QStringLiteral("REGION_ADD"), QStringLiteral("CLIENT_ID"),
+                      QStringLiteral("CLIENT_NAME"), QStringLiteral("CLIENT_PHONE"), QStringLiteral("CLIENT_EMPLOYEE_NAME")};
+    for (int i = 1; i <= 3; ++i)
+        order << QStringLiteral("DATE_FIELD%1").arg(i);
+    for (int i = 1; i <= 12; ++i)
+        order << QStringLiteral("TEXT_FIELD%1").arg(i);
+    order << QStringLiteral("TEXT_NOTE");
+    for (int i = 1; i <= 3; ++i)
+        order << QStringLiteral("NUMBER_FIELD%1").arg(i);
+    order << QStringLiteral("VERIFY_NAME") << QStringLiteral("VERIFY_DATE") << QStringLiteral("EDIT_NAME")
+          << QStringLiteral("EDIT_DATE") << QStringLiteral("CREATE_NAME") << QStringLiteral("CREATE_DATE")
+          << QStringLiteral("CLIENT_PHONE_NEW") << QStringLiteral("CLIENT_RECORD_ID") << QStringLiteral("REGION_RECORD_ID")
+          << QStringLiteral("HOUSE_ORDER_ID") << QStringLiteral("CLIENT_STATUS_ID");
+    return order;
+}
+
+QStringList ClientBuiltInFields()
+{
+    return {QStringLiteral("CLIENT_ID"),   QStringLiteral("CLIENT_NAME"), QStringLiteral("DATE_FIELD1"),
+            QStringLiteral("TEXT_FIELD1"), QStringLiteral("TEXT_FIELD2"), QStringLiteral("TEXT_NOTE"),
+            QStringLiteral("CREATE_NAME"), QStringLiteral("CREATE_DATE"), QStringLiteral("EDIT_NAME"),
+            QStringLiteral("EDIT_DATE")};
+}
+
 // The visibility of the fields is the descriptors' business: the query
 // component shows and hides every field by them when it opens.
-void ArrangeClientFields(TQZDataSet& layout, TQZQuery& clientQuery)
+void ArrangeClientFields(TQZDataSet& layout, TQZQuery& clientQuery, const QStringList& designedOrder,
+                         const QStringList& builtIn)
 {
     clientQuery.CloseData();
-    QStringList order = CurrentOrder(clientQuery, ClientFieldOrder());
+    QStringList order = CurrentOrder(clientQuery, designedOrder);
     if (layout.Active() && !layout.IsEmpty()) {
         PlaceLayoutRows(layout, order);
     } else {
         int k = 1;
-        for (const char* name : {"CLIENT_ID", "CLIENT_NAME", "DATE_FIELD1", "TEXT_FIELD1", "TEXT_FIELD2", "TEXT_NOTE",
-                                 "CREATE_NAME", "CREATE_DATE", "EDIT_NAME", "EDIT_DATE"})
-            MoveName(order, int(order.indexOf(QString::fromLatin1(name))), k++);
+        for (const QString& name : builtIn)
+            MoveName(order, int(order.indexOf(name)), k++);
     }
     clientQuery.FieldOrder = order;
+}
+
+void ArrangeClientFields(TQZDataSet& layout, TQZQuery& clientQuery)
+{
+    ArrangeClientFields(layout, clientQuery, ClientFieldOrder(), ClientBuiltInFields());
 }
 
 void ArrangeDemandFields(TQZDataSet& layout, TQZQuery& contactQuery)

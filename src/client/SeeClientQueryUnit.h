@@ -49,6 +49,12 @@ QString DemandStoredOrder(QString order);
 // columns, the client's number, name and telephone, then the rest).
 QStringList ClientFieldOrder();
 QStringList DemandFieldOrder();
+// The designed order of the client lists' queries (the picker and the
+// same-telephone list): the status, the address, the number, name and
+// telephone, the employee, the generic columns, the audit columns, the keys.
+QStringList ClientListFieldOrder();
+// The columns a client layout without rows puts first.
+QStringList ClientBuiltInFields();
 
 // Closes the query and orders its fields by the layout for every later open:
 // the field of layout row k (k from 1) goes to position k, the status
@@ -56,4 +62,7 @@ QStringList DemandFieldOrder();
 // columns the first positions. The contact query then puts the client's
 // position, number and name right after its status and number.
 void ArrangeClientFields(TQZDataSet& layout, TQZQuery& clientQuery);
+// The same from another designed order and built-in set.
+void ArrangeClientFields(TQZDataSet& layout, TQZQuery& clientQuery, const QStringList& designedOrder,
+                         const QStringList& builtIn);
 void ArrangeDemandFields(TQZDataSet& layout, TQZQuery& contactQuery);

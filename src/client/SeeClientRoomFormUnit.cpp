@@ -199,6 +199,10 @@ void TSeeClientRoomForm::BuildControls()
     connect(RadioButton2, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton2Click(); }, this));
     connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); });
     connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
+    button_find->OnClick = [this](QObject* s) { button_findClick(s); };
+    FindFormDialog->PopupWindow = [this](QString& value, QString& id, QString& field) {
+        FindFormDialogPopupWindow(value, id, field);
+    };
 }
 
 void TSeeClientRoomForm::BuildClientPage()
@@ -213,6 +217,7 @@ void TSeeClientRoomForm::BuildClientPage()
     DBGrid1->OnApplyCellAttr = [this](TQZGridView*, TQZField*, int row, TCellCanvas& canvas, TGridDrawState state) {
         DBGrid1ApplyCellAttr(row, canvas, state);
     };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, QZGuarded([this] { DBGrid1DblClick(); }, this));
     v->addWidget(DBGrid1, 1);
     Panel5 = Frame(PanelClient, "Panel5", QFrame::Panel);
     Panel5->setFixedHeight(30);
@@ -244,6 +249,7 @@ void TSeeClientRoomForm::BuildDemandPage()
     DBGrid2->OnApplyCellAttr = [this](TQZGridView*, TQZField*, int row, TCellCanvas& canvas, TGridDrawState state) {
         DBGrid2ApplyCellAttr(row, canvas, state);
     };
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, QZGuarded([this] { DBGrid2DblClick(); }, this));
     v->addWidget(DBGrid2, 1);
     Panel6 = Frame(PanelDemand, "Panel6", QFrame::Panel);
     Panel6->setFixedHeight(30);
@@ -275,6 +281,11 @@ void TSeeClientRoomForm::BuildQueries()
     DS->ButtonCancel = nullptr;
     DS->ButtonNew = button_cancel;
     DS->OnStateChange = [this](QObject*) { DSStateChange(); };
+    Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
+    Query->AfterEdit = [this](TQZDataSet& d) { QueryAfterEdit(d); };
+    Query->BeforePost = [this](TQZDataSet& d) { QueryBeforePost(d); };
+    Query->OnSaveChecked = [this](TQZQuery& q) { QuerySaveChecked(q); };
+    Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
 
     // The contact entries with their clients' position, number, name and
     // telephone; only the entry's own table is written.
@@ -287,6 +298,7 @@ void TSeeClientRoomForm::BuildQueries()
     AddDemandCalcFields(*QyDemand);
     QyDemand->OnCalcFields = [](TQZDataSet& d) { DemandCalcFields(d); };
     QyDemand->FieldOrder = DemandFieldOrder();
+    QyDemand->AfterInsert = [this](TQZDataSet& d) { QyDemandAfterInsert(d); };
     QyDemand->DBNGride = DBGrid2;
     QyDemand->QZDS = DSDemand;
     DSDemand->SetDataSet(QyDemand);
@@ -409,6 +421,13 @@ void TSeeClientRoomForm::FormShow()
 }
 
 void TSeeClientRoomForm::FormActivate() { SessionHelpContext = 19; }
+
+void TSeeClientRoomForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    TQZDForm::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_F3)
+        ClickCommandButton(button_check, this);
+}
 
 void TSeeClientRoomForm::FormDestroy()
 {

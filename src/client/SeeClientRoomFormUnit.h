@@ -18,6 +18,7 @@
 // Every change of a client or a contact entry passes through the window's
 // two queries (Query and QyDemand), also when an editor works on them, so
 // their rules hold on every path.
+#include "EditSeeClientFormUnit.h"
 #include "QZBaseFormUnit.h"
 #include "QZFindDialogUnit.h"
 #include "QZNDBGridUnit.h"
@@ -142,11 +143,42 @@ public:
     // The condition shown above the grids.
     void ShowFindCaption(const QString& caption);
 
+    // --- the commands (SeeClientRoomCommands.cpp) -------------------------------------------------
+    // 查找F10 on the page shown: a confirmed find reads that page's grid
+    // again and asks for its order again.
+    void button_findClick(QObject* Sender);
+    // The value buttons of the find window: the telephone entry, the value
+    // lists of the text columns, the employees and the client statuses.
+    void FindFormDialogPopupWindow(QString& Value, QString& ID, QString& FieldName);
+    // 增加F5, 编辑F6 and the double clicks: the client editor on Query (the
+    // client page) or the contact-log editor on QyDemand (the contact page).
+    void button_addClick(QObject* Sender) override;
+    void button_editClick(QObject* Sender) override;
+    void DBGrid1DblClick();
+    void DBGrid2DblClick();
+    // "审核": the current client's status, or the current contact entry's.
+    void button_checkClick(QObject* Sender) override;
+
+    // --- the client query's rules, on every path that saves or deletes through it
+    //     (SeeClientRoomRules.cpp) ----------------------------------------------------------------
+    // The telephone the row had when its edit began.
+    QString OldClientPhone;
+    // Set by the batch delete while it runs (it deletes the contact rows itself).
+    bool BatchDeleting = false;
+    void QueryAfterInsert(TQZDataSet& DataSet);
+    void QueryAfterEdit(TQZDataSet& DataSet);
+    void QueryBeforePost(TQZDataSet& DataSet);
+    // The same-telephone question, before the save writes anything.
+    void QuerySaveChecked(TQZQuery& Query);
+    void QueryBeforeDelete(TQZDataSet& DataSet);
+    void QyDemandAfterInsert(TQZDataSet& DataSet);
+
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
     void FormDestroy() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,6 +197,17 @@ private:
     void DSStateChange();
     void DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
     void DBGrid2ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state);
+    // The checks before add, edit and a double click on either page: the
+    // tree holds projects and a node is chosen.
+    bool NodeChecked();
+    void OpenClientEditor(bool add, bool edit);
+public:
+    // The client editor on the client query, prepared as the window opens it.
+    TQZFormPtr<TEditSeeClientForm> MakeClientEditor(bool add, bool edit);
+private:
+    void OpenDemandEditor(bool add, bool edit);
+    void VerifyClient();
+    void VerifyDemand();
 
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectEmployeeForm* m_employeePicker = nullptr;

@@ -699,6 +699,14 @@ void TQZQuery::SaveRecord()
     }();
     if (!valid)
         throw EAbort();
+    if (OnSaveChecked && !LocalPost) {
+        try {
+            OnSaveChecked(*this);
+        } catch (...) {
+            FinishSave();
+            throw;
+        }
+    }
     const bool modifying = State() == TDataSetState::Edit;
     try {
         if (LocalPost && CachedUpdates()) {

@@ -160,6 +160,11 @@ public:
     QString WorkDate;
     // The text of every field, in field order, taken at each edit and delete.
     QStringList OldValues;
+    // Runs in SaveRecord once the record's checks have passed and before
+    // anything is written or a transaction begins: the place for a question
+    // to the user, which must not hold the database while it is read.
+    // Throwing EAbort refuses the save and leaves the record as it is.
+    std::function<void(TQZQuery&)> OnSaveChecked;
     // The order the named fields take after every open, from the first
     // position on (as a designed query keeps its fields); fields not named
     // follow in the statement's order. The user's grid layout still applies.

@@ -80,15 +80,6 @@ QWidget* MakeEditor(QWidget* panel, const QString& name, TLayoutBuilder builder,
     return w;
 }
 
-QLabel* MakeCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width)
-{
-    auto* label = new QLabel(text, panel);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(right - width, top, width, 12);
-    return label;
-}
-
 } // namespace
 
 TSlotGrid RoomSlotGrid() { return TSlotGrid{}; }
@@ -189,10 +180,10 @@ void CreateRoomFieldEditors(QWidget* panel)
             l->SetDataField(field);
         park(w, g.EditorWidth);
     }
-    MakeCaption(panel, QStringLiteral("Label1"), QStringLiteral("记录编号"), g.Left(1) - 2, g.Top(1) + g.CaptionDrop, 48);
+    MakeSlotCaption(panel, QStringLiteral("Label1"), QStringLiteral("记录编号"), g.Left(1) - 2, g.Top(1) + g.CaptionDrop, 48);
     for (int s = 2; s <= g.SlotCount(); ++s)
-        MakeCaption(panel, Numbered("Label", s), kUndefinedCaption, g.Left(s) - 2, g.Top(s) + g.CaptionDrop, 36);
-    MakeCaption(panel, Numbered("Label", g.RemarkSlot()), kUndefinedCaption, g.RemarkLeft() - 2,
+        MakeSlotCaption(panel, Numbered("Label", s), kUndefinedCaption, g.Left(s) - 2, g.Top(s) + g.CaptionDrop, 36);
+    MakeSlotCaption(panel, Numbered("Label", g.RemarkSlot()), kUndefinedCaption, g.RemarkLeft() - 2,
                 g.RemarkTop() + g.CaptionDrop, 36);
 }
 
@@ -206,7 +197,7 @@ void CreateRoomMeasuredAreaEditors(QWidget* panel)
                              QStringLiteral("SURVEY_BUILD_AREA"), QStringLiteral("SURVEY_DIFFERENCE_MONEY")};
     const int top = g.RowTop(g.Rows + 2);
     for (int i = 0; i < int(row.Editors.size()); ++i) {
-        MakeCaption(panel, row.Captions[i], captions[i], g.ColumnLefts[i] - 2, top + g.CaptionDrop, 72);
+        MakeSlotCaption(panel, row.Captions[i], captions[i], g.ColumnLefts[i] - 2, top + g.CaptionDrop, 72);
         auto* e = new TQZLDBComboEdit(panel);
         e->setObjectName(row.Editors[i]);
         e->SetButtonCaption(i == 3 ? QStringLiteral("元") : QStringLiteral("平米"));

@@ -226,7 +226,16 @@ void CompactRemark(TSlotLayoutHost& host)
     const int top = g.RowTop(row);
     if (!always && label->y() <= top + g.CaptionDrop)
         return;
-    label->move(label->x(), top + g.CaptionDrop);
+    if (g.RemarkMove == TRemarkMove::HandCaptionToRow) {
+        if (QWidget* first = SlotCaption(host, (row - 1) * g.ColumnCount() + 1)) {
+            SetCaption(first, CaptionText(label));
+            first->setVisible(true);
+        }
+        SetCaption(label, kUndefinedCaption);
+        label->setVisible(false);
+    } else {
+        label->move(label->x(), top + g.CaptionDrop);
+    }
     MoveTop(host, editor, top);
 }
 
@@ -302,6 +311,15 @@ std::vector<TLayoutRow> ReadLayoutRows(TQZDataSet& rows)
             rows.Next();
     }
     return out;
+}
+
+QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width)
+{
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(right - width, top, width, 12);
+    return label;
 }
 
 // --- the engine --------------------------------------------------------------------------------
@@ -384,6 +402,8 @@ void ChainTabOrder(TSlotLayoutHost& host)
         if (shown(w) && LayoutTabOrder(w) > 0 && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
             ordered.push_back(w);
     };
+    for (const TFixedColumn& fixed : host.FixedColumns)
+        add(Find(host, fixed.Editor));
     for (const TSlotClaim& claim : host.Claims)
         add(Find(host, claim.Editor));
     add(Find(host, host.RemarkEditor));
@@ -412,7 +432,23 @@ void ApplyFieldLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows
     const TSlotGrid& g = host.Grid;
     if (int(host.SlotEditors.size()) < g.SlotCount() + 1)
         host.SlotEditors.resize(size_t(g.SlotCount() + 1));
-    for (const TLayoutRow& row : rows) {
+    for (const TFixedColumn& fixed : host.FixedColumns)
+        if (fixed.Slot > g.FixedSlots && fixed.Slot <= g.SlotCount())
+            host.SlotEditors[size_t(fixed.Slot)] = Find(host, fixed.Editor);
+    for (const TLayoutRow& row : rows.empty() ? host.BuiltInRows : rows) {
+        for (const TFixedColumn& fixed : host.FixedColumns) {
+            if (fixed.FieldName != row.FieldName)
+                continue;
+            SetCaption(SlotCaption(host, fixed.Slot), row.DisplayName);
+            if (QWidget* editor = Find(host, fixed.Editor)) {
+                WithDataEditor(editor, [&](auto& e) {
+                    e.SetDataField(fixed.FieldName);
+                    e.SetDataSource(host.DataSource);
+                });
+                SetTabOrder(editor, fixed.Slot);
+                SetTabStop(editor, true);
+            }
+        }
         if (!host.RemarkField.isEmpty() && row.FieldName == host.RemarkField) {
             SetCaption(SlotCaption(host, g.RemarkSlot()), row.DisplayName);
             if (QWidget* remark = Find(host, host.RemarkEditor)) {

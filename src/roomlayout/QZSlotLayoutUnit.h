@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class TQZBaseDataSource;
 class TQZDataSet;
 
@@ -89,6 +90,15 @@ enum class TRemarkRule {
     FirstGapFromBottom
 };
 
+// What moves when the remark row is pulled up.
+enum class TRemarkMove {
+    // The remark's caption and editor move together.
+    CaptionAndEditor,
+    // The editor moves; the first caption of the row it moves into takes the
+    // remark's caption, and the remark's own caption goes back to "未定义".
+    HandCaptionToRow
+};
+
 struct TSlotGrid {
     int Rows = 8;
     QVector<int> ColumnLefts{75, 286, 497, 708};
@@ -103,6 +113,7 @@ struct TSlotGrid {
     // The visible height of the field panel; an editor below it is parked.
     int PanelHeight = 250;
     TRemarkRule RemarkRule = TRemarkRule::BelowLastUsedRow;
+    TRemarkMove RemarkMove = TRemarkMove::CaptionAndEditor;
 
     int ColumnCount() const { return int(ColumnLefts.size()); }
     int SlotCount() const { return Rows * ColumnCount(); }
@@ -134,6 +145,16 @@ struct TDesignerColumn {
     QString Editor;
 };
 
+// A key column whose editor the form designs at its slot: a layout row of
+// the column captions the slot, binds the editor and makes it a tab stop
+// (tab order = slot) without moving it. An editor in a slot after the fixed
+// ones is widened like the grid's text editors whether or not a row names it.
+struct TFixedColumn {
+    QString FieldName;
+    int Slot = 0;
+    QString Editor;
+};
+
 enum class TLayoutVariant { Editor, Designer };
 
 struct TSlotLayoutHost {
@@ -148,6 +169,9 @@ struct TSlotLayoutHost {
     std::vector<TDisplayTwin> DisplayTwins;
     std::vector<TFixedRow> RowsAfterRemark;
     std::vector<TDesignerColumn> DesignerColumns;
+    std::vector<TFixedColumn> FixedColumns;
+    // The rows an empty layout stands for (none: an empty layout places nothing).
+    std::vector<TLayoutRow> BuiltInRows;
     TLayoutVariant Variant = TLayoutVariant::Editor;
     // The kept editor of each grid slot (index = slot); filled by the
     // builders, never cleared, read by the widening.
@@ -179,6 +203,8 @@ void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& r
 // Links the shown editors in the order of their tab orders.
 void ChainTabOrder(TSlotLayoutHost& host);
 
+// A right-aligned slot caption as the forms are designed, its right edge at `right`.
+QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width);
 // The caption of a slot (a label or a slot button), null when the form has none.
 QWidget* SlotCaption(const TSlotLayoutHost& host, int slot);
 QString CaptionText(const QWidget* caption);

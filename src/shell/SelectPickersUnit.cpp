@@ -217,7 +217,7 @@ void TSelectEmployeeForm::RefreshEmployees()
 
 void TSelectEmployeeForm::Button_OKClick()
 {
-    if (!Query_Select->Active() || Query_Select->RecordCount() == 0) {
+    if (!SelectDept && (!Query_Select->Active() || Query_Select->RecordCount() == 0)) {
         ShowMsgOn(this, QStringLiteral("必须选择一个人员记录"));
         return;
     }
@@ -576,12 +576,13 @@ QString ChooseVerifyStatus(const QString& status, QWidget* parent)
     return RunModal(form) == mrOk ? form.QZComboBox1->currentText() : QString();
 }
 
-// --- TSelectRoomStatusForm --------------------------------------------------------------
+// --- TSelectStatusListForm ---------------------------------------------------------------
 
-TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(owner)
+TSelectStatusListForm::TSelectStatusListForm(QWidget* owner, TStatusPickerKind kind)
+    : TQZBasePopForm(owner), m_kind(std::move(kind))
 {
-    setObjectName(QStringLiteral("SelectRoomStatusForm"));
-    setWindowTitle(QStringLiteral("房产状态选择窗口"));
+    setObjectName(m_kind.ObjectName);
+    setWindowTitle(m_kind.Caption);
     DBGrid = new TQZNDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSource(DS);
@@ -599,13 +600,13 @@ TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(ow
                                      TGridDrawState state) { DBGridApplyCellAttr(field, row, canvas, state); };
     connect(DBGrid, &QAbstractItemView::doubleClicked, this,
             QZGuarded([this] { ClickCommandButton(button_Ok, button_Ok); }, this));
-    resize(520, 360);
+    resize(m_kind.Size);
 }
 
-void TSelectRoomStatusForm::FormCreate()
+void TSelectStatusListForm::FormCreate()
 {
     TQZBasePopForm::FormCreate();
-    m_fields = {Field(QStringLiteral("ROOM_STATUS"), QStringLiteral("房产状态"), true, true),
+    m_fields = {Field(m_kind.NameColumn, m_kind.NameCaption, true, true),
                 Field(QStringLiteral("STATUS_TYPE"), QStringLiteral("状态类别"), true, true),
                 Field(QStringLiteral("NOTE"), QStringLiteral("备注"), true),
                 Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), true),
@@ -614,7 +615,7 @@ void TSelectRoomStatusForm::FormCreate()
                 Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), true),
                 // the colour shows as the row's own; the record number is no name
                 Field(QStringLiteral("STATUS_COLOR"), QStringLiteral("状态颜色"), false),
-                Field(QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("纪录编号"), false, true),
+                Field(m_kind.IdColumn, QStringLiteral("纪录编号"), false, true),
                 Field(QStringLiteral("STATUS_ORDER"), QStringLiteral("序号"), false)};
     m_fields[4].TypeCode = m_fields[6].TypeCode = QStringLiteral("D");
     m_fields[9].TypeCode = QStringLiteral("N");
@@ -625,11 +626,19 @@ void TSelectRoomStatusForm::FormCreate()
     Query->SetFieldsData(m_fields);
     DBGrid->SetFieldsData(m_fields);
     Query->SetDatabaseName(kDataBaseAlias);
-    Query->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE,ROOM_STATUS"));
+    Query->SetSQL(QStringLiteral("SELECT  *  FROM  ") + m_kind.Table + QStringLiteral(" ORDER BY ") + m_kind.OrderBy);
     Query->OpenData();
 }
 
-void TSelectRoomStatusForm::DBGridApplyCellAttr(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)
+TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner)
+    : TSelectStatusListForm(owner, {QStringLiteral("SelectRoomStatusForm"), QStringLiteral("房产状态选择窗口"),
+                                    QStringLiteral("QZ_ROOM_STATUS_TABLE"), QStringLiteral("ROOM_STATUS"),
+                                    QStringLiteral("房产状态"), QStringLiteral("ROOM_STATUS_ID"),
+                                    QStringLiteral("STATUS_TYPE,ROOM_STATUS"), QSize(520, 360)})
+{
+}
+
+void TSelectStatusListForm::DBGridApplyCellAttr(TQZField*, int row, TCellCanvas& canvas, TGridDrawState state)
 {
     TQZField* colorField = Query->FindField(QStringLiteral("STATUS_COLOR"));
     if (!colorField)

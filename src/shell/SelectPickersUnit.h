@@ -37,6 +37,9 @@ public:
 
     QString DeptID;
     QString DeptName;
+    // Set by the caller: OK may take the chosen department (DeptID) without
+    // an employee; when off (the default), OK requires an employee row.
+    bool SelectDept = false;
 
     void RefreshEmployees();
     void Button_OKClick();
@@ -187,11 +190,27 @@ protected:
 // chosen, or empty text when the dialog closed without OK.
 QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
 
-// --- a room status, shown in its colour --------------------------------------------------
-class TSelectRoomStatusForm : public TQZBasePopForm {
+// --- a status, shown in its colour --------------------------------------------------------
+// What a status picker lists: one status table (room, viewing-client or
+// returned-room statuses) with its status name and record id.
+struct TStatusPickerKind {
+    QString ObjectName;
+    QString Caption;
+    QString Table;
+    QString NameColumn;   // the status name, the first column
+    QString NameCaption;
+    QString IdColumn;
+    QString OrderBy;
+    QSize Size;
+};
+
+// The statuses to choose one from: the chosen status is the current row of
+// Query when the picker closes with OK (1); OK on an empty list says
+// "必须选择一个记录". A double click is OK.
+class TSelectStatusListForm : public TQZBasePopForm {
     Q_OBJECT
 public:
-    explicit TSelectRoomStatusForm(QWidget* owner = nullptr);
+    TSelectStatusListForm(QWidget* owner, TStatusPickerKind kind);
 
     TQZNDBGrid* DBGrid = nullptr;
 
@@ -202,5 +221,12 @@ protected:
     void DBGridApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
 
 private:
+    TStatusPickerKind m_kind;
     TFieldsDataArray m_fields;
+};
+
+class TSelectRoomStatusForm : public TSelectStatusListForm {
+    Q_OBJECT
+public:
+    explicit TSelectRoomStatusForm(QWidget* owner = nullptr);
 };
