@@ -6,6 +6,7 @@
 // going with its client in one transaction, and the read-only viewer.
 #include "EditSeeClientFormUnit.h"
 #include "QZ3DLabelUnit.h"
+#include "QZComboEditUnit.h"
 #include "QZMessageService.h"
 #include "QZTestPictures.h"
 #include "SelectClientPhoneFormUnit.h"
@@ -135,6 +136,12 @@ private slots:
             if (auto* list = dynamic_cast<TSelectShowSeeClientForm*>(&d)) {
                 caption = list->Label24->Caption();
                 listed = TClientWindow::Column(list->Query, "CLIENT_RECORD_ID");
+                d.show();
+                [&] {
+                    QVERIFY(QTest::qWaitForWindowExposed(&d));
+                    QVERIFY(d.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("seeclient-sametelephone.png"))));
+                }();
+                d.hide();
             }
             return answer;
         };
@@ -513,6 +520,49 @@ private slots:
         QVERIFY(f->button_close->isVisible());
         QVERIFY(!f->Button_add->isVisible());
         QVERIFY(f->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("seeclient-viewer.png"))));
+    }
+
+    // Enter in a date edit opens the date picker only while it is empty, in a
+    // pick-list edit always; a cancelled picker keeps the focus there. Out
+    // of editing no picker opens.
+    void enterInThePickerEdits()
+    {
+        QStringList opened;
+        TUser user;
+        user.Find = AllData;
+        user.Other = [&](QDialog& d) {
+            opened << d.metaObject()->className();
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        auto f = Show(w->MakeClientEditor(false, false));
+        auto* date = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_DATE_FIELD1"));
+        auto* list = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_TEXT_FIELD1"));
+        QVERIFY(date && date->isVisible() && list && list->isVisible());
+        bool stay = false;
+        list->OnSelect(stay);
+        QVERIFY(!stay);
+        QVERIFY(opened.isEmpty()); // browse state
+
+        f->button_edit->click();
+        date->OnSelect(stay);
+        QVERIFY(stay);
+        QCOMPARE(opened.size(), 1);
+        stay = false;
+        w->Query->FieldByName(QStringLiteral("DATE_FIELD1")).SetAsString(QStringLiteral("2024-03-01"));
+        date->OnSelect(stay);
+        QVERIFY(!stay);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(list->text(), QStringLiteral("一般"));
+        list->OnSelect(stay);
+        QVERIFY(stay);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last(), QStringLiteral("TSelectEditForm"));
+        QCOMPARE(w->Query->FieldByName(QStringLiteral("TEXT_FIELD1")).AsString(), QStringLiteral("一般"));
+        f->button_cancel->click();
     }
 
     void editorAsSeen()
