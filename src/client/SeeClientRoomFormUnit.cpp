@@ -275,6 +275,9 @@ void TSeeClientRoomForm::BuildQueries()
     Query->FieldOrder = ClientFieldOrder();
     UpdateSQL1->SetRowStatements(kSeeClientTable, OriginalTableColumns(kSeeClientTable),
                                  {QStringLiteral("CLIENT_RECORD_ID")});
+    // Saved through the stored row, so that an edit writes only the columns
+    // it changed and keeps what another workstation stored meanwhile.
+    Query->ApplyBySQL = true;
     // "批处理" and "移动" are this window's own: the data source leaves the
     // save and cancel buttons alone; "移动" follows the add right.
     DS->ButtonSave = nullptr;

@@ -364,6 +364,10 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
             const TQZField* f = Fields(i);
             if (f->IsCalculated())
                 continue;
+            // A stored row gets only what changed since it was read: another
+            // workstation's change of the other columns stays.
+            if (!inserting && f->Value() == f->OldValue())
+                continue;
             if (TQZField* target = wb.FindField(f->FieldName()))
                 target->SetValue(f->Value());
         }

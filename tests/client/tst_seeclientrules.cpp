@@ -238,6 +238,31 @@ private slots:
         QCOMPARE(w->ClientCheckData[0].FocusControl.data(), before);
     }
 
+    // Another workstation changed other columns of the client meanwhile: the
+    // save writes what was changed here and keeps what was stored there.
+    void saveWritesOnlyWhatChanged()
+    {
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        auto f = Show(w->MakeClientEditor(false, true));
+        Type(*f, "QZDBEdit5", QStringLiteral("张三丰"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QVERIFY(ExecSQL(QStringLiteral("other"),
+                        QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET TEXT_FIELD2 = '别处', NUMBER_FIELD1 = 9 "
+                                       "WHERE CLIENT_RECORD_ID = 'C01'")));
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(w->Query->State(), TDataSetState::Browse);
+        QCOMPARE(ClientText("C01", "CLIENT_NAME"), QStringLiteral("张三丰"));
+        QCOMPARE(ClientText("C01", "TEXT_FIELD2"), QStringLiteral("别处"));
+        QCOMPARE(ClientText("C01", "NUMBER_FIELD1").toDouble(), 9.0);
+    }
+
     // Another workstation completed the client meanwhile: the edit is not saved.
     void savedAgainstACompletedStatus()
     {
