@@ -1,6 +1,7 @@
 #include "ClientFormsUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
+#include "ReturnRoomFormsUnit.h"
 #include "RoomSaleFormsUnit.h"
 #include "RoomViewFormsUnit.h"
 #include "SalesReportFormsUnit.h"
@@ -16,5 +17,6 @@ int main(int argc, char* argv[])
     RegisterRoomViewForms();
     RegisterSalesReportForms();
     RegisterClientForms();
+    RegisterReturnRoomForms();
     return QZRunProgram(argc, argv);
 }

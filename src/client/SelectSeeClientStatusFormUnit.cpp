@@ -8,10 +8,12 @@
 #include "SeeClientRulesUnit.h"
 
 TSelectSeeClientStatusForm::TSelectSeeClientStatusForm(QWidget* owner)
-    : TSelectStatusListForm(owner, {QStringLiteral("SelectSeeClientStatusForm"), QStringLiteral("客户状态选择窗口"),
-                                    kClientStatusTable, QStringLiteral("CLIENT_STATUS"), QStringLiteral("客户状态"),
-                                    QStringLiteral("CLIENT_STATUS_ID"), QStringLiteral("STATUS_ORDER, CLIENT_STATUS_ID"),
-                                    QSize(496, 302)})
+    : TSelectRoomStatusForm(owner, {QStringLiteral("SelectSeeClientStatusForm"), QStringLiteral("客户状态选择窗口"),
+                                    kClientStatusTable, QStringLiteral("STATUS_ORDER, CLIENT_STATUS_ID"), QSize(496, 302),
+                                    {QStringLiteral("STATUS_COLOR"), QStringLiteral("CLIENT_STATUS_ID"),
+                                     QStringLiteral("STATUS_ORDER")},
+                                    QStringLiteral("CLIENT_STATUS"), QStringLiteral("客户状态"),
+                                    QStringLiteral("CLIENT_STATUS_ID")})
 {
 }
 

@@ -4,7 +4,7 @@
 // (CLIENT_STATUS_ID, CLIENT_STATUS) when the picker closes with OK (1).
 #include "SelectPickersUnit.h"
 
-class TSelectSeeClientStatusForm : public TSelectStatusListForm {
+class TSelectSeeClientStatusForm : public TSelectRoomStatusForm {
     Q_OBJECT
 public:
     explicit TSelectSeeClientStatusForm(QWidget* owner = nullptr);

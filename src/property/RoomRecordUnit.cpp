@@ -33,6 +33,22 @@ QVariant Bound(const std::optional<TQZDecimal>& amount)
 
 TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
 
+// The table the rows of a room data set are stored in: the query's own
+// (the rooms, or the returned rooms), the rooms for any other data set.
+QString StoreTable(const TQZDataSet& room)
+{
+    if (const auto* q = qobject_cast<const TQZQuery*>(&room); q && IsSafeColumnName(q->TableName()))
+        return q->TableName();
+    return kRoomTable;
+}
+
+// Whether the table keeps the refund still owed of a returned sale.
+bool KeepsRefund(const QString& table)
+{
+    const TTableDef* t = OriginalSchema().FindTable(table);
+    return t && t->Column(QStringLiteral("RETURN_OWE_MONEY")) && t->Column(QStringLiteral("RETURN_FELL_BACK_MONEY"));
+}
+
 } // namespace
 
 const QStringList& RoomSaleMoneyColumns()
@@ -95,6 +111,7 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
         return;
     }
     const QString id = StoredRoomRecordID(room);
+    const QString table = StoreTable(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
     // The room's own columns first: the row is locked from here on, so the
@@ -106,31 +123,44 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
         params << Bound(amount);
     }
     params << id;
-    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(kRoomTable, sets.join(QStringLiteral(", ")), kRoomKey);
+    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
     if (ExecADORows(db, write, params) == 0)
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    const QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
-                           QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
-                           QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
+    QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
+                     QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
+                     QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
+    // A returned sale's refund still owed follows the amount paid.
+    const bool refund = KeepsRefund(table) && columns.contains(QStringLiteral("ROOM_PAY_MONEY"));
+    if (refund)
+        read << QStringLiteral("RETURN_FELL_BACK_MONEY");
     auto stored = OpenADOQuery(
-        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), kRoomTable, kRoomKey), {id});
+        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey), {id});
     if (!stored->isValid())
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    const TRoomTotals totals = DeriveRoomTotals(
-        [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); });
+    auto amount = [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); };
+    const TRoomTotals totals = DeriveRoomTotals(amount);
+    const TQZDecimal refundOwed =
+        refund ? (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale)
+               : TQZDecimal();
     stored.reset();
     ExecADORows(db,
                 QStringLiteral("UPDATE %1 SET REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ?, COMMISSION_OWE_MONEY = ? WHERE %2 = ?")
-                    .arg(kRoomTable, kRoomKey),
+                    .arg(table, kRoomKey),
                 {Bound(totals.SumMoney), Bound(totals.OweMoney), Bound(totals.CommissionOweMoney), id});
+    QStringList refreshed = columns + RoomDerivedTotalColumns();
+    if (refund) {
+        ExecADORows(db, QStringLiteral("UPDATE %1 SET RETURN_OWE_MONEY = ? WHERE %2 = ?").arg(table, kRoomKey),
+                    {Bound(refundOwed), id});
+        refreshed << QStringLiteral("RETURN_OWE_MONEY");
+    }
     // The row takes the stored values only once they are stored for good.
     // A row that has moved on, or whose room another workstation deleted
     // meanwhile, is left as it is: the write is committed all the same.
-    TQZTransaction::AfterCommit(db, [room = QPointer<TQZDataSet>(&room), id, columns] {
+    TQZTransaction::AfterCommit(db, [room = QPointer<TQZDataSet>(&room), id, refreshed, table] {
         if (!room || !room->Active() || room->IsEmpty() || StoredRoomRecordID(*room) != id)
             return;
         try {
-            room->RefreshFields(columns + RoomDerivedTotalColumns(), kRoomTable, {kRoomKey});
+            room->RefreshFields(refreshed, table, {kRoomKey});
         } catch (const std::exception&) {
         }
     });
@@ -227,16 +257,16 @@ const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
 
 // Locks the room's stored row until the running transaction ends; false
 // when no such room is stored.
-bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId, const QString& table = kRoomTable)
 {
-    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, kRoomKey);
     return ExecADORows(db, lock, {roomRecordId}) > 0;
 }
 
-QStringList RoomTableColumns()
+QStringList RoomTableColumns(const QString& table = kRoomTable)
 {
     QStringList names;
-    if (const TTableDef* t = OriginalSchema().FindTable(kRoomTable))
+    if (const TTableDef* t = OriginalSchema().FindTable(table))
         for (const TColumnDef& c : t->Columns)
             names << c.Name;
     return names;
@@ -250,21 +280,21 @@ const QStringList& RoomKeptColumns()
     return columns;
 }
 
-void SetupRoomRowWriter(TQZUpdateSQL& writer)
+void SetupRoomRowWriter(TQZUpdateSQL& writer, const QString& table)
 {
-    const QStringList all = RoomTableColumns();
-    writer.SetRowStatements(kRoomTable, all, {kRoomKey});
+    const QStringList all = RoomTableColumns(table);
+    writer.SetRowStatements(table, all, {kRoomKey});
     const QStringList inserted = writer.InsertSQL;
     QStringList modified = all;
     for (const QString& kept : RoomKeptColumns())
         modified.removeAll(kept);
-    writer.SetRowStatements(kRoomTable, modified, {kRoomKey});
+    writer.SetRowStatements(table, modified, {kRoomKey});
     writer.InsertSQL = inserted;
 }
 
-void SetupRoomStatusWriter(TQZUpdateSQL& writer)
+void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table)
 {
-    writer.SetRowStatements(kRoomTable,
+    writer.SetRowStatements(table,
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey, kStatusId, QStringLiteral("VERIFY_NAME"),
                              QStringLiteral("VERIFY_DATE")},
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey});
@@ -274,13 +304,14 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer)
 
 void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
 {
+    const QString table = StoreTable(room);
     if (takeStored && room.State() == TDataSetState::Edit) {
         TQZDatabase& db = room.Database();
         // Another workstation's write-back waits from here until this save
         // commits, so the totals below stay true to what is stored.
-        if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room)))
-            throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
-        room.RefreshFields(RoomKeptColumns(), kRoomTable, {kRoomKey});
+        if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room), table))
+            throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
+        room.RefreshFields(RoomKeptColumns(), table, {kRoomKey});
     }
     const TRoomTotals totals = DeriveRoomTotals(
         [&](const QString& column) { return AmountOr0(StoredMoney(room.FieldByName(column).Value())); });
@@ -295,7 +326,18 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
         basis.SetAsString(QStringLiteral("按建筑面积"));
 }
 
-bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner)
+TStatusVerifyTarget RoomVerifyTarget()
+{
+    return {kRoomTable, QStringLiteral("QZ_ROOM_STATUS_TABLE"), RoomStatusPicker()};
+}
+
+TStatusVerifyTarget ReturnRoomVerifyTarget()
+{
+    return {QStringLiteral("QZ_RETURN_ROOM_TABLE"), QStringLiteral("QZ_RETURN_ROOM_STATUS_TABLE"), ReturnRoomStatusPicker()};
+}
+
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner,
+                      const TStatusVerifyTarget& target)
 {
     if (!rooms.Active() || rooms.IsEmpty())
         return false;
@@ -306,7 +348,7 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
         if (rooms.QZDS)
             rooms.QZDS->SetActiveColor(true);
     });
-    auto picker = MakeForm<TSelectRoomStatusForm>(owner);
+    auto picker = MakeForm<TSelectRoomStatusForm>(owner, target.Picker);
     ForceFocus(picker.get());
     if (RunModal(*picker) != mrOk)
         return false;
@@ -322,13 +364,14 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
     {
         TQZDatabase& db = rooms.Database();
         TQZTransaction tx(db);
-        if (!LockStoredRoom(db, StoredRoomRecordID(rooms))) {
+        if (!LockStoredRoom(db, StoredRoomRecordID(rooms), target.Table)) {
             refusal = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
         } else {
             const QString stored = GetSQLString(
                 rooms.DatabaseName(),
-                QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
-                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                QStringLiteral("SELECT B.ROOM_STATUS FROM %1 A,%2 B "
+                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?")
+                    .arg(target.Table, target.StatusTable),
                 {StoredRoomRecordID(rooms)});
             if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString())
                 refusal = QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
@@ -378,7 +421,9 @@ void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses)
         rooms.SetStatusEditEndValue(QStringLiteral("已售"));
 }
 
-QString DeleteRoomDependents(const QString& roomRecordId)
+QString DeleteRoomDependents(const QString& roomRecordId) { return DeleteRoomDependentsWith(roomRecordId, {}); }
+
+QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage)
 {
     struct TStep {
         const char* Table;
@@ -396,9 +441,9 @@ QString DeleteRoomDependents(const QString& roomRecordId)
                      {roomRecordId}))
             return QString::fromUtf8(step.Message);
     if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
-        return QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋图片资料删除过程发生错误") : attachmentMessage;
     if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
-        return QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋文档资料删除过程发生错误") : attachmentMessage;
     return {};
 }
 

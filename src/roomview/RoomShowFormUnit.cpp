@@ -4,6 +4,7 @@
 #include "QZColorUnit.h"
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
+#include "QZDbError.h"
 #include "QZErrorUnit.h"
 #include "QZFooterUnit.h"
 #include "QZFormInputUnit.h"
@@ -231,7 +232,7 @@ void TRoomShowForm::LoadViewedRoom()
         if (const TQZField* f = SourceQuery->FindField(QStringLiteral("ROOM_RECORD_ID")))
             id = f->AsString();
     QyShow->CloseData();
-    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"));
+    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  %1 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName()));
     QyShow->SetParams({id});
     if (!QyRoomModel->Active())
         QyRoomModel->OpenData();
@@ -390,19 +391,26 @@ void TRoomShowForm::PrintRoomReceipts()
                                   {RoomText("ROOM_RECORD_ID")});
         for (; receipts && receipts->isValid(); receipts->next()) {
             const QSqlRecord row = receipts->record();
+            // The balance goes down only once the receipt's row is held: a
+            // receipt that cannot be held ends the set-up with its error and
+            // no print shows a balance that leaves it out.
             QyPay->Append();
-            for (int i = 0; i < row.count(); ++i)
-                if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
-                    f->SetValue(row.value(i));
-            unpaid = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
-            QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(unpaid.ToString());
             try {
+                for (int i = 0; i < row.count(); ++i)
+                    if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
+                        f->SetValue(row.value(i));
+                const TQZDecimal after = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
+                QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(after.ToString());
                 QyPay->LocalPost = true;
                 QyPay->SaveRecord();
-            } catch (const std::exception&) {
-                // A receipt that cannot be held is left out of the print.
+                if (QyPay->IsEditing())
+                    throw EAbort();
+                unpaid = after;
+            } catch (...) {
                 if (QyPay->IsEditing())
                     QyPay->CancelRecord();
+                QyPay->CloseData();
+                throw;
             }
         }
     }
@@ -428,27 +436,36 @@ void TRoomShowForm::PrintRoomOrReceipts()
 
 // --- the write-back ---------------------------------------------------------------------------
 
-void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
+TRoomMoneySettings TRoomShowForm::WriteBackSettings() const
 {
-    // The sum, the total and the amounts owed, when the sum changed.
-    if (!StoreRoomSums(*QyShow, {sum}).Written)
-        return;
-    // What follows a new total besides (the agency-contract commission), by the room's money rules.
     TRoomMoneySettings settings;
     settings.MoneyDecimalNumber = MoneyDecimalNumber;
     settings.MoneySetAbandon = MoneySetAbandon;
     settings.PriceDecimalNumber = PriceDecimalNumber;
     settings.PriceSetAbandon = PriceSetAbandon;
     settings.MeasuredAreas = false;
+    return settings;
+}
+
+void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
+{
+    // The sum, the total and the amounts owed, when the sum changed.
+    if (!StoreRoomSums(*QyShow, {sum}).Written)
+        return;
+    // What follows a new total besides (the agency-contract commission), by the room's money rules.
     const TRoomMoneyRow row = RoomMoneyRowOf(*QyShow);
     QStringList columns;
     QVariantList values;
-    for (const TRoomMoneyWrite& w : TRoomMoneyRules(settings).Run(TRoomMoneyInput::SumMoney, row, {})) {
+    for (const TRoomMoneyWrite& w : TRoomMoneyRules(WriteBackSettings()).Run(TRoomMoneyInput::SumMoney, row, {})) {
         const QVariant now = row.value(w.Column);
         const bool same = (now.isNull() && w.Value.isNull())
                           || (!now.isNull() && !w.Value.isNull()
                               && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
-        if (same || columns.contains(w.Column) || !IsSafeColumnName(w.Column))
+        // The totals and the amounts owed are the store's, from the amounts
+        // stored (another workstation's payment among them), not from this row.
+        if (same || columns.contains(w.Column) || RoomDerivedTotalColumns().contains(w.Column)
+            || RoomSaleMoneyColumns().contains(w.Column) || w.Column == QLatin1String("RETURN_OWE_MONEY")
+            || !IsSafeColumnName(w.Column))
             continue;
         columns << w.Column;
         values << w.Value;
@@ -460,9 +477,9 @@ void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
         sets << c + QStringLiteral(" = ?");
     values << StoredRoomRecordID(*QyShow);
     ExecADOSQL(QyShow->Database(),
-               QStringLiteral("UPDATE QZ_ROOM_TABLE SET %1 WHERE ROOM_RECORD_ID = ?").arg(sets.join(QStringLiteral(", "))),
+               QStringLiteral("UPDATE %1 SET %2 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName(), sets.join(QStringLiteral(", "))),
                values);
-    QyShow->RefreshFields(columns, kRoomTable, {QStringLiteral("ROOM_RECORD_ID")});
+    QyShow->RefreshFields(columns, QyShow->TableName(), {QStringLiteral("ROOM_RECORD_ID")});
 }
 
 // --- the side windows -------------------------------------------------------------------------
@@ -472,6 +489,28 @@ template <class TInput> void TRoomShowForm::RunSide(QToolButton* button, const T
     button->setEnabled(false);
     const auto enable = qScopeGuard([button] { button->setEnabled(true); });
     RunFormWithInput(input, nullptr);
+}
+
+TProgramRights TRoomShowForm::SideWindowRights(TSideWindow window, TProgramRights r) const
+{
+    switch (window) {
+    case TSideWindow::Documents:
+    case TSideWindow::Pictures:
+    case TSideWindow::PertainFacility:
+        r.Add = r.Verify = false;
+        break;
+    case TSideWindow::PertainRoom:
+        r.Verify = false;
+        break;
+    case TSideWindow::FeesDue:
+        r.Add = false;
+        break;
+    case TSideWindow::Receipts:
+    case TSideWindow::FeesReceived:
+        r.Add = r.Edit = r.Delete = r.Browse = false;
+        break;
+    }
+    return r;
 }
 
 bool TRoomShowForm::SideRights(const QString& program, const QString& refusal, TProgramRights& rights)
@@ -492,8 +531,7 @@ void TRoomShowForm::SpeedButton1Click()
     TSelectRoomFileInput input;
     input.OwnerID = RoomText("ROOM_RECORD_ID");
     input.TitleText = RoomText("ROOM_ADD");
-    input.Rights = Rights;
-    input.Rights.Add = input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::Documents, Rights);
     RunSide(SpeedButton1, input);
 }
 
@@ -503,8 +541,7 @@ void TRoomShowForm::SpeedButton2Click()
         return;
     const int choice = SelectItemQuery(QStringLiteral("浏览编辑房屋图片"), QStringLiteral("浏览编辑户型图片"),
                                        QStringLiteral("操作选择窗口"));
-    TProgramRights rights = Rights;
-    rights.Add = rights.Verify = false;
+    const TProgramRights rights = SideWindowRights(TSideWindow::Pictures, Rights);
     if (choice == 1) {
         TSelectRoomPictureInput input;
         input.OwnerID = RoomText("ROOM_RECORD_ID");
@@ -534,8 +571,7 @@ void TRoomShowForm::SpeedButton3Click()
         return;
     TSelectClientRoomPertainRoomInput input;
     input.QyRoom = QyShow;
-    input.Rights = Rights;
-    input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::PertainRoom, Rights);
     RunSide(SpeedButton3, input);
     // The room keeps the sum of its attached rooms as stored.
     StoreWriteBack(PertainRoomSum());
@@ -547,8 +583,7 @@ void TRoomShowForm::SpeedButton5Click()
         return;
     TSelectClientRoomPertainFacilityInput input;
     input.QyRoom = QyShow;
-    input.Rights = Rights;
-    input.Rights.Add = input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::PertainFacility, Rights);
     RunSide(SpeedButton5, input);
     StoreWriteBack(PertainFacilitySum());
 }
@@ -561,8 +596,7 @@ void TRoomShowForm::SpeedButton4Click()
     TSelectRoomIntoMneyEditInput input;
     input.QyRoom = QyShow;
     input.EmployeePicker = EmployeePicker;
-    input.Rights = rights;
-    input.Rights.Add = input.Rights.Edit = input.Rights.Delete = input.Rights.Browse = false;
+    input.Rights = SideWindowRights(TSideWindow::Receipts, rights);
     RunSide(SpeedButton4, input);
 }
 
@@ -591,8 +625,7 @@ void TRoomShowForm::SpeedButton7Click()
     if (choice == 1) {
         TSelectRoomClientCommissionInput input;
         input.QyRoom = QyShow;
-        input.Rights = Rights;
-        input.Rights.Add = false;
+        input.Rights = SideWindowRights(TSideWindow::FeesDue, Rights);
         RunSide(SpeedButton7, input);
         StoreWriteBack(CommissionChargedSum());
     } else if (choice == 2) {
@@ -602,8 +635,7 @@ void TRoomShowForm::SpeedButton7Click()
         TSelectRoomClientCommissionPayMoneyInput input;
         input.QyRoom = QyShow;
         input.EmployeePicker = EmployeePicker;
-        input.Rights = rights;
-        input.Rights.Add = input.Rights.Edit = input.Rights.Delete = input.Rights.Browse = false;
+        input.Rights = SideWindowRights(TSideWindow::FeesReceived, rights);
         RunSide(SpeedButton7, input);
     }
 }

@@ -17,6 +17,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
+#include <QStringList>
 
 // --- employees ----------------------------------------------------------------------
 class TSelectEmployeeForm : public TQZDialog {
@@ -190,43 +192,55 @@ protected:
 // chosen, or empty text when the dialog closed without OK.
 QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
 
-// --- a status, shown in its colour --------------------------------------------------------
-// What a status picker lists: one status table (room, viewing-client or
-// returned-room statuses) with its status name and record id.
-struct TStatusPickerKind {
-    QString ObjectName;
+// --- a room status, shown in its colour --------------------------------------------------
+// One picker for the statuses of rooms, of returned rooms and of viewing
+// clients: which table it
+// lists, in which order, under which title and size; both show the status
+// names first and keep the record number, the raw colour and the order
+// loaded but hidden (the colour is the row's own).
+struct TStatusPickerSetup {
+    QString FormName;
     QString Caption;
     QString Table;
-    QString NameColumn;   // the status name, the first column
-    QString NameCaption;
-    QString IdColumn;
-    QString OrderBy;
-    QSize Size;
+    QString OrderBy;          // the ORDER BY clause's columns
+    QSize ClientSize;
+    QStringList HiddenColumns;
+    // the status name (the first column), its caption and the record id
+    QString NameColumn = QStringLiteral("ROOM_STATUS");
+    QString NameCaption = QStringLiteral("房产状态");
+    QString IdColumn = QStringLiteral("ROOM_STATUS_ID");
 };
+// "房产状态选择窗口" over QZ_ROOM_STATUS_TABLE.
+TStatusPickerSetup RoomStatusPicker();
+// "退房客户状态选择窗口" over QZ_RETURN_ROOM_STATUS_TABLE, by STATUS_ORDER.
+TStatusPickerSetup ReturnRoomStatusPicker();
 
-// The statuses to choose one from: the chosen status is the current row of
-// Query when the picker closes with OK (1); OK on an empty list says
-// "必须选择一个记录". A double click is OK.
-class TSelectStatusListForm : public TQZBasePopForm {
+class TSelectRoomStatusForm : public TQZBasePopForm {
     Q_OBJECT
 public:
-    TSelectStatusListForm(QWidget* owner, TStatusPickerKind kind);
+    explicit TSelectRoomStatusForm(QWidget* owner = nullptr, TStatusPickerSetup setup = RoomStatusPicker());
 
     TQZNDBGrid* DBGrid = nullptr;
+    const TStatusPickerSetup& Setup() const { return m_setup; }
 
 protected:
     void FormCreate() override;
     // Each row in its status colour; the selected row keeps the highlight
-    // and takes the colour as its text colour.
+    // and takes the colour as its text colour. A colour text that is no
+    // colour leaves the row in the grid's own colours.
     void DBGridApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
 
 private:
-    TStatusPickerKind m_kind;
+    TStatusPickerSetup m_setup;
     TFieldsDataArray m_fields;
 };
 
-class TSelectRoomStatusForm : public TSelectStatusListForm {
+// The returned rooms' status picker: the one picker on the returned-room statuses.
+class TSelectReturnRoomStatusForm : public TSelectRoomStatusForm {
     Q_OBJECT
 public:
-    explicit TSelectRoomStatusForm(QWidget* owner = nullptr);
+    explicit TSelectReturnRoomStatusForm(QWidget* owner = nullptr)
+        : TSelectRoomStatusForm(owner, ReturnRoomStatusPicker())
+    {
+    }
 };

@@ -4,6 +4,7 @@
 // child area what the area leaves a child inside its frame. The pictures go
 // to the test's own temporary folder (QZ_SCREENSHOT_DIR keeps them).
 #include "ClientFormsUnit.h"
+#include "ReturnRoomFormsUnit.h"
 #include "MainFormUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZClock.h"
@@ -84,6 +85,7 @@ private slots:
         RegisterRoomViewForms();
         RegisterSalesReportForms();
         RegisterClientForms();
+        RegisterReturnRoomForms();
     }
     void init()
     {
