@@ -159,7 +159,7 @@ public:
     QString UserName;
     QString WorkDate;
     // The text of every field, in field order, taken at each edit and delete.
-    QStringList OldValues;
+    TQZRecordTexts OldValues;
     // The order the named fields take after every open, from the first
     // position on (as a designed query keeps its fields); fields not named
     // follow in the statement's order. The user's grid layout still applies.
@@ -246,7 +246,6 @@ private:
     void RecoverEdit();
     void FillOldValues();
     void RememberCheckKeys();
-    QStringList FieldTexts() const;
     QString CheckKey(int index) const;
     QWidget* FindControl(const QString& name) const;
     QString ServerStamp();
