@@ -41,9 +41,10 @@ inline void KeepBest(double& best, double ms)
         best = ms;
 }
 
-// Keeps each benchmark's time (the best of its repetitions, by the name of
-// its function: "--benchmark_repetitions=3", as scripts/bench runs them) so
-// that main can print the ratios.
+// Keeps each benchmark's time (the best of its repetitions,
+// "--benchmark_repetitions=3" as scripts/bench runs them) so that main can
+// print the ratios. A benchmark is named by its function, and one with
+// arguments by its function and arguments ("Merged/1000").
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal (scripts/bench reads the lines from a file).
@@ -53,7 +54,8 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred)
                 continue;
-            const std::string& name = r.run_name.function_name;
+            const std::string name = r.run_name.function_name
+                                     + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args);
             const double t = r.GetAdjustedRealTime();
             if (!Times.count(name) || t < Times[name])
                 Times[name] = t;
