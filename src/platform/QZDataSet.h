@@ -627,9 +627,14 @@ private:
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;
     bool m_pendingStateEvent = false;
+    // The rows by key of one spelling of key fields, with those fields and
+    // the result fields asked of it, resolved once while the rows stay.
     struct TLookupIndex {
         quint64 Version = 0;
+        bool Valid = false; // every key field found
+        std::vector<const TQZField*> Keys;
         QMultiHash<QString, int> Rows;
+        QHash<QString, std::vector<const TQZField*>> Results; // null: no such field
     };
     mutable QHash<QString, TLookupIndex> m_lookupIndex;
     quint64 m_version = 0; // bumped on every change of the rows

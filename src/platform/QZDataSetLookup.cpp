@@ -64,10 +64,14 @@ QVariant TQZDataSet::LookupValueOfKey(const TQZField& field, const QVariantList&
     QString key;
     for (const QVariant& v : keys) {
         // The value itself, not its text: the lookup converts it to its own key's type.
-        if (v.isNull())
+        if (v.isNull()) {
             key += QChar(0x1E);
-        else
-            key += QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+        } else {
+            const uint type = uint(v.typeId());
+            key += QChar(char16_t(type >> 16));
+            key += QChar(char16_t(type & 0xFFFF));
+            key += v.toString();
+        }
         key += QChar(0x1F);
     }
     const auto found = field.m_lookupResults.constFind(key);
@@ -187,29 +191,32 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
 {
     if (!Active())
         return QVariant();
-    const QStringList names = SplitFieldList(keyFields);
-    if (names.isEmpty() || names.size() != values.size())
-        return QVariant();
-    std::vector<const TQZField*> keys;
-    for (const QString& n : names) {
-        const TQZField* f = FindField(n);
-        if (!f)
-            return QVariant();
-        keys.push_back(f);
-    }
-    const QString indexKey = names.join(QLatin1Char(';')).toUpper();
-    TLookupIndex& index = m_lookupIndex[indexKey];
+    TLookupIndex& index = m_lookupIndex[keyFields];
     if (index.Version != m_version + 1) {
-        index.Rows.clear();
-        for (int r = 0; r < RecordCount(); ++r) {
-            QString key;
-            for (const TQZField* f : keys)
-                key += f->TextOf(DecodeValue(RowData(r), f->m_column)) + QChar(0x1F);
-            if (!index.Rows.contains(key))
-                index.Rows.insert(key, r);
-        }
+        index = TLookupIndex();
         index.Version = m_version + 1;
+        const QStringList names = SplitFieldList(keyFields);
+        index.Valid = !names.isEmpty();
+        for (const QString& n : names) {
+            const TQZField* f = FindField(n);
+            if (!f) {
+                index.Valid = false;
+                break;
+            }
+            index.Keys.push_back(f);
+        }
+        if (index.Valid)
+            for (int r = 0; r < RecordCount(); ++r) {
+                QString key;
+                for (const TQZField* f : index.Keys)
+                    key += f->TextOf(DecodeValue(RowData(r), f->m_column)) + QChar(0x1F);
+                if (!index.Rows.contains(key))
+                    index.Rows.insert(key, r);
+            }
     }
+    const std::vector<const TQZField*>& keys = index.Keys;
+    if (!index.Valid || keys.size() != size_t(values.size()))
+        return QVariant();
     QString wanted;
     for (size_t i = 0; i < keys.size(); ++i) {
         try {
@@ -223,16 +230,20 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
         return QVariant();
     const int rec = it.value();
     const int row = (m_state == TDataSetState::Insert && rec >= m_insertAt) ? rec + 1 : rec;
-    const QStringList results = SplitFieldList(resultFields);
-    if (results.size() == 1) {
-        const TQZField* rf = FindField(results.first());
+    auto results = index.Results.constFind(resultFields);
+    if (results == index.Results.constEnd()) {
+        std::vector<const TQZField*> fields;
+        for (const QString& n : SplitFieldList(resultFields))
+            fields.push_back(FindField(n));
+        results = index.Results.insert(resultFields, std::move(fields));
+    }
+    if (results->size() == 1) {
+        const TQZField* rf = results->front();
         return rf ? RowValue(row, rf->m_index) : QVariant();
     }
     QVariantList out;
-    for (const QString& n : results) {
-        const TQZField* rf = FindField(n);
+    for (const TQZField* rf : *results)
         out << (rf ? RowValue(row, rf->m_index) : QVariant());
-    }
     return out;
 }
 
