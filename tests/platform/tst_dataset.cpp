@@ -71,6 +71,25 @@ QString Ids(TQZDataSet& ds)
     return out.join(QLatin1Char(','));
 }
 
+// The rooms in a cached data set with the rooms' writer, and a second
+// workstation's link to the same database.
+struct TCachedRooms {
+    TCachedRooms()
+    {
+        CreateRooms(db);
+        other = db.OpenSecondLink(QStringLiteral("OTHER"));
+        SetRoomWriter(writer);
+        ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+        ds.SetCachedUpdates(true);
+        ds.SetUpdateObject(&writer);
+        ds.Open();
+    }
+    TQZTestDb db;
+    std::unique_ptr<TQZDatabase> other;
+    TQZUpdateSQL writer;
+    TQZDataSet ds;
+};
+
 } // namespace
 
 class TestDataSet : public QObject {
@@ -339,16 +358,9 @@ void TestDataSet::editSequences()
     QFETCH(QString, steps);
     QFETCH(QString, shown);
     QFETCH(QString, stored);
-    TQZTestDb db;
-    CreateRooms(db);
-    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
-    TQZUpdateSQL writer;
-    SetRoomWriter(writer);
-    TQZDataSet ds;
-    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
-    ds.SetCachedUpdates(true);
-    ds.SetUpdateObject(&writer);
-    ds.Open();
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    TQZDatabase& other = *rooms.other;
     const QHash<QString, QString> columns{{"id", "ROOM_ID"}, {"n", "ROOM_NAME"}, {"a", "AREA"}};
     auto locate = [&](const QString& id) {
         if (!ds.Locate(QStringLiteral("ROOM_ID"), id))
@@ -390,7 +402,7 @@ void TestDataSet::editSequences()
             locate(arg);
             ds.RevertRecord();
         } else if (op == QLatin1String("k")) {
-            QSqlQuery q(other->Handle());
+            QSqlQuery q(other.Handle());
             QVERIFY(q.prepare(QStringLiteral("DELETE FROM room_table WHERE room_id = ?")));
             q.addBindValue(arg);
             QVERIFY(q.exec());
@@ -422,7 +434,7 @@ void TestDataSet::editSequences()
                             ds.RowText(r, ds.FieldByName("AREA").Index())}
                     .join(QLatin1Char(':'));
     QCOMPARE(rows.join(QLatin1Char(',')), shown);
-    QSqlQuery q(db.Link().Handle());
+    QSqlQuery q(rooms.db.Link().Handle());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QVERIFY(q.exec(QStringLiteral("SELECT room_id, room_name, area FROM room_table ORDER BY room_id")));
     rows.clear();
@@ -540,17 +552,10 @@ void TestDataSet::updateErrorHandlerChoosesWhatFollows()
 
 void TestDataSet::updateThatTouchesNoRowIsAnError()
 {
-    TQZTestDb db;
-    CreateRooms(db);
-    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
-    TQZUpdateSQL writer;
-    SetRoomWriter(writer);
-    TQZDataSet ds;
-    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
-    ds.SetCachedUpdates(true);
-    ds.SetUpdateObject(&writer);
-    ds.Open();
-    QSqlQuery q(other->Handle());
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    TQZDatabase& other = *rooms.other;
+    QSqlQuery q(other.Handle());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM room_table WHERE room_id IN ('R1','R2')")));
 
     ds.Edit();
