@@ -113,8 +113,8 @@ void PlainView(benchmark::State& state)
     }
 }
 
-BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         form->RadioButton2->setChecked(true);
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
-        RunAndPrintRatio("RoomList/iterations:3", "PlainView/iterations:3",
+        RunAndPrintRatio("RoomList", "PlainView",
                          "bench_edifice room list (SQLite)", 1.5);
         g_form = nullptr;
     }

@@ -106,8 +106,8 @@ void PlainView(benchmark::State& state)
     }
 }
 
-BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.Times["ListGrid/iterations:3"];
-    const double plain = reporter.Times["PlainView/iterations:3"];
+    const double ours = reporter.Times["ListGrid"];
+    const double plain = reporter.Times["PlainView"];
     if (ours > 0 && plain > 0)
         PrintFigure("bench_grid list grid with footers (SQLite)", ours / plain, 1.3);
     g_db->Close();

@@ -319,16 +319,7 @@ void TQZQuery::RecalculateFooters()
         EnableControls();
 }
 
-QStringList TQZQuery::FieldTexts() const
-{
-    QStringList out;
-    out.reserve(FieldCount());
-    for (int i = 0; i < FieldCount(); ++i)
-        out << Fields(i)->AsString();
-    return out;
-}
-
-void TQZQuery::FillOldValues() { OldValues = FieldTexts(); }
+void TQZQuery::FillOldValues() { OldValues = RecordTexts(); }
 
 // --- open and close ------------------------------------------------------------------------
 

@@ -159,7 +159,7 @@ public:
     QString UserName;
     QString WorkDate;
     // The text of every field, in field order, taken at each edit and delete.
-    QStringList OldValues;
+    TQZRecordTexts OldValues;
     // Runs in SaveRecord once the record's checks have passed and before
     // anything is written or a transaction begins: the place for a question
     // to the user, which must not hold the database while it is read.
@@ -251,7 +251,6 @@ private:
     void RecoverEdit();
     void FillOldValues();
     void RememberCheckKeys();
-    QStringList FieldTexts() const;
     QString CheckKey(int index) const;
     QWidget* FindControl(const QString& name) const;
     QString ServerStamp();
