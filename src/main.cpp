@@ -1,3 +1,4 @@
+#include "EmployeeFormsUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
 #include "RoomSaleFormsUnit.h"
@@ -14,5 +15,6 @@ int main(int argc, char* argv[])
     RegisterRoomSaleForms();
     RegisterRoomViewForms();
     RegisterSalesReportForms();
+    RegisterEmployeeForms();
     return QZRunProgram(argc, argv);
 }

@@ -222,7 +222,7 @@ QWidget* TQZQuery::FindControl(const QString& name) const
 
 void TQZQuery::FocusActiveControl()
 {
-    if (ActiveControl.isEmpty() || ProgramEdit)
+    if (ActiveControl.isEmpty() || ProgramEdit || NoControlUpdate)
         return;
     QWidget* w = FindControl(ActiveControl);
     if (w && QZTag(w) != 5)
@@ -409,10 +409,11 @@ void TQZQuery::AppendRecord()
 
 void TQZQuery::EditRecord()
 {
-    if (QZDS && ProgramEdit)
+    const bool quiet = ProgramEdit || NoControlUpdate;
+    if (QZDS && quiet)
         QZDS->SetActiveColor(false);
     Edit();
-    if (!ProgramEdit)
+    if (!quiet)
         UpdateGridsEnabled();
     FillOldValues();
     if (!NotEdit) {
@@ -422,7 +423,7 @@ void TQZQuery::EditRecord()
     } else {
         NotEdit = false;
     }
-    if (!ProgramEdit)
+    if (!quiet)
         ColorActiveControl();
 }
 

@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class TQZBaseDataSource;
 class TQZDataSet;
 
@@ -126,6 +127,15 @@ struct TFixedRow {
     QStringList Captions;
     QStringList Editors;
 };
+// A key column an editor binds itself, whatever its input mode and slot (the
+// employee's number and name): its caption goes to its slot's caption and
+// its editor, standing where the form put it, is bound and takes the tab order.
+struct TKeyColumn {
+    QString FieldName;
+    int Slot = 0;
+    QString Editor;
+    int TabOrder = 0;
+};
 // A column a designer places itself before the walk: its caption goes to the
 // slot's button and its editor, when given, into the slot.
 struct TDesignerColumn {
@@ -147,6 +157,7 @@ struct TSlotLayoutHost {
     QString RemarkEditor;
     std::vector<TDisplayTwin> DisplayTwins;
     std::vector<TFixedRow> RowsAfterRemark;
+    std::vector<TKeyColumn> KeyColumns;
     std::vector<TDesignerColumn> DesignerColumns;
     TLayoutVariant Variant = TLayoutVariant::Editor;
     // The kept editor of each grid slot (index = slot); filled by the
@@ -178,6 +189,14 @@ void ApplyDesignerLayout(TSlotLayoutHost& host);
 void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows);
 // Links the shown editors in the order of their tab orders.
 void ChainTabOrder(TSlotLayoutHost& host);
+
+// One editor of a field panel as the slot forms are designed, with no tab
+// stop until a row places it: an edit with a button ("QZDBComboEdit_...";
+// date entry for the date builder, numbers of 8 characters for the number
+// builder) or a plain edit (numbers of 12 characters for the number builder).
+QWidget* MakeSlotEditor(QWidget* panel, const QString& name, TLayoutBuilder builder);
+// A slot caption: right-aligned, its right edge at `right`.
+QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width);
 
 // The caption of a slot (a label or a slot button), null when the form has none.
 QWidget* SlotCaption(const TSlotLayoutHost& host, int slot);
