@@ -100,7 +100,7 @@ TInsertDataArray EmployeeInsertData(bool autoNumber)
 // --- the window ----------------------------------------------------------------------------------
 
 TEmployeeForm::TEmployeeForm(QWidget* owner)
-    : TQZDForm(owner), QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), QyDept(new TQZDataSet(this)),
+    : TQZDForm(owner), UpDept(new TQZUpdateSQL(this)), QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), QyDept(new TQZDataSet(this)),
       FindFormDialog(new TFindFormDialog(this)), CurrentDeptID(kTreeRootID), BaseSQL(kBaseSQL)
 {
     setObjectName(QStringLiteral("EmployeeForm"));
@@ -152,6 +152,7 @@ void TEmployeeForm::BuildControls()
     GridPages->setObjectName(QStringLiteral("GridPages"));
     DBGrid1 = new TQZNDBGrid(GridPages);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(DS);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -220,9 +221,12 @@ void TEmployeeForm::BuildQueries()
     Query->DBNGride = DBGrid1;
     Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"), QyDept,
                           QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
-    UpdateSQL1->SetRowStatements(kEmployeeTable, OriginalTableColumns(kEmployeeTable),
-                                 {QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID"),
-                                  QStringLiteral("EMPLOYEE_ID")});
+    const QStringList keys{QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("EMPLOYEE_ID")};
+    UpdateSQL1->SetRowStatements(kEmployeeTable, OriginalTableColumns(kEmployeeTable), keys);
+    UpDept->SetRowStatements(kEmployeeTable,
+                             {QStringLiteral("COMPANY_ID"), QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")}, keys);
+    UpDept->InsertSQL.clear();
+    UpDept->DeleteSQL.clear();
     Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
     // The move follows the list like the add button; the hidden save and cancel stay hidden.
     DS->ButtonSave = nullptr;
@@ -537,6 +541,8 @@ void TEmployeeForm::button_checkClick(QObject* Sender)
             Query->CancelRecord();
     });
     KnowDepartment(target);
+    Query->SetUpdateObject(UpDept);
+    auto writer = qScopeGuard([this] { Query->SetUpdateObject(UpdateSQL1); });
     TQZNoControlUpdate quiet(*Query);
     Query->EditRecord();
     Query->FieldByName(QStringLiteral("COMPANY_ID")).SetAsString(target);

@@ -65,6 +65,10 @@ public:
     QToolButton* SpeedButton2 = nullptr; // "相关电子文档资料"
 
     // --- queries (Query, DS and UpdateSQL1 from the base: the employee list) ----------------------
+    // The move's writer: the department and the edit stamps only, keyed by
+    // the row's old keys, so that what another workstation changed in the
+    // row meanwhile stands.
+    TQZUpdateSQL* const UpDept;
     TQZQuery* const QyFieldName;        // the employee layout, every row in slot order
     TQZUpdateSQL* const UPFieldName;
     TQZDataSet* const QyDept;           // COMPANY_ID, COMPANY_NAME: the department's name of each row

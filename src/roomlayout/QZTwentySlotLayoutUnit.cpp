@@ -93,6 +93,16 @@ TSlotLayoutHost TwentySlotDesignerHost(QWidget* form, TQZDataSet* layoutRows, in
     return host;
 }
 
+QRect TwentySlotButtonRect(int slot)
+{
+    if (slot == kTwentySlotNote)
+        return {0, 110, 65, 20};
+    const TSlotGrid g = TwentySlotGrid(TLayoutVariant::Designer, 0);
+    const int c = g.ColumnOf(slot);
+    static const int lefts[] = {0, 196, 398, 600};
+    return {lefts[c], g.Top(slot), c == 0 ? 65 : 70, 20};
+}
+
 void CreateTwentySlotCaptions(QWidget* panel)
 {
     const TSlotGrid g = TwentySlotGrid(TLayoutVariant::Editor, panel->height());

@@ -16,6 +16,8 @@
 // A form brings its columns as a claiming table made of TwentySlotClaim.
 #include "QZSlotLayoutUnit.h"
 
+#include <QRect>
+
 class TQZBaseDataSource;
 class TQZDataSet;
 
@@ -50,6 +52,11 @@ TSlotLayoutHost TwentySlotEditorHost(QWidget* form, TQZBaseDataSource* source, T
 // slots, nothing is bound or tidied up.
 TSlotLayoutHost TwentySlotDesignerHost(QWidget* form, TQZDataSet* layoutRows, int panelHeight, TSlotClaimTable claims,
                                        std::vector<TDesignerColumn> fixed);
+
+// Where a designer's slot button stands: Left 0, 196, 398 or 600 (65 wide in
+// the first column, 70 in the others), on its row's Top, 20 high; the note's
+// at Left 0, Top 110.
+QRect TwentySlotButtonRect(int slot);
 
 // The slot captions of a twenty-slot editor: Label1 … Label21 reading
 // "未定义", right-aligned 2 pixels left of their slot's editor.

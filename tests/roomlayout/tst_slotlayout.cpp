@@ -9,6 +9,7 @@
 #include "QZRoomFieldUnit.h"
 #include "QZRoomSlotLayoutUnit.h"
 #include "QZSlotLayoutUnit.h"
+#include "QZTestLayout.h"
 #include "SetRoomFieldFormUnit.h"
 
 #include <QFrame>
@@ -46,56 +47,6 @@ std::vector<TLayoutRow> DefaultRows()
         out.push_back(row);
     }
     return out;
-}
-
-QString DataFieldOf(QWidget* w)
-{
-    if (auto* e = qobject_cast<TQZDBEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZDBComboEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZLDBComboEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZDBComboBox*>(w))
-        return e->DataField();
-    return {};
-}
-
-// Checks written as "Name key=value ...": left, top, width, tab, shown (0/1),
-// text, blue (0/1), bound (0/1: has a data source), field.
-void Check(QWidget* root, const QString& check)
-{
-    const QStringList parts = check.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QWidget* w = root->findChild<QWidget*>(parts.value(0));
-    QVERIFY2(w, qPrintable(QStringLiteral("no widget ") + parts.value(0)));
-    for (int i = 1; i < parts.size(); ++i) {
-        const QString key = parts[i].section(QLatin1Char('='), 0, 0);
-        const QString want = parts[i].section(QLatin1Char('='), 1);
-        QString got;
-        if (key == QLatin1String("left"))
-            got = QString::number(w->x());
-        else if (key == QLatin1String("top"))
-            got = QString::number(w->y());
-        else if (key == QLatin1String("width"))
-            got = QString::number(w->width());
-        else if (key == QLatin1String("right"))
-            got = QString::number(w->x() + w->width());
-        else if (key == QLatin1String("tab"))
-            got = QString::number(LayoutTabOrder(w));
-        else if (key == QLatin1String("shown"))
-            got = w->isHidden() ? QStringLiteral("0") : QStringLiteral("1");
-        else if (key == QLatin1String("text"))
-            got = CaptionText(w);
-        else if (key == QLatin1String("blue"))
-            got = w->palette().color(QPalette::WindowText) == QColor(0, 0, 255) ? QStringLiteral("1") : QStringLiteral("0");
-        else if (key == QLatin1String("bound"))
-            got = EditorDataSource(w) ? QStringLiteral("1") : QStringLiteral("0");
-        else if (key == QLatin1String("field"))
-            got = DataFieldOf(w);
-        else
-            QFAIL(qPrintable(QStringLiteral("unknown key ") + key));
-        QVERIFY2(got == want, qPrintable(QStringLiteral("%1 %2: %3, expected %4").arg(parts[0], key, got, want)));
-    }
 }
 
 // A room form as the room editor is designed: the field panel with every
@@ -218,7 +169,7 @@ private slots:
         TRoomHost host;
         ApplyFieldLayout(host.Layout, Rows(rows));
         for (const QString& c : checks)
-            Check(&host.Form, c);
+            CheckWidget(&host.Form, c);
     }
 
     // The default layout as every new database has it.
@@ -232,7 +183,7 @@ private slots:
                               "Label22 shown=0", "Label24 shown=0", "Label29 shown=0", "Label32 shown=0",
                               "Label28 shown=1 blue=0", "Label2 blue=1", "Label9 blue=1", "Label14 blue=1",
                               "Label25 blue=1", "Label27 blue=1", "Label3 blue=0", "Label1 text=房号"})
-            Check(&host.Form, QString::fromUtf8(c));
+            CheckWidget(&host.Form, QString::fromUtf8(c));
         // One editor per slot in use, the measured areas after the remark:
         // the tab chain follows the tab orders and passes no parked editor.
         QList<QWidget*> managed;
@@ -293,7 +244,7 @@ private slots:
         TSetRoomFieldForm form;
         ApplyDesignerLayout(form.Layout(), Rows(rows));
         for (const QString& c : checks)
-            Check(&form, c);
+            CheckWidget(&form, c);
     }
 
     // A twenty-slot form (employees, clients): its own grid, two key slots
