@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
         RunAndPrintRatio("EmployeeList/iterations:3", "PlainView/iterations:3",
-                         "root list of 50000 employees: employee window / QTableView on QSqlQueryModel", 1.5);
+                         "bench_employee root list (SQLite)", 1.5);
         g_form = nullptr;
     }
     SetModalRunner(nullptr);
