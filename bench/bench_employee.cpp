@@ -102,19 +102,9 @@ void EmployeeList(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(kJoined, g_db->Handle());
-        while (model.canFetchMore())
-            model.fetchMore();
-        QTableView view;
-        view.setModel(&model);
-        view.resize(g_form->DBGrid1->size());
-        const QImage shown = view.grab().toImage();
-        benchmark::DoNotOptimize(shown.constBits());
-        if (model.rowCount() != kEmployees)
+    for (auto _ : state)
+        if (PaintPlainView(kJoined, g_db->Handle(), g_form->DBGrid1->size()) != kEmployees)
             state.SkipWithError("row count is wrong");
-    }
 }
 
 BENCHMARK(EmployeeList)->Unit(benchmark::kMillisecond)->Iterations(3);

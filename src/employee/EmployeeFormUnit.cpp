@@ -25,10 +25,8 @@
 #include "SelectDeptFormUnit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -247,14 +245,7 @@ void TEmployeeForm::BuildQueries()
 void TEmployeeForm::FormCreate()
 {
     // 1. The window fills the main window's area.
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 0 || height <= 0) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    setFixedSize(width - 10, height - 35);
+    setFixedSize(MainAreaChildSize());
     // 2.
     TQZDForm::FormCreate();
     // 4. The users' own column layouts of the grid.

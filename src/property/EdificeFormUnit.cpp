@@ -674,14 +674,7 @@ void TEdificeForm::PlaceProjectButtons()
 void TEdificeForm::FormCreate()
 {
     // 1. The window's size follows the main window's area.
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 0 || height <= 0) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    setFixedSize(width - 10, height - 35);
+    setFixedSize(MainAreaChildSize());
     // 2. The base.
     TQZDForm::FormCreate();
     BuildDefinitions();

@@ -502,14 +502,7 @@ void TSalesReportForm::ShowInPlaceOfGrid(QWidget* view)
 void TSalesReportForm::FormCreate()
 {
     // One fixed size: the main window's client area less 10 across and 35 down.
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 10 || height <= 35) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    setFixedSize(width - 10, height - 35);
+    setFixedSize(MainAreaChildSize());
 
     TQZDForm::FormCreate();
     // The frame's own colours, over the session's that the rights component

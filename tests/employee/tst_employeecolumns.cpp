@@ -6,6 +6,7 @@
 #include "EmployeeColumnsUnit.h"
 #include "EmployeeFieldUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestLayout.h"
 
 #include <QtTest>
 
@@ -15,19 +16,10 @@ namespace {
 
 std::vector<TLayoutRow> Rows(const TRows& rows)
 {
-    std::vector<TLayoutRow> out;
-    for (const QStringList& r : rows) {
-        TLayoutRow row;
-        row.FieldName = r.value(0);
-        row.DisplayName = r.value(1);
-        row.FieldType = r.value(2);
-        row.OrderType = r.value(3);
-        row.Order = r.value(4);
-        row.FindType = QStringLiteral("T");
-        row.DisplayWidth = QStringLiteral("10");
-        out.push_back(row);
-    }
-    return out;
+    QList<QStringList> written;
+    for (const QStringList& r : rows)
+        written << QStringList{r.value(0), r.value(1), QStringLiteral("T"), r.value(4), r.value(2), r.value(3), QStringLiteral("10")};
+    return LayoutRows(written);
 }
 
 TRows DefaultRows()

@@ -18,19 +18,6 @@ using TRows = QList<QStringList>; // FIELD_NAME, caption, input mode, FIELD_ORDE
 
 namespace {
 
-std::vector<TLayoutRow> Rows(const TRows& rows)
-{
-    std::vector<TLayoutRow> out;
-    for (const QStringList& r : rows) {
-        TLayoutRow row;
-        row.FieldName = r.value(0);
-        row.DisplayName = r.value(1);
-        row.FindType = r.value(2);
-        row.Order = r.value(3);
-        out.push_back(row);
-    }
-    return out;
-}
 
 TRows DefaultRows()
 {
@@ -169,7 +156,7 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TEditorHost host;
-        ApplyFieldLayout(host.Layout, Rows(rows));
+        ApplyFieldLayout(host.Layout, LayoutRows(rows));
         for (const QString& c : checks)
             CheckWidget(&host.Form, c);
     }
@@ -228,7 +215,7 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TDesignerHost host;
-        ApplyDesignerLayout(host.Layout, Rows(rows));
+        ApplyDesignerLayout(host.Layout, LayoutRows(rows));
         for (const QString& c : checks)
             CheckWidget(&host.Form, c);
     }
@@ -236,7 +223,7 @@ private slots:
     void designerPutsTheLastPlacedInFront()
     {
         TDesignerHost host;
-        ApplyDesignerLayout(host.Layout, Rows({{"EMPLOYEE_TEXT_FIELD1", "甲", "T", "7"}, {"EMPLOYEE_NUMBER_FIELD1", "乙", "T", "7"}}));
+        ApplyDesignerLayout(host.Layout, LayoutRows({{"EMPLOYEE_TEXT_FIELD1", "甲", "T", "7"}, {"EMPLOYEE_NUMBER_FIELD1", "乙", "T", "7"}}));
         QCOMPARE(host.At(466, 30), host.Panel->findChild<QWidget*>(QStringLiteral("QZDBEdit_EMPLOYEE_NUMBER_FIELD1")));
         PlaceField(host.Layout, QStringLiteral("EMPLOYEE_TEXT_FIELD1"), QStringLiteral("T"), QStringLiteral("甲"), 7);
         QCOMPARE(host.At(466, 30), host.Panel->findChild<QWidget*>(QStringLiteral("QZDBEdit_EMPLOYEE_TEXT_FIELD1")));

@@ -21,19 +21,6 @@ using TRows = QList<QStringList>;  // FIELD_NAME, caption, input mode, FIELD_ORD
 
 namespace {
 
-std::vector<TLayoutRow> Rows(const TRows& rows)
-{
-    std::vector<TLayoutRow> out;
-    for (const QStringList& r : rows) {
-        TLayoutRow row;
-        row.FieldName = r.value(0);
-        row.DisplayName = r.value(1);
-        row.FindType = r.value(2);
-        row.Order = r.value(3);
-        out.push_back(row);
-    }
-    return out;
-}
 
 std::vector<TLayoutRow> DefaultRows()
 {
@@ -167,7 +154,7 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TRoomHost host;
-        ApplyFieldLayout(host.Layout, Rows(rows));
+        ApplyFieldLayout(host.Layout, LayoutRows(rows));
         for (const QString& c : checks)
             CheckWidget(&host.Form, c);
     }
@@ -242,7 +229,7 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TSetRoomFieldForm form;
-        ApplyDesignerLayout(form.Layout(), Rows(rows));
+        ApplyDesignerLayout(form.Layout(), LayoutRows(rows));
         for (const QString& c : checks)
             CheckWidget(&form, c);
     }

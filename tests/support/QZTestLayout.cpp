@@ -7,6 +7,23 @@
 
 #include <QtTest>
 
+std::vector<TLayoutRow> LayoutRows(const QList<QStringList>& rows)
+{
+    std::vector<TLayoutRow> out;
+    for (const QStringList& r : rows) {
+        TLayoutRow row;
+        row.FieldName = r.value(0);
+        row.DisplayName = r.value(1);
+        row.FindType = r.value(2);
+        row.Order = r.value(3);
+        row.FieldType = r.value(4);
+        row.OrderType = r.value(5);
+        row.DisplayWidth = r.value(6);
+        out.push_back(row);
+    }
+    return out;
+}
+
 QString DataFieldOf(QWidget* w)
 {
     if (auto* e = qobject_cast<TQZDBEdit*>(w))
