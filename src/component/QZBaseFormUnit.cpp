@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QShowEvent>
 
 // --- command buttons ----------------------------------------------------------------
@@ -76,18 +75,6 @@ void StampSessionValues(TQZQuery* query, bool withAliasAndDay)
     query->SqlType = SessionSqlType;
     if (withAliasAndDay)
         query->SetDatabaseName(kDataBaseAlias);
-}
-
-QSize MainAreaChildSize()
-{
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 10 || height <= 35) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    return {width - 10, height - 35};
 }
 
 // --- TQZForm ----------------------------------------------------------------------------

@@ -68,12 +68,6 @@ struct TFKeyButtons {
 // Clicks the button of the key by the rule of ClickCommandButton.
 bool ClickFKeyButton(int key, const TFKeyButtons& buttons, QObject* sender);
 
-// The size of a child window that fills the main window: the area the main
-// window holds its children in (SessionClientWidth, SessionClientHeight) less
-// 10 across and 35 down; the screen's available area before the main window
-// has told it.
-QSize MainAreaChildSize();
-
 // The session values a query takes from its window: year and month of the
 // work date, the user, the work date, the focus colour and the SQL type; with
 // `withAliasAndDay` also today's date "YYYYMMDD" and the program's alias.

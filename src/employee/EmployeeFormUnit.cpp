@@ -245,7 +245,7 @@ void TEmployeeForm::BuildQueries()
 void TEmployeeForm::FormCreate()
 {
     // 1. The window fills the main window's area.
-    setFixedSize(MainAreaChildSize());
+    FixChildAreaSize(this);
     // 2.
     TQZDForm::FormCreate();
     // 4. The users' own column layouts of the grid.

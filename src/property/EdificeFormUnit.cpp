@@ -27,11 +27,9 @@
 #include "SetRoomFieldFormUnit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -674,7 +672,7 @@ void TEdificeForm::PlaceProjectButtons()
 void TEdificeForm::FormCreate()
 {
     // 1. The window's size follows the main window's area.
-    setFixedSize(MainAreaChildSize());
+    FixChildAreaSize(this);
     // 2. The base.
     TQZDForm::FormCreate();
     BuildDefinitions();

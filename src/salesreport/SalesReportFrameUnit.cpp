@@ -23,12 +23,10 @@
 #include "SelectRegionRoomFormUnit.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -501,8 +499,8 @@ void TSalesReportForm::ShowInPlaceOfGrid(QWidget* view)
 
 void TSalesReportForm::FormCreate()
 {
-    // One fixed size: the main window's client area less 10 across and 35 down.
-    setFixedSize(MainAreaChildSize());
+    // One fixed size, from the main window's area.
+    FixChildAreaSize(this);
 
     TQZDForm::FormCreate();
     // The frame's own colours, over the session's that the rights component
