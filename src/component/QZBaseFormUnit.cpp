@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QShowEvent>

@@ -233,7 +233,7 @@ private slots:
         b.Editor = QStringLiteral("QZDBEdit_B");
         b.Place = TFixedPlace{top, 286, 2, 0};
         host.Claims = {a, b};
-        ApplyFieldLayout(host, Rows({{"A", "甲", "T", "1"}, {"B", "乙", "T", "2"}}));
+        ApplyFieldLayout(host, LayoutRows({{"A", "甲", "T", "1"}, {"B", "乙", "T", "2"}}));
         auto* first = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_A"));
         auto* edge = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_B"));
         QCOMPARE(edge->y(), top);
