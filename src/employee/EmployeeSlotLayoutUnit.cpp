@@ -54,8 +54,8 @@ TSlotLayoutHost EmployeeDesignerLayout(QWidget* form, TQZDataSet* layoutRows)
 {
     return TwentySlotDesignerHost(form, layoutRows, kEmployeeDesignerPanelHeight,
                                   EmployeeSlotClaims(TLayoutVariant::Designer),
-                                  {{QStringLiteral("EMPLOYEE_ID"), 1, {}},
-                                   {QStringLiteral("EMPLOYEE_NAME"), 2, {}},
+                                  {{QStringLiteral("EMPLOYEE_ID"), 1, QStringLiteral("QZDBEdit_EMPLOYEE_ID")},
+                                   {QStringLiteral("EMPLOYEE_NAME"), 2, QStringLiteral("QZDBEdit_EMPLOYEE_NAME")},
                                    {kNoteField, kTwentySlotNote, {}}});
 }
 
