@@ -37,11 +37,13 @@ void CreateEmployeePreviews(QWidget* panel, const TSlotLayoutHost& host)
     }
 }
 
-TLayoutRow BuiltIn(int slot, const char* field, const char* caption, const char* type, const QString& mode, int width,
-                   int displayWidth)
+TDesignerDefault BuiltIn(int slot, const char* field, const char* caption, const char* type, const QString& mode,
+                         int width, int displayWidth)
 {
-    return {QString::fromLatin1(field),  QString::fromUtf8(caption),   QString::fromLatin1(type), QString::number(width),
-            QString::number(displayWidth), mode, QStringLiteral("否"), QString::number(slot)};
+    // The fixed slots' rows also stand in for a missing row.
+    const bool fixed = slot == 1 || slot == 2 || slot == kTwentySlotNote;
+    return BuiltInRow(slot, QString::fromLatin1(field), QString::fromUtf8(caption), QString::fromLatin1(type), mode, width,
+                      displayWidth, fixed ? TDefaultUse::Always : TDefaultUse::TableEmpty);
 }
 
 } // namespace
@@ -80,7 +82,8 @@ TLayoutDesignerPolicy EmployeeDesignerPolicy()
         BuiltIn(12, "EMPLOYEE_DATE_FIELD2", "入住日期", "Date", kModeDate, 0, 10),
         BuiltIn(kTwentySlotNote, "EMPLOYEE_TEXT_NOTE", "备注", "String", kModeTyped, 160, 80),
     };
-    p.DefaultsWhenEmpty = true;
+    for (const TDesignerDefault& d : p.Defaults)
+        p.EmptyCaptions.push_back({d.Row.Order.toInt(), d.Row.DisplayName});
     p.SlotDialog = [](QWidget* owner) -> std::unique_ptr<TSelectLayoutFieldForm> {
         return std::make_unique<TSelectEmployeeFieldForm>(owner);
     };

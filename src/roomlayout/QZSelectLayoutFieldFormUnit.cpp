@@ -187,7 +187,7 @@ void TSelectLayoutFieldForm::Button_okClick()
 
 void TSelectLayoutFieldForm::ClearSlot()
 {
-    if (!QZComboBox1->isEnabled()) {
+    if (m_policy.KeepLockedColumns && !QZComboBox1->isEnabled()) {
         ShowMsg(QStringLiteral("该字段是关键字段,必须输入字段名称"));
         QZEdit1->setFocus();
         return;

@@ -76,6 +76,9 @@ struct TSlotDialogPolicy {
     // is never "already defined" elsewhere and keeps its stored FIELD_ORDER;
     // a new row takes the FIELD_ORDER given here.
     QHash<QString, QString> KeyColumns;
+    // Whether a locked column's caption may not be emptied (else emptying
+    // it clears its slot like any other).
+    bool KeepLockedColumns = true;
 };
 
 // "DT" for a text column shown "选择输入" whose default mode is `listFrom`

@@ -15,6 +15,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
+TDesignerDefault BuiltInRow(int slot, const QString& field, const QString& caption, const QString& type,
+                            const QString& mode, int width, int displayWidth, TDefaultUse use)
+{
+    return {{field, caption, type, QString::number(width), QString::number(displayWidth), mode, QStringLiteral("否"),
+             QString::number(slot)},
+            use};
+}
+
 TSetLayoutFieldForm::TSetLayoutFieldForm(TLayoutDesignerPolicy policy, QWidget* parent)
     : TQZDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -55,11 +63,17 @@ TSetLayoutFieldForm::TSetLayoutFieldForm(TLayoutDesignerPolicy policy, QWidget* 
         connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonClick(n); });
         m_buttons[size_t(n)] = b;
     }
+    for (const TSlotCaption& c : m_policy.DisabledSlots) {
+        SpeedButton(c.Slot)->setText(c.Caption);
+        SpeedButton(c.Slot)->setEnabled(false);
+    }
     Label1 = new QLabel(m_policy.Hint, Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(m_policy.HintAt);
     Label1->adjustSize();
 
+    if (m_policy.Commands)
+        m_policy.Commands(*this, Panel2);
     m_layout = m_policy.Host(this);
     if (m_policy.CreatePreviews)
         m_policy.CreatePreviews(Panel1, m_layout);
@@ -80,13 +94,18 @@ void TSetLayoutFieldForm::showEvent(QShowEvent* event)
     }
 }
 
-const TLayoutRow* TSetLayoutFieldForm::BuiltIn(int slot) const
+const TLayoutRow* TSetLayoutFieldForm::BuiltIn(int slot, bool tableEmpty) const
 {
-    for (const TLayoutRow& r : m_policy.Defaults)
-        if (r.Order == QString::number(slot))
-            return &r;
+    for (const TDesignerDefault& d : m_policy.Defaults) {
+        if (d.Row.Order != QString::number(slot))
+            continue;
+        if (d.Use == TDefaultUse::Always || (d.Use == TDefaultUse::TableEmpty) == tableEmpty)
+            return &d.Row;
+    }
     return nullptr;
 }
+
+QPushButton* TSetLayoutFieldForm::CommandButton(const QString& name) const { return Panel2->findChild<QPushButton*>(name); }
 
 QString TSetLayoutFieldForm::FixedColumn(int slot) const
 {
@@ -101,10 +120,9 @@ void TSetLayoutFieldForm::ApplyDesignerLayout()
     m_layout.LayoutRows = LayoutQuery;
     const std::vector<TLayoutRow> rows = LayoutQuery ? ReadLayoutRows(*LayoutQuery) : std::vector<TLayoutRow>{};
     LayoutRowsExist = !rows.empty();
-    if (!LayoutRowsExist && m_policy.DefaultsWhenEmpty) {
-        for (const TLayoutRow& r : m_policy.Defaults)
-            if (QToolButton* b = SpeedButton(r.Order.toInt()))
-                b->setText(r.DisplayName);
+    if (!LayoutRowsExist) {
+        for (const TSlotCaption& c : m_policy.EmptyCaptions)
+            SpeedButton(c.Slot)->setText(c.Caption);
         return;
     }
     ::ApplyDesignerLayout(m_layout, rows);
@@ -112,9 +130,10 @@ void TSetLayoutFieldForm::ApplyDesignerLayout()
 
 TLayoutRow TSetLayoutFieldForm::ReadSlot(int slot) const
 {
-    const TLayoutRow* builtIn = BuiltIn(slot);
-    if (!LayoutRowsExist && m_policy.DefaultsWhenEmpty)
+    if (!LayoutRowsExist) {
+        const TLayoutRow* builtIn = BuiltIn(slot, true);
         return builtIn ? *builtIn : TLayoutRow{};
+    }
     const QString fixed = FixedColumn(slot);
     // Two rows of one slot: the first by its column.
     auto q = fixed.isEmpty()
@@ -123,8 +142,10 @@ TLayoutRow TSetLayoutFieldForm::ReadSlot(int slot) const
                              {slot})
                  : OpenQuery(kDataBaseAlias, QStringLiteral("SELECT * FROM %1 WHERE FIELD_NAME = ?").arg(m_policy.Table),
                              {fixed});
-    if (!q->isValid())
-        return !fixed.isEmpty() && builtIn ? *builtIn : TLayoutRow{};
+    if (!q->isValid()) {
+        const TLayoutRow* builtIn = BuiltIn(slot, false);
+        return builtIn ? *builtIn : TLayoutRow{};
+    }
     auto text = [&q](const char* name) { return FieldText(*q, QString::fromLatin1(name)); };
     return {text("FIELD_NAME"),      text("FIELD_DISPLAY_NAME"), text("FIELD_TYPE"),       text("FIELD_WIDTH"),
             text("FIELD_DISPLAY_WIDTH"), text("FIELD_FIND_TYPE"), text("FIELD_ORDER_TYPE"), text("FIELD_ORDER")};
@@ -132,6 +153,8 @@ TLayoutRow TSetLayoutFieldForm::ReadSlot(int slot) const
 
 void TSetLayoutFieldForm::SpeedButtonClick(int slot)
 {
+    if (!SpeedButton(slot)->isEnabled())
+        return;
     QZGuard(
         [&] {
             const TLayoutRow row = ReadSlot(slot);

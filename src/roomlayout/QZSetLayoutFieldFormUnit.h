@@ -35,6 +35,24 @@ struct TDesignerFixedSlot {
     QString FieldName;
 };
 
+// When a built-in row prefills its slot: the table was empty as the window
+// was shown, the table had rows but none for the slot, or both.
+enum class TDefaultUse { TableEmpty, RowMissing, Always };
+struct TDesignerDefault {
+    TLayoutRow Row;
+    TDefaultUse Use = TDefaultUse::Always;
+};
+// A built-in row of slot `slot`, its sort flag off.
+TDesignerDefault BuiltInRow(int slot, const QString& field, const QString& caption, const QString& type,
+                            const QString& mode, int width, int displayWidth, TDefaultUse use = TDefaultUse::Always);
+
+struct TSlotCaption {
+    int Slot = 0;
+    QString Caption;
+};
+
+class TSetLayoutFieldForm;
+
 struct TLayoutDesignerPolicy {
     QString ObjectName;
     QString Caption;
@@ -52,12 +70,15 @@ struct TLayoutDesignerPolicy {
     // Creates the previews on the mock-up panel.
     std::function<void(QWidget* panel, const TSlotLayoutHost& host)> CreatePreviews;
     std::vector<TDesignerFixedSlot> FixedSlots;
-    // Built-in rows (Order: the slot): a fixed slot takes its own when its
-    // row is missing.
-    std::vector<TLayoutRow> Defaults;
-    // When the table is empty as the window is shown the buttons show the
-    // built-in captions and every slot click offers the built-in row.
-    bool DefaultsWhenEmpty = false;
+    // Built-in rows (Order: the slot) that prefill a slot's dialog.
+    std::vector<TDesignerDefault> Defaults;
+    // The captions the buttons take when the table is empty as the window
+    // is shown.
+    std::vector<TSlotCaption> EmptyCaptions;
+    // Buttons that open nothing, with their captions.
+    std::vector<TSlotCaption> DisabledSlots;
+    // Adds the window's further commands to the command panel.
+    std::function<void(TSetLayoutFieldForm& form, QWidget* commandPanel)> Commands;
     std::function<std::unique_ptr<TSelectLayoutFieldForm>(QWidget* owner)> SlotDialog;
 };
 
@@ -78,6 +99,7 @@ public:
     QFrame* Panel2 = nullptr;   // the command panel
     QLabel* Label1 = nullptr;   // the hint on text lengths
     QPushButton* Button_Close = nullptr;
+    QPushButton* CommandButton(const QString& name) const;
     // SpeedButton(n): the button of slot n.
     QToolButton* SpeedButton(int slot) const { return m_buttons.at(size_t(slot)); }
     TSlotLayoutHost& Layout() { return m_layout; }
@@ -94,7 +116,7 @@ private:
     QObject* LayoutQueryObject() const;
     void SetLayoutQueryObject(QObject* query);
     TLayoutRow ReadSlot(int slot) const;
-    const TLayoutRow* BuiltIn(int slot) const;
+    const TLayoutRow* BuiltIn(int slot, bool tableEmpty) const;
     QString FixedColumn(int slot) const;
 
     TLayoutDesignerPolicy m_policy;

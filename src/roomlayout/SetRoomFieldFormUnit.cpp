@@ -74,10 +74,11 @@ TLayoutDesignerPolicy RoomDesignerPolicy()
     p.Host = [](QWidget* form) { return RoomDesignerLayout(form, nullptr); };
     p.CreatePreviews = CreateRoomPreviews;
     p.FixedSlots = {{kRoomIdSlot, QStringLiteral("ROOM_ID")}, {kRemarkSlot, QStringLiteral("ROOM_TEXT_NOTE")}};
-    p.Defaults = {{QStringLiteral("ROOM_ID"), QStringLiteral("房号"), QStringLiteral("String"), QStringLiteral("20"),
-                   QStringLiteral("13"), kModeTyped, {}, QString::number(kRoomIdSlot)},
-                  {QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注"), QStringLiteral("String"), QStringLiteral("160"),
-                   QStringLiteral("80"), kModeTyped, {}, QString::number(kRemarkSlot)}};
+    const QString text = QStringLiteral("String");
+    p.Defaults = {BuiltInRow(kRoomIdSlot, QStringLiteral("ROOM_ID"), QStringLiteral("房号"), text, kModeTyped, 20, 13,
+                             TDefaultUse::Always),
+                  BuiltInRow(kRemarkSlot, QStringLiteral("ROOM_TEXT_NOTE"), QStringLiteral("备注"), text, kModeTyped, 160,
+                             80, TDefaultUse::Always)};
     p.SlotDialog = [](QWidget* owner) -> std::unique_ptr<TSelectLayoutFieldForm> {
         return std::make_unique<TSelectRoomFieldForm>(owner);
     };
