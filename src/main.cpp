@@ -1,3 +1,4 @@
+#include "ClientFieldFormsUnit.h"
 #include "EmployeeFormsUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     RegisterRoomSaleForms();
     RegisterRoomViewForms();
     RegisterSalesReportForms();
+    RegisterClientLayoutForms();
     RegisterEmployeeForms();
     return QZRunProgram(argc, argv);
 }
