@@ -16,6 +16,8 @@
 #include "QZMessageService.h"
 #include "QZTestFind.h"
 #include "QZTestPictures.h"
+#include "QZTestSlotDialog.h"
+#include "SetEmployeeFieldFormUnit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -431,6 +433,30 @@ private slots:
         QCOMPARE(w->Query->SQLText(), query);
         QCOMPARE(w->GridPages->currentWidget(), static_cast<QWidget*>(w->DBGrid1));
         QCOMPARE(user.Titles.count(QStringLiteral("排序方式选择")), 1);
+    }
+
+    // The real designer: slot 2 renamed; the name keeps its list place.
+    void theDesignerRenamesTheName()
+    {
+        RegisterEmployeeForms();
+        SessionIsAdmin = true;
+        TUser user;
+        TScopedModalRunner runner(Runner(user));
+        user.Other = [](QDialog& d) {
+            auto* designer = dynamic_cast<TSetEmployeeFieldForm*>(&d);
+            if (!designer)
+                return int(mrCancel);
+            designer->show();
+            PlaySlot(*designer, 2, {QStringLiteral("姓名")});
+            return int(mrCancel);
+        };
+        TStaffWindow w;
+        w->Button_Other->click();
+        QCOMPARE(Stored(QStringLiteral("SELECT FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = 'EMPLOYEE_NAME'")),
+                 QStringLiteral("姓名"));
+        QCOMPARE(Stored(QStringLiteral("SELECT FIELD_ORDER FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = 'EMPLOYEE_NAME'")),
+                 QStringLiteral("1"));
+        QCOMPARE(w.Captions().mid(0, 3), (QStringList{"员工编号", "姓名", "任职部门"}));
     }
 
     void printsThroughItsTemplates()
