@@ -48,22 +48,6 @@ const TSlotBoundChoice kNumberInSlot1{QStringLiteral("编号字段"), QStringLit
 const TSlotBoundChoice kNoteInSlot21{QStringLiteral("备注字段"), QStringLiteral("21"),
                                      QStringLiteral("最后一个字段才能是\"备注字段\"")};
 
-TLayoutDesignerPolicy TwentySlotDesigner(const QString& objectName, const QString& caption, const QString& table,
-                                         int panelHeight)
-{
-    TLayoutDesignerPolicy p;
-    p.ObjectName = objectName;
-    p.Caption = caption;
-    p.Width = 809;
-    p.MockupHeight = panelHeight;
-    p.CommandHeight = 70;
-    p.CloseLeft = 367;
-    p.Table = table;
-    p.SlotCount = kTwentySlotNote;
-    p.ButtonRect = TwentySlotButtonRect;
-    return p;
-}
-
 } // namespace
 
 TSlotDialogPolicy SeeClientSlotDialogPolicy()
@@ -120,7 +104,7 @@ TSelectClientDemandFieldForm::TSelectClientDemandFieldForm(QWidget* parent)
 
 TLayoutDesignerPolicy SeeClientDesignerPolicy()
 {
-    TLayoutDesignerPolicy p = TwentySlotDesigner(QStringLiteral("SetSeeClientFieldForm"), QStringLiteral("客户资料字段设置窗口"),
+    TLayoutDesignerPolicy p = TwentySlotDesignerPolicy(QStringLiteral("SetSeeClientFieldForm"), QStringLiteral("客户资料字段设置窗口"),
                                                  kClientFieldTable, kSeeClientDesignerPanelHeight);
     p.Hint = QStringLiteral("字符字段11、字符字段12和备注字段可以输入160英文字符,其他字符字段可以输入50个英文字符");
     p.HintAt = {153, 156};
@@ -140,7 +124,7 @@ TLayoutDesignerPolicy SeeClientDesignerPolicy()
 TLayoutDesignerPolicy ClientDemandDesignerPolicy()
 {
     TLayoutDesignerPolicy p =
-        TwentySlotDesigner(QStringLiteral("SetClientDemandFieldForm"), SessionDemandShowName + QStringLiteral("资料字段设置窗口"),
+        TwentySlotDesignerPolicy(QStringLiteral("SetClientDemandFieldForm"), SessionDemandShowName + QStringLiteral("资料字段设置窗口"),
                            kClientDemandFieldTable, kClientDemandDesignerPanelHeight);
     p.CloseLeft = 404;
     p.Hint = kHint;

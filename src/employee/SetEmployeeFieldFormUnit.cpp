@@ -50,16 +50,9 @@ TDesignerDefault BuiltIn(int slot, const char* field, const char* caption, const
 
 TLayoutDesignerPolicy EmployeeDesignerPolicy()
 {
-    TLayoutDesignerPolicy p;
-    p.ObjectName = QStringLiteral("SetEmployeeFieldForm");
-    p.Caption = QStringLiteral("员工资料字段设置窗口");
-    p.Width = 809;
-    p.MockupHeight = kEmployeeDesignerPanelHeight;
-    p.CommandHeight = 70;
-    p.CloseLeft = 367;
-    p.Table = kEmployeeFieldTable;
-    p.SlotCount = kTwentySlotNote;
-    p.ButtonRect = TwentySlotButtonRect;
+    TLayoutDesignerPolicy p = TwentySlotDesignerPolicy(QStringLiteral("SetEmployeeFieldForm"),
+                                                       QStringLiteral("员工资料字段设置窗口"), kEmployeeFieldTable,
+                                                       kEmployeeDesignerPanelHeight);
     p.Hint = QStringLiteral("字符字段11 和字符字段12 可以输入160英文字符,其他字符字段可以输入50个英文字符");
     p.HintAt = {176, 138};
     p.Host = [](QWidget* form) { return EmployeeDesignerLayout(form, nullptr); };

@@ -8,6 +8,7 @@
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSelectLayoutFieldFormUnit.h"
+#include "QZTwentySlotLayoutUnit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -21,6 +22,22 @@ TDesignerDefault BuiltInRow(int slot, const QString& field, const QString& capti
     return {{field, caption, type, QString::number(width), QString::number(displayWidth), mode, QStringLiteral("否"),
              QString::number(slot)},
             use};
+}
+
+TLayoutDesignerPolicy TwentySlotDesignerPolicy(const QString& objectName, const QString& caption, const QString& table,
+                                               int panelHeight)
+{
+    TLayoutDesignerPolicy p;
+    p.ObjectName = objectName;
+    p.Caption = caption;
+    p.Width = 809;
+    p.MockupHeight = panelHeight;
+    p.CommandHeight = 70;
+    p.CloseLeft = 367;
+    p.Table = table;
+    p.SlotCount = kTwentySlotNote;
+    p.ButtonRect = TwentySlotButtonRect;
+    return p;
 }
 
 TSetLayoutFieldForm::TSetLayoutFieldForm(TLayoutDesignerPolicy policy, QWidget* parent)

@@ -82,6 +82,11 @@ struct TLayoutDesignerPolicy {
     std::function<std::unique_ptr<TSelectLayoutFieldForm>(QWidget* owner)> SlotDialog;
 };
 
+// A designer of a twenty-slot form: 809 wide, its mock-up `panelHeight`
+// high, the 21 slot buttons of the twenty-slot grid and "关闭" at Left 367.
+TLayoutDesignerPolicy TwentySlotDesignerPolicy(const QString& objectName, const QString& caption, const QString& table,
+                                               int panelHeight);
+
 class TSetLayoutFieldForm : public TQZDialog {
     Q_OBJECT
     Q_PROPERTY(QObject* LayoutQuery READ LayoutQueryObject WRITE SetLayoutQueryObject)

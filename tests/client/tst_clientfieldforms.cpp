@@ -165,10 +165,7 @@ private slots:
         QCOMPARE(m_messages->Recorder.LastText(), message);
         QCOMPARE(s.StayedOpen, !message.isEmpty());
         QCOMPARE(d->LayoutChanged, message.isEmpty());
-        for (const QString& v : stored) {
-            const QStringList p = v.split(QLatin1Char(' '));
-            QCOMPARE(StoredLayoutValue(kClientFieldTable, p[0], p[1].toLatin1().constData()), p.value(2));
-        }
+        CheckLayoutValues(kClientFieldTable, stored);
     }
 
     void seeClientPlacement()
@@ -252,10 +249,7 @@ private slots:
         const TSlotSeen s = PlaySlot(*d, slot, {caption, chooser, mode});
         QCOMPARE(m_messages->Recorder.LastText(), message);
         QCOMPARE(s.StayedOpen, !message.isEmpty());
-        for (const QString& v : stored) {
-            const QStringList p = v.split(QLatin1Char(' '));
-            QCOMPARE(StoredLayoutValue(kClientDemandFieldTable, p[0], p[1].toLatin1().constData()), p.value(2));
-        }
+        CheckLayoutValues(kClientDemandFieldTable, stored);
     }
 
     void clientDemandPlacement()

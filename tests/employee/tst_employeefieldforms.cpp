@@ -258,10 +258,7 @@ private slots:
             QCOMPARE(designer->SpeedButton(slot)->text(), button);
             QVERIFY(designer->LayoutChanged);
         }
-        for (const QString& s : stored) {
-            const QStringList p = s.split(QLatin1Char(' '));
-            QCOMPARE(Stored(p[0], p[1].toLatin1().constData()), p.value(2));
-        }
+        CheckLayoutValues(kEmployeeFieldTable, stored);
     }
 
     void theChooserSetsTheInputMode_data()

@@ -163,10 +163,7 @@ private slots:
             QCOMPARE(designer->SpeedButton(slot)->text(), button);
             QVERIFY(designer->LayoutChanged);
         }
-        for (const QString& s : stored) {
-            const QStringList p = s.split(QLatin1Char(' '));
-            QCOMPARE(Stored(p[0], p[1].toLatin1().constData()), p.value(2));
-        }
+        CheckLayoutValues(kRoomFieldTable, stored);
     }
 
     void whatEachSlotOpensWith()

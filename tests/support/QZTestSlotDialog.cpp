@@ -68,3 +68,11 @@ int LayoutRowCount(const QString& table)
 {
     return int(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)));
 }
+
+void CheckLayoutValues(const QString& table, const QStringList& stored)
+{
+    for (const QString& s : stored) {
+        const QStringList p = s.split(QLatin1Char(' '));
+        QCOMPARE(StoredLayoutValue(table, p[0], p[1].toLatin1().constData()), p.value(2));
+    }
+}

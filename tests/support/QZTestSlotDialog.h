@@ -2,6 +2,7 @@
 // A user at a field designer: clicks one slot's button and plays an input in
 // the slot dialog it opens; and what a layout table holds afterwards.
 #include <QString>
+#include <QStringList>
 
 class TSetLayoutFieldForm;
 
@@ -34,3 +35,6 @@ TSlotSeen PlaySlot(TSetLayoutFieldForm& designer, int slot, const TSlotInput& in
 // row, "NULL" for null).
 QString StoredLayoutValue(const QString& table, const QString& field, const char* column);
 int LayoutRowCount(const QString& table);
+// Compares stored values, each written "FIELD_NAME COLUMN value" (no value:
+// no row, or an empty one).
+void CheckLayoutValues(const QString& table, const QStringList& stored);
