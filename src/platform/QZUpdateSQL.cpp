@@ -22,6 +22,26 @@ bool FitsColumn(const TQZField& field, const QVariant& value)
         digits.remove(0, 1);
     return digits.size() <= field.Precision() - field.Scale();
 }
+
+// Whether the back-end keeps the value of a NUMERIC column exactly: SQLite
+// reads such a number as a binary double, which keeps 15 significant
+// digits (92439075031725.37 would come back as 92439075031725.4).
+bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
+{
+    if (backend != TBackend::SQLite || field.DataType() != TFieldType::BCD || value.isNull())
+        return true;
+    QString digits = value.toString().trimmed();
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char('+'));
+    digits.remove(QLatin1Char('.'));
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    qsizetype last = digits.size();
+    while (last > first && digits.at(last - 1) == QLatin1Char('0'))
+        --last;
+    return last - first <= 15;
+}
 } // namespace
 
 TQZUpdateSQL::TQZUpdateSQL(QObject* owner) : QObject(owner) {}
@@ -155,7 +175,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     for (int i = 0; i < int(p.Params.size()); ++i) {
         const auto& [field, old] = p.Params[size_t(i)];
         const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
-        if (!old && !FitsColumn(*field, value))
+        if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
         q.bindValue(i, value);
     }
