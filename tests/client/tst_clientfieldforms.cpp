@@ -171,6 +171,7 @@ private slots:
     void seeClientPlacement()
     {
         std::vector<TLayoutFieldRow> rows = ClientRows();
+        rows[2].Order = 7;  // the phone leaves slot 3 to the room row
         rows.push_back(Row(12, "NUMBER_FIELD2", "预算", "T", 0, 10, "Float"));
         rows.push_back(Row(3, "ROOM_ADD", "意向房号"));
         rows.push_back(Row(20, "CLIENT_ADD", "地址"));
@@ -185,6 +186,73 @@ private slots:
         QCOMPARE(d->findChild<QWidget*>(QStringLiteral("QZDBEdit_TEXT_NOTE"))->geometry(), QRect(63, 110, 738, 20));
         // The employee in charge has a pick list only.
         QCOMPARE(d->findChild<QWidget*>(QStringLiteral("QZDBComboEdit_CLIENT_EMPLOYEE_NAME"))->pos(), QPoint(264, 30));
+    }
+
+    // One row placed on a fresh mock-up: designer, column, mode, slot →
+    // the claiming preview ("" none) at "left,top,tab" ("" not placed),
+    // the button captioned, and the twin's top ("" no twin moved).
+    void placement_data()
+    {
+        QTest::addColumn<bool>("contactLog");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("slot");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("twin");
+        QTest::newRow("client: a number in slot 12")
+            << false << "NUMBER_FIELD2" << "T" << 12.0 << "QZDBEdit_NUMBER_FIELD2" << "668,50,12" << "";
+        QTest::newRow("client: a text from a list in slot 3")
+            << false << "TEXT_FIELD1" << "DT" << 3.0 << "QZDBComboEdit_TEXT_FIELD1" << "466,10,3" << "QZDBEdit_TEXT_FIELD1";
+        QTest::newRow("client: the last slot") << false << "DATE_FIELD3" << "D" << 20.0 << "QZDBComboEdit_DATE_FIELD3"
+                                              << "668,90,20" << "";
+        QTest::newRow("client: the phone is typed only") << false << "CLIENT_PHONE" << "DT" << 7.0 << "" << "" << "";
+        QTest::newRow("client: the employee is a list only") << false << "CLIENT_EMPLOYEE_NAME" << "T" << 7.0 << "" << ""
+                                                            << "";
+        QTest::newRow("client: the note is never placed") << false << "TEXT_NOTE" << "T" << 21.0 << "" << "" << "";
+        QTest::newRow("client: slot 2 places nothing but claims")
+            << false << "TEXT_FIELD4" << "T" << 2.0 << "QZDBEdit_TEXT_FIELD4" << "" << "QZDBComboEdit_TEXT_FIELD4";
+        QTest::newRow("client: slot 4.5") << false << "NUMBER_FIELD1" << "T" << 4.5 << "QZDBEdit_NUMBER_FIELD1" << "" << "";
+        QTest::newRow("contact: slot 2 from a list")
+            << true << "DEMAND_TEXT_FIELD5" << "DT" << 2.0 << "QZDBComboEdit_TEXT_FIELD5" << "264,10,2" << "QZDBEdit_TEXT_FIELD5";
+        QTest::newRow("contact: the end time is a date")
+            << true << "TRANSACT_DATE_TIME" << "D" << 8.0 << "QZDBComboEdit_TRANSACT_DATE" << "668,30,8" << "";
+        QTest::newRow("contact: the note whatever its slot")
+            << true << "DEMAND_TEXT_NOTE" << "T" << 5.0 << "QZDBEdit_TEXT_NOTE" << "63,109,21" << "";
+        QTest::newRow("contact: the note as a list") << true << "DEMAND_TEXT_NOTE" << "DT" << 21.0 << "" << "" << "";
+        QTest::newRow("contact: mode N") << true << "DEMAND_NUMBER_FIELD3" << "N" << 9.0 << "" << "" << "";
+        QTest::newRow("contact: the start time is not placed") << true << "DEMAND_DATE_TIME" << "D" << 9.0 << "" << "" << "";
+        QTest::newRow("contact: a wide text takes the slot's width")
+            << true << "DEMAND_TEXT_FIELD9" << "T" << 13.0 << "QZDBEdit_TEXT_FIELD9" << "63,70,13" << "QZDBComboEdit_TEXT_FIELD9";
+    }
+    void placement()
+    {
+        QFETCH(bool, contactLog);
+        QFETCH(QString, field);
+        QFETCH(QString, mode);
+        QFETCH(double, slot);
+        QFETCH(QString, editor);
+        QFETCH(QString, place);
+        QFETCH(QString, twin);
+        std::unique_ptr<TSetLayoutFieldForm> d;
+        if (contactLog)
+            d = std::make_unique<TSetClientDemandFieldForm>();
+        else
+            d = std::make_unique<TSetSeeClientFieldForm>();
+        QWidget* claimed = PlaceField(d->Layout(), field, mode, QStringLiteral("标题"), slot);
+        QCOMPARE(claimed ? claimed->objectName() : QString(), editor);
+        if (!claimed)
+            return;
+        if (place.isEmpty()) {
+            QVERIFY(claimed->y() > 150);
+        } else {
+            QCOMPARE(QStringLiteral("%1,%2,%3").arg(claimed->x()).arg(claimed->y()).arg(LayoutTabOrder(claimed)), place);
+            QCOMPARE(claimed->width(), field == QLatin1String("DEMAND_TEXT_NOTE") ? 740 : 135);
+            const int button = field == QLatin1String("DEMAND_TEXT_NOTE") ? 21 : int(slot);
+            QCOMPARE(d->SpeedButton(button)->text(), QStringLiteral("标题"));
+        }
+        if (!twin.isEmpty())
+            QCOMPARE(d->findChild<QWidget*>(twin)->y(), 1000);
     }
 
     // What a contact-log slot opens with: the seven built-in rows and when each stands.
