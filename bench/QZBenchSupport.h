@@ -4,8 +4,11 @@
 // and a throwaway SQLite database.
 #include "QZConnection.h"
 
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -141,4 +144,21 @@ inline void BenchExec(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec(sql))
         std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
+}
+
+// The plain path the list benchmarks measure against: the statement on a
+// QSqlQueryModel, fetched to the end, shown once on a QTableView of the
+// given size. The number of rows.
+inline int PaintPlainView(const QString& sql, const QSqlDatabase& db, const QSize& size)
+{
+    QSqlQueryModel model;
+    model.setQuery(sql, db);
+    while (model.canFetchMore())
+        model.fetchMore();
+    QTableView view;
+    view.setModel(&model);
+    view.resize(size);
+    const QImage shown = view.grab().toImage();
+    benchmark::DoNotOptimize(shown.constBits());
+    return model.rowCount();
 }

@@ -98,19 +98,9 @@ void RoomList(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(kSelect, g_db->Handle());
-        while (model.canFetchMore())
-            model.fetchMore();
-        QTableView view;
-        view.setModel(&model);
-        view.resize(g_form->DBGrid1->size());
-        const QImage shown = view.grab().toImage();
-        benchmark::DoNotOptimize(shown.constBits());
-        if (model.rowCount() != kRooms)
+    for (auto _ : state)
+        if (PaintPlainView(kSelect, g_db->Handle(), g_form->DBGrid1->size()) != kRooms)
             state.SkipWithError("row count is wrong");
-    }
 }
 
 BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(1);

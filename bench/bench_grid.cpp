@@ -91,19 +91,9 @@ void ListGrid(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(kSelect, g_db->Handle());
-        while (model.canFetchMore())
-            model.fetchMore();
-        QTableView view;
-        view.setModel(&model);
-        view.resize(1000, 600);
-        const QImage shown = view.grab().toImage();
-        benchmark::DoNotOptimize(shown.constBits());
-        if (model.rowCount() != kRows)
+    for (auto _ : state)
+        if (PaintPlainView(kSelect, g_db->Handle(), QSize(1000, 600)) != kRows)
             state.SkipWithError("row count is wrong");
-    }
 }
 
 BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(1);

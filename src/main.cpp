@@ -1,4 +1,6 @@
 #include "ClientFormsUnit.h"
+#include "ClientFieldFormsUnit.h"
+#include "EmployeeFormsUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
 #include "ReturnRoomFormsUnit.h"
@@ -18,5 +20,7 @@ int main(int argc, char* argv[])
     RegisterSalesReportForms();
     RegisterClientForms();
     RegisterReturnRoomForms();
+    RegisterClientLayoutForms();
+    RegisterEmployeeForms();
     return QZRunProgram(argc, argv);
 }

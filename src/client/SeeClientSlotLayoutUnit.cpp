@@ -81,8 +81,9 @@ TSlotLayoutHost ClientFormLayout(QWidget* form, TQZBaseDataSource* source, TQZDa
     host.Claims = ClientEditorClaims();
     host.RemarkField = QStringLiteral("TEXT_NOTE");
     host.RemarkEditor = QStringLiteral("QZDBEdit_TEXT_NOTE");
-    host.FixedColumns = {{QStringLiteral("CLIENT_ID"), 1, QStringLiteral("QZDBEdit41")},
-                         {QStringLiteral("CLIENT_NAME"), 2, QStringLiteral("QZDBEdit5")}};
+    // the number and the name are designed in their slots, tab orders 1 and 2
+    host.KeyColumns = {{QStringLiteral("CLIENT_ID"), 1, QStringLiteral("QZDBEdit41"), 1},
+                       {QStringLiteral("CLIENT_NAME"), 2, QStringLiteral("QZDBEdit5"), 2}};
     auto row = [](const char* field, const QString& caption, const char* order) {
         TLayoutRow r;
         r.FieldName = QString::fromLatin1(field);

@@ -694,7 +694,7 @@ void TQZQuery::SaveRecord()
         throw EAbort();
     Saved = false;
     m_beforePostDone = false;
-    if (QZDS && ProgramEdit)
+    if (QZDS && (ProgramEdit || NoControlUpdate))
         QZDS->SetActiveColor(false);
     m_numberChecksInSave = State() == TDataSetState::Insert && HasNumberedEntries();
     const bool valid = [&] {

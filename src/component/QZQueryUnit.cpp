@@ -229,7 +229,7 @@ QWidget* TQZQuery::FindControl(const QString& name) const
 
 void TQZQuery::FocusActiveControl()
 {
-    if (ActiveControl.isEmpty() || ProgramEdit)
+    if (ActiveControl.isEmpty() || ProgramEdit || NoControlUpdate)
         return;
     QWidget* w = FindControl(ActiveControl);
     if (w && QZTag(w) != 5)
@@ -407,10 +407,11 @@ void TQZQuery::AppendRecord()
 
 void TQZQuery::EditRecord()
 {
-    if (QZDS && ProgramEdit)
+    const bool quiet = ProgramEdit || NoControlUpdate;
+    if (QZDS && quiet)
         QZDS->SetActiveColor(false);
     Edit();
-    if (!ProgramEdit)
+    if (!quiet)
         UpdateGridsEnabled();
     FillOldValues();
     if (!NotEdit) {
@@ -420,7 +421,7 @@ void TQZQuery::EditRecord()
     } else {
         NotEdit = false;
     }
-    if (!ProgramEdit)
+    if (!quiet)
         ColorActiveControl();
 }
 

@@ -143,6 +143,11 @@ public:
 
     // --- public fields ------------------------------------------------------------------
     bool ProgramEdit = false;
+    // While set, an edit and its save leave the window's controls as they
+    // are (its data source in browse, its grid enabled, no control focused),
+    // but unlike ProgramEdit the record's rules and checks run as for any
+    // edit. Set it for one edit with TQZNoControlUpdate.
+    bool NoControlUpdate = false;
     bool NoDeleteConfirm = false;
     bool DeferApply = false;
     bool ApplyBySQL = false;
@@ -279,6 +284,22 @@ private:
     TQZBookmark m_refusedChange;
     QString m_acceptedCheck;
     QStringList m_layoutOrder;
+};
+
+// Sets NoControlUpdate of a query for its own lifetime.
+class TQZNoControlUpdate {
+public:
+    explicit TQZNoControlUpdate(TQZQuery& query) : m_query(query), m_was(query.NoControlUpdate)
+    {
+        query.NoControlUpdate = true;
+    }
+    ~TQZNoControlUpdate() { m_query.NoControlUpdate = m_was; }
+    TQZNoControlUpdate(const TQZNoControlUpdate&) = delete;
+    TQZNoControlUpdate& operator=(const TQZNoControlUpdate&) = delete;
+
+private:
+    TQZQuery& m_query;
+    bool m_was;
 };
 
 // A name from a definition used in a statement: letters, digits and "_",

@@ -1098,7 +1098,7 @@ void TEdificeForm::button_cancelClick(QObject*)
         designer.LayoutQuery = QyFieldName;
         ForceFocus(&designer);
         RunModal(designer);
-        changed = designer.Changed;
+        changed = designer.LayoutChanged;
     }
     if (changed)
         RebuildRoomColumns();

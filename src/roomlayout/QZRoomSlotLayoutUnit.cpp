@@ -51,28 +51,15 @@ QWidget* MakeEditor(QWidget* panel, const QString& name, TLayoutBuilder builder,
         box->addItems(SaleBases());
         box->setEditable(false);
         w = box;
-    } else if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
-        auto* e = new TQZDBComboEdit(panel);
-        if (builder == TLayoutBuilder::Date)
-            e->SetEditType(etDate);
-        if (builder == TLayoutBuilder::Number) {
-            e->SetEditType(etFloat);
-            e->SetMaxLength(8);
-        }
-        w = e;
-    } else if (builder == TLayoutBuilder::Number && !field.startsWith(QLatin1String("ROOM_NUMBER_FIELD"))) {
+    } else if (!name.startsWith(QLatin1String("QZDBComboEdit_")) && builder == TLayoutBuilder::Number
+               && !field.startsWith(QLatin1String("ROOM_NUMBER_FIELD"))) {
         auto* e = new TQZLDBComboEdit(panel);
         e->SetButtonCaption(field.endsWith(QLatin1String("_AREA")) ? QStringLiteral("平米") : QStringLiteral("元"));
         e->SetEditType(etFloat);
         e->SetMaxLength(12);
         w = e;
     } else {
-        auto* e = new TQZDBEdit(panel);
-        if (builder == TLayoutBuilder::Number) {
-            e->SetEditType(etFloat);
-            e->SetMaxLength(12);
-        }
-        w = e;
+        return MakeSlotEditor(panel, name, builder);
     }
     w->setObjectName(name);
     // No tab stop until a layout row places it.

@@ -284,8 +284,25 @@ void SettleAll(const TSlotLayoutHost& host)
     for (const TFixedRow& row : host.RowsAfterRemark)
         for (const QString& name : row.Editors)
             Settle(host, Find(host, name));
+    for (const TKeyColumn& key : host.KeyColumns)
+        Settle(host, Find(host, key.Editor));
     for (const TDesignerColumn& fixed : host.DesignerColumns)
         Settle(host, Find(host, fixed.Editor));
+}
+
+// A key column's row: its caption, and its editor bound where it stands.
+void BindKeyColumn(TSlotLayoutHost& host, const TKeyColumn& key, const QString& caption)
+{
+    SetCaption(SlotCaption(host, key.Slot), caption);
+    QWidget* editor = Find(host, key.Editor);
+    if (!editor)
+        return;
+    WithDataEditor(editor, [&](auto& e) {
+        e.SetDataField(key.FieldName);
+        e.SetDataSource(host.DataSource);
+    });
+    SetTabOrder(editor, key.TabOrder);
+    SetTabStop(editor, true);
 }
 
 } // namespace
@@ -311,6 +328,34 @@ std::vector<TLayoutRow> ReadLayoutRows(TQZDataSet& rows)
             rows.Next();
     }
     return out;
+}
+
+// --- the editors of a field panel ---------------------------------------------------------------
+
+QWidget* MakeSlotEditor(QWidget* panel, const QString& name, TLayoutBuilder builder)
+{
+    QWidget* w = nullptr;
+    if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
+        auto* e = new TQZDBComboEdit(panel);
+        if (builder == TLayoutBuilder::Date)
+            e->SetEditType(etDate);
+        if (builder == TLayoutBuilder::Number) {
+            e->SetEditType(etFloat);
+            e->SetMaxLength(8);
+        }
+        w = e;
+    } else {
+        auto* e = new TQZDBEdit(panel);
+        if (builder == TLayoutBuilder::Number) {
+            e->SetEditType(etFloat);
+            e->SetMaxLength(12);
+        }
+        w = e;
+    }
+    w->setObjectName(name);
+    // No tab stop until a layout row places it.
+    w->setFocusPolicy(Qt::ClickFocus);
+    return w;
 }
 
 QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width)
@@ -402,8 +447,8 @@ void ChainTabOrder(TSlotLayoutHost& host)
         if (shown(w) && LayoutTabOrder(w) > 0 && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
             ordered.push_back(w);
     };
-    for (const TFixedColumn& fixed : host.FixedColumns)
-        add(Find(host, fixed.Editor));
+    for (const TKeyColumn& key : host.KeyColumns)
+        add(Find(host, key.Editor));
     for (const TSlotClaim& claim : host.Claims)
         add(Find(host, claim.Editor));
     add(Find(host, host.RemarkEditor));
@@ -432,23 +477,13 @@ void ApplyFieldLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows
     const TSlotGrid& g = host.Grid;
     if (int(host.SlotEditors.size()) < g.SlotCount() + 1)
         host.SlotEditors.resize(size_t(g.SlotCount() + 1));
-    for (const TFixedColumn& fixed : host.FixedColumns)
-        if (fixed.Slot > g.FixedSlots && fixed.Slot <= g.SlotCount())
-            host.SlotEditors[size_t(fixed.Slot)] = Find(host, fixed.Editor);
+    for (const TKeyColumn& key : host.KeyColumns)
+        if (key.Slot > g.FixedSlots && key.Slot <= g.SlotCount())
+            host.SlotEditors[size_t(key.Slot)] = Find(host, key.Editor);
     for (const TLayoutRow& row : rows.empty() ? host.BuiltInRows : rows) {
-        for (const TFixedColumn& fixed : host.FixedColumns) {
-            if (fixed.FieldName != row.FieldName)
-                continue;
-            SetCaption(SlotCaption(host, fixed.Slot), row.DisplayName);
-            if (QWidget* editor = Find(host, fixed.Editor)) {
-                WithDataEditor(editor, [&](auto& e) {
-                    e.SetDataField(fixed.FieldName);
-                    e.SetDataSource(host.DataSource);
-                });
-                SetTabOrder(editor, fixed.Slot);
-                SetTabStop(editor, true);
-            }
-        }
+        for (const TKeyColumn& key : host.KeyColumns)
+            if (key.FieldName == row.FieldName)
+                BindKeyColumn(host, key, row.DisplayName);
         if (!host.RemarkField.isEmpty() && row.FieldName == host.RemarkField) {
             SetCaption(SlotCaption(host, g.RemarkSlot()), row.DisplayName);
             if (QWidget* remark = Find(host, host.RemarkEditor)) {

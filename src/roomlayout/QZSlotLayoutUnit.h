@@ -137,19 +137,20 @@ struct TFixedRow {
     QStringList Captions;
     QStringList Editors;
 };
-// A column a designer places itself before the walk: its caption goes to the
-// slot's button and its editor, when given, into the slot.
-struct TDesignerColumn {
+// A key column an editor binds itself, whatever its input mode and slot (the
+// employee's or the client's number and name): its caption goes to its slot's
+// caption and its editor, standing where the form put it, is bound and takes
+// the tab order. An editor in a slot after the grid's fixed ones is widened
+// like the grid's text editors whether or not a row names it.
+struct TKeyColumn {
     QString FieldName;
     int Slot = 0;
     QString Editor;
+    int TabOrder = 0;
 };
-
-// A key column whose editor the form designs at its slot: a layout row of
-// the column captions the slot, binds the editor and makes it a tab stop
-// (tab order = slot) without moving it. An editor in a slot after the fixed
-// ones is widened like the grid's text editors whether or not a row names it.
-struct TFixedColumn {
+// A column a designer places itself before the walk: its caption goes to the
+// slot's button and its editor, when given, into the slot.
+struct TDesignerColumn {
     QString FieldName;
     int Slot = 0;
     QString Editor;
@@ -168,8 +169,8 @@ struct TSlotLayoutHost {
     QString RemarkEditor;
     std::vector<TDisplayTwin> DisplayTwins;
     std::vector<TFixedRow> RowsAfterRemark;
+    std::vector<TKeyColumn> KeyColumns;
     std::vector<TDesignerColumn> DesignerColumns;
-    std::vector<TFixedColumn> FixedColumns;
     // The rows an empty layout stands for (none: an empty layout places nothing).
     std::vector<TLayoutRow> BuiltInRows;
     TLayoutVariant Variant = TLayoutVariant::Editor;
@@ -203,8 +204,14 @@ void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& r
 // Links the shown editors in the order of their tab orders.
 void ChainTabOrder(TSlotLayoutHost& host);
 
-// A right-aligned slot caption as the forms are designed, its right edge at `right`.
+// One editor of a field panel as the slot forms are designed, with no tab
+// stop until a row places it: an edit with a button ("QZDBComboEdit_...";
+// date entry for the date builder, numbers of 8 characters for the number
+// builder) or a plain edit (numbers of 12 characters for the number builder).
+QWidget* MakeSlotEditor(QWidget* panel, const QString& name, TLayoutBuilder builder);
+// A slot caption: right-aligned, its right edge at `right`.
 QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width);
+
 // The caption of a slot (a label or a slot button), null when the form has none.
 QWidget* SlotCaption(const TSlotLayoutHost& host, int slot);
 QString CaptionText(const QWidget* caption);

@@ -143,6 +143,13 @@ void TQZTestDb::RefuseUpdates(const QString& table, const QString& column, const
 
 void TQZTestDb::AcceptUpdates(const QString& table) { AcceptWrites(QStringLiteral("UPDATE"), table); }
 
+void TQZTestDb::RefuseDeletes(const QString& table, const QString& column, const QString& value)
+{
+    RefuseWrites(QStringLiteral("DELETE"), table, column, value);
+}
+
+void TQZTestDb::AcceptDeletes(const QString& table) { AcceptWrites(QStringLiteral("DELETE"), table); }
+
 void TQZTestDb::RefuseWrites(const QString& event, const QString& table, const QString& column, const QString& value)
 {
     const QString name = QStringLiteral("qz_refuse_") + event.toLower();
@@ -160,13 +167,6 @@ void TQZTestDb::RefuseWrites(const QString& event, const QString& table, const Q
                             "BEGIN SELECT RAISE(ABORT, '%6 refused'); END")
                  .arg(table, column, value, name, event, event.toLower(), row));
 }
-
-void TQZTestDb::RefuseDeletes(const QString& table, const QString& column, const QString& value)
-{
-    RefuseWrites(QStringLiteral("DELETE"), table, column, value);
-}
-
-void TQZTestDb::AcceptDeletes(const QString& table) { AcceptWrites(QStringLiteral("DELETE"), table); }
 
 void TQZTestDb::AcceptWrites(const QString& event, const QString& table)
 {
