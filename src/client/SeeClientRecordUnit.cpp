@@ -52,15 +52,6 @@ void EnsureDefaultRows(TQZQuery& layoutQuery, const QString& table, const std::v
     layoutQuery.OpenData();
 }
 
-void SetupLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer, const QString& table, const QString& sql)
-{
-    query.StoreTableName(table);
-    query.SetSQL(sql);
-    writer.SetRowStatements(table, OriginalTableColumns(table), {QStringLiteral("FIELD_NAME")});
-    query.SetCachedUpdates(true);
-    query.SetUpdateObject(&writer);
-}
-
 TInsertData Insert(const QString& field, const QString& kind, int length = 0, const QString& value = {},
                    const QString& prefix = {})
 {
