@@ -1,6 +1,7 @@
 // The query component: automatic values of a new record and running numbers.
 #include "QZQueryUnit.h"
 
+#include "QZClock.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
@@ -37,6 +38,8 @@ bool TQZQuery::RenumberField(const QString& fieldName)
 // The server's clock as "yymmddhhnnss" (one time line for every workstation).
 QString TQZQuery::ServerStamp()
 {
+    if (const std::optional<QDateTime> fixed = FixedServerNow())
+        return fixed->toString(QStringLiteral("yyMMddHHmmss"));
     const QString now = GetSQLString(DatabaseName(), Database().Dialect().ServerDateTimeSql());
     QDateTime t = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!t.isValid())

@@ -360,6 +360,10 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
             const TQZField* f = Fields(i);
             if (f->IsCalculated())
                 continue;
+            // A stored row gets only what changed since it was read: another
+            // workstation's change of the other columns stays.
+            if (!inserting && f->Value() == f->OldValue())
+                continue;
             if (TQZField* target = wb.FindField(f->FieldName()))
                 target->SetValue(f->Value());
         }
@@ -680,7 +684,7 @@ void TQZQuery::SaveRecord()
         throw EAbort();
     Saved = false;
     m_beforePostDone = false;
-    if (QZDS && ProgramEdit)
+    if (QZDS && (ProgramEdit || NoControlUpdate))
         QZDS->SetActiveColor(false);
     m_numberChecksInSave = State() == TDataSetState::Insert && HasNumberedEntries();
     const bool valid = [&] {
@@ -689,6 +693,14 @@ void TQZQuery::SaveRecord()
     }();
     if (!valid)
         throw EAbort();
+    if (OnSaveChecked && !LocalPost) {
+        try {
+            OnSaveChecked(*this);
+        } catch (...) {
+            FinishSave();
+            throw;
+        }
+    }
     const bool modifying = State() == TDataSetState::Edit;
     try {
         if (LocalPost && CachedUpdates()) {

@@ -85,8 +85,11 @@ void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& col
     DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)};
 }
 
-QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
+QString TQZUpdateSQL::NumberedMarker(int n) { return QStringLiteral(":QZP") + QString::number(n + 1); }
+
+QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool numbered)
 {
+    int count = 0;
     QString out;
     out.reserve(sql.size());
     const int n = int(sql.size());
@@ -123,7 +126,11 @@ QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
                     ++j;
                 if (names)
                     names->append(sql.mid(i + 1, j - i - 1).toUpper());
-                out += QLatin1Char('?');
+                if (numbered)
+                    out += NumberedMarker(count);
+                else
+                    out += QLatin1Char('?');
+                ++count;
                 i = j - 1;
                 continue;
             }

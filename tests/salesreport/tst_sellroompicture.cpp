@@ -239,6 +239,18 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), QStringList());
     }
 
+    // Rooms under the node whose region is no child's are not shown.
+    void roomsOfNoChild()
+    {
+        StoreSetting(9, 83);
+        Room(QStringLiteral("O1"), QStringLiteral("001099"), QStringLiteral("S1"));
+        Room(QStringLiteral("N1"), QStringLiteral("001"), QStringLiteral("S1"));
+        TChart w;
+        w.Select(QStringLiteral("001"));
+        const QStringList estate{"A1 A2 A3 A4 A5", "", "C01 C02 C03 C04 C05 C06 C07 C08 C09", "C10 C11 C12"};
+        QCOMPARE(w.Rows(), QStringList{"N1"} + estate);
+    }
+
     void aFindThatMatchesNoRoomLeavesBlankRows()
     {
         StoreSetting(9, 83);
