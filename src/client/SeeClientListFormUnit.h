@@ -24,6 +24,8 @@ public:
     TQZ3DLabel* Label24 = nullptr;
     // The list's descriptors, sort choices and print fields.
     TClientListColumns Columns;
+    // The region a client added in the list gets (the caller's tree node).
+    QString DefaultRegionID;
 
     // The caller's open status rows: the STATUS lookup reads the names from
     // them and the rows take their colours. Set before the query is opened.

@@ -472,6 +472,12 @@ struct TEditClientDemandInput {
     QString NodeRegionID;
     // The window's kept employee picker.
     QPointer<QWidget> EmployeePicker;
+    // The window's kept client list, from which an entry takes its client
+    // (none: the entry's client is given, ClientFixed).
+    QPointer<QWidget> ClientPicker;
+    // The heading shown instead of the entry's position and client.
+    QString HeadingText;
     bool AddOnShow = false;
     bool EditOnShow = false;
+    bool ClientFixed = false;
 };

@@ -117,7 +117,7 @@ QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& ca
     if (!editor)
         return nullptr;
     const bool designer = host.Variant == TLayoutVariant::Designer;
-    WithDataEditor(editor, [&](auto& e) { e.SetDataField(claim.FieldName); });
+    WithDataEditor(editor, [&](auto& e) { e.SetDataField(claim.BoundField.isEmpty() ? claim.FieldName : claim.BoundField); });
     if (QWidget* twin = Find(host, claim.Twin))
         MoveTop(host, twin, kParkedTop);
     if (!designer) {
@@ -146,9 +146,20 @@ QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& ca
                     host.SlotEditors.resize(size_t(host.Grid.SlotCount() + 1));
                 host.SlotEditors[size_t(s)] = editor;
             }
+            if (int(host.SlotOccupants.size()) <= s)
+                host.SlotOccupants.resize(size_t(host.Grid.SlotCount() + 1));
+            host.SlotOccupants[size_t(s)].push_back(editor);
         }
     }
     Settle(host, editor);
+    if (QWidget* companion = Find(host, claim.Companion)) {
+        companion->move(editor->x() + editor->width(), editor->y());
+        if (!designer)
+            WithDataEditor(companion, [&](auto& e) { e.SetDataSource(host.DataSource); });
+        if (const int s = MatchedSlot(claim, slot); s && !claim.Place && !designer)
+            host.SlotOccupants[size_t(s)].push_back(companion);
+        Settle(host, companion);
+    }
     return editor;
 }
 
@@ -174,7 +185,7 @@ void Widen(TSlotLayoutHost& host)
     for (int c = 0; c + 1 < columns; ++c)
         for (int r = 1; r <= g.Rows; ++r) {
             const int s = (r - 1) * columns + c + 1;
-            if (s <= g.FixedSlots || s >= int(host.SlotEditors.size()))
+            if (s < (g.WidenFromSlot > 0 ? g.WidenFromSlot : g.FixedSlots + 1) || s >= int(host.SlotEditors.size()))
                 continue;
             QWidget* editor = host.SlotEditors[size_t(s)];
             if (!editor)
@@ -208,8 +219,55 @@ int RemarkRow(const TSlotLayoutHost& host, bool& always)
             return 2;
         }
         return 0;
+    case TRemarkRule::FirstEmptyRow:
+        if (RowEmpty(host, 2) && RowEmpty(host, 3))
+            return 2;
+        for (int r = 3; r <= g.Rows; ++r)
+            if (RowEmpty(host, r))
+                return r;
+        return 0;
     }
     return 0;
+}
+
+// Slot `from` moves into slot `to` of the first column: the caption and
+// every editor placed in it.
+void MoveSlotUp(TSlotLayoutHost& host, int from, int to)
+{
+    QWidget* lower = SlotCaption(host, from);
+    if (QWidget* upper = SlotCaption(host, to)) {
+        SetCaption(upper, CaptionText(lower));
+        upper->setVisible(true);
+    }
+    if (lower) {
+        SetCaption(lower, kUndefinedCaption);
+        lower->setVisible(false);
+    }
+    if (from < int(host.SlotOccupants.size()))
+        for (QWidget* editor : host.SlotOccupants[size_t(from)])
+            MoveTop(host, editor, host.Grid.Top(to));
+}
+
+void RaiseFirstColumn(TSlotLayoutHost& host)
+{
+    const TSlotGrid& g = host.Grid;
+    if (!g.RaiseFirstColumn || g.Rows < 5)
+        return;
+    const int columns = g.ColumnCount();
+    auto first = [columns](int row) { return (row - 1) * columns + 1; };
+    auto captioned = [&host](int slot) { return !CaptionUndefined(host, slot); };
+    auto raiseInto = [&](int row) {
+        if (captioned(first(4)))
+            MoveSlotUp(host, first(4), first(row));
+        else if (captioned(first(5)))
+            MoveSlotUp(host, first(5), first(row));
+    };
+    if (RowEmpty(host, 2) && RowEmpty(host, 3))
+        raiseInto(2);
+    if (RowEmpty(host, 3))
+        raiseInto(3);
+    if (RowEmpty(host, 4) && captioned(first(5)))
+        MoveSlotUp(host, first(5), first(4));
 }
 
 void CompactRemark(TSlotLayoutHost& host)
@@ -277,6 +335,7 @@ void SettleAll(const TSlotLayoutHost& host)
     for (const TSlotClaim& claim : host.Claims) {
         Settle(host, Find(host, claim.Editor));
         Settle(host, Find(host, claim.Twin));
+        Settle(host, Find(host, claim.Companion));
     }
     for (const TDisplayTwin& pair : host.DisplayTwins)
         Settle(host, Find(host, pair.Twin));
@@ -298,7 +357,7 @@ void BindKeyColumn(TSlotLayoutHost& host, const TKeyColumn& key, const QString& 
     if (!editor)
         return;
     WithDataEditor(editor, [&](auto& e) {
-        e.SetDataField(key.FieldName);
+        e.SetDataField(key.BoundField.isEmpty() ? key.FieldName : key.BoundField);
         e.SetDataSource(host.DataSource);
     });
     SetTabOrder(editor, key.TabOrder);
@@ -435,6 +494,7 @@ void HideUndefinedFields(TSlotLayoutHost& host)
         if (QWidget* c = SlotCaption(host, s); c && CaptionText(c) == kUndefinedCaption)
             c->setVisible(false);
     Widen(host);
+    RaiseFirstColumn(host);
     CompactRemark(host);
     PlaceRowsAfterRemark(host);
 }
@@ -443,12 +503,13 @@ void ChainTabOrder(TSlotLayoutHost& host)
 {
     auto shown = [](const QWidget* w) { return w && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus); };
     std::vector<QWidget*> ordered;
-    auto add = [&](QWidget* w) {
-        if (shown(w) && LayoutTabOrder(w) > 0 && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
+    // A key column's editor may have tab order 0 (the first of the form).
+    auto add = [&](QWidget* w, bool key = false) {
+        if (shown(w) && (LayoutTabOrder(w) > 0 || (key && w->property(kTabOrderProperty).isValid())) && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
             ordered.push_back(w);
     };
     for (const TKeyColumn& key : host.KeyColumns)
-        add(Find(host, key.Editor));
+        add(Find(host, key.Editor), true);
     for (const TSlotClaim& claim : host.Claims)
         add(Find(host, claim.Editor));
     add(Find(host, host.RemarkEditor));
@@ -458,6 +519,13 @@ void ChainTabOrder(TSlotLayoutHost& host)
             return x < y;
         return a->property(kTabSequenceProperty).toInt() > b->property(kTabSequenceProperty).toInt();
     });
+    // An editor's companion follows it.
+    for (const TSlotClaim& claim : host.Claims) {
+        QWidget* companion = Find(host, claim.Companion);
+        auto at = std::find(ordered.begin(), ordered.end(), Find(host, claim.Editor));
+        if (shown(companion) && at != ordered.end() && std::find(ordered.begin(), ordered.end(), companion) == ordered.end())
+            ordered.insert(at + 1, companion);
+    }
     // The fixed rows after the remark come after it.
     for (const TFixedRow& row : host.RowsAfterRemark)
         for (const QString& name : row.Editors)

@@ -78,6 +78,8 @@ struct TSlotClaim {
     bool KeptInSlot = false;    // entered in SlotEditors, so that it is widened
     bool BlueCaption = false;   // its slot's caption turns blue
     std::optional<TFixedPlace> Place;
+    QString BoundField;         // the column the editor is bound to (empty: FieldName)
+    QString Companion;          // an editor that shares the slot, standing right after this one
 };
 using TSlotClaimTable = std::vector<TSlotClaim>;
 
@@ -87,7 +89,10 @@ enum class TRemarkRule {
     BelowLastUsedRow,
     // Into the first empty row, counted from the bottom, that has a used row
     // right above it; rows 2 and 3 both empty put it into row 2.
-    FirstGapFromBottom
+    FirstGapFromBottom,
+    // Into row 2 when rows 2 and 3 are both empty, else into the first empty
+    // row from row 3 down; never downward.
+    FirstEmptyRow
 };
 
 // What moves when the remark row is pulled up.
@@ -114,6 +119,12 @@ struct TSlotGrid {
     int PanelHeight = 250;
     TRemarkRule RemarkRule = TRemarkRule::BelowLastUsedRow;
     TRemarkMove RemarkMove = TRemarkMove::CaptionAndEditor;
+    // The first slot the widening may widen (0: the first after the fixed ones).
+    int WidenFromSlot = 0;
+    // Before the remark row moves, the first slot of a lower row moves up
+    // into an empty row above it (rows 4 and 5 into rows 2 and 3, row 5 into
+    // row 4), with its caption and every editor placed in it.
+    bool RaiseFirstColumn = false;
 
     int ColumnCount() const { return int(ColumnLefts.size()); }
     int SlotCount() const { return Rows * ColumnCount(); }
@@ -147,6 +158,7 @@ struct TKeyColumn {
     int Slot = 0;
     QString Editor;
     int TabOrder = 0;
+    QString BoundField; // the column the editor is bound to (empty: FieldName)
 };
 // A column a designer places itself before the walk: its caption goes to the
 // slot's button and its editor, when given, into the slot.
@@ -177,6 +189,9 @@ struct TSlotLayoutHost {
     // The kept editor of each grid slot (index = slot); filled by the
     // builders, never cleared, read by the widening.
     std::vector<QPointer<QWidget>> SlotEditors;
+    // Every editor a builder placed in each grid slot (index = slot), read
+    // when a slot moves up.
+    std::vector<std::vector<QPointer<QWidget>>> SlotOccupants;
 };
 
 // Lays out the host from its layout rows (once, from the form's show handler).

@@ -1,0 +1,518 @@
+#include "EditClientDemandFormUnit.h"
+
+#include "QZ3DLabelUnit.h"
+#include "QZComboEditUnit.h"
+#include "QZConnection.h"
+#include "QZLayoutFieldUnit.h"
+#include "QZDataSourceUnit.h"
+#include "QZEditUnit.h"
+#include "QZFormRegistry.h"
+#include "QZModalRunner.h"
+#include "QZMoneyUnit.h"
+#include "QZMsgUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZTreeConditionUnit.h"
+#include "SeeClientColumnsUnit.h"
+#include "SeeClientListFormUnit.h"
+#include "SeeClientRecordUnit.h"
+#include "SelectEditFormUnit.h"
+#include "SelectPickersUnit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Numbered(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
+
+TSlotClaim Claim(TLayoutBuilder builder, const QString& field, const QString& mode, const QString& editor, int first = 2)
+{
+    TSlotClaim c;
+    c.Builder = builder;
+    c.FieldName = field;
+    c.Modes = {mode};
+    c.Editor = editor;
+    c.FirstSlot = first;
+    c.LastSlot = 20;
+    return c;
+}
+
+const QColor kUnverifiedColor(255, 0, 0);
+const QColor kVerifiedColor(70, 194, 255); // 16761414
+
+} // namespace
+
+TSlotGrid DemandSlotGrid()
+{
+    TSlotGrid g;
+    g.Rows = 5;
+    g.ColumnLefts = {63, 264, 465, 666};
+    g.FirstTop = 10;
+    g.RowHeight = 20;
+    g.EditorWidth = 135;
+    g.CaptionDrop = 4;
+    g.FixedSlots = 2;
+    g.WidenFromSlot = 2;
+    g.PanelHeight = 160;
+    g.RemarkRule = TRemarkRule::FirstEmptyRow;
+    g.RemarkMove = TRemarkMove::CaptionAndEditor;
+    g.RaiseFirstColumn = true;
+    return g;
+}
+
+TSlotClaimTable DemandEditorClaims()
+{
+    TSlotClaimTable t;
+    for (int n = 1; n <= 2; ++n)
+        t.push_back(Claim(TLayoutBuilder::Date, Numbered("DEMAND_DATE_FIELD", n), kModeDate,
+                          Numbered("QZDBComboEditDEMAND_DATE_FIELD", n)));
+    TSlotClaim transact = Claim(TLayoutBuilder::Date, QStringLiteral("TRANSACT_DATE_TIME"), kModeDate,
+                                QStringLiteral("QZDBComboEdit_TRANSACT_DATE"));
+    transact.BoundField = QStringLiteral("TRANSACT_DATE");
+    transact.Companion = QStringLiteral("QZDBEdit_TRANSACT_TIME");
+    t.push_back(transact);
+    TSlotClaim employee = Claim(TLayoutBuilder::List, QStringLiteral("DEMAND_EMPLOYEE_NAME"), kModeList,
+                                QStringLiteral("QZDBComboEdit_DEMAND_EMPLOYEE_NAME"));
+    employee.KeptInSlot = true;
+    t.push_back(employee);
+    for (int n = 1; n <= 12; ++n) {
+        TSlotClaim c = Claim(TLayoutBuilder::List, Numbered("DEMAND_TEXT_FIELD", n), kModeList,
+                             Numbered("QZDBComboEdit_DEMAND_TEXT_FIELD", n));
+        c.Twin = Numbered("QZDBEdit_DEMAND_TEXT_FIELD", n);
+        c.KeptInSlot = true;
+        t.push_back(c);
+    }
+    for (int n = 1; n <= 12; ++n) {
+        TSlotClaim c = Claim(TLayoutBuilder::Text, Numbered("DEMAND_TEXT_FIELD", n), kModeTyped,
+                             Numbered("QZDBEdit_DEMAND_TEXT_FIELD", n));
+        c.Twin = Numbered("QZDBComboEdit_DEMAND_TEXT_FIELD", n);
+        c.KeptInSlot = true;
+        t.push_back(c);
+    }
+    // The note in a grid slot moves there; in its own row it is only bound again.
+    t.push_back(Claim(TLayoutBuilder::Text, QStringLiteral("DEMAND_TEXT_NOTE"), kModeTyped,
+                      QStringLiteral("QZDBEdit_DEMAND_TEXT_NOTE")));
+    for (int n = 1; n <= 4; ++n)
+        t.push_back(Claim(TLayoutBuilder::Number, Numbered("DEMAND_NUMBER_FIELD", n), kModeTyped,
+                          Numbered("QZDBEdit_DEMAND_NUMBER_FIELD", n), 1));
+    return t;
+}
+
+TSlotLayoutHost DemandFormLayout(QWidget* form, TQZBaseDataSource* source, TQZDataSet* layoutRows)
+{
+    TSlotLayoutHost host;
+    host.Form = form;
+    host.LayoutRows = layoutRows;
+    host.DataSource = source;
+    host.Grid = DemandSlotGrid();
+    host.Claims = DemandEditorClaims();
+    host.RemarkField = QStringLiteral("DEMAND_TEXT_NOTE");
+    host.RemarkEditor = QStringLiteral("QZDBEdit_DEMAND_TEXT_NOTE");
+    host.KeyColumns = {
+        {QStringLiteral("DEMAND_ID"), 1, QStringLiteral("QZDBEdit41"), 0, {}},
+        {QStringLiteral("DEMAND_DATE_TIME"), 2, QStringLiteral("QZDBComboEdit_DEMAND_DATE"), 1, QStringLiteral("DEMAND_DATE")},
+        {QStringLiteral("DEMAND_DATE_TIME"), 2, QStringLiteral("QZDBEdit_DEMAND_TIME"), 2, QStringLiteral("DEMAND_TIME")}};
+    return host;
+}
+
+void CreateDemandFieldEditors(QWidget* panel)
+{
+    const TSlotGrid g = DemandSlotGrid();
+    auto park = [&](QWidget* w, int width) {
+        w->setGeometry(g.RemarkLeft(), kParkedTop, width, 20);
+        w->setVisible(false);
+    };
+    auto* number = qobject_cast<TQZDBEdit*>(MakeSlotEditor(panel, QStringLiteral("QZDBEdit41"), TLayoutBuilder::Text));
+    number->setGeometry(g.Left(1), g.Top(1), g.EditorWidth, 20);
+    number->SetDataField(QStringLiteral("DEMAND_ID"));
+    auto pair = [&](const QString& date, const QString& time, const char* dateField, const char* timeField) {
+        auto* d = qobject_cast<TQZDBComboEdit*>(MakeSlotEditor(panel, date, TLayoutBuilder::Date));
+        d->SetDataField(QString::fromLatin1(dateField));
+        auto* t = new TQZDBEdit(panel);
+        t->setObjectName(time);
+        t->SetEditType(etTime);
+        t->SetMaxLength(5);
+        t->SetDataField(QString::fromLatin1(timeField));
+        return std::pair<QWidget*, QWidget*>{d, t};
+    };
+    auto [date, time] = pair(QStringLiteral("QZDBComboEdit_DEMAND_DATE"), QStringLiteral("QZDBEdit_DEMAND_TIME"),
+                             "DEMAND_DATE", "DEMAND_TIME");
+    date->setGeometry(g.Left(2), g.Top(2), 96, 20);
+    time->setGeometry(g.Left(2) + 96, g.Top(2), 39, 20);
+    for (QWidget* w : {date, time})
+        w->setFocusPolicy(Qt::StrongFocus);
+    auto [tdate, ttime] = pair(QStringLiteral("QZDBComboEdit_TRANSACT_DATE"), QStringLiteral("QZDBEdit_TRANSACT_TIME"),
+                               "TRANSACT_DATE", "TRANSACT_TIME");
+    park(tdate, 96);
+    park(ttime, 39);
+    ttime->setFocusPolicy(Qt::StrongFocus);
+    for (const TSlotClaim& c : DemandEditorClaims()) {
+        if (panel->findChild<QWidget*>(c.Editor))
+            continue;
+        QWidget* w = MakeSlotEditor(panel, c.Editor, c.Builder);
+        if (auto* e = qobject_cast<TQZDBEdit*>(w); e && c.Builder == TLayoutBuilder::Number) {
+            e->SetEditType(etFloat);
+            e->SetMaxLength(12);
+        }
+        park(w, c.FieldName == QLatin1String("DEMAND_TEXT_NOTE") ? 738 : g.EditorWidth);
+    }
+    MakeSlotCaption(panel, QStringLiteral("Label1"), QStringLiteral("往来编号"), g.Left(1) - 2, g.Top(1) + g.CaptionDrop, 48);
+    MakeSlotCaption(panel, QStringLiteral("Label2"), QStringLiteral("往来时间"), g.Left(2) - 2, g.Top(2) + g.CaptionDrop, 48);
+    for (int s = 3; s <= g.SlotCount(); ++s)
+        MakeSlotCaption(panel, Numbered("Label", s), kUndefinedCaption, g.Left(s) - 2, g.Top(s) + g.CaptionDrop, 36);
+    MakeSlotCaption(panel, Numbered("Label", g.RemarkSlot()), kUndefinedCaption, g.RemarkLeft() - 2,
+                    g.RemarkTop() + g.CaptionDrop, 36);
+}
+
+// --- the editor -------------------------------------------------------------------------------
+
+TEditClientDemandForm::TEditClientDemandForm(QWidget* owner) : TQZBasePopEditShowForm(owner)
+{
+    setObjectName(TEditClientDemandInput::FormName);
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(32);
+    Label24 = new TQZ3DLabel(Panel4);
+    Label24->setObjectName(QStringLiteral("Label24"));
+    Label24->SetAutoSize(false);
+    Label24->SetAlignment(Qt::AlignCenter);
+    Label24->setGeometry(15, 4, 777, 24);
+    QFont heading = Label24->font();
+    heading.setPointSize(12);
+    heading.setBold(true);
+    Label24->setFont(heading);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedSize(807, 160);
+    CreateDemandFieldEditors(Panel1);
+    Panel3 = new QLabel(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setAlignment(Qt::AlignCenter);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3->setGeometry(2, Panel1->height() - 20, Panel1->width() - 4, 20);
+    BodyLayout()->setSpacing(0);
+    BodyLayout()->addWidget(Panel4);
+    BodyLayout()->addWidget(Panel1);
+
+    button_Ok->setVisible(false);
+    Button_Print->setVisible(false);
+    Button_Client = new TQZToolButton(QStringLiteral("客户选择"), Panel2);
+    Button_Client->setObjectName(QStringLiteral("Button_Client"));
+    Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
+    Button_Check->setObjectName(QStringLiteral("Button_Check"));
+    Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
+    Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    const QList<QWidget*> order{Button_add, button_edit, button_delete, button_save, button_cancel, button1_first,
+                                button1_prior, button1_next, button1_last, button_close};
+    delete Panel2->layout();
+    auto* rows = new QVBoxLayout(Panel2);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    for (TQZToolButton* b : {Button_Client, Button_Check}) {
+        b->setFixedSize(90, 27);
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(1);
+    for (QWidget* w : order) {
+        w->setMinimumWidth(0);
+        commands->addWidget(w);
+    }
+    rows->addLayout(top);
+    rows->addLayout(commands);
+    setFixedSize(807 + 8, 264 + 40);
+}
+
+TEditClientDemandForm::~TEditClientDemandForm() { RunDestroyHandlers(); }
+
+void TEditClientDemandForm::TakeInput(const TEditClientDemandInput& input)
+{
+    EditQuery = input.Query;
+    Rights = input.Rights;
+    LayoutQuery = input.LayoutQuery;
+    CheckData = input.CheckData;
+    NodeRegionID = input.NodeRegionID;
+    EmployeePicker = qobject_cast<TSelectEmployeeForm*>(input.EmployeePicker.data());
+    ClientPicker = qobject_cast<TSeeClientListForm*>(input.ClientPicker.data());
+    HeadingText = input.HeadingText;
+    AddOnShow = input.AddOnShow;
+    EditOnShow = input.EditOnShow;
+    ClientFixed = input.ClientFixed;
+}
+
+void TEditClientDemandForm::FormCreate()
+{
+    TQZBasePopEditShowForm::FormCreate();
+    QZChild->RestoreTop = 160;
+    setWindowTitle(SessionDemandShowName + QStringLiteral("资料录入编辑窗口"));
+    DS->ButtonCheck = Button_Check;
+    DS->OnStateChange = [this](QObject*) { Button_Client->setEnabled(button_save->isEnabled()); };
+    for (int n = 1; n <= 12; ++n)
+        if (auto* e = Editor<TQZDBComboEdit>(Numbered("QZDBComboEdit_DEMAND_TEXT_FIELD", n))) {
+            e->OnButtonClick = [this, n](QObject*) { PickDemandTextField(n); };
+            e->OnSelect = [this, n](bool& stay) { stay = PickDemandTextField(n); };
+        }
+    if (auto* e = Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_DEMAND_EMPLOYEE_NAME")))
+        e->OnButtonClick = [this](QObject*) { PickDemandEmployee(); };
+    const std::pair<const char*, const char*> dates[] = {
+        {"DEMAND_DATE", "QZDBComboEdit_DEMAND_DATE"},
+        {"TRANSACT_DATE", "QZDBComboEdit_TRANSACT_DATE"},
+        {"DEMAND_DATE_FIELD1", "QZDBComboEditDEMAND_DATE_FIELD1"},
+        {"DEMAND_DATE_FIELD2", "QZDBComboEditDEMAND_DATE_FIELD2"}};
+    for (const auto& [field, name] : dates) {
+        const QString column = QString::fromLatin1(field), editor = QString::fromLatin1(name);
+        if (auto* e = Editor<TQZDBComboEdit>(editor)) {
+            e->OnButtonClick = [this, column, editor](QObject*) { PickDemandDate(column, editor); };
+            e->OnSelect = [this, e, column, editor](bool& stay) {
+                if (!Editing() || !e->text().trimmed().isEmpty())
+                    return;
+                stay = !PickDemandDate(column, editor);
+            };
+        }
+    }
+}
+
+void TEditClientDemandForm::FormShow()
+{
+    TQZBasePopEditShowForm::FormShow();
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+        move(main->geometry().center().x() - width() / 2, 50);
+    Layout = DemandFormLayout(this, DS, LayoutQuery);
+    ApplyFieldLayout(Layout);
+    ShowHeading(HeadingText.isEmpty() ? ComposedHeading() : HeadingText);
+    // A given client: the verify button stands alone, centred.
+    if (ClientFixed)
+        Button_Client->setVisible(false);
+    Button_Client->setEnabled(button_save->isEnabled());
+    if (CheckData && !CheckData->empty()) {
+        m_previousFocus = (*CheckData)[0].FocusControl;
+        (*CheckData)[0].FocusControl = Editor(QStringLiteral("QZDBEdit41"));
+    }
+    if (AddOnShow)
+        Button_addClick(this);
+    if (EditOnShow)
+        button_editClick(this);
+    if (Editing())
+        FocusNumber();
+    RefreshDemandLabels();
+}
+
+void TEditClientDemandForm::FormClose(TCloseAction& Action)
+{
+    TQZBasePopEditShowForm::FormClose(Action);
+    if (CheckData && !CheckData->empty() && (*CheckData)[0].FocusControl == Editor(QStringLiteral("QZDBEdit41")))
+        (*CheckData)[0].FocusControl = m_previousFocus;
+}
+
+bool TEditClientDemandForm::Editing() const { return EditQuery && EditQuery->IsEditing(); }
+
+void TEditClientDemandForm::FocusNumber()
+{
+    if (QWidget* w = Editor(QStringLiteral("QZDBEdit41")))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TEditClientDemandForm::ShowHeading(const QString& text)
+{
+    Label24->SetCaption(text);
+    Label24->setGeometry(15, 4, 777, 24);
+}
+
+QString TEditClientDemandForm::ComposedHeading() const
+{
+    const bool row = EditQuery && EditQuery->Active() && !EditQuery->IsEmpty();
+    auto value = [&](const char* name) {
+        const TQZField* f = row ? EditQuery->FindField(QString::fromLatin1(name)) : nullptr;
+        return f ? f->AsString() : QString();
+    };
+    const QString address = value("REGION_ADD");
+    if (!address.isEmpty())
+        return QStringLiteral("房产位置:") + address + QLatin1Char(' ') + ClientFieldCaption(QStringLiteral("CLIENT_ID"))
+               + QLatin1Char(':') + value("CLIENT_ID") + QStringLiteral("  ")
+               + ClientFieldCaption(QStringLiteral("CLIENT_NAME")) + QLatin1Char(':') + value("CLIENT_NAME");
+    return QStringLiteral("房产位置:") + (NodeRegionID.isEmpty() ? QString() : GetRegionPriorAndName(NodeRegionID));
+}
+
+void TEditClientDemandForm::RefreshDemandLabels()
+{
+    if (HeadingText.isEmpty())
+        ShowHeading(ComposedHeading());
+    const bool row = EditQuery && EditQuery->Active() && !EditQuery->IsEmpty();
+    const TQZField* f = row ? EditQuery->FindField(QStringLiteral("STATUS")) : nullptr;
+    const QString status = f ? f->AsString() : QString();
+    Panel3->setText(status);
+    QPalette p = Panel3->palette();
+    p.setColor(QPalette::WindowText, status == kDemandUnverified ? kUnverifiedColor : kVerifiedColor);
+    Panel3->setPalette(p);
+}
+
+void TEditClientDemandForm::Button_addClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::Button_addClick(Sender);
+    RefreshDemandLabels();
+    if (CheckData && !CheckData->empty())
+        (*CheckData)[0].FocusControl = Editor(QStringLiteral("QZDBEdit41"));
+    FocusNumber();
+}
+
+void TEditClientDemandForm::button_editClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::button_editClick(Sender);
+    FocusNumber();
+}
+
+bool TEditClientDemandForm::ChooseClient()
+{
+    if (!ClientPicker)
+        return false;
+    ForceFocus(ClientPicker);
+    if (RunModal(*ClientPicker) != mrOk)
+        return false;
+    TQZQuery* chosen = ClientPicker->Query;
+    if (!chosen->Active() || chosen->IsEmpty())
+        return false;
+    for (const char* name : {"CLIENT_RECORD_ID", "CLIENT_ID", "CLIENT_NAME", "CLIENT_PHONE", "REGION_ADD"})
+        EditQuery->FieldByName(QString::fromLatin1(name))
+            .SetAsString(chosen->FieldByName(QString::fromLatin1(name)).AsString());
+    if (HeadingText.isEmpty())
+        ShowHeading(ComposedHeading());
+    return true;
+}
+
+void TEditClientDemandForm::button_saveClick(QObject* Sender)
+{
+    TQZQuery& q = OpenEditQuery();
+    if (!q.IsEditing())
+        return;
+    auto typed = [this](const char* name) {
+        auto* e = Editor<QLineEdit>(QString::fromLatin1(name));
+        return e ? e->text().trimmed() : QString();
+    };
+    auto caption = [this](const char* name) {
+        auto* l = Editor<QLabel>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    };
+    if (typed("QZDBEdit41").isEmpty()) {
+        ShowMsg(QStringLiteral("必须输入") + caption("Label1"));
+        FocusNumber();
+        return;
+    }
+    if (typed("QZDBComboEdit_DEMAND_DATE").isEmpty()) {
+        ShowMsg(QStringLiteral("必须输入") + caption("Label2"));
+        Editor(QStringLiteral("QZDBComboEdit_DEMAND_DATE"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (q.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString().isEmpty()) {
+        ShowMsg(QStringLiteral("必须选择一个客户"));
+        // Without a client list (the log of one client) the entry stays in edit.
+        if (!ChooseClient())
+            return;
+    }
+    TQZBasePopEditShowForm::button_saveClick(Sender);
+}
+
+void TEditClientDemandForm::button1_firstClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::button1_firstClick(Sender);
+    RefreshDemandLabels();
+}
+
+void TEditClientDemandForm::button1_priorClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::button1_priorClick(Sender);
+    RefreshDemandLabels();
+}
+
+void TEditClientDemandForm::button1_nextClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::button1_nextClick(Sender);
+    RefreshDemandLabels();
+}
+
+void TEditClientDemandForm::button1_lastClick(QObject* Sender)
+{
+    TQZBasePopEditShowForm::button1_lastClick(Sender);
+    RefreshDemandLabels();
+}
+
+void TEditClientDemandForm::Button_ClientClick()
+{
+    if (!Editing() || !ClientPicker)
+        return;
+    ClientPicker->DefaultRegionID = NodeRegionID;
+    ChooseClient();
+}
+
+bool TEditClientDemandForm::PickDemandTextField(int n)
+{
+    if (!Editing())
+        return false;
+    const QString column = Numbered("DEMAND_TEXT_FIELD", n);
+    TSelectEditForm picker(nullptr);
+    picker.Setup(column, DemandFieldCaption(column), QStringLiteral("QZ_") + column + QStringLiteral("_TABLE"));
+    picker.Query->OpenData();
+    ForceFocus(&picker);
+    if (RunModal(picker) != mrOk)
+        return true;
+    EditQuery->FieldByName(column).SetAsString(picker.SelectedValue());
+    return false;
+}
+
+void TEditClientDemandForm::PickDemandEmployee()
+{
+    if (!Editing() || !EmployeePicker)
+        return;
+    EmployeePicker->SelectDept = false;
+    ForceFocus(EmployeePicker);
+    if (RunModal(*EmployeePicker) != mrOk)
+        return;
+    EditQuery->FieldByName(QStringLiteral("DEMAND_EMPLOYEE_NAME"))
+        .SetAsString(EmployeePicker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
+}
+
+bool TEditClientDemandForm::PickDemandDate(const QString& column, const QString& editor)
+{
+    if (!Editing())
+        return false;
+    auto* e = Editor<QLineEdit>(editor);
+    const QString date = SelectDate(e ? e->text() : QString(), SessionWorkDate);
+    if (date.isEmpty())
+        return false;
+    EditQuery->FieldByName(column).SetAsString(date);
+    return true;
+}
+
+void TEditClientDemandForm::Button_CheckClick()
+{
+    if (!EditQuery || !EditQuery->Active() || EditQuery->IsEmpty())
+        return;
+    const QString current = EditQuery->FieldByName(QStringLiteral("STATUS")).AsString();
+    TSetStatusForm dialog(nullptr);
+    dialog.QZComboBox1->addItem(kDemandUnverified);
+    dialog.QZComboBox1->addItem(kDemandVerified);
+    dialog.OldStatus = current;
+    dialog.raise();
+    if (RunModal(dialog) != mrOk) {
+        RefreshDemandLabels();
+        return;
+    }
+    const QString chosen = dialog.QZComboBox1->currentText();
+    if (chosen == current)
+        return;
+    const QString stored = GetSQLString(
+        kDataBaseAlias, QStringLiteral("SELECT STATUS FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID = ?"),
+        {EditQuery->FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString()});
+    if (stored != current) {
+        ShowMsg(QStringLiteral("该") + SessionDemandShowName + QStringLiteral("的状态已经被其他用户审核成 ") + stored
+                + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
+        return;
+    }
+    EditQuery->CheckRecord(chosen);
+    RefreshDemandLabels();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The contact-log editor: one entry of a viewing client's contact log added,
+// edited, deleted, browsed and verified on the current row of its caller's
+// contact query (the caller's save rules and uniqueness checks hold for every
+// change made here), its field panel laid out from the contact layout rows
+// (the slot-grid engine), the entry tied to a client picked in the caller's
+// client list.
+#include "QZFormInputRecords.h"
+#include "QZFormInputUnit.h"
+#include "QZPopFormUnit.h"
+#include "QZQueryUnit.h"
+#include "QZSlotLayoutUnit.h"
+
+#include <QPointer>
+
+class QLabel;
+class TQZ3DLabel;
+class TQZDataSet;
+class TSeeClientListForm;
+class TSelectEmployeeForm;
+
+// The contact form's grid: 20 slots of 135 in five rows of four and the note
+// row at Top 110; the entry number and the contact date and time are designed
+// in slots 1 and 2, the lower rows' first slots move up into empty rows and
+// the note rises with its own caption into the first empty row.
+TSlotGrid DemandSlotGrid();
+TSlotClaimTable DemandEditorClaims();
+TSlotLayoutHost DemandFormLayout(QWidget* form, TQZBaseDataSource* source, TQZDataSet* layoutRows);
+// The field panel's editors and captions as the contact form is designed.
+void CreateDemandFieldEditors(QWidget* panel);
+
+class TEditClientDemandForm : public TQZBasePopEditShowForm, public IQZFormInput<TEditClientDemandInput> {
+    Q_OBJECT
+public:
+    explicit TEditClientDemandForm(QWidget* owner = nullptr);
+    ~TEditClientDemandForm() override;
+
+    void TakeInput(const TEditClientDemandInput& input) override;
+
+    // --- handed over by the caller (Query is EditQuery) -----------------------------------
+    QPointer<TQZDataSet> LayoutQuery;
+    TCheckDataArray* CheckData = nullptr;
+    QPointer<TSelectEmployeeForm> EmployeePicker;
+    QPointer<TSeeClientListForm> ClientPicker;
+    QString NodeRegionID;
+    QString HeadingText;
+    bool AddOnShow = false;
+    bool EditOnShow = false;
+    bool ClientFixed = false;
+
+    // --- controls --------------------------------------------------------------------------
+    QFrame* Panel4 = nullptr;
+    TQZ3DLabel* Label24 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Panel3 = nullptr;
+    TQZToolButton* Button_Client = nullptr;
+    TQZToolButton* Button_Check = nullptr;
+    TSlotLayoutHost Layout;
+
+    template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
+
+    void Button_addClick(QObject* Sender) override;
+    void button_editClick(QObject* Sender) override;
+    void button_saveClick(QObject* Sender) override;
+    void button1_firstClick(QObject* Sender) override;
+    void button1_priorClick(QObject* Sender) override;
+    void button1_nextClick(QObject* Sender) override;
+    void button1_lastClick(QObject* Sender) override;
+    void Button_ClientClick();
+    void Button_CheckClick();
+    bool PickDemandTextField(int n);
+    void PickDemandEmployee();
+    bool PickDemandDate(const QString& column, const QString& editor);
+    void RefreshDemandLabels();
+    QString ComposedHeading() const;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+
+private:
+    bool Editing() const;
+    void FocusNumber();
+    // The picker shown and, on OK, its client copied into the entry.
+    bool ChooseClient();
+    void ShowHeading(const QString& text);
+
+    QPointer<QWidget> m_previousFocus;
+};

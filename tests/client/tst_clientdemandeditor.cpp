@@ -1,0 +1,185 @@
+// QZ_DB_TEST: the contact-log editor opened from the viewing-client window's
+// contact page: a new entry from the server's date and time with the node's
+// position in the heading, the checks before a save, an entry without a
+// client and no client list to pick it from, a verify that another
+// workstation overtook, and the editor as rendered.
+#include "ClientFormsUnit.h"
+#include "EditClientDemandFormUnit.h"
+#include "QZ3DLabelUnit.h"
+#include "QZMessageService.h"
+#include "QZTestPictures.h"
+#include "SeeClientFixture.h"
+#include "SelectPickersUnit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+void Type(TEditClientDemandForm& f, const char* editor, const QString& text)
+{
+    auto* e = f.Editor<QLineEdit>(QString::fromLatin1(editor));
+    QVERIFY2(e && e->isVisible(), editor);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
+}
+
+QString Entry(const QString& id, const char* column)
+{
+    return Stored(QStringLiteral("SELECT ") + QString::fromLatin1(column) + QStringLiteral(" FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_ID = ?"),
+                  {id});
+}
+
+} // namespace
+
+class TestClientDemandEditor : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TQZTestDb> m_db;
+
+    // The contact page of the window at the project 晴川花园, every right
+    // granted; `drive` runs on the editor while it is up.
+    void WithEditor(bool add, const std::function<void(TEditClientDemandForm&)>& drive,
+                    const std::function<int(QDialog&)>& others = {})
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TUser user;
+        user.Find = AllData;
+        bool shown = false;
+        user.Other = [&](QDialog& d) -> int {
+            if (auto* editor = dynamic_cast<TEditClientDemandForm*>(&d)) {
+                shown = true;
+                d.show();
+                drive(*editor);
+                if (editor->EditQuery && editor->EditQuery->IsEditing())
+                    editor->EditQuery->CancelRecord();
+                d.hide();
+                return int(mrCancel);
+            }
+            return others ? others(d) : int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        w->RadioButton2->click();
+        if (!add)
+            QVERIFY(w->QyDemand->Locate(QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("D01")));
+        if (add)
+            w->button_addClick(nullptr);
+        else
+            w->DBGrid2DblClick();
+        QVERIFY(shown);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QZ_REQUIRE_BACKEND();
+        RegisterClientForms();
+    }
+    void init() { m_db = FreshClients(); }
+    void cleanup() { EndClients(m_db); }
+
+    // 增加F5: the new entry, the checks in order, no client, then a client given.
+    void addChecksAndSaves()
+    {
+        TScopedMessageRecorder rec;
+        WithEditor(true, [&](TEditClientDemandForm& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("看房客户往来资料录入编辑窗口"));
+            QCOMPARE(f.Label24->Caption(), QStringLiteral("房产位置:晴川花园"));
+            TQZQuery& q = *f.EditQuery;
+            QVERIFY(q.IsEditing());
+            // The server's date, as the add read it.
+            QCOMPARE(q.FieldByName(QStringLiteral("DEMAND_DATE")).AsString().left(10), SessionWorkDate.left(10));
+            QVERIFY(!q.FieldByName(QStringLiteral("DEMAND_TIME")).AsString().isEmpty());
+            QVERIFY(f.Button_Client->isEnabled());
+            QCOMPARE(f.Panel3->text(), QStringLiteral("未审核"));
+
+            Type(f, "QZDBEdit41", QString());
+            f.button_saveClick(nullptr);
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须输入往来编号"));
+            Type(f, "QZDBEdit41", QStringLiteral("W09"));
+            Type(f, "QZDBComboEdit_DEMAND_DATE", QString());
+            f.button_saveClick(nullptr);
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须输入往来时间"));
+            Type(f, "QZDBComboEdit_DEMAND_DATE", QStringLiteral("2024-03-05"));
+            // No client and no client list: the entry stays in edit, nothing stored.
+            f.button_saveClick(nullptr);
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择一个客户"));
+            QVERIFY(q.IsEditing());
+            QCOMPARE(Entry(QStringLiteral("W09"), "DEMAND_RECORD_ID"), QString());
+
+            for (const auto& [column, value] : {std::pair{"CLIENT_RECORD_ID", "C01"}, {"CLIENT_ID", "K01"},
+                                                {"CLIENT_NAME", "张三"}, {"REGION_ADD", "晴川花园"}})
+                q.FieldByName(QString::fromLatin1(column)).SetAsString(QString::fromUtf8(value));
+            f.RefreshDemandLabels();
+            QCOMPARE(f.Label24->Caption(), QStringLiteral("房产位置:晴川花园 客户编号:K01  客户名称:张三"));
+            f.button_saveClick(nullptr);
+            QVERIFY(!q.IsEditing());
+            QCOMPARE(Entry(QStringLiteral("W09"), "CLIENT_RECORD_ID"), QStringLiteral("C01"));
+            QCOMPARE(Entry(QStringLiteral("W09"), "STATUS"), QStringLiteral("未审核"));
+            QVERIFY(!f.Button_Client->isEnabled());
+        });
+    }
+
+    // 审核 in the editor: the status another workstation set meanwhile stops it.
+    void verifyRereadsTheStoredStatus_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unchanged") << "" << "" << "已审核";
+        QTest::newRow("verified elsewhere") << "已审核"
+                                            << "该看房客户往来的状态已经被其他用户审核成 已审核，请重新打开窗口刷新数据后再审核"
+                                            << "已审核";
+    }
+    void verifyRereadsTheStoredStatus()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        TScopedMessageRecorder rec;
+        auto status = [](QDialog& d) -> int {
+            auto* dialog = dynamic_cast<TSetStatusForm*>(&d);
+            if (!dialog)
+                return int(mrCancel);
+            d.show();
+            dialog->QZComboBox1->setCurrentIndex(dialog->QZComboBox1->findText(QStringLiteral("已审核")));
+            d.hide();
+            return int(mrOk);
+        };
+        WithEditor(false, [&](TEditClientDemandForm& f) {
+            QCOMPARE(f.Label24->Caption(), QStringLiteral("房产位置:晴川花园 客户编号:K01  客户名称:张三"));
+            QVERIFY(!f.Button_Client->isEnabled());
+            if (!elsewhere.isEmpty()) {
+                auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+                QVERIFY(ExecSQL(QStringLiteral("other"),
+                                QStringLiteral("UPDATE QZ_CLIENT_DEMAND_TABLE SET STATUS = ? WHERE DEMAND_RECORD_ID = 'D01'"),
+                                {elsewhere}));
+            }
+            f.Button_CheckClick();
+            QCOMPARE(rec.Recorder.LastText(), message);
+            QCOMPARE(Entry(QStringLiteral("W01"), "STATUS"), stored);
+            QCOMPARE(Entry(QStringLiteral("W01"), "VERIFY_NAME").isEmpty(), !message.isEmpty());
+            QCOMPARE(f.Panel3->text(), message.isEmpty() ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+        }, status);
+    }
+
+    void rendered()
+    {
+        WithEditor(false, [&](TEditClientDemandForm& f) {
+            const QString file = QDir(ScreenshotFolder()).filePath(QStringLiteral("client_demand_editor.png"));
+            QVERIFY(f.grab().save(file));
+            QCOMPARE(f.Editor(QStringLiteral("QZDBEdit_DEMAND_TEXT_FIELD2"))->width(), 738);
+        });
+    }
+};
+
+QTEST_MAIN(TestClientDemandEditor)
+#include "tst_clientdemandeditor.moc"
