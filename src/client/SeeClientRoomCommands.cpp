@@ -14,6 +14,7 @@
 #include "QZTreeViewUnit.h"
 #include "QZValuePickerUnit.h"
 #include "SelectPickersUnit.h"
+#include "SelectSeeClientFormUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
 
 #include <QRadioButton>
@@ -166,7 +167,7 @@ void TSeeClientRoomForm::OpenDemandEditor(bool add, bool edit)
 {
     if (!NodeChecked())
         return;
-    if (edit && (!Query->Active() || Query->IsEmpty()))
+    if (edit && (!QyDemand->Active() || QyDemand->IsEmpty()))
         return;
     TEditClientDemandInput input;
     input.Query = QyDemand;
@@ -175,6 +176,7 @@ void TSeeClientRoomForm::OpenDemandEditor(bool add, bool edit)
     input.CheckData = &DemandCheckData;
     input.NodeRegionID = CurrentNodeID;
     input.EmployeePicker = EmployeePicker();
+    input.ClientPicker = static_cast<QWidget*>(ClientPicker());
     input.AddOnShow = add;
     input.EditOnShow = edit;
     RunFormWithInput(input, this);

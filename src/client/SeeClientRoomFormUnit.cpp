@@ -1,5 +1,7 @@
 #include "SeeClientRoomFormUnit.h"
 
+#include "SelectSeeClientFormUnit.h"
+
 #include "QZ3DLabelUnit.h"
 #include "QZColorUnit.h"
 #include "QZGridCellUnit.h"
@@ -439,6 +441,8 @@ void TSeeClientRoomForm::FormDestroy()
     m_regionPicker = nullptr;
     delete m_employeePicker;
     m_employeePicker = nullptr;
+    delete m_clientPicker;
+    m_clientPicker = nullptr;
 }
 
 bool TSeeClientRoomForm::eventFilter(QObject* watched, QEvent* event)
@@ -478,6 +482,18 @@ TSelectEmployeeForm* TSeeClientRoomForm::EmployeePicker()
     if (!m_employeePicker)
         m_employeePicker = new TSelectEmployeeForm(nullptr);
     return m_employeePicker;
+}
+
+TSelectSeeClientForm* TSeeClientRoomForm::ClientPicker()
+{
+    if (!m_clientPicker)
+        m_clientPicker = NewForm<TSelectSeeClientForm>(nullptr);
+    m_clientPicker->SetStatusColorQuery(QyClientStatusColor);
+    m_clientPicker->Rights = Rights;
+    m_clientPicker->LayoutQuery = QyFieldName;
+    m_clientPicker->RegionPicker = RegionPicker();
+    m_clientPicker->EmployeePicker = EmployeePicker();
+    return m_clientPicker;
 }
 
 void TSeeClientRoomForm::LoadClientStatusRules()

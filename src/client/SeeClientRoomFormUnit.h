@@ -40,6 +40,7 @@ class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
+class TSelectSeeClientForm;
 
 class TSeeClientRoomForm : public TQZDForm {
     Q_OBJECT
@@ -128,6 +129,10 @@ public:
     // The pickers kept for the window's life and handed to its editors, made on first use.
     TSelectRegionForm* RegionPicker();
     TSelectEmployeeForm* EmployeePicker();
+    // The client list the contact-log editors take an entry's client from,
+    // made on first use, given the window's rights, status rows, layout and
+    // pickers each time; the window frees it (the list points at its queries).
+    TSelectSeeClientForm* ClientPicker();
 
     // --- the lists ----------------------------------------------------------------------------------
     // Loads the client grid for the node (only while the client page is
@@ -211,6 +216,7 @@ private:
 
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectEmployeeForm* m_employeePicker = nullptr;
+    TSelectSeeClientForm* m_clientPicker = nullptr;
     // Inner panels centred across their outer panels.
     QHash<QObject*, QWidget*> m_centred;
 };

@@ -10,6 +10,7 @@
 #include "QZTestPictures.h"
 #include "SeeClientFixture.h"
 #include "SelectPickersUnit.h"
+#include "SelectSeeClientFormUnit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -45,6 +46,9 @@ private:
 
     // The contact page of the window at the project 晴川花园, every right
     // granted; `drive` runs on the editor while it is up.
+    // The user's answer in the client list.
+    std::function<int(TSelectSeeClientForm&)> pick;
+
     void WithEditor(bool add, const std::function<void(TEditClientDemandForm&)>& drive,
                     const std::function<int(QDialog&)>& others = {})
     {
@@ -62,6 +66,8 @@ private:
                 d.hide();
                 return int(mrCancel);
             }
+            if (auto* list = dynamic_cast<TSelectSeeClientForm*>(&d))
+                return pick ? pick(*list) : int(mrCancel);
             return others ? others(d) : int(mrCancel);
         };
         TScopedModalRunner runner(Runner(user));
@@ -83,7 +89,11 @@ private slots:
         QZ_REQUIRE_BACKEND();
         RegisterClientForms();
     }
-    void init() { m_db = FreshClients(); }
+    void init()
+    {
+        m_db = FreshClients();
+        pick = {};
+    }
     void cleanup() { EndClients(m_db); }
 
     // 增加F5: the new entry, the checks in order, no client, then a client given.
@@ -109,18 +119,27 @@ private slots:
             f.button_saveClick(nullptr);
             QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须输入往来时间"));
             Type(f, "QZDBComboEdit_DEMAND_DATE", QStringLiteral("2024-03-05"));
-            // No client and no client list: the entry stays in edit, nothing stored.
+            // No client, the client list closed: the entry stays in edit, nothing stored.
+            pick = [](TSelectSeeClientForm&) { return int(mrCancel); };
             f.button_saveClick(nullptr);
             QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择一个客户"));
             QVERIFY(q.IsEditing());
             QCOMPARE(Entry(QStringLiteral("W09"), "DEMAND_RECORD_ID"), QString());
-
-            for (const auto& [column, value] : {std::pair{"CLIENT_RECORD_ID", "C01"}, {"CLIENT_ID", "K01"},
-                                                {"CLIENT_NAME", "张三"}, {"REGION_ADD", "晴川花园"}})
-                q.FieldByName(QString::fromLatin1(column)).SetAsString(QString::fromUtf8(value));
-            f.RefreshDemandLabels();
-            QCOMPARE(f.Label24->Caption(), QStringLiteral("房产位置:晴川花园 客户编号:K01  客户名称:张三"));
+            // No client list at all (the log of one client): the same.
+            QPointer<TSeeClientListForm> list = f.ClientPicker;
+            f.ClientPicker = nullptr;
             f.button_saveClick(nullptr);
+            QVERIFY(q.IsEditing());
+            f.ClientPicker = list;
+            // The client chosen in the list: copied, shown in the heading, saved.
+            pick = [](TSelectSeeClientForm& l) {
+                l.show();
+                const bool found = l.Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01"));
+                l.hide();
+                return found ? int(mrOk) : int(mrCancel);
+            };
+            f.button_saveClick(nullptr);
+            QCOMPARE(f.Label24->Caption(), QStringLiteral("房产位置:晴川花园 客户编号:K01  客户名称:张三"));
             QVERIFY(!q.IsEditing());
             QCOMPARE(Entry(QStringLiteral("W09"), "CLIENT_RECORD_ID"), QStringLiteral("C01"));
             QCOMPARE(Entry(QStringLiteral("W09"), "STATUS"), QStringLiteral("未审核"));
