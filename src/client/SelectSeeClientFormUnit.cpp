@@ -14,6 +14,8 @@
 #include "QZMsgUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
+#include "QZUpdateSQL.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
 #include "SeeClientQueryUnit.h"
@@ -27,6 +29,10 @@ TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("SelectSeeClientForm"));
     setWindowTitle(QStringLiteral("看房客户资料管理窗口"));
+    Query->ActiveStatus = true;
+    UpdateSQL1->SetRowStatements(kSeeClientTable, OriginalTableColumns(kSeeClientTable), {QStringLiteral("CLIENT_RECORD_ID")});
+    // Saved through the stored row: an edit writes only the columns it changed.
+    Query->ApplyBySQL = true;
     Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
     Button_Check->setObjectName(QStringLiteral("Button_Check"));
     if (auto* row = Panel2->layout())

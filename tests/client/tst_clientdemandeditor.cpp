@@ -190,6 +190,50 @@ private slots:
         }, status);
     }
 
+    // The client list: a cancelled find lists nothing and confirms nothing; a
+    // client with contact entries stays, counted when the delete runs.
+    void clientListRefusals()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        TSelectSeeClientForm* list = w->ClientPicker();
+        user.Find = {};
+        list->show();
+        QCOMPARE(list->Label24->Caption(), QStringLiteral("不显示客户资料"));
+        QVERIFY(list->Query->IsEmpty());
+        list->button_Ok->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择一个客户"));
+        // 查找 with 全部数据.
+        user.Find = AllData;
+        list->button_findClick();
+        QCOMPARE(list->Query->RecordCount(), 12);
+        const QString clients = QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = ?");
+        for (const char* id : {"C01", "C08"}) {
+            if (QByteArray(id) == "C08") {
+                // Another workstation logs a contact with C08 after the list was read.
+                auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+                QVERIFY(ExecSQL(QStringLiteral("other"),
+                                QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, CLIENT_RECORD_ID, DEMAND_ID, "
+                                               "STATUS) VALUES ('D99', 'C08', 'W99', '未审核')")));
+            }
+            QVERIFY(list->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QString::fromLatin1(id)));
+            try {
+                list->Query->DeleteRecord();
+            } catch (const std::exception&) {
+            }
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("有该客户的看房客户往来资料,不能删除该客户资料"));
+            QCOMPARE(GetSQLFloat(kDataBaseAlias, clients, {QString::fromLatin1(id)}), 1.0);
+        }
+        QVERIFY(list->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C05")));
+        list->Query->DeleteRecord();
+        QCOMPARE(GetSQLFloat(kDataBaseAlias, clients, {QStringLiteral("C05")}), 0.0);
+        list->hide();
+    }
+
     void rendered()
     {
         WithEditor(false, [&](TEditClientDemandForm& f) {
