@@ -492,27 +492,32 @@ void TEditClientDemandForm::Button_CheckClick()
 {
     if (!EditQuery || !EditQuery->Active() || EditQuery->IsEmpty())
         return;
-    const QString current = EditQuery->FieldByName(QStringLiteral("STATUS")).AsString();
+    VerifyContactEntry(*EditQuery);
+    RefreshDemandLabels();
+}
+
+void VerifyContactEntry(TQZQuery& entries)
+{
+    if (!entries.Active() || entries.IsEmpty())
+        return;
+    const QString current = entries.FieldByName(QStringLiteral("STATUS")).AsString();
     TSetStatusForm dialog(nullptr);
     dialog.QZComboBox1->addItem(kDemandUnverified);
     dialog.QZComboBox1->addItem(kDemandVerified);
     dialog.OldStatus = current;
     dialog.raise();
-    if (RunModal(dialog) != mrOk) {
-        RefreshDemandLabels();
+    if (RunModal(dialog) != mrOk)
         return;
-    }
     const QString chosen = dialog.QZComboBox1->currentText();
     if (chosen == current)
         return;
     const QString stored = GetSQLString(
         kDataBaseAlias, QStringLiteral("SELECT STATUS FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID = ?"),
-        {EditQuery->FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString()});
+        {entries.FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString()});
     if (stored != current) {
         ShowMsg(QStringLiteral("该") + SessionDemandShowName + QStringLiteral("的状态已经被其他用户审核成 ") + stored
                 + QStringLiteral("，请重新打开窗口刷新数据后再审核"));
         return;
     }
-    EditQuery->CheckRecord(chosen);
-    RefreshDemandLabels();
+    entries.CheckRecord(chosen);
 }

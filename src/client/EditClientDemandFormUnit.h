@@ -29,6 +29,12 @@ TSlotLayoutHost DemandFormLayout(QWidget* form, TQZBaseDataSource* source, TQZDa
 // The field panel's editors and captions as the contact form is designed.
 void CreateDemandFieldEditors(QWidget* panel);
 
+// 审核 of the current contact entry of `entries`: the status dialog offers
+// "未审核" and "已审核"; a chosen word other than the entry's is written
+// (with the verifier and the date) unless another workstation has changed
+// the stored status since the entry was read, which is said instead.
+void VerifyContactEntry(TQZQuery& entries);
+
 class TEditClientDemandForm : public TQZBasePopEditShowForm, public IQZFormInput<TEditClientDemandInput> {
     Q_OBJECT
 public:

@@ -14,6 +14,8 @@
 #include "QZTreeViewUnit.h"
 #include "QZValuePickerUnit.h"
 #include "SelectPickersUnit.h"
+#include "EditClientDemandFormUnit.h"
+#include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
 
@@ -134,6 +136,25 @@ void TSeeClientRoomForm::DBGrid1DblClick() { OpenClientEditor(false, false); }
 
 void TSeeClientRoomForm::DBGrid2DblClick() { OpenDemandEditor(false, false); }
 
+void TSeeClientRoomForm::SpeedButton3Click()
+{
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowMsg(QStringLiteral("没有看客户记录,不能有") + SessionDemandShowName + QStringLiteral("资料"));
+        return;
+    }
+    SpeedButton3->setEnabled(false);
+    struct TEnable {
+        QToolButton* b;
+        ~TEnable() { b->setEnabled(true); }
+    } enable{SpeedButton3};
+    auto log = MakeForm<TSelectClientDemandForm>(nullptr);
+    log->ClientQuery = Query;
+    log->EmployeePicker = EmployeePicker();
+    log->Rights = Rights;
+    log->raise();
+    RunModal(*log);
+}
+
 void TSeeClientRoomForm::OpenClientEditor(bool add, bool edit)
 {
     if (!NodeChecked())
@@ -197,28 +218,4 @@ void TSeeClientRoomForm::VerifyClient()
     VerifyCurrentClient(*Query, DS, QStringLiteral("该客户已经被其他用户审核成 "));
 }
 
-void TSeeClientRoomForm::VerifyDemand()
-{
-    if (!QyDemand->Active() || QyDemand->IsEmpty())
-        return;
-    const QString current = QyDemand->FieldByName(QStringLiteral("STATUS")).AsString();
-    TSetStatusForm dialog(nullptr);
-    dialog.QZComboBox1->addItem(kDemandUnverified);
-    dialog.QZComboBox1->addItem(kDemandVerified);
-    dialog.OldStatus = current;
-    dialog.raise();
-    if (RunModal(dialog) != mrOk)
-        return;
-    const QString chosen = dialog.QZComboBox1->currentText();
-    if (chosen == current)
-        return;
-    const QString stored = GetSQLString(
-        kDataBaseAlias, QStringLiteral("SELECT STATUS FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID = ?"),
-        {QyDemand->FieldByName(QStringLiteral("DEMAND_RECORD_ID")).AsString()});
-    if (stored != current) {
-        ShowMsg(QStringLiteral("该") + SessionDemandShowName + QStringLiteral("的状态已经被其他用户审核成 ") + stored
-                + kStaleSuffix);
-        return;
-    }
-    QyDemand->CheckRecord(chosen);
-}
+void TSeeClientRoomForm::VerifyDemand() { VerifyContactEntry(*QyDemand); }

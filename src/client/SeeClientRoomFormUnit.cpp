@@ -1,5 +1,6 @@
 #include "SeeClientRoomFormUnit.h"
 
+#include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
 #include "QZ3DLabelUnit.h"
@@ -227,6 +228,7 @@ void TSeeClientRoomForm::BuildClientPage()
     Region_Picture1 = FlatButton(Panel7, "Region_Picture1", QStringLiteral("房产图片资料"), 130);
     Model_Picture1 = FlatButton(Panel7, "Model_Picture1", QStringLiteral("户型资料"), 130);
     SpeedButton3 = FlatButton(Panel7, "SpeedButton3", QString(), 130);
+    connect(SpeedButton3, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton3Click(); }, this));
     int x = 0;
     for (QToolButton* b : {Region_Picture1, Model_Picture1, SpeedButton3}) {
         b->move(x, 2);

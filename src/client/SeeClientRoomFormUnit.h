@@ -161,6 +161,8 @@ public:
     void button_editClick(QObject* Sender) override;
     void DBGrid1DblClick();
     void DBGrid2DblClick();
+    // The contact log of the current client.
+    void SpeedButton3Click();
     // "审核": the current client's status, or the current contact entry's.
     void button_checkClick(QObject* Sender) override;
 

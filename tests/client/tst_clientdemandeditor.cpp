@@ -9,6 +9,7 @@
 #include "QZMessageService.h"
 #include "QZTestPictures.h"
 #include "SeeClientFixture.h"
+#include "SelectClientDemandFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
@@ -232,6 +233,58 @@ private slots:
         list->Query->DeleteRecord();
         QCOMPARE(GetSQLFloat(kDataBaseAlias, clients, {QStringLiteral("C05")}), 0.0);
         list->hide();
+    }
+
+    // The contact-log button: nothing without a client; else the client's
+    // entries by date, only unverified ones editable, and the client moves.
+    void contactLogOfOneClient()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TScopedMessageRecorder rec;
+        TUser user;
+        QStringList listed;
+        QString title, verifiedEdit, lastMessage;
+        bool stayed = false;
+        user.Other = [&](QDialog& d) -> int {
+            auto* log = dynamic_cast<TSelectClientDemandForm*>(&d);
+            if (!log)
+                return int(mrCancel);
+            d.show();
+            title = log->windowTitle();
+            log->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("client_demand_log.png")));
+            listed = TClientWindow::Column(log->Query, "DEMAND_ID");
+            if (log->Query->Locate(QStringLiteral("DEMAND_ID"), QStringLiteral("W02"))) {
+                try {
+                    log->Query->EditRecord();
+                } catch (const std::exception&) {
+                }
+                verifiedEdit = log->Query->IsEditing() ? QStringLiteral("editing") : rec.Recorder.LastText();
+                if (log->Query->IsEditing())
+                    log->Query->CancelRecord();
+            }
+            log->MoveClient(3);
+            const QString lastClient = log->Label24->Caption();
+            log->MoveClient(2);
+            lastMessage = rec.Recorder.LastText();
+            stayed = log->Label24->Caption() == lastClient;
+            d.hide();
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w->SpeedButton3Click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("没有看客户记录,不能有看房客户往来资料"));
+        user.Find = AllData;
+        w->button_findClick(nullptr);
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        w->SpeedButton3Click();
+        QCOMPARE(title, QStringLiteral("看房客户往来录入编辑窗口"));
+        QCOMPARE(listed, (QStringList{"W01", "W02"}));
+        QVERIFY2(verifiedEdit.contains(QStringLiteral("已审核")), qPrintable(verifiedEdit));
+        QCOMPARE(lastMessage, QStringLiteral("已到最后一个纪录"));
+        QVERIFY(stayed);
+        QVERIFY(w->SpeedButton3->isEnabled());
     }
 
     void rendered()
