@@ -15,11 +15,16 @@
 #include "QZValuePickerUnit.h"
 #include "SelectPickersUnit.h"
 #include "EditClientDemandFormUnit.h"
+#include "QZLayoutDesignerUnit.h"
+#include "SelectRegionPictureFormUnit.h"
+#include "QZTreeConditionUnit.h"
+#include "SeeClientQueryUnit.h"
 #include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
 
 #include <QRadioButton>
+#include <QStackedWidget>
 
 #include <cstdio>
 
@@ -136,17 +141,24 @@ void TSeeClientRoomForm::DBGrid1DblClick() { OpenClientEditor(false, false); }
 
 void TSeeClientRoomForm::DBGrid2DblClick() { OpenDemandEditor(false, false); }
 
+namespace {
+
+// A button stays disabled while the window it opened is up.
+struct TButtonOff {
+    explicit TButtonOff(QToolButton* button) : Button(button) { Button->setEnabled(false); }
+    ~TButtonOff() { Button->setEnabled(true); }
+    QToolButton* Button;
+};
+
+} // namespace
+
 void TSeeClientRoomForm::SpeedButton3Click()
 {
     if (!Query->Active() || Query->IsEmpty()) {
         ShowMsg(QStringLiteral("没有看客户记录,不能有") + SessionDemandShowName + QStringLiteral("资料"));
         return;
     }
-    SpeedButton3->setEnabled(false);
-    struct TEnable {
-        QToolButton* b;
-        ~TEnable() { b->setEnabled(true); }
-    } enable{SpeedButton3};
+    TButtonOff off(SpeedButton3);
     auto log = MakeForm<TSelectClientDemandForm>(nullptr);
     log->ClientQuery = Query;
     log->EmployeePicker = EmployeePicker();
@@ -219,3 +231,140 @@ void TSeeClientRoomForm::VerifyClient()
 }
 
 void TSeeClientRoomForm::VerifyDemand() { VerifyContactEntry(*QyDemand); }
+
+// --- the viewer, pictures, print and the designers ---------------------------------------------
+
+void TSeeClientRoomForm::SpeedButton4Click()
+{
+    if (!Query->Active() || Query->IsEmpty())
+        return;
+    TButtonOff off(SpeedButton4);
+    auto viewer = MakeForm<TShowSeeClientForm>(nullptr);
+    viewer->ClientRecordID = Query->FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString();
+    viewer->LayoutQuery = QyFieldName;
+    RunModal(*viewer);
+}
+
+void TSeeClientRoomForm::ProjectPictureClick(QToolButton* button)
+{
+    if (!Query->IsEditing() && (!Query->Active() || Query->IsEmpty()))
+        return;
+    if (!CurrentNode) {
+        ShowMsg(QStringLiteral("必须选择一个房产节点"));
+        return;
+    }
+    if (CurrentNodeID == kTreeRootID) {
+        ShowMsg(QStringLiteral("不能选择根节点，必须选择一个房产节点"));
+        return;
+    }
+    const QString project = GetTopRegionID(CurrentNodeID);
+    if (project.isEmpty()) {
+        ShowMsg(QStringLiteral("没有房产项目"));
+        return;
+    }
+    const QString name = GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
+                                      {project});
+    TButtonOff off(button);
+    if (button == Model_Picture1) {
+        TRoomModelEditInput input;
+        input.RegionRecordID = project;
+        input.RegionName = name;
+        input.Rights = Rights;
+        RunFormWithInput(input, this);
+        return;
+    }
+    auto list = MakeForm<TSelectRegionPictureForm>(nullptr);
+    list->RegionRecordID = project;
+    list->TitleText = name;
+    list->Rights = Rights;
+    ForceFocus(list.get());
+    RunModal(*list);
+}
+
+void TSeeClientRoomForm::button_printClick()
+{
+    PrintClientGrid();
+    PrintDemandGrid();
+}
+
+namespace {
+
+void PrintGrid(QWidget* owner, TQZQuery* query, const QString& slot, const QString& caption, const TPrintFieldsArray& fields,
+               const QString& dataSet, const QString& excelTitle)
+{
+    TSelectPrintTableInput p;
+    p.PrintIndex = slot;
+    p.TemplateTable = QStringLiteral("SYS_PRINT_SEE_CLIENT_TABLE");
+    p.KindCaption = caption;
+    p.TemplateKind = 1;
+    p.PrintFields = fields;
+    p.MasterDataSetRef = dataSet;
+    p.DefaultDataSet = query;
+    p.ExcelEnabled = true;
+    p.ExcelDataSet = query;
+    p.ExcelReportName = excelTitle;
+    TControlsDisabled quiet(*query);
+    RunFormWithInput(p, owner);
+}
+
+} // namespace
+
+void TSeeClientRoomForm::PrintClientGrid()
+{
+    if (!ClientPageShown())
+        return;
+    PrintGrid(this, Query, QStringLiteral("SeeClientRoomForm1"), QStringLiteral("设置看房客户资料报表(单表报表模版)"),
+              ClientColumns.PrintFields, QStringLiteral("M,SeeClientRoomForm.Query"), QStringLiteral("看房客户资料"));
+}
+
+void TSeeClientRoomForm::PrintDemandGrid()
+{
+    if (ClientPageShown())
+        return;
+    PrintGrid(this, QyDemand, QStringLiteral("SeeClientRoomForm2"),
+              QStringLiteral("设置") + SessionDemandShowName + QStringLiteral("报表(单表报表模版)"), DemandColumns.PrintFields,
+              QStringLiteral("M,SeeClientRoomForm.QyDemand"), SessionDemandShowName + QStringLiteral("资料"));
+}
+
+void TSeeClientRoomForm::Button_OtherClick()
+{
+    if (!SessionIsAdmin) {
+        ShowMsg(QStringLiteral("只有系统管理员才能设置"));
+        return;
+    }
+    if (ClientPageShown()) {
+        if (!RunLayoutDesigner(QStringLiteral("SetSeeClientFieldForm"), QyFieldName, this))
+            return;
+        Panel30->setCurrentWidget(PanelShow);
+        QyFieldName->CloseData();
+        QyFieldName->OpenData();
+        Query->CloseData();
+        DBGrid1->RestoreDefaultLayoutAll();
+        ArrangeClientFields(*QyFieldName, *Query);
+        SetupClientColumns();
+        ClientLoadedNode.clear();
+        OpenClientGrid();
+        Panel30->setCurrentWidget(PanelClient);
+        return;
+    }
+    const bool changed = RunLayoutDesigner(QStringLiteral("SetClientDemandFieldForm"), QyFieldNameDemand, this);
+    // The designer may have renamed the log.
+    RadioButton2->setText(QStringLiteral("显示编辑") + SessionDemandShowName + QStringLiteral("资料"));
+    SpeedButton3->setText(SessionDemandShowName + QStringLiteral("资料"));
+    if (!changed)
+        return;
+    Panel30->setCurrentWidget(PanelShow);
+    QyFieldNameDemand->CloseData();
+    QyFieldNameDemand->OpenData();
+    QyDemand->CloseData();
+    DBGrid2->RestoreDefaultLayoutAll();
+    // Every user's contact-grid layouts go, so that the new columns show.
+    for (const char* table : {"SYS_SELECT_CLIENT_DEMAND_TABLE", "SYS_CLIENT_DEMAND_TABLE"})
+        if (!ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)))
+            ShowMsg(QStringLiteral("恢复默认显示设置过程发生错误"));
+    DemandLayoutChanged = true;
+    ArrangeDemandFields(*QyFieldNameDemand, *QyDemand);
+    SetupDemandColumns();
+    OpenDemandGrid();
+    Panel30->setCurrentWidget(PanelDemand);
+}

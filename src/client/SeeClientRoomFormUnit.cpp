@@ -203,6 +203,8 @@ void TSeeClientRoomForm::BuildControls()
     connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); });
     connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };
+    button_print->OnClick = [this](QObject*) { button_printClick(); };
+    Button_Other->OnClick = [this](QObject*) { Button_OtherClick(); };
     FindFormDialog->PopupWindow = [this](QString& value, QString& id, QString& field) {
         FindFormDialogPopupWindow(value, id, field);
     };
@@ -229,6 +231,8 @@ void TSeeClientRoomForm::BuildClientPage()
     Model_Picture1 = FlatButton(Panel7, "Model_Picture1", QStringLiteral("户型资料"), 130);
     SpeedButton3 = FlatButton(Panel7, "SpeedButton3", QString(), 130);
     connect(SpeedButton3, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton3Click(); }, this));
+    connect(Region_Picture1, &QToolButton::clicked, this, QZGuarded([this] { ProjectPictureClick(Region_Picture1); }, this));
+    connect(Model_Picture1, &QToolButton::clicked, this, QZGuarded([this] { ProjectPictureClick(Model_Picture1); }, this));
     int x = 0;
     for (QToolButton* b : {Region_Picture1, Model_Picture1, SpeedButton3}) {
         b->move(x, 2);
@@ -259,6 +263,7 @@ void TSeeClientRoomForm::BuildDemandPage()
     Panel6->setFixedHeight(30);
     Panel8 = Frame(Panel6, "Panel8");
     SpeedButton4 = FlatButton(Panel8, "SpeedButton4", QStringLiteral("看房客户资料"), 110);
+    connect(SpeedButton4, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton4Click(); }, this));
     SpeedButton4->move(0, 2);
     Panel8->setFixedSize(110, 28);
     m_centred.insert(Panel6, Panel8);

@@ -163,6 +163,16 @@ public:
     void DBGrid2DblClick();
     // The contact log of the current client.
     void SpeedButton3Click();
+    // The client viewer on the current client.
+    void SpeedButton4Click();
+    // "房产图片资料" and "户型资料" of the node's project.
+    void ProjectPictureClick(QToolButton* button);
+    // 打印F11 on the page shown, through a report template.
+    void button_printClick();
+    void PrintClientGrid();
+    void PrintDemandGrid();
+    // "设 置": the layout designer of the page shown (administrators only).
+    void Button_OtherClick();
     // "审核": the current client's status, or the current contact entry's.
     void button_checkClick(QObject* Sender) override;
 

@@ -6,6 +6,8 @@
 #include "ClientFormsUnit.h"
 #include "EditClientDemandFormUnit.h"
 #include "QZ3DLabelUnit.h"
+#include "QZFormInputUnit.h"
+#include "QZLayoutDesignerUnit.h"
 #include "QZMessageService.h"
 #include "QZTestPictures.h"
 #include "SeeClientFixture.h"
@@ -285,6 +287,69 @@ private slots:
         QCOMPARE(lastMessage, QStringLiteral("已到最后一个纪录"));
         QVERIFY(stayed);
         QVERIFY(w->SpeedButton3->isEnabled());
+    }
+
+    // Print on the contact page, the pictures, and the contact designer
+    // (a stand-in that renames the log and moves a row).
+    void windowCommands()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TScopedMessageRecorder rec;
+        TScopedFormStandIn<TSelectPrintTableInput> print;
+        TScopedFormStandIn<TRoomModelEditInput> models;
+        TUser user;
+        user.Find = AllData;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        // At the root.
+        w->Model_Picture1->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("不能选择根节点，必须选择一个房产节点"));
+        QCOMPARE(models.Inputs().size(), 0);
+        w.Select(kBuilding);
+        w->Model_Picture1->click();
+        QCOMPARE(models.Inputs().size(), 1);
+        QCOMPARE(models.Last().RegionRecordID, QStringLiteral("001"));
+        QCOMPARE(models.Last().RegionName, QStringLiteral("晴川花园"));
+        QVERIFY(models.Last().Rights.Add);
+        QVERIFY(w->Model_Picture1->isEnabled());
+
+        w->RadioButton2->click();
+        w->button_printClick();
+        QCOMPARE(print.Inputs().size(), 1);
+        QCOMPARE(print.Last().PrintIndex, QStringLiteral("SeeClientRoomForm2"));
+        QCOMPARE(print.Last().TemplateTable, QStringLiteral("SYS_PRINT_SEE_CLIENT_TABLE"));
+        QCOMPARE(print.Last().KindCaption, QStringLiteral("设置看房客户往来报表(单表报表模版)"));
+        QCOMPARE(print.Last().MasterDataSetRef, QStringLiteral("M,SeeClientRoomForm.QyDemand"));
+        QCOMPARE(print.Last().ExcelDataSet.data(), static_cast<TQZDataSet*>(w->QyDemand));
+
+        // The designer: only for administrators.
+        SessionIsAdmin = false;
+        w->Button_OtherClick();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("只有系统管理员才能设置"));
+        SessionIsAdmin = true;
+        for (const char* table : {"SYS_SELECT_CLIENT_DEMAND_TABLE", "SYS_CLIENT_DEMAND_TABLE", "SYS_SEE_CLIENT_DBGRID_TABLE"})
+            Exec(QStringLiteral("INSERT INTO ") + QString::fromLatin1(table)
+                 + QStringLiteral(" (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) "
+                                  "VALUES ('U2', 'SeeClientRoomForm2', 'DBGrid2', 'DEMAND_ID', 80, 1)"));
+        RegisterFormOpener(QStringLiteral("SetClientDemandFieldForm"), [](QWidget* owner) {
+            auto* d = new QDialog(owner);
+            d->setProperty(kLayoutQueryProperty, QVariant::fromValue<QObject*>(nullptr));
+            d->setProperty(kLayoutChangedProperty, true);
+            Exec(QStringLiteral("UPDATE SYS_CLIENT_DEMAND_FIELD_TABLE SET FIELD_DISPLAY_NAME = '回访内容' WHERE FIELD_NAME = 'DEMAND_TEXT_FIELD1'"));
+            SessionDemandShowName = QStringLiteral("客户回访");
+            return d;
+        });
+        w->Button_OtherClick();
+        UnregisterFormOpener(QStringLiteral("SetClientDemandFieldForm"));
+        for (const char* table : {"SYS_SELECT_CLIENT_DEMAND_TABLE", "SYS_CLIENT_DEMAND_TABLE"})
+            QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)), 0.0);
+        QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM SYS_SEE_CLIENT_DBGRID_TABLE WHERE FORM_NAME = 'SeeClientRoomForm2'")),
+                 0.0);
+        QVERIFY(DemandLayoutChanged);
+        QCOMPARE(w->RadioButton2->text(), QStringLiteral("显示编辑客户回访资料"));
+        QCOMPARE(w->SpeedButton3->text(), QStringLiteral("客户回访资料"));
+        QVERIFY(w->DBGrid2->ColumnOfField(QStringLiteral("DEMAND_TEXT_FIELD1")) >= 0);
+        DemandLayoutChanged = false;
     }
 
     void rendered()
