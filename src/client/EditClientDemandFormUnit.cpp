@@ -1,5 +1,6 @@
 #include "EditClientDemandFormUnit.h"
 
+#include "EditSeeClientFormUnit.h"
 #include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZConnection.h"
@@ -16,6 +17,7 @@
 #include "SeeClientColumnsUnit.h"
 #include "SeeClientListFormUnit.h"
 #include "SeeClientRecordUnit.h"
+#include "SeeClientSlotLayoutUnit.h"
 #include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
 
@@ -46,13 +48,8 @@ const QColor kVerifiedColor(70, 194, 255); // 16761414
 
 TSlotGrid DemandSlotGrid()
 {
-    TSlotGrid g;
-    g.Rows = 5;
-    g.ColumnLefts = {63, 264, 465, 666};
-    g.FirstTop = 10;
-    g.RowHeight = 20;
-    g.EditorWidth = 135;
-    g.CaptionDrop = 4;
+    // The client forms' grid with the contact differences.
+    TSlotGrid g = ClientSlotGrid();
     g.FixedSlots = 2;
     g.WidenFromSlot = 2;
     g.PanelHeight = 160;
@@ -197,35 +194,9 @@ TEditClientDemandForm::TEditClientDemandForm(QWidget* owner) : TQZBasePopEditSho
     BodyLayout()->addWidget(Panel4);
     BodyLayout()->addWidget(Panel1);
 
-    button_Ok->setVisible(false);
-    Button_Print->setVisible(false);
-    Button_Client = new TQZToolButton(QStringLiteral("客户选择"), Panel2);
-    Button_Client->setObjectName(QStringLiteral("Button_Client"));
-    Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
-    Button_Check->setObjectName(QStringLiteral("Button_Check"));
+    AddRecordFormButtons(*this, QStringLiteral("客户选择"), Button_Client, Button_Check);
     Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
-    const QList<QWidget*> order{Button_add, button_edit, button_delete, button_save, button_cancel, button1_first,
-                                button1_prior, button1_next, button1_last, button_close};
-    delete Panel2->layout();
-    auto* rows = new QVBoxLayout(Panel2);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    for (TQZToolButton* b : {Button_Client, Button_Check}) {
-        b->setFixedSize(90, 27);
-        top->addWidget(b);
-    }
-    top->addStretch(1);
-    auto* commands = new QHBoxLayout;
-    commands->setSpacing(1);
-    for (QWidget* w : order) {
-        w->setMinimumWidth(0);
-        commands->addWidget(w);
-    }
-    rows->addLayout(top);
-    rows->addLayout(commands);
     setFixedSize(807 + 8, 264 + 40);
 }
 

@@ -54,6 +54,40 @@ QFrame* MakeFieldPanel(QWidget* form, TClientFormKind kind)
 
 } // namespace
 
+void AddRecordFormButtons(TQZBasePopEditShowForm& form, const QString& clientCaption, TQZToolButton*& client,
+                          TQZToolButton*& check)
+{
+    form.button_Ok->setVisible(false);
+    form.Button_Print->setVisible(false);
+    QFrame* bar = form.Panel2;
+    client = new TQZToolButton(clientCaption, bar);
+    client->setObjectName(QStringLiteral("Button_Client"));
+    check = new TQZToolButton(QStringLiteral("审核"), bar);
+    check->setObjectName(QStringLiteral("Button_Check"));
+    const QList<QWidget*> order{form.Button_add,    form.button_edit,   form.button_delete, form.button_save,
+                                form.button_cancel, form.button1_first, form.button1_prior, form.button1_next,
+                                form.button1_last,  form.button_close};
+    delete bar->layout();
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    for (TQZToolButton* b : {client, check}) {
+        b->setFixedSize(90, 27);
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(1);
+    for (QWidget* w : order) {
+        w->setMinimumWidth(0);
+        commands->addWidget(w);
+    }
+    rows->addLayout(top);
+    rows->addLayout(commands);
+}
+
 // --- the editor -------------------------------------------------------------------------------
 
 TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(owner)
@@ -75,36 +109,9 @@ TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(
     BodyLayout()->addWidget(Panel4);
     BodyLayout()->addWidget(Panel1);
 
-    button_Ok->setVisible(false);
-    Button_Print->setVisible(false);
-    Button_Client = new TQZToolButton(QStringLiteral("房产位置"), Panel2);
-    Button_Client->setObjectName(QStringLiteral("Button_Client"));
-    Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
-    Button_Check->setObjectName(QStringLiteral("Button_Check"));
+    AddRecordFormButtons(*this, QStringLiteral("房产位置"), Button_Client, Button_Check);
     Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
-    // Two rows: the position and verify buttons above the command row.
-    const QList<QWidget*> order{Button_add, button_edit, button_delete, button_save, button_cancel, button1_first,
-                                button1_prior, button1_next, button1_last, button_close};
-    delete Panel2->layout();
-    auto* rows = new QVBoxLayout(Panel2);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    for (TQZToolButton* b : {Button_Client, Button_Check}) {
-        b->setFixedSize(90, 27);
-        top->addWidget(b);
-    }
-    top->addStretch(1);
-    auto* commands = new QHBoxLayout;
-    commands->setSpacing(1);
-    for (QWidget* w : order) {
-        w->setMinimumWidth(0);
-        commands->addWidget(w);
-    }
-    rows->addLayout(top);
-    rows->addLayout(commands);
     setFixedSize(807 + 8, 283 + 40);
 }
 

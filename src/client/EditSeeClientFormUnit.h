@@ -19,6 +19,12 @@ class TQZDataSet;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
 
+// The command bar of the client and contact editors: their own two buttons
+// (the position or client choice, and 审核) centred above the command row;
+// 确定 and print hidden.
+void AddRecordFormButtons(TQZBasePopEditShowForm& form, const QString& clientCaption, TQZToolButton*& client,
+                          TQZToolButton*& check);
+
 class TEditSeeClientForm : public TQZBasePopEditShowForm {
     Q_OBJECT
 public:
