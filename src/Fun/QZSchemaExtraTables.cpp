@@ -23,11 +23,11 @@ TSchemaCatalogue BuildExtra()
     b.Table("QZ_MONEY_INTO_OUT_TYPE_TABLE",
             QList<TColumnDef>{VN("MONEY_TYPE_ID", 16), VN("PRIOR_ID", 16), VN("MONEY_TYPE_NAME", 30), I("ORDER_ID"),
                               V("NOTE", 60)}
-                + Audit(10),
+                + Audit(),
             {"MONEY_TYPE_ID"});
-    b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50, 20);
-    b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50, 20);
-    b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50, 20);
+    b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50);
+    b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50);
+    b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50);
     return b.Take();
 }
 

@@ -327,6 +327,26 @@ private slots:
                  QStringLiteral("PK_SYS_COMPOSE"));
     }
 
+    // Every column that receives a user's name holds any user's name: on
+    // PostgreSQL a narrower one refuses the save of a user with a long name.
+    void userNameColumnsHoldEveryUserName()
+    {
+        const TColumnDef* userName = OriginalSchema().FindTable(QStringLiteral("SYS_USER_TABLE"))->Column(QStringLiteral("USE_NAME"));
+        QVERIFY(userName);
+        QStringList narrow;
+        int seen = 0;
+        for (const TSchemaCatalogue* catalogue : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& t : catalogue->Tables)
+                for (const TColumnDef& c : t.Columns)
+                    if (QStringList{"EDIT_NAME", "CREATE_NAME", "VERIFY_NAME"}.contains(c.Name)) {
+                        ++seen;
+                        if (c.Length < userName->Length)
+                            narrow << t.Name + QLatin1Char('.') + c.Name;
+                    }
+        QCOMPARE(narrow, QStringList());
+        QVERIFY(seen > 100);
+    }
+
     void createdDatabaseMatchesCatalogue()
     {
         TQZTestDb db;
