@@ -1,5 +1,6 @@
 #include "QZDataBaseUnit.h"
 
+#include "QZBind.h"
 #include "QZBusyWait.h"
 #include "QZChildProcess.h"
 #include "QZClock.h"
@@ -316,7 +317,7 @@ bool WriteBackup(TQZDatabase& link, const QString& file, QString* error)
         QSqlQuery q(link.Handle());
         ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
         if (ok) {
-            q.addBindValue(temporary);
+            BindValues(q, {temporary});
             ok = q.exec();
         }
         if (!ok)
@@ -412,8 +413,7 @@ bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& state
             ok = q.exec(s.Sql);
         } else {
             ok = q.prepare(s.Sql);
-            for (const QVariant& v : s.Values)
-                q.addBindValue(v);
+            BindValues(q, s.Values);
             ok = ok && q.exec();
         }
         if (!ok) {

@@ -1,5 +1,6 @@
 #include "QZExcelImportUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZMsgUnit.h"
 #include "QZRecordKeysUnit.h"
@@ -151,9 +152,7 @@ bool StoreImportPairs(const QString& mapTable, const TImportPairs& pairs)
     if (!q.prepare(insert))
         throw EDatabaseError(q.lastError(), db.Backend(), insert);
     for (int k = 0; k < int(pairs.size()); ++k) {
-        q.addBindValue(pairs[size_t(k)].TargetField);
-        q.addBindValue(pairs[size_t(k)].SheetColumn);
-        q.addBindValue(k);
+        BindValues(q, {pairs[size_t(k)].TargetField, pairs[size_t(k)].SheetColumn, k});
         if (!q.exec())
             throw EDatabaseError(q.lastError(), db.Backend(), insert);
     }

@@ -1,5 +1,6 @@
 #include "QZJoinedWriteUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZQueryUnit.h"
 #include "QZTransaction.h"
@@ -58,8 +59,7 @@ std::shared_ptr<QSqlQuery> Run(TQZDatabase& link, const QString& sql, const QVar
     q->setForwardOnly(true);
     bool ok = q->prepare(sql);
     if (ok) {
-        for (const QVariant& v : params)
-            q->addBindValue(v);
+        BindValues(*q, params);
         ok = q->exec();
     }
     if (!ok) {

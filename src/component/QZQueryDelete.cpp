@@ -1,6 +1,7 @@
 // The query component: delete and verify.
 #include "QZQueryUnit.h"
 
+#include "QZBind.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
@@ -42,8 +43,7 @@ bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params
         const QString sql = QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + conditions;
         bool ok = q->prepare(sql);
         if (ok) {
-            for (const QVariant& v : params)
-                q->addBindValue(v);
+            BindValues(*q, params);
             ok = q->exec();
         }
         if (!ok) {

@@ -1,6 +1,7 @@
 // The query component: validation, lookup checks and the save paths.
 #include "QZQueryUnit.h"
 
+#include "QZBind.h"
 #include "QZDataSourceUnit.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
@@ -117,8 +118,7 @@ bool TQZQuery::ValidateRecord()
     auto run = [&](const QString& sql, const QVariantList& params, bool* found, QStringList* row) {
         if (!q.prepare(sql))
             return false;
-        for (const QVariant& v : params)
-            q.addBindValue(v);
+        BindValues(q, params);
         if (!q.exec())
             return false;
         *found = q.next();
@@ -495,8 +495,7 @@ bool TQZQuery::RecheckNumbers()
             return false;
         QSqlQuery q(db.Handle());
         bool ok = q.prepare(sql);
-        for (const QVariant& v : params)
-            q.addBindValue(v);
+        BindValues(q, params);
         if (!ok || !q.exec())
             throw EDatabaseError(q.lastError(), db.Backend(), sql);
         return q.next();
@@ -565,8 +564,7 @@ void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& 
         QSqlQuery q(Database().Handle());
         if (!q.prepare(QStringLiteral("SELECT STATUS FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions))
             return;
-        for (const QVariant& v : params)
-            q.addBindValue(v);
+        BindValues(q, params);
         if (!q.exec())
             return;
         found = q.next();

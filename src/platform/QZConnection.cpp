@@ -1,5 +1,6 @@
 #include "QZConnection.h"
 
+#include "QZBind.h"
 #include "QZPrivateFile.h"
 
 #include <QDateTime>
@@ -230,7 +231,7 @@ bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error
     }
     QSqlQuery q(link.db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-    q.addBindValue(params.DatabaseName);
+    BindValues(q, {params.DatabaseName});
     if (!q.exec()) {
         if (error)
             *error = ErrorText(q.lastError());

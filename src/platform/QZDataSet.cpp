@@ -1,5 +1,6 @@
 #include "QZDataSet.h"
 
+#include "QZBind.h"
 #include "QZDbErrorMap.h"
 #include "QZDecimalText.h"
 #include "QZTransaction.h"
@@ -1061,8 +1062,7 @@ void TQZDataSet::Open()
         } else {
             ok = q.prepare(text);
             if (ok) {
-                for (const QVariant& v : m_params)
-                    q.addBindValue(v);
+                BindValues(q, m_params);
                 ok = q.exec();
             }
         }

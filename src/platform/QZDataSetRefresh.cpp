@@ -2,6 +2,7 @@
 // record, after a targeted write of those columns elsewhere.
 #include "QZDataSet.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZTransaction.h"
 
@@ -42,8 +43,7 @@ void TQZDataSet::RefreshFields(const QStringList& names, const QString& table, c
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok = q->prepare(sql);
     if (ok) {
-        for (const QVariant& k : keys)
-            q->addBindValue(k);
+        BindValues(*q, keys);
         ok = q->exec();
     }
     if (!ok) {

@@ -1,5 +1,6 @@
 #include "QZUpdateSQL.h"
 
+#include "QZBind.h"
 #include "QZTransaction.h"
 
 #include <QSqlQuery>
@@ -157,7 +158,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
         if (!old && !FitsColumn(*field, value))
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
-        q.bindValue(i, value);
+        BindValue(q, i, value);
     }
     if (!q.exec()) {
         const QSqlError error = q.lastError();

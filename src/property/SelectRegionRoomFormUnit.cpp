@@ -1,5 +1,6 @@
 #include "SelectRegionRoomFormUnit.h"
 
+#include "QZBind.h"
 #include "QZConnection.h"
 #include "QZDialect.h"
 #include "QZErrorUnit.h"
@@ -147,8 +148,7 @@ std::vector<TChartBlock> ReadRoomChartBlocks(const QString& nodeId, const QStrin
                         + where + QStringLiteral(" ORDER BY B.HOUSE_ORDER_ID, B.ROOM_ID");
     bool ok = rooms.prepare(sql);
     if (ok) {
-        for (const QVariant& v : params)
-            rooms.addBindValue(v);
+        BindValues(rooms, params);
         ok = rooms.exec();
     }
     if (!ok)

@@ -1,5 +1,6 @@
 #include "RegionStatisticsUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZThreadUnit.h"
 #include "QZTreeConditionUnit.h"
@@ -28,8 +29,7 @@ QHash<QString, QStringList> ReadGroups(TQZDatabase& link, const TBoundSQL& state
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok = q.prepare(statement.Sql);
     if (ok) {
-        for (const QVariant& v : statement.Params)
-            q.addBindValue(v);
+        BindValues(q, statement.Params);
         ok = q.exec();
     }
     if (!ok)

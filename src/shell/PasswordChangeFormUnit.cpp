@@ -1,5 +1,6 @@
 #include "PasswordChangeFormUnit.h"
 
+#include "QZBind.h"
 #include "QZBusyWait.h"
 #include "QZConnection.h"
 #include "QZEditUnit.h"
@@ -144,8 +145,7 @@ void TPasswordChangeForm::Button_okClick()
         QSqlQuery update(AliasDataBase(kDataBaseAlias).Handle());
         changed = update.prepare(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"));
         if (changed) {
-            update.addBindValue(hash);
-            update.addBindValue(SessionUserID);
+            BindValues(update, {hash, SessionUserID});
             // A statement that touched no row changed nothing.
             changed = update.exec() && update.numRowsAffected() == 1;
         }
