@@ -1,5 +1,6 @@
 #include "RoomRecordUnit.h"
 
+#include "QZBind.h"
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
 #include "QZDialect.h"
@@ -17,6 +18,7 @@
 
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 #include <stdexcept>
 
@@ -31,9 +33,111 @@ QVariant Bound(const std::optional<TQZDecimal>& amount)
     return amount ? QVariant(amount->ToFixed(kMoneyScale)) : QVariant();
 }
 
+// Locks the room's stored row until the running transaction ends; false
+// when no such room is stored.
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
+{
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+    return ExecADORows(db, lock, {roomRecordId}) > 0;
+}
+
+// Prepares a statement of the program's own on the link.
+std::unique_ptr<QSqlQuery> Prepared(TQZDatabase& db, const QString& sql)
+{
+    auto q = std::make_unique<QSqlQuery>(db.Handle());
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql))
+        throw EDatabaseError(q->lastError(), db.Backend(), sql);
+    return q;
+}
+
+void Run(TQZDatabase& db, QSqlQuery& q, const QVariantList& values)
+{
+    BindValues(q, values);
+    if (!q.exec())
+        throw EDatabaseError(q.lastError(), db.Backend(), q.lastQuery());
+}
+
 TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
 
 } // namespace
+
+// --- the stored rows of rooms ---------------------------------------------------
+
+QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roomRecordIds, const QStringList& columns)
+{
+    if (!TQZTransaction::Active(db))
+        throw std::logic_error("stored rooms are locked inside a transaction");
+    for (const QString& c : columns)
+        if (!IsSafeIdentifier(c))
+            throw std::invalid_argument("a room column that is no identifier");
+    QStringList read = columns;
+    if (!read.contains(kRoomKey))
+        read.prepend(kRoomKey);
+    QHash<QString, TRoomRow> rows;
+    rows.reserve(roomRecordIds.size());
+    constexpr int kGroup = 500;
+    std::unique_ptr<QSqlQuery> full;
+    for (qsizetype from = 0; from < roomRecordIds.size(); from += kGroup) {
+        const QStringList ids = roomRecordIds.mid(from, kGroup);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5")
+                                .arg(read.join(QStringLiteral(", ")), kRoomTable, kRoomKey,
+                                     QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')),
+                                     db.Dialect().LockRowsClause());
+        // The groups but the last have one size: their statement is prepared once.
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery* q = nullptr;
+        if (ids.size() == kGroup) {
+            if (!full)
+                full = Prepared(db, sql);
+            q = full.get();
+        } else {
+            own = Prepared(db, sql);
+            q = own.get();
+        }
+        Run(db, *q, QVariantList(ids.begin(), ids.end()));
+        while (q->next()) {
+            TRoomRow row;
+            for (int c = 0; c < read.size(); ++c)
+                row.insert(read[c], q->value(c));
+            rows.insert(row.value(kRoomKey).toString(), row);
+        }
+    }
+    return rows;
+}
+
+TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys)
+    : m_db(db), m_columns(columns)
+{
+    QStringList sets, where;
+    for (const QString& c : columns) {
+        if (!IsSafeIdentifier(c))
+            throw std::invalid_argument("a room column that is no identifier");
+        sets << c + QStringLiteral(" = ?");
+    }
+    for (const QString& k : keys) {
+        if (!IsSafeIdentifier(k))
+            throw std::invalid_argument("a room key that is no identifier");
+        where << k + QStringLiteral(" = ?");
+    }
+    m_sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(kRoomTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+}
+
+TRoomColumnsWriter::~TRoomColumnsWriter() = default;
+
+int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
+{
+    if (!m_query)
+        m_query = Prepared(m_db, m_sql);
+    QVariantList bound;
+    for (int i = 0; i < m_columns.size(); ++i)
+        bound << AtColumnScale(kRoomTable, m_columns[i], values.value(i));
+    Run(m_db, *m_query, bound + keys);
+    return m_query->numRowsAffected();
+}
+
+// --- the money columns of a sale -------------------------------------------------
 
 const QStringList& RoomSaleMoneyColumns()
 {
@@ -195,6 +299,11 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     const QString id = StoredRoomRecordID(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
+    // The room first: another workstation's rows of the same room, saved at
+    // the same moment, are summed here once its save has committed (and
+    // ours there), so that neither sum leaves the other's rows out.
+    if (LockStoredRooms(db, {id}, {}).isEmpty())
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
     TRoomMoneyValues values;
     bool changed = false;
     for (const TRoomSum& s : sums) {
@@ -224,14 +333,6 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 
 namespace {
 const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
-
-// Locks the room's stored row until the running transaction ends; false
-// when no such room is stored.
-bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
-{
-    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
-    return ExecADORows(db, lock, {roomRecordId}) > 0;
-}
 
 QStringList RoomTableColumns()
 {
@@ -280,7 +381,16 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
         // commits, so the totals below stay true to what is stored.
         if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room)))
             throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
-        room.RefreshFields(RoomKeptColumns(), kRoomTable, {kRoomKey});
+        // Every column this edit has not changed as stored now (another
+        // workstation's edit of it stands), so that what the rule derives
+        // follows the room as it is, and only this edit's columns differ.
+        QStringList stored = RoomKeptColumns();
+        for (const QString& column : RoomTableColumns())
+            if (const TQZField* f = room.FindField(column);
+                f && f->FieldKind() == TFieldKind::Data && !stored.contains(column)
+                && SameStoredValue(*f, f->Value(), f->OldValue()))
+                stored << column;
+        room.RefreshFields(stored, kRoomTable, {kRoomKey});
     }
     const TRoomTotals totals = DeriveRoomTotals(
         [&](const QString& column) { return AmountOr0(StoredMoney(room.FieldByName(column).Value())); });
@@ -335,6 +445,9 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
                           + QStringLiteral("，请重新打开窗口刷新数据后再审核");
         }
         if (refusal.isEmpty()) {
+            // The status as stored now is what the write replaces.
+            rooms.RefreshFields({kStatusId, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")}, kRoomTable,
+                                {kRoomKey});
             rooms.SetUpdateObject(&statusWriter);
             if (rooms.QZDS)
                 rooms.QZDS->SetActiveColor(false);
@@ -378,27 +491,87 @@ void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses)
         rooms.SetStatusEditEndValue(QStringLiteral("已售"));
 }
 
+const std::vector<TRoomDependent>& RoomDependents()
+{
+    static const std::vector<TRoomDependent> dependents = [] {
+        struct TEntry {
+            const char* Table;
+            const char* RoomMessage;
+            const char* RegionMessage;
+            bool Receipts;
+        };
+        const TEntry entries[] = {
+            {"QZ_REAL_PERTAIN_FACILITY_TABLE", "该房屋的附属设施资料删除过程发生错误", "该房产的房屋附属设施资料删除过程发生错误", false},
+            {"QZ_REAL_PERTAIN_ROOM_TABLE", "该房屋的附属房产资料删除过程发生错误", "该房产的房屋附属房产资料删除过程发生错误", false},
+            {"QZ_ROOM_COMMISSION_MONEY_TABLE", "该房屋的代办费用资料删除过程发生错误", "该房产的房屋代办费用资料删除过程发生错误", false},
+            {"QZ_CLIENT_OUGHT_MONEY_TABLE", "该房屋的销售付款计划资料删除过程发生错误", "该房产的房屋销售付款计划资料删除过程发生错误", false},
+            {"QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房屋的销售代表佣金资料删除过程发生错误", "该房产的房屋销售代表佣金资料删除过程发生错误", false},
+            {"QZ_ROOM_AWAKE_TABLE", "该房屋的事物提醒资料删除过程发生错误", "该房产的房屋事务提醒资料删除过程发生错误", false},
+            {"QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "", "该房产的代办费用收款资料删除过程发生错误", true},
+            {"QZ_ROOM_PAY_MONEY_TABLE", "", "该房产的房屋销售收款资料删除过程发生错误", true},
+            {"QZ_PRINT_PAY_MONEY_TABLE", "", "该房产的房屋销售收款资料删除过程发生错误", true},
+        };
+        std::vector<TRoomDependent> list;
+        for (const TEntry& e : entries)
+            list.push_back({QString::fromLatin1(e.Table), QString::fromUtf8(e.RoomMessage), QString::fromUtf8(e.RegionMessage),
+                            e.Receipts});
+        return list;
+    }();
+    return dependents;
+}
+
+namespace {
+const QString kPicturesFailed = QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+const QString kFilesFailed = QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+} // namespace
+
+TRoomDependentsDeleter::TRoomDependentsDeleter(TQZDatabase& db) : m_db(db)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
+    for (const TRoomDependent& d : RoomDependents())
+        if (!d.Receipts)
+            m_steps.push_back({sql.arg(d.Table, kRoomKey), d.RoomMessage, nullptr});
+    m_steps.push_back({sql.arg(RoomPictures().ListTable, RoomPictures().OwnerColumn), kPicturesFailed, nullptr});
+    m_steps.push_back({sql.arg(RoomFiles().ListTable, RoomFiles().OwnerColumn), kFilesFailed, nullptr});
+}
+
+TRoomDependentsDeleter::~TRoomDependentsDeleter() = default;
+
+QString TRoomDependentsDeleter::Delete(const QString& roomRecordId)
+{
+    for (TStep& step : m_steps) {
+        if (!step.Query)
+            step.Query = Prepared(m_db, step.Sql);
+        BindValues(*step.Query, {roomRecordId});
+        if (!step.Query->exec()) {
+            // PostgreSQL frees a failed statement only once the transaction
+            // is over; the next room prepares it anew.
+            TQZTransaction::KeepUntilEnd(m_db, std::shared_ptr<QSqlQuery>(std::move(step.Query)));
+            return step.Message;
+        }
+    }
+    return {};
+}
+
+bool DeleteOrphanRoomBodies(TQZDatabase& db)
+{
+    for (const TAttachmentKind* k : {&RoomPictures(), &RoomFiles()})
+        if (!ExecADOSQL(db, QStringLiteral("DELETE FROM %1 WHERE %2 NOT IN (SELECT %2 FROM %3)")
+                                .arg(k->BlobTable, k->IdColumn, k->ListTable)))
+            return false;
+    return true;
+}
+
 QString DeleteRoomDependents(const QString& roomRecordId)
 {
-    struct TStep {
-        const char* Table;
-        const char* Message;
-    };
-    static const TStep steps[] = {{"QZ_REAL_PERTAIN_FACILITY_TABLE", "该房屋的附属设施资料删除过程发生错误"},
-                                  {"QZ_REAL_PERTAIN_ROOM_TABLE", "该房屋的附属房产资料删除过程发生错误"},
-                                  {"QZ_ROOM_COMMISSION_MONEY_TABLE", "该房屋的代办费用资料删除过程发生错误"},
-                                  {"QZ_CLIENT_OUGHT_MONEY_TABLE", "该房屋的销售付款计划资料删除过程发生错误"},
-                                  {"QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房屋的销售代表佣金资料删除过程发生错误"},
-                                  {"QZ_ROOM_AWAKE_TABLE", "该房屋的事物提醒资料删除过程发生错误"}};
-    for (const TStep& step : steps)
-        if (!ExecSQL(kDataBaseAlias,
-                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(step.Table), kRoomKey),
-                     {roomRecordId}))
-            return QString::fromUtf8(step.Message);
+    for (const TRoomDependent& d : RoomDependents())
+        if (!d.Receipts
+            && !ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.Table, kRoomKey), {roomRecordId}))
+            return d.RoomMessage;
     if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
-        return QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+        return kPicturesFailed;
     if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
-        return QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+        return kFilesFailed;
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "QZTreeConditionUnit.h"
 #include "RoomMoneyRulesUnit.h"
 #include "RoomRecordUnit.h"
+#include "RoomWriteBackUnit.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -430,39 +431,13 @@ void TRoomShowForm::PrintRoomOrReceipts()
 
 void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
 {
-    // The sum, the total and the amounts owed, when the sum changed.
-    if (!StoreRoomSums(*QyShow, {sum}).Written)
-        return;
-    // What follows a new total besides (the agency-contract commission), by the room's money rules.
     TRoomMoneySettings settings;
     settings.MoneyDecimalNumber = MoneyDecimalNumber;
     settings.MoneySetAbandon = MoneySetAbandon;
     settings.PriceDecimalNumber = PriceDecimalNumber;
     settings.PriceSetAbandon = PriceSetAbandon;
     settings.MeasuredAreas = false;
-    const TRoomMoneyRow row = RoomMoneyRowOf(*QyShow);
-    QStringList columns;
-    QVariantList values;
-    for (const TRoomMoneyWrite& w : TRoomMoneyRules(settings).Run(TRoomMoneyInput::SumMoney, row, {})) {
-        const QVariant now = row.value(w.Column);
-        const bool same = (now.isNull() && w.Value.isNull())
-                          || (!now.isNull() && !w.Value.isNull()
-                              && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
-        if (same || columns.contains(w.Column) || !IsSafeColumnName(w.Column))
-            continue;
-        columns << w.Column;
-        values << w.Value;
-    }
-    if (columns.isEmpty())
-        return;
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral(" = ?");
-    values << StoredRoomRecordID(*QyShow);
-    ExecADOSQL(QyShow->Database(),
-               QStringLiteral("UPDATE QZ_ROOM_TABLE SET %1 WHERE ROOM_RECORD_ID = ?").arg(sets.join(QStringLiteral(", "))),
-               values);
-    QyShow->RefreshFields(columns, kRoomTable, {QStringLiteral("ROOM_RECORD_ID")});
+    TakeOverRoomSum(*QyShow, sum, TRoomMoneyInput::SumMoney, settings, {});
 }
 
 // --- the side windows -------------------------------------------------------------------------
