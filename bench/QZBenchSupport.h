@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmark programs share: the reporter that keeps each run's time
-// so that main can print the ratios, and a throwaway SQLite database.
+// What the benchmark programs share: the figure line that scripts/bench reads,
+// the reporter that keeps each run's time so that main can print the ratios,
+// and a throwaway SQLite database.
 #include "QZConnection.h"
 
 #include <QSqlError>
@@ -15,28 +16,62 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+// One figure of a benchmark, as scripts/bench reads it: "name: ratio (≤ aim)",
+// the ratio being our path's time (or memory) over the plain path's.
+inline void PrintFigure(const std::string& name, double ratio, double aim)
+{
+    std::printf("%s: %.2f (≤ %g)\n", name.c_str(), ratio, aim);
+    std::fflush(stdout);
+}
+
+// "SQLite" or "PostgreSQL", for the figure names of the benchmarks that run on both.
+inline const char* BackendName(const TQZDatabase& db)
+{
+    return db.Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal (scripts/bench reads the lines from a file).
+    TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
+        for (const Run& r : runs) {
             Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            for (const auto& [counter, value] : r.counters)
+                Counters[r.benchmark_name()][counter] = value.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
+    std::map<std::string, std::map<std::string, double>> Counters;
+
+    // Runs the benchmarks named on the command line and prints the figure
+    // `name` of each counter `counter` (a ratio) of the run `run`.
+    void PrintCounter(const std::string& run, const std::string& counter, const std::string& name, double aim) const
+    {
+        const auto r = Counters.find(run);
+        if (r == Counters.end())
+            return;
+        const auto c = r->second.find(counter);
+        if (c != r->second.end() && c->second > 0)
+            PrintFigure(name, c->second, aim);
+    }
 };
 
 // Runs the benchmarks named on the command line (benchmark::Initialize has
-// read it) and prints "what: ours / reference = ratio (aim at most aim)" of the
-// two runs named.
-inline void RunAndPrintRatio(const std::string& ours, const std::string& reference, const char* what, double aim)
+// read it) and prints the figure `name` of the two runs named: ours over the
+// reference.
+inline void RunAndPrintRatio(const std::string& ours, const std::string& reference, const std::string& name, double aim)
 {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double a = reporter.Times[ours], b = reporter.Times[reference];
     if (a > 0 && b > 0)
-        std::printf("%s = %.2f (aim at most %.1f)\n", what, a / b, aim);
+        PrintFigure(name, a / b, aim);
 }
 
 // The program's link to a new SQLite file in `dir`; the program ends (with

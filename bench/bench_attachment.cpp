@@ -3,6 +3,7 @@
 // by the modal runner) against a plain bound-blob INSERT and SELECT on the
 // same connection, reading and writing the same files. Prints the ratio;
 // never fails. Runs on SQLite (a temporary file) with the offscreen platform.
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -170,6 +171,8 @@ int main(int argc, char** argv)
     std::printf("\n%d MB document stored and exported (fastest of 5): windows %.1f ms, bound INSERT and SELECT %.1f ms, ratio %.2f "
                 "(aim within 1.5); %s\n",
                 kMegabytes, g_ours, g_plain, g_plain > 0 ? g_ours / g_plain : 0.0, g_same ? "the export is the same file" : "THE WINDOWS' PATH FAILED OR CHANGED THE FILE");
+    if (g_same && g_plain > 0)
+        PrintFigure("bench_attachment store and export (SQLite)", g_ours / g_plain, 1.5);
     g_db->Close();
     g_db.reset();
     delete g_dir;

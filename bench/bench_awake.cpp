@@ -156,8 +156,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n本月事务 of %d reminders over %d rooms, best of the runs: the window with its lookups %.1f ms "
-                "(%d rows), QSqlQueryModel on the same statement %.1f ms (%d rows), ratio %.2f (aim at most 1.5)\n",
+                "(%d rows), QSqlQueryModel on the same statement %.1f ms (%d rows), ratio %.2f\n",
                 kReminders, kRooms, g_ours, g_rows, g_plain, g_plainRows, g_plain > 0 ? g_ours / g_plain : 0.0);
+    if (g_plain > 0 && g_rows == g_plainRows)
+        PrintFigure("bench_awake 本月事务 (SQLite)", g_ours / g_plain, 1.3);
     g_db->Close();
     g_db.reset();
     delete g_dir;

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SetUp();
     RunAndPrintRatio("ThroughExporter/iterations:3", "DirectWriter/iterations:3",
-                     "export of 100,000 rows: TDatasetToExcel / TXlsxWriter", 1.3);
+                     "bench_datasettoexcel export (SQLite)", 1.3);
     TearDown();
     return 0;
 }

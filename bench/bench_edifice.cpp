@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
         RunAndPrintRatio("RoomList/iterations:3", "PlainView/iterations:3",
-                         "root room list of 100000 rooms: browser / QTableView on QSqlQueryModel", 1.5);
+                         "bench_edifice room list (SQLite)", 1.5);
         g_form = nullptr;
     }
     SetModalRunner(nullptr);

@@ -132,6 +132,6 @@ int main(int argc, char** argv)
     const double ours = reporter.Times["ThroughComponent/iterations:3"];
     const double direct = reporter.Times["DirectLibrary/iterations:3"];
     if (ours > 0 && direct > 0)
-        std::printf("export of %d rows: TQZExcel / libxlsxwriter = %.2f (aim at most 1.3)\n", kRows, ours / direct);
+        PrintFigure("bench_excel export", ours / direct, 1.15);
     return 0;
 }

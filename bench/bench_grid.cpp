@@ -134,8 +134,7 @@ int main(int argc, char** argv)
     const double ours = reporter.Times["ListGrid/iterations:3"];
     const double plain = reporter.Times["PlainView/iterations:3"];
     if (ours > 0 && plain > 0)
-        std::printf("open of %d rows: list grid with footers / QTableView on QSqlQueryModel = %.2f (aim at most 1.5)\n",
-                    kRows, ours / plain);
+        PrintFigure("bench_grid list grid with footers (SQLite)", ours / plain, 1.3);
     g_db->Close();
     g_db.reset();
     return 0;

@@ -1,6 +1,7 @@
 // Rounding and display text of 1,000,000 amounts through the exact decimal
 // routines, beside a plain QString::number(v, 'f', d) loop on the same
 // values. Each case reports "x_plain": its time over the plain loop's.
+#include "QZBenchSupport.h"
 #include "QZMoneyUnit.h"
 
 #include <QString>
@@ -119,4 +120,15 @@ BENCHMARK(BM_RoundFloatSixUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatMoney)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundFloatText)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintCounter("BM_RoundFloatHalfUp", "x_plain", "bench_money RoundFloat", 1.5);
+    reporter.PrintCounter("BM_RoundFloatSixUp", "x_plain", "bench_money RoundFloat six-up", 1.5);
+    reporter.PrintCounter("BM_RoundFloatText", "x_plain", "bench_money RoundFloat of a text", 1.5);
+    reporter.PrintCounter("BM_FormatMoney", "x_plain", "bench_money FormatMoney", 2.5);
+    return 0;
+}

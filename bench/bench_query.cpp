@@ -9,6 +9,7 @@
 // On SQLite by default (a temporary file); QZ_BENCH_PG="host=... port=...
 // user=..." runs it on a PostgreSQL server instead.
 #include "QZBenchDatabase.h"
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataSetModel.h"
 #include "QZQueryUnit.h"
@@ -249,12 +250,17 @@ int main(int argc, char** argv)
     SetUp();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nopen of %d rows: TQZQuery %.1f ms, QSqlQuery walk %.1f ms, ratio %.2f (aim at most 2)\n", kRows,
-                g_ourOpen, g_rawOpen, g_rawOpen > 0 ? g_ourOpen / g_rawOpen : 0.0);
-    std::printf("save of %d edited rows: change cache %.1f ms, prepared UPDATE %.1f ms, ratio %.2f (aim at most 1.5)\n",
-                kEdited, g_ourSave, g_rawSave, g_rawSave > 0 ? g_ourSave / g_rawSave : 0.0);
-    std::printf("memory of the open rows: %.1f MB for %.1f MB of values, ratio %.2f (aim at most 3)\n",
-                g_ourBytes / 1048576.0, g_rawBytes / 1048576.0, g_rawBytes > 0 ? double(g_ourBytes) / g_rawBytes : 0.0);
+    const std::string backend = std::string(" (") + BackendName(*g_db) + ")";
+    std::printf("\nopen of %d rows: TQZQuery %.1f ms, QSqlQuery walk %.1f ms\n", kRows, g_ourOpen, g_rawOpen);
+    std::printf("save of %d edited rows: change cache %.1f ms, prepared UPDATE %.1f ms\n", kEdited, g_ourSave, g_rawSave);
+    std::printf("memory of the open rows: %.1f MB for %.1f MB of values\n", g_ourBytes / 1048576.0,
+                g_rawBytes / 1048576.0);
+    if (g_rawOpen > 0)
+        PrintFigure("bench_query open" + backend, g_ourOpen / g_rawOpen, 1.2);
+    if (g_rawSave > 0)
+        PrintFigure("bench_query save" + backend, g_ourSave / g_rawSave, 1.2);
+    if (g_rawBytes > 0)
+        PrintFigure("bench_query memory" + backend, double(g_ourBytes) / g_rawBytes, 1.5);
     TearDown();
     return 0;
 }

@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SetUp();
     RunAndPrintRatio("ThroughRunTime/iterations:3", "PlainPainter/iterations:3",
-                     "print of 10,000 rows to PDF: run-time / plain QPainter", 2);
+                     "bench_reportprint print to PDF (SQLite)", 2);
     TearDown();
     return 0;
 }

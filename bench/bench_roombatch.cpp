@@ -1,8 +1,12 @@
 // The batch verify of 10,000 listed rooms: the batch routine on a room list
 // like the browser's (quiet edits into the list's pending changes, sent
 // through the status-only writer in groups of 100), against plain prepared
-// UPDATEs of the same three columns committed every 100 rooms. Prints the
-// ratio; never fails. On SQLite (a temporary file).
+// UPDATEs of the same three columns committed every 100 rooms, on the same
+// connection. Prints the ratio; never fails.
+//
+// On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
+// user=..." on a fresh database of that PostgreSQL server instead.
+#include "QZBenchDatabase.h"
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -27,22 +31,22 @@ constexpr int kRooms = 10000;
 const QString kUnit = QStringLiteral("001001");
 const QString kStatuses[] = {QStringLiteral("SS2007000002"), QStringLiteral("SS2007000001")};
 
-QTemporaryDir* g_dir = nullptr;
-std::unique_ptr<TQZDatabase> g_db;
+TBenchDatabase g_bench;
+std::unique_ptr<TQZDatabase>& g_db = g_bench.Link;
 
 void Exec(const QString& sql) { QSqlQuery(g_db->Handle()).exec(sql); }
 
 void SetUp()
 {
-    g_dir = new QTemporaryDir;
-    g_db = OpenBenchDatabase(*g_dir);
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
+        std::exit(0);
     CreateTables(*g_db);
     SessionUserName = QStringLiteral("张三");
     SessionWorkDate = QStringLiteral("2024-03-05");
     Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
                         "('001', 'G001', '阳光花园', 1), ('001001', '001', '1栋', 1)"));
     QSqlQuery q(g_db->Handle());
-    q.exec(QStringLiteral("BEGIN"));
+    q.exec(g_db->Dialect().BeginTransactionSql());
     q.prepare(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
                              "HOUSE_ORDER_ID, ROOM_STATUS_ID, REAL_ROOM_MONEY, BUILD_AREA) VALUES (?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < kRooms; ++i) {
@@ -59,12 +63,7 @@ void SetUp()
     q.exec(QStringLiteral("COMMIT"));
 }
 
-void TearDown()
-{
-    g_db->Close();
-    g_db.reset();
-    delete g_dir;
-}
+void TearDown() { g_bench.Close(); }
 
 // The room list as the browser loads it, with its status-only writer.
 struct TRoomList {
@@ -147,7 +146,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SetUp();
     RunAndPrintRatio("ThroughBatch/iterations:3", "PlainUpdates/iterations:3",
-                     "verify of 10,000 rooms: batch routine / plain UPDATEs in groups of 100", 2.0);
+                     std::string("bench_roombatch verify (") + BackendName(*g_db) + ")", 1.5);
     TearDown();
     return 0;
 }

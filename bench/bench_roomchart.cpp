@@ -134,8 +134,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nchart of %d rooms on %d floors (%d cells): picker %.1f ms, QSqlQuery into QTableWidget (%d items) "
-                "%.1f ms, ratio %.2f (aim at most 2)\n",
+                "%.1f ms, ratio %.2f\n",
                 kFloors * kRoomsPerFloor, kFloors, g_cells, g_ours, g_items, g_plain, g_plain > 0 ? g_ours / g_plain : 0.0);
+    if (g_plain > 0)
+        PrintFigure("bench_roomchart picker chart (SQLite)", g_ours / g_plain, 2);
     g_db->Close();
     g_db.reset();
     delete g_dir;

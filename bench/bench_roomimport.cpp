@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     SetUp();
     RunAndPrintRatio("ThroughImporter/iterations:3", "PlainInserts/iterations:3",
-                     "import of 20,000 rows: workbook reader and importer / libzip and plain inserts", 2.0);
+                     "bench_roomimport import (SQLite)", 1.5);
     TearDown();
     return 0;
 }

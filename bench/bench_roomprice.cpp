@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     SessionUserName = QStringLiteral("张三");
     benchmark::Initialize(&argc, argv);
     RunAndPrintRatio("PriceRun/iterations:4", "PlainUpdates/iterations:4",
-                     "price run over 10000 rooms: price window / prepared UPDATEs", 2.0);
+                     "bench_roomprice price run (SQLite)", 1.5);
     g_db->Close();
     g_db.reset();
     return 0;

@@ -5,9 +5,10 @@
 // the same cells page by page into an image of the grid's size. Prints the
 // ratio (aim at most 2); never fails.
 //
-// On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
+// On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
 // user=..." on a fresh database of that PostgreSQL server instead.
 #include "QZBenchDatabase.h"
+#include "QZBenchSupport.h"
 #include "QZColorUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     SessionIsAdmin = true;
-    if (!g_bench.Open(qgetenv("QZ_TEST_PG")))
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 0;
     CreateData();
     g_form = MakeForm<TSellRoomPictureForm>();
@@ -171,9 +172,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%s, chart of %d rooms in %d buildings (%d cells, %d pages): window %.1f ms, QSqlQuery and QPainter "
-                "(%d rooms, %d pages) %.1f ms, ratio %.2f (aim at most 2)\n",
-                g_bench.Link->Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite", kBuildings * kRoomsPerBuilding,
+                "(%d rooms, %d pages) %.1f ms, ratio %.2f\n",
+                BackendName(*g_bench.Link), kBuildings * kRoomsPerBuilding,
                 kBuildings, g_cells, g_pages, g_ours, g_rooms, g_plainPages, g_plain, g_plain > 0 ? g_ours / g_plain : 0.0);
+    if (g_plain > 0)
+        PrintFigure(std::string("bench_sellroompicture open and page through (") + BackendName(*g_bench.Link) + ")",
+                    g_ours / g_plain, 1.5);
     g_form.reset();
     g_bench.Close();
     return 0;

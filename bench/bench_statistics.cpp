@@ -5,9 +5,10 @@
 // its grouped aggregate read to the end with a plain QSqlQuery. Prints the
 // ratios (aim at most 1.5); never fails.
 //
-// On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
+// On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
 // user=..." on a fresh database of that PostgreSQL server instead.
 #include "QZBenchDatabase.h"
+#include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -238,24 +239,26 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    if (!g_bench.Open(qgetenv("QZ_TEST_PG")))
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 0;
     CreateData();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const char* backend = g_db->Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite";
-    auto line = [&](const char* where, const TFigures& f) {
+    const char* backend = BackendName(*g_db);
+    auto line = [&](const char* figure, const char* where, const TFigures& f) {
         std::printf("%s, statistics %s: routine %.1f ms (%d rows), grouped aggregate read by QSqlQuery %.1f ms "
-                    "(%d groups), ratio %.2f (aim at most 1.5)\n",
+                    "(%d groups), ratio %.2f\n",
                     backend, where, f.Ours, f.Rows, f.Plain, f.Groups, f.Plain > 0 ? f.Ours / f.Plain : 0.0);
+        if (f.Plain > 0)
+            PrintFigure(std::string("bench_statistics ") + figure + " (" + backend + ")", f.Ours / f.Plain, 1.5);
     };
     std::printf("\n");
-    line("of the money received at the root", g_root);
-    line("of the money received at a project", g_project);
-    line("of the payment plans at the root", g_planRoot);
-    line("of the payment plans at a project", g_planProject);
-    line("of the sales at the root", g_saleRoot);
-    line("of the sales at a project", g_saleProject);
+    line("money at the root", "of the money received at the root", g_root);
+    line("money at a project", "of the money received at a project", g_project);
+    line("plans at the root", "of the payment plans at the root", g_planRoot);
+    line("plans at a project", "of the payment plans at a project", g_planProject);
+    line("sales at the root", "of the sales at the root", g_saleRoot);
+    line("sales at a project", "of the sales at a project", g_saleProject);
     g_bench.Close();
     return 0;
 }

@@ -4,9 +4,10 @@
 // aggregate read to the end with a plain QSqlQuery. Prints the ratio (aim at
 // most 1.5); never fails.
 //
-// On SQLite by default (a temporary file); with QZ_TEST_PG="host=... port=...
+// On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
 // user=..." on a fresh database of that PostgreSQL server instead.
 #include "QZBenchDatabase.h"
+#include "QZBenchSupport.h"
 #include "QZChartUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZSessionUnit.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    if (!g_bench.Open(qgetenv("QZ_TEST_PG")))
+    if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 0;
     CreateData();
     // created, not shown: no find dialog, every room at the root
@@ -123,9 +124,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%s, status chart at the root: window %.1f ms (%d points), grouped aggregate read by QSqlQuery "
-                "%.1f ms (%d groups), ratio %.2f (aim at most 1.5)\n",
-                g_bench.Link->Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite", g_ours, g_points, g_plain,
-                g_groups, g_plain > 0 ? g_ours / g_plain : 0.0);
+                "%.1f ms (%d groups), ratio %.2f\n",
+                BackendName(*g_bench.Link), g_ours, g_points, g_plain, g_groups, g_plain > 0 ? g_ours / g_plain : 0.0);
+    if (g_plain > 0)
+        PrintFigure(std::string("bench_statuschart status chart (") + BackendName(*g_bench.Link) + ")", g_ours / g_plain, 1.5);
     g_form.reset();
     g_bench.Close();
     return 0;

@@ -1,5 +1,6 @@
-# Shared by scripts/run and scripts/test: install what a fresh Debian 12
-# machine lacks, then configure and build into build/.
+# Shared by scripts/run, scripts/test and scripts/bench: install what a fresh
+# Debian 12 machine lacks, configure and build (into build/ unless
+# QZ_BUILD_DIR says otherwise), and start a throwaway PostgreSQL server.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QZ_BUILD_DIR:-$ROOT/build}"
@@ -25,10 +26,54 @@ qz_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# Builds everything, or only the targets named.
 qz_build() {
-  local launcher=()
+  local launcher=() targets=()
   # A compiler cache is used when the machine has one; it is not required.
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  [ $# -gt 0 ] && targets=(--target "$@")
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
-  cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}"
+  cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
+}
+
+# A throwaway PostgreSQL server: initialised and run as an unprivileged user
+# (postgres when the script runs as root), on a free port of 127.0.0.1, in a
+# private temporary folder, with trust authentication for user qz. Sets
+# QZ_PG_ADDRESS ("host=127.0.0.1 port=N user=qz"); the server is stopped and
+# its folder removed when the calling script exits, whatever happened.
+QZ_PGDIR=""
+qz_stop_pg() {
+  [ -n "$QZ_PGDIR" ] || return 0
+  if [ -f "$QZ_PGDIR/data/postmaster.pid" ]; then
+    qz_as_pg "$QZ_PGBIN/pg_ctl" -D "$QZ_PGDIR/data" -m immediate stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$QZ_PGDIR"
+  QZ_PGDIR=""
+}
+
+qz_as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+qz_free_port() {
+  local p
+  for _ in $(seq 1 200); do
+    p=$(( 20000 + RANDOM % 40000 ))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+  done
+  return 1
+}
+
+qz_start_pg() {
+  QZ_PGBIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+  QZ_PGDIR="$(mktemp -d /tmp/qz-pg.XXXXXX)"
+  trap qz_stop_pg EXIT
+  [ "$(id -u)" -eq 0 ] && chown postgres "$QZ_PGDIR"
+  local port
+  port="$(qz_free_port)"
+  qz_as_pg "$QZ_PGBIN/initdb" -D "$QZ_PGDIR/data" -U qz --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  qz_as_pg "$QZ_PGBIN/pg_ctl" -D "$QZ_PGDIR/data" -l "$QZ_PGDIR/log" -w \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$QZ_PGDIR -c fsync=off -c max_connections=200" \
+    start >/dev/null
+  QZ_PG_ADDRESS="host=127.0.0.1 port=$port user=qz"
 }
