@@ -38,6 +38,9 @@ void SetUp()
 {
     g_dir = new QTemporaryDir;
     g_db = OpenBenchDatabase(*g_dir);
+    // A transaction a room: without a flush to the disk at each commit the
+    // figures are the two paths' own work, not the disk's.
+    Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     CreateTables(*g_db);
     Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
                         "('001', 'G001', '阳光花园', 1), ('001001', '001', '1栋', 1)"));
@@ -163,12 +166,11 @@ int main(int argc, char** argv)
         const double ours = time(qPrintable(QStringLiteral("ThroughBatch/%1/iterations:1").arg(QLatin1String(n))));
         const double plain = time(qPrintable(QStringLiteral("PlainDeletes/%1/iterations:1").arg(QLatin1String(n))));
         if (ours > 0 && plain > 0)
-            std::printf("batch delete of %s rooms: batch routine / plain DELETEs = %.2f (aim at most 2.0)\n", n, ours / plain);
+            PrintFigure(std::string("batch delete of ") + n + " rooms / plain DELETEs", ours / plain, 2.0);
     }
     const double small = time("ThroughBatch/3000/iterations:1"), large = time("ThroughBatch/12000/iterations:1");
     if (small > 0 && large > 0)
-        std::printf("batch delete, time per room at 12,000 rooms / at 3,000 rooms = %.2f (aim at most 1.3)\n",
-                    (large / 12000) / (small / 3000));
+        PrintFigure("batch delete, time per room at 12000 rooms / at 3000 rooms", (large / 12000) / (small / 3000), 1.3);
     TearDown();
     return 0;
 }

@@ -28,6 +28,11 @@ TSchemaCatalogue BuildExtra()
     b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50);
     b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50);
     b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50);
+    // The rows of a room are summed and deleted by its ROOM_RECORD_ID: the
+    // tables whose keys do not begin with it are indexed on it, so that a
+    // batch over thousands of rooms takes as long per room as over a few.
+    b.Index("QZ_CLIENT_OUGHT_MONEY_TABLE_ROOM_INDEX", "QZ_CLIENT_OUGHT_MONEY_TABLE", {"ROOM_RECORD_ID"});
+    b.Index("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE_ROOM_INDEX", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", {"ROOM_RECORD_ID"});
     return b.Take();
 }
 

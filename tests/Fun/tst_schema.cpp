@@ -238,8 +238,9 @@ private slots:
                 } else if (item.Kind == TSchemaItemKind::Index) {
                     const TIndexDef& i = cat->Indexes.at(item.Index);
                     QVERIFY2(made.contains(i.Table), qPrintable(i.Name));
+                    // (an index of the extra catalogue may be on an original table)
                     for (const QString& col : i.Columns)
-                        QVERIFY2(cat->FindTable(i.Table)->Column(col), qPrintable(col));
+                        QVERIFY2(CatalogueColumn(i.Table, col), qPrintable(col));
                 } else {
                     const TSeedRowDef& r = cat->SeedRows.at(item.Index);
                     QVERIFY(made.contains(r.Table));
@@ -408,8 +409,9 @@ private slots:
         QCOMPARE(foreignKeys, 3);
 
         QMap<QString, QStringList> indexes;
-        for (const TIndexDef& i : OriginalSchema().Indexes)
-            indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
+        for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+            for (const TIndexDef& i : c->Indexes)
+                indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
         QCOMPARE(ReadIndexes(link), indexes);
 
         // Every seed row as listed, and nothing else in those tables.

@@ -241,6 +241,21 @@ private slots:
                     missing << t.Name;
         QCOMPARE(missing, QStringList());
         QCOMPARE(listed.removeDuplicates(), 0);
+        // Each is found by the room's id through a key or an index that
+        // begins with it: a delete or sum per room never reads a whole table.
+        QStringList unindexed;
+        for (const QString& table : listed) {
+            bool indexed = false;
+            for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()}) {
+                if (const TTableDef* t = c->FindTable(table))
+                    indexed = indexed || t->PrimaryKey.value(0) == QLatin1String("ROOM_RECORD_ID");
+                for (const TIndexDef& i : c->Indexes)
+                    indexed = indexed || (i.Table == table && i.Columns.value(0) == QLatin1String("ROOM_RECORD_ID"));
+            }
+            if (!indexed)
+                unindexed << table;
+        }
+        QCOMPARE(unindexed, QStringList());
     }
 };
 

@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("R1"), "CONTRACT_REAL_MONEY"), commission);
     }
 
+    // The same write-back on a room only shown: what follows the new total
+    // (the agency commission, here of three decimals by the money setting)
+    // is written at once, at its column's two decimals on both back-ends.
+    void writeBackOfAShownRoomAtTheColumnsScale()
+    {
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET REAL_ROOM_MONEY = 100, REAL_ROOM_SUM_MONEY = 100, ROOM_OWE_MONEY = 100, "
+                            "CONTRACT_RATE = 1 WHERE ROOM_RECORD_ID = 'R1'"));
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> pertain;
+        pertain.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, "
+                                                   "REAL_PERTAIN_ROOM_MONEY) VALUES ('R1', '储藏室', 0.5)"));
+            return int(mrOk);
+        });
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        TEditRoomInput input = list.Input(false, false);
+        input.MoneyDecimalNumber = 3;
+        auto f = Open(input);
+        f->OpenPertainRooms(true);
+        QCOMPARE(list.Query.State(), TDataSetState::Browse);
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), QStringLiteral("100.5"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "CONTRACT_REAL_MONEY"), QStringLiteral("1.01"));
+        QCOMPARE(Money(list, "CONTRACT_REAL_MONEY"), QStringLiteral("1.01"));
+    }
+
     void sideButtons()
     {
         TScopedMessageRecorder rec;
