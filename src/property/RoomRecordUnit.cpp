@@ -451,7 +451,7 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
             rooms.SetUpdateObject(&statusWriter);
             if (rooms.QZDS)
                 rooms.QZDS->SetActiveColor(false);
-            rooms.ProgramEdit = true;
+            TQueryFlags quiet(rooms, TQueryFlags::ProgramEdit);
             rooms.EditRecord();
             rooms.FieldByName(kStatusId).SetAsString(chosenId);
             if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)

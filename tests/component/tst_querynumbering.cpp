@@ -26,12 +26,7 @@ int RunWorker(const QStringList& args)
     // backend, server, database, user, password, save path, count, go-file
     if (args.size() < 10)
         return 2;
-    TConnectionParams p;
-    p.Backend = args[2] == QLatin1String("PSQL") ? TBackend::PostgreSQL : TBackend::SQLite;
-    p.Server = args[3];
-    p.DatabaseName = args[4];
-    p.UserName = args[5];
-    p.Password = args[6];
+    const TConnectionParams p = TTestWorkstations::LinkFrom(args, 2);
     const TSqlType sqlType = TSqlType(args[7].toInt());
     const int count = args[8].toInt();
     const QString go = args[9];
@@ -114,14 +109,9 @@ private slots:
         const TConnectionParams& p = db.Params();
         QList<QStringList> arguments;
         for (int w = 0; w < kWorkers; ++w)
-            arguments << QStringList{QStringLiteral("W%1").arg(w),
-                                     p.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"),
-                                     p.Server,
-                                     p.DatabaseName,
-                                     p.UserName,
-                                     p.Password,
-                                     QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
-                                     QString::number(kSavesEach)};
+            arguments << QStringList{QStringLiteral("W%1").arg(w)} + TTestWorkstations::LinkArguments(p)
+                             + QStringList{QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
+                                           QString::number(kSavesEach)};
         TTestWorkstations workers(kWorkerSwitch, arguments);
         QString failure;
         QVERIFY2(workers.Start(&failure), qPrintable(failure));

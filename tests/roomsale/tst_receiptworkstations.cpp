@@ -28,12 +28,7 @@ int RunWorker(const QStringList& args)
     // workstation, backend, server, database, user, password, room, count, go-file
     if (args.size() < 10)
         return 2;
-    TConnectionParams p;
-    p.Backend = args[2] == QLatin1String("PSQL") ? TBackend::PostgreSQL : TBackend::SQLite;
-    p.Server = args[3];
-    p.DatabaseName = args[4];
-    p.UserName = args[5];
-    p.Password = args[6];
+    const TConnectionParams p = TTestWorkstations::LinkFrom(args, 2);
     const QString room = args[7];
     const int count = args[8].toInt();
     const QString go = args[9];
@@ -109,14 +104,8 @@ private slots:
         const TConnectionParams& p = db->Params();
         QList<QStringList> arguments;
         for (int w = 1; w <= workstations; ++w)
-            arguments << QStringList{QString::number(w),
-                                     p.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"),
-                                     p.Server,
-                                     p.DatabaseName,
-                                     p.UserName,
-                                     p.Password,
-                                     QStringLiteral("R%1").arg(1 + w % rooms),
-                                     QString::number(each)};
+            arguments << QStringList{QString::number(w)} + TTestWorkstations::LinkArguments(p)
+                             + QStringList{QStringLiteral("R%1").arg(1 + w % rooms), QString::number(each)};
         TTestWorkstations children(kWorkerSwitch, arguments);
         QString failure;
         QVERIFY2(children.Start(&failure), qPrintable(failure));

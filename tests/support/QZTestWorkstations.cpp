@@ -66,3 +66,20 @@ void TTestWorkstations::WaitForStart(const QString& startFile)
     while (!QFile::exists(startFile) && !wait.hasExpired())
         QThread::msleep(5);
 }
+
+QStringList TTestWorkstations::LinkArguments(const TConnectionParams& params)
+{
+    return {params.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"), params.Server,
+            params.DatabaseName, params.UserName, params.Password};
+}
+
+TConnectionParams TTestWorkstations::LinkFrom(const QStringList& args, int at)
+{
+    TConnectionParams p;
+    p.Backend = args.value(at) == QLatin1String("PSQL") ? TBackend::PostgreSQL : TBackend::SQLite;
+    p.Server = args.value(at + 1);
+    p.DatabaseName = args.value(at + 2);
+    p.UserName = args.value(at + 3);
+    p.Password = args.value(at + 4);
+    return p;
+}

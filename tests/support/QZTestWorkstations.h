@@ -8,6 +8,8 @@
 //     TTestWorkstations w("--worker", {{"W1", ...}, {"W2", ...}});
 //     QVERIFY2(w.Start(&why), qPrintable(why));
 //     QVERIFY2(w.Finish(120000, &outputs, &why), qPrintable(why));
+#include "QZConnection.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +36,10 @@ public:
 
     // In a child: prints "ready" and waits for the start file (at most a minute).
     static void WaitForStart(const QString& startFile);
+    // A link's parameters as five arguments of a child, and back from the
+    // five arguments from `at` on.
+    static QStringList LinkArguments(const TConnectionParams& params);
+    static TConnectionParams LinkFrom(const QStringList& args, int at);
 
 private:
     QTemporaryDir m_dir;
