@@ -6,12 +6,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QZ_BUILD_DIR:-$ROOT/build}"
 
 QZ_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
-             libqt6sql6-psql libxlsxwriter-dev libfreexl-dev libzip-dev fonts-noto-cjk postgresql
+             libqt6sql6-psql libxlsxwriter-dev libzip-dev fonts-noto-cjk postgresql
              libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev)
 
 # The build derives the program's faces with fontTools; the PDF tests read
-# the text back with poppler's tools.
-QZ_PACKAGES+=(python3-fonttools poppler-utils)
+# the text back with poppler's tools; the workbook tests hold our files
+# against a real spreadsheet program (LibreOffice, headless).
+QZ_PACKAGES+=(python3-fonttools poppler-utils libreoffice-calc-nogui)
 
 qz_install() {
   local missing=()
@@ -28,12 +29,20 @@ qz_install() {
 
 # Builds everything, or only the targets named.
 qz_build() {
-  local launcher=() targets=()
+  qz_build_folder "$BUILD" "" "$@"
+}
+
+# qz_build_folder FOLDER "CMAKE OPTIONS" [TARGETS...]: configures the folder
+# with the options (words, none when empty) and builds it.
+qz_build_folder() {
+  local dir="$1" options=() launcher=() targets=()
+  [ -n "$2" ] && read -r -a options <<<"$2"
+  shift 2
   # A compiler cache is used when the machine has one; it is not required.
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
-  cmake --build "$BUILD" -j"${QZ_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="${QZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" "${options[@]}" >/dev/null
+  cmake --build "$dir" -j"${QZ_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # A throwaway PostgreSQL server: initialised and run as an unprivileged user

@@ -36,6 +36,11 @@ extern quint32 SessionEditColor;
 extern quint32 SessionLabelColor;
 extern QString SessionComputerID;
 extern QString SessionTempPath;
+// The usable child area: the size a child window of the main window may take
+// inside its frame and still be seen whole (the main window's area between
+// tool bar and status bar, less a child window's title bar and borders).
+// The main window keeps it current; a child window that fills the area sizes
+// itself from it (FixChildAreaSize).
 extern int SessionClientHeight;
 extern int SessionClientWidth;
 extern int SessionChildShowMode;

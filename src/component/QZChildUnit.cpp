@@ -686,3 +686,17 @@ void ShowChildForm(QWidget* window, int mode)
     else
         ShowInChildWindowHost(window);
 }
+
+void FixChildAreaSize(QWidget* form)
+{
+    if (!form)
+        return;
+    int width = SessionClientWidth, height = SessionClientHeight;
+    if (width <= 10 || height <= 35) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        width = area.width();
+        height = area.height();
+    }
+    form->setFixedSize(width - 10, height - 35);
+}

@@ -177,3 +177,9 @@ private:
 // Shows a window the main window has created: through its TQZChild (show
 // mode `mode`) when it has one, else straight in the child-window host.
 void ShowChildForm(QWidget* window, int mode = 90);
+
+// Gives a child window that fills the main window's area its one fixed size:
+// the usable child area (SessionClientWidth × SessionClientHeight) less 10
+// across and 35 down, so that it is seen whole with its frame; without a
+// main window (the values 0), the screen's available area stands in.
+void FixChildAreaSize(QWidget* form);

@@ -110,8 +110,10 @@ void TQZExcelFieldForm::FormShow()
     QZComboBox2->clear();
     QZComboBox2->addItems(DisplayNames);
     QZComboBox1->clear();
+    // Only columns with a header or a value: a stray cell far to the right
+    // brings no run of empty columns with it.
     if (SheetTable)
-        QZComboBox1->addItems(SheetTable->Columns);
+        QZComboBox1->addItems(SheetTable->UsedColumns());
     // A stored pair of a field that is no longer offered is not shown (and
     // goes at the next store).
     QZListBox1->clear();

@@ -80,19 +80,19 @@ std::vector<TImportColumn> MappedColumns(const TExcelImportDefinition& def, TQZQ
 
 bool BlankRow(const TWorkbookRow& row)
 {
-    for (const QString& cell : row.Cells)
-        if (!cell.trimmed().isEmpty())
+    for (const TWorkbookValue& cell : row.Cells)
+        if (!cell.Text.trimmed().isEmpty())
             return false;
     return true;
 }
 
 // The failure entry of a row that could not be staged: its first three
 // cells, each on a line of its own, then the definition's words and a rule.
-QStringList FailureEntry(const TExcelImportTexts& texts, const TWorkbookRow& row)
+QStringList FailureEntry(const TExcelImportTexts& texts, const TWorkbookSheet& sheet, const TWorkbookRow& row)
 {
     QString entry = texts.FailedHead;
-    for (int c = 0; c < qMin<qsizetype>(3, row.Cells.size()); ++c)
-        entry += row.Cells[c].trimmed() + QLatin1Char('\n');
+    for (int c = 0; c < qMin<qsizetype>(3, sheet.Columns.size()); ++c)
+        entry += row.Cell(c).trimmed() + QLatin1Char('\n');
     return {entry + texts.FailedTail, kEntryRule};
 }
 
@@ -238,7 +238,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                 nodeField->SetAsString(nodeId);
             bool refused = false;
             for (const TImportColumn& c : columns) {
-                const QString text = row.Cells.value(c.SheetColumn).trimmed();
+                const QString text = row.Cell(c.SheetColumn).trimmed();
                 if (text.isEmpty())
                     continue;
                 QString refusal;
@@ -286,7 +286,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                 target.Cancel();
             target.ProgramEdit = false;
             target.DeferApply = false;
-            result.Errors << FailureEntry(def.Texts, row);
+            result.Errors << FailureEntry(def.Texts, sheet, row);
         }
         if (progress)
             progress(int(&row - sheet.Rows.data()) + 1);

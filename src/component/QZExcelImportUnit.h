@@ -86,6 +86,7 @@ struct TExcelImportTexts {
     QString Finished;         // "房产资料导入完成"
     QString FailedHead;       // "房产资料:"
     QString FailedTail;       // "该房产资料导入过程发生错误，没能导入到房产资料库中"
+    QString NothingImported;  // "没有导入任何房产资料": the last line of a refused run's list
     QString TargetHeader;     // "房产字段" (the mapping dialog's right column)
     QString TargetTaken;      // "已有此项房产资料导入字段"
     QStringList Note;         // the two lines under the lists

@@ -56,7 +56,7 @@ public:
     {
         if (!m_sheet || role != Qt::DisplayRole)
             return {};
-        return m_sheet->Rows[size_t(index.row())].Cells.value(index.column());
+        return m_sheet->Rows[size_t(index.row())].Cell(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -184,8 +184,10 @@ void TQZExcelIntoForm::ShowSheet(bool open)
     m_model->SetSheet(open ? &m_sheet : nullptr);
     if (open) {
         const int width = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kSheetColumnChars + 8;
-        for (int c = 0; c < m_model->columnCount(); ++c)
+        for (int c = 0; c < m_model->columnCount(); ++c) {
             DBGrid1->setColumnWidth(c, width);
+            DBGrid1->setColumnHidden(c, c >= int(m_sheet.ColumnUsed.size()) || !m_sheet.ColumnUsed[size_t(c)]);
+        }
     }
     GridPlace->setCurrentWidget(open ? static_cast<QWidget*>(DBGrid1) : static_cast<QWidget*>(DBGridShow));
 }
@@ -232,7 +234,8 @@ void TQZExcelIntoForm::Button_okClick()
     if (m_sheet.Rows.empty())
         return refuse(texts.NoRows);
     if (std::all_of(m_sheet.Rows.begin(), m_sheet.Rows.end(), [](const TWorkbookRow& r) {
-            return std::all_of(r.Cells.begin(), r.Cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); });
+            return std::all_of(r.Cells.begin(), r.Cells.end(),
+                               [](const TWorkbookValue& c) { return c.Text.trimmed().isEmpty(); });
         }))
         return refuse(texts.BlankSheet);
     if (!TargetQuery)
@@ -266,6 +269,9 @@ void TQZExcelIntoForm::Button_okClick()
         TErrorMsgForm errors(this);
         for (const QString& line : result.Errors)
             errors.AddLine(line);
+        // A run is all or nothing: the list says that nothing was written.
+        if (!texts.NothingImported.isEmpty())
+            errors.AddLine(texts.NothingImported);
         RunModal(errors);
         return;
     }

@@ -32,6 +32,13 @@ TQZQuery::TQZQuery(QObject* owner)
 {
     m_writeBack->SetCachedUpdates(true);
     m_writeBack->SetUpdateObject(m_writeBackUpdate.get());
+    // A grid that an edit switched off takes clicks again once the rows are
+    // browsed, however the edit ended: saved, cancelled, or dropped by a run
+    // that edits behind the grid's back (an import that refuses its rows).
+    connect(this, &TQZDataSet::StateChanged, this, [this] {
+        if (State() == TDataSetState::Browse)
+            UpdateGridsEnabled();
+    });
 }
 
 TQZQuery::~TQZQuery()

@@ -262,15 +262,24 @@ void TQZTreeView::ExpandNode(QTreeWidgetItem* node)
         if (!child)
             continue;
         SetImages(node, ImageByLevel ? NodeLevel(node) : 0);
-        SetImages(child, ImageByLevel ? NodeLevel(child) : (child->childCount() > 0 ? 0 : 2));
+        SetChildImage(child);
     }
+}
+
+void TQZTreeView::SetChildImage(QTreeWidgetItem* child)
+{
+    SetImages(child, ImageByLevel ? NodeLevel(child) : (child->childCount() > 0 ? 0 : 2));
 }
 
 QTreeWidgetItem* TQZTreeView::RefreshNode(QTreeWidgetItem* parent, const QString& name, const QString& id)
 {
     if (parent && parent->childCount() == 1 && IsTempNode(parent->child(0)))
         return nullptr;
-    return AddNode(parent, {id, name}, name);
+    // A node saved after its parent was expanded looks like those read then.
+    QTreeWidgetItem* child = AddNode(parent, {id, name}, name);
+    if (child)
+        SetChildImage(child);
+    return child;
 }
 
 QTreeWidgetItem* TQZTreeView::AddTempChild(QTreeWidgetItem* node, QTreeWidgetItem* target)
@@ -278,7 +287,9 @@ QTreeWidgetItem* TQZTreeView::AddTempChild(QTreeWidgetItem* node, QTreeWidgetIte
     if (!node || !target || IsTempNode(node->child(0)))
         return nullptr;
     QTreeWidgetItem* temp = AddTemp(target);
-    SetImages(target, ImageByLevel ? NodeLevel(temp) : 1);
+    // By level the target keeps its own level's image (that of the level
+    // below would show a building as a unit).
+    SetImages(target, ImageByLevel ? NodeLevel(target) : 1);
     return temp;
 }
 

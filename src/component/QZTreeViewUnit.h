@@ -112,6 +112,8 @@ private:
     QTreeWidgetItem* AddTemp(QTreeWidgetItem* parent);
     QString LevelSql(const TLevel& level, const QString& key, bool childList) const;
     void SetImages(QTreeWidgetItem* node, int index);
+    // The image of a node just added below an expanded one.
+    void SetChildImage(QTreeWidgetItem* child);
     void DoExpanding(QTreeWidgetItem* node);
     void DoChange(QTreeWidgetItem* current);
     void RemoveNode(QTreeWidgetItem* node);

@@ -97,6 +97,9 @@ void TSelectItemForm::showEvent(QShowEvent* event)
     case 4: RadioGroup->setFixedHeight(129); break;
     default: break;
     }
+    // Never lower than its options need: every row is seen whole.
+    if (const int need = RadioGroup->minimumSizeHint().height(); RadioGroup->maximumHeight() < need)
+        RadioGroup->setFixedHeight(need);
     if (RadioGroup->ItemIndex() < 0 && RadioGroup->Count() > 0)
         RadioGroup->SetItemIndex(0);
     TQZDialog::showEvent(event);

@@ -1,5 +1,7 @@
 #include "QZWorkbookReader.h"
 
+#include "QZWorkbookCells.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <cmath>
@@ -17,175 +18,7 @@
 
 namespace {
 
-// The largest sheet either form can hold; a reference beyond it is damage.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
-
-// --- cell texts ---------------------------------------------------------------------------
-
-enum class TNumberKind { Number, Date, Time };
-
-// What a number format shows: a date (with or without its time), a time of
-// day only, or a number. Only the first section counts; quoted text, escaped
-// characters, colours and locales are skipped.
-TNumberKind KindOfFormatCode(const QString& code)
-{
-    bool date = false, month = false, time = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (c == QLatin1Char('"')) {
-            const int end = int(code.indexOf(QLatin1Char('"'), i + 1));
-            if (end < 0)
-                break;
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('[')) {
-            const int end = int(code.indexOf(QLatin1Char(']'), i + 1));
-            if (end < 0)
-                break;
-            // Elapsed time: [h], [mm], [ss].
-            const QString inner = code.mid(i + 1, end - i - 1).toLower();
-            if (!inner.isEmpty() && (inner.count(QLatin1Char('h')) == inner.size()
-                                     || inner.count(QLatin1Char('m')) == inner.size()
-                                     || inner.count(QLatin1Char('s')) == inner.size()))
-                time = true;
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char(';'))
-            break;
-        if (code.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            time = true;
-            i += 4;
-            continue;
-        }
-        if (code.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            time = true;
-            i += 2;
-            continue;
-        }
-        switch (c.toLower().unicode()) {
-        case 'y':
-        case 'd': date = true; break;
-        case 'm': month = true; break;
-        case 'h':
-        case 's': time = true; break;
-        default: break;
-        }
-    }
-    if (date)
-        return TNumberKind::Date;
-    if (time)
-        return TNumberKind::Time;
-    return month ? TNumberKind::Date : TNumberKind::Number;
-}
-
-// The built-in formats (ids below 164) that show dates or times, the
-// Chinese ones (27 to 36, 50 to 58) included.
-TNumberKind KindOfBuiltInFormat(int id)
-{
-    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54)
-        || id == 57 || id == 58)
-        return TNumberKind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
-        return TNumberKind::Time;
-    return TNumberKind::Number;
-}
-
-QString DateTimeText(const QDateTime& t)
-{
-    return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                   : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// A serial day number of the sheet as date text; empty when it is no date.
-QString SerialText(double serial, TNumberKind kind, bool date1904)
-{
-    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
-        return {};
-    qint64 seconds = qRound64(serial * 86400.0);
-    if (kind == TNumberKind::Time && serial < 1)
-        return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("HH:mm:ss"));
-    QDate base;
-    if (date1904) {
-        base = QDate(1904, 1, 1);
-    } else {
-        // The 1900 system counts a 29 February 1900 that never was: day 60.
-        base = serial < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    }
-    const QDateTime t(base.addDays(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
-    return DateTimeText(t);
-}
-
-// The name of a column from its position (0 for column A) in the header row.
-QStringList ColumnNames(const QStringList& header, int columns)
-{
-    QStringList names;
-    QSet<QString> taken;
-    for (int c = 0; c < columns; ++c) {
-        QString name = header.value(c).trimmed();
-        if (name.isEmpty() || taken.contains(name))
-            name = QLatin1Char('F') + QString::number(c + 1);
-        // "F3" typed as a header further left: count on until the name is free.
-        for (int k = 2; taken.contains(name); ++k)
-            name = QLatin1Char('F') + QString::number(c + 1) + QLatin1Char('_') + QString::number(k);
-        taken.insert(name);
-        names << name;
-    }
-    return names;
-}
-
-// Collects the cells of a sheet as they are read and shapes the sheet at the end.
-class TSheetBuilder {
-public:
-    void Set(int row, int column, const QString& text)
-    {
-        if (text.isEmpty())
-            return;
-        // Cells come row by row: the row of the cell before is usually the one.
-        if (row != m_lastRow) {
-            m_last = &m_rows[row];
-            m_lastRow = row;
-            m_last->reserve(m_columns);
-        }
-        while (m_last->size() <= column)
-            *m_last << QString();
-        (*m_last)[column] = text;
-        m_columns = qMax(m_columns, column + 1);
-    }
-    void Finish(TWorkbookSheet& sheet)
-    {
-        sheet.Columns.clear();
-        sheet.Rows.clear();
-        if (m_rows.isEmpty())
-            return;
-        auto it = m_rows.begin();
-        sheet.Columns = ColumnNames(it.value(), m_columns);
-        sheet.Rows.reserve(size_t(m_rows.size() - 1));
-        for (++it; it != m_rows.end(); ++it) {
-            TWorkbookRow row;
-            row.Number = it.key() + 1;
-            row.Cells = std::move(it.value());
-            while (row.Cells.size() < m_columns)
-                row.Cells << QString();
-            sheet.Rows.push_back(std::move(row));
-        }
-        m_rows.clear();
-        m_last = nullptr;
-        m_lastRow = -1;
-    }
-
-private:
-    QMap<int, QStringList> m_rows; // 0-based row -> cells
-    QStringList* m_last = nullptr;
-    int m_lastRow = -1;
-    int m_columns = 0;
-};
+using namespace QZWorkbook;
 
 // --- the zip form --------------------------------------------------------------------------
 
@@ -197,15 +30,23 @@ struct TZipFileCloser {
 };
 
 // One part of the package read as XML, in pieces, so that a long sheet is
-// never held whole in memory.
+// never held whole in memory. A part that unpacks to more than kMaxPartBytes,
+// or holds a single token (a text run, a tag) of more than kMaxTokenBytes,
+// counts as damaged: the XML reader would hold such a token whole.
 class TZipXml {
 public:
     TZipXml(zip_t* zip, const QString& name)
     {
         const QByteArray n = name.toUtf8();
         const zip_int64_t index = zip_name_locate(zip, n.constData(), ZIP_FL_NOCASE);
-        if (index >= 0)
-            m_file.reset(zip_fopen_index(zip, zip_uint64_t(index), 0));
+        if (index < 0)
+            return;
+        m_file.reset(zip_fopen_index(zip, zip_uint64_t(index), 0));
+        // A part that says it is larger than any sheet is refused unread.
+        zip_stat_t st;
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && st.size > zip_uint64_t(kMaxPartBytes))
+            m_tooLarge = true;
     }
     bool Found() const { return m_file != nullptr; }
     QXmlStreamReader& X() { return m_x; }
@@ -213,15 +54,17 @@ public:
     // The next token; Invalid at the end or on damage (Failed tells which).
     QXmlStreamReader::TokenType Next()
     {
-        if (m_done)
+        if (m_done || m_tooLarge)
             return QXmlStreamReader::Invalid;
         for (;;) {
             const QXmlStreamReader::TokenType t = m_x.readNext();
             if (t == QXmlStreamReader::EndDocument)
                 m_done = true;
-            if (t != QXmlStreamReader::Invalid)
+            if (t != QXmlStreamReader::Invalid) {
+                m_sinceToken = 0;
                 return t;
-            if (m_x.error() != QXmlStreamReader::PrematureEndOfDocumentError || m_eof || !m_file)
+            }
+            if (m_x.error() != QXmlStreamReader::PrematureEndOfDocumentError || m_eof || !m_file || m_tooLarge)
                 return t;
             Fill();
         }
@@ -229,7 +72,9 @@ public:
     bool AtStart(QLatin1StringView name) const { return m_x.isStartElement() && m_x.name() == name; }
     bool AtEnd(QLatin1StringView name) const { return m_x.isEndElement() && m_x.name() == name; }
     // Damaged: unreadable, not well formed, or cut off before its end.
-    bool Failed() const { return m_readError || (!m_done && m_x.hasError()); }
+    bool Failed() const { return m_readError || m_tooLarge || (!m_done && m_x.hasError()); }
+    // Beyond the limits above (and so failed).
+    bool TooLarge() const { return m_tooLarge; }
     // Text of the <t> elements up to the end of `element`, <rPh> (phonetic
     // guides) left out.
     QString Texts(QLatin1StringView element)
@@ -279,6 +124,12 @@ private:
             m_eof = true;
             return;
         }
+        m_partBytes += n;
+        m_sinceToken += n;
+        if (m_partBytes > kMaxPartBytes || m_sinceToken > kMaxTokenBytes) {
+            m_tooLarge = true;
+            return;
+        }
         m_x.addData(QByteArray(buffer, int(n)));
     }
 
@@ -287,6 +138,9 @@ private:
     bool m_eof = false;
     bool m_done = false; // the document's end was read
     bool m_readError = false;
+    bool m_tooLarge = false;
+    qint64 m_partBytes = 0;
+    qint64 m_sinceToken = 0; // bytes given to the XML reader since it last returned a token
 };
 
 QString AttributeOf(const QXmlStreamReader& x, QLatin1StringView name)
@@ -366,20 +220,26 @@ public:
         const QHash<QString, TRelationship> rels = Relationships(m_zip.get(), workbook);
         QString sheetPart;
         if (!ReadWorkbook(workbook, rels, &sheet.Name, &sheetPart))
-            return Fail(error, QStringLiteral("the workbook part is damaged"));
+            return Fail(error, Why(QStringLiteral("the workbook part is damaged"), m_tooLarge));
         if (sheetPart.isEmpty())
             return Fail(error, QStringLiteral("no worksheet"));
         const QString strings = TargetOfType(rels, QLatin1String("/sharedStrings"));
         if (!strings.isEmpty() && !ReadSharedStrings(strings))
-            return Fail(error, QStringLiteral("the shared strings are damaged"));
+            return Fail(error, Why(QStringLiteral("the shared strings are damaged"), m_tooLarge));
         const QString styles = TargetOfType(rels, QLatin1String("/styles"));
         if (!styles.isEmpty() && !ReadStyles(styles))
-            return Fail(error, QStringLiteral("the styles are damaged"));
+            return Fail(error, Why(QStringLiteral("the styles are damaged"), m_tooLarge));
         TSheetBuilder builder;
         if (!ReadSheet(sheetPart, builder))
-            return Fail(error, QStringLiteral("the worksheet is damaged"));
+            return Fail(error, Why(QStringLiteral("the worksheet is damaged"), m_tooLarge));
         builder.Finish(sheet);
         return true;
+    }
+
+    // The reason of a refusal that was the file's size rather than damage.
+    static QString Why(const QString& damaged, bool tooLarge)
+    {
+        return tooLarge ? QStringLiteral("the workbook holds more than any sheet read here") : damaged;
     }
 
 private:
@@ -412,7 +272,7 @@ private:
                 }
             }
         }
-        return !x.Failed();
+        return Done(x);
     }
 
     bool ReadSharedStrings(const QString& part)
@@ -423,7 +283,7 @@ private:
         while (x.Next() != QXmlStreamReader::Invalid)
             if (x.AtStart(QLatin1String("si")))
                 m_shared << x.Texts(QLatin1String("si"));
-        return !x.Failed();
+        return Done(x);
     }
 
     bool ReadStyles(const QString& part)
@@ -446,22 +306,14 @@ private:
                 m_styleKinds << (custom.contains(id) ? custom.value(id) : KindOfBuiltInFormat(id));
             }
         }
-        return !x.Failed();
+        return Done(x);
     }
 
     QString NumberCellText(const QString& raw, int style) const
     {
         bool ok = false;
         const double v = raw.trimmed().toDouble(&ok);
-        if (!ok)
-            return raw;
-        const TNumberKind kind = m_styleKinds.value(style, TNumberKind::Number);
-        if (kind != TNumberKind::Number) {
-            const QString date = SerialText(v, kind, m_date1904);
-            if (!date.isEmpty())
-                return date;
-        }
-        return WorkbookNumberText(v);
+        return ok ? NumberText(v, m_styleKinds.value(style, TNumberKind::Number), m_date1904) : raw;
     }
 
     bool ReadSheet(const QString& part, TSheetBuilder& builder)
@@ -475,7 +327,7 @@ private:
             if (x.AtStart(QLatin1String("row"))) {
                 const QStringView r = x.X().attributes().value(QLatin1String("r"));
                 if (r.isEmpty()) {
-                    ++row;
+                    ok = ++row < kMaxRows;
                 } else {
                     bool number = false;
                     row = r.toInt(&number) - 1;
@@ -524,9 +376,19 @@ private:
                     text = NumberCellText(value, style);
                 }
             }
-            builder.Set(row, column, text);
+            if (!builder.Set(row, column, text)) {
+                m_tooLarge = true;
+                ok = false;
+            }
         }
-        return ok && !x.Failed();
+        return Done(x) && ok;
+    }
+
+    // True when the part was read to its end; notes a part beyond the limits.
+    bool Done(const TZipXml& x)
+    {
+        m_tooLarge = m_tooLarge || x.TooLarge();
+        return !x.Failed();
     }
 
     QString m_path;
@@ -534,64 +396,8 @@ private:
     QStringList m_shared;
     QList<TNumberKind> m_styleKinds;
     bool m_date1904 = false;
+    bool m_tooLarge = false;
 };
-
-// --- the compound form ------------------------------------------------------------------------
-
-bool ReadXls(const QString& path, TWorkbookSheet& sheet, QString* error)
-{
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        return fail(QStringLiteral("freexl cannot open the workbook"));
-    }
-    const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
-    unsigned int info = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        return fail(QStringLiteral("the workbook is protected"));
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return fail(QStringLiteral("no worksheet"));
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle, 0, &name) != FREEXL_OK || freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
-        return fail(QStringLiteral("the first worksheet cannot be read"));
-    sheet.Name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return fail(QStringLiteral("the worksheet has no dimensions"));
-    TSheetBuilder builder;
-    for (unsigned int r = 0; r < rows && r < unsigned(kMaxRows); ++r)
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                return fail(QStringLiteral("a cell cannot be read"));
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT: text = QString::number(cell.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = WorkbookNumberText(cell.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_TIME: text = QString::fromUtf8(cell.value.text_value); break;
-            case FREEXL_CELL_DATETIME: {
-                const QString t = QString::fromUtf8(cell.value.text_value);
-                text = t.endsWith(QLatin1String(" 00:00:00")) ? t.left(10) : t;
-                break;
-            }
-            default: break;
-            }
-            builder.Set(int(r), int(c), text);
-        }
-    builder.Finish(sheet);
-    return true;
-}
 
 } // namespace
 
@@ -621,7 +427,7 @@ bool ReadFirstSheet(const QString& path, TWorkbookSheet& sheet, QString* error)
     bool ok = false;
     switch (WorkbookFormatOf(path)) {
     case TWorkbookFormat::Zip: ok = TXlsxReader(path).Read(sheet, error); break;
-    case TWorkbookFormat::Compound: ok = ReadXls(path, sheet, error); break;
+    case TWorkbookFormat::Compound: ok = ReadXlsSheet(path, sheet, error); break;
     case TWorkbookFormat::Unknown:
         if (error)
             *error = QFile::exists(path) ? QStringLiteral("not a workbook") : QStringLiteral("no such file");

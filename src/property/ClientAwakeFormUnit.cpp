@@ -165,10 +165,7 @@ void TClientAwakeForm::BuildControls()
 void TClientAwakeForm::FormCreate()
 {
     // The window fills the main window's area.
-    if (SessionClientHeight > 35 && SessionClientWidth > 10) {
-        setMinimumSize(SessionClientWidth - 10, SessionClientHeight - 35);
-        setMaximumSize(SessionClientWidth - 10, SessionClientHeight - 35);
-    }
+    FixChildAreaSize(this);
     TQZDForm::FormCreate();
     FieldsData = AwakeFieldsData();
     Query->SetFieldsData(FieldsData);

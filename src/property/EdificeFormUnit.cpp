@@ -27,11 +27,9 @@
 #include "SetRoomFieldFormUnit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -674,14 +672,7 @@ void TEdificeForm::PlaceProjectButtons()
 void TEdificeForm::FormCreate()
 {
     // 1. The window's size follows the main window's area.
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 0 || height <= 0) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    setFixedSize(width - 10, height - 35);
+    FixChildAreaSize(this);
     // 2. The base.
     TQZDForm::FormCreate();
     BuildDefinitions();

@@ -102,6 +102,7 @@ TExcelImportDefinition MakeRoomImport()
     t.Finished = QStringLiteral("房产资料导入完成");
     t.FailedHead = QStringLiteral("房产资料:");
     t.FailedTail = QStringLiteral("该房产资料导入过程发生错误，没能导入到房产资料库中");
+    t.NothingImported = QStringLiteral("没有导入任何房产资料");
     t.TargetHeader = QStringLiteral("房产字段");
     t.TargetTaken = QStringLiteral("已有此项房产资料导入字段");
     t.Note = {QStringLiteral("注意: 房产的日期字段只能导入Excel 里的日期资料,数据字段只能导入Excel 里"),

@@ -23,12 +23,10 @@
 #include "SelectRegionRoomFormUnit.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -501,15 +499,8 @@ void TSalesReportForm::ShowInPlaceOfGrid(QWidget* view)
 
 void TSalesReportForm::FormCreate()
 {
-    // One fixed size: the main window's client area less 10 across and 35 down.
-    int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 10 || height <= 35) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                              : QRect(0, 0, 1024, 768);
-        width = screen.width();
-        height = screen.height();
-    }
-    setFixedSize(width - 10, height - 35);
+    // One fixed size, from the main window's area.
+    FixChildAreaSize(this);
 
     TQZDForm::FormCreate();
     // The frame's own colours, over the session's that the rights component

@@ -39,9 +39,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString kSale = QStringLiteral("房产销售管理");
@@ -288,6 +291,17 @@ QAction* TMainForm::MenuCommand(const QString& caption) const
     return it == m_commands.end() ? nullptr : it->Action;
 }
 
+QStringList TMainForm::ChildWindowCommands() const
+{
+    QStringList captions;
+    for (QAction* menu : menuBar()->actions())
+        if (menu->menu())
+            for (QAction* a : menu->menu()->actions())
+                if (auto it = m_commands.find(a->text()); it != m_commands.end() && it->Kind == TKind::Child)
+                    captions << it->Caption;
+    return captions;
+}
+
 void TMainForm::BuildToolBar()
 {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
@@ -329,6 +343,13 @@ void TMainForm::BuildPanels()
     m_mdi->setObjectName(QStringLiteral("Panel1"));
     m_mdi->setBackground(kPanelColor);
     setCentralWidget(m_mdi);
+    {
+        // The frame the area gives a child window, as it gives it.
+        QMdiSubWindow* probe = m_mdi->addSubWindow(new QWidget);
+        m_childFrame = probe->contentsMargins();
+        m_mdi->removeSubWindow(probe);
+        delete probe;
+    }
     // The home area lies under the child windows.
     m_home = new QWidget(m_mdi->viewport());
     m_home->setObjectName(QStringLiteral("PanelHome"));
@@ -418,18 +439,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         m_home->setGeometry(m_mdi->viewport()->rect());
         Image1->setGeometry(m_home->rect());
         m_home->lower();
+        UpdateChildArea();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormCreate()
 {
-    // 1. The window fills the screen.
+    // 1. The window fills the screen; its window area holds the child windows.
     setWindowState(Qt::WindowMaximized);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        SessionClientHeight = screen->availableGeometry().height();
-        SessionClientWidth = screen->availableGeometry().width();
-    }
+    UpdateChildArea();
     // 3. Status bar.
     StatusPanel0->setText(SessionStatusCaption);
     StatusPanel1->setText(LocalNow().date().toString(QStringLiteral("yyyy年MM月dd日")));
@@ -477,6 +496,25 @@ void TMainForm::FormCreate()
                 QStringLiteral("CREATE TABLE QZ_INTO_CLIENT_FIELD_TABLE (TABLE_FIELD_NAME VARCHAR(30) NOT NULL, "
                                "EXCEL_FIELD_NAME VARCHAR(30) NOT NULL, FIELD_ORDER INTEGER NULL, "
                                "CONSTRAINT PK_QZ_INTO_CLIENT_FIELD_TABLE PRIMARY KEY (TABLE_FIELD_NAME))"));
+}
+
+void TMainForm::UpdateChildArea()
+{
+    // The window area without menu, tool bar and status bar, once it is laid
+    // out; before, what the screen will leave it: the screen less the frame
+    // of a window of its own and the bars.
+    QSize area = m_mdi->viewport()->size();
+    if (!m_mdi->isVisible() || area.isEmpty()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+        if (ToolBar1)
+            bars += ToolBar1->sizeHint().height();
+        area = QSize(available.width() - 8, available.height() - title - 8 - bars);
+    }
+    SessionClientWidth = std::max(0, area.width() - m_childFrame.left() - m_childFrame.right());
+    SessionClientHeight = std::max(0, area.height() - m_childFrame.top() - m_childFrame.bottom());
 }
 
 void TMainForm::RegisterWorkstation()
@@ -538,6 +576,10 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // The windows the start-up prompts open take the area as it is shown.
+    if (layout())
+        layout()->activate();
+    UpdateChildArea();
     QZGuard([this] { FormShow(); }, this);
 }
 

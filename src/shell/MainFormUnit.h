@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -62,6 +63,8 @@ public:
 
     // The menu command of that caption ("房产和客户资料录入编辑", …).
     QAction* MenuCommand(const QString& caption) const;
+    // The captions of the commands that open a window in the window area, in menu order.
+    QStringList ChildWindowCommands() const;
     // Runs the command of an icon or caption on a panel, when its menu item is enabled.
     void RunPanelCommand(const QString& caption);
 
@@ -100,6 +103,9 @@ private:
     void BuildSpecialCommands();
     void BuildToolBar();
     void BuildPanels();
+    // The usable child area (SessionClientWidth, SessionClientHeight): what
+    // the window area leaves a child window inside its frame.
+    void UpdateChildArea();
     void RegisterWorkstation();
     void Run(const QString& caption);
     // Opens a child window once: brings the open one forward, else checks
@@ -121,6 +127,7 @@ private:
     QHash<QString, std::function<void(const TCommand&)>> m_special;
     TQZMain* m_qzMain = nullptr;
     QMdiArea* m_mdi = nullptr;
+    QMargins m_childFrame; // a child window's frame around it: title bar and borders
     QWidget* m_home = nullptr;
     QStackedWidget* m_panels = nullptr;
     QMenu* m_windowMenu = nullptr;

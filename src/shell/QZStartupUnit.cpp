@@ -13,6 +13,7 @@
 #include "QZFormRegistry.h"
 #include "QZIconTheme.h"
 #include "QZModalRunner.h"
+#include "QZPrepareApplication.h"
 #include "QZQtTranslation.h"
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 
-namespace {
 // The windows of the shell that others open by name.
 void RegisterShellForms()
 {
@@ -40,7 +40,6 @@ void RegisterShellForms()
     RegisterFormOpener(QStringLiteral("DeleteDataForm"), [](QWidget* owner) { return NewForm<TDeleteDataForm>(owner); });
     RegisterAdminForms();
 }
-} // namespace
 
 TQZProgram::TQZProgram() = default;
 
@@ -110,12 +109,6 @@ int TQZProgram::Run(const TStartupOptions& options)
     return QApplication::exec();
 }
 
-void PrepareApplication()
-{
-    InstallQtTranslations();
-    InstallIconTheme();
-    InstallFontSubstitutions();
-}
 
 int QZRunProgram(int argc, char* argv[])
 {

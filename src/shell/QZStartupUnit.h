@@ -30,10 +30,9 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
-// What the application object gets before the first window: Qt's Chinese
-// texts, the icon theme and the font table. The test programs run it too, so
-// that they see what a user sees.
-void PrepareApplication();
+// Makes the shell's windows known by name (the start-up does it; a test
+// that opens them from the menu does too).
+void RegisterShellForms();
 
 // main(): makes the application object and runs the program.
 int QZRunProgram(int argc, char* argv[]);

@@ -612,11 +612,16 @@ void TSelectRoomStatusForm::FormCreate()
                 Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), true),
                 Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), true),
                 Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), true),
-                Field(QStringLiteral("STATUS_COLOR"), QStringLiteral("状态颜色"), true),
-                Field(QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("纪录编号"), true, true),
+                // the colour shows as the row's own; the record number is no name
+                Field(QStringLiteral("STATUS_COLOR"), QStringLiteral("状态颜色"), false),
+                Field(QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("纪录编号"), false, true),
                 Field(QStringLiteral("STATUS_ORDER"), QStringLiteral("序号"), false)};
     m_fields[4].TypeCode = m_fields[6].TypeCode = QStringLiteral("D");
     m_fields[9].TypeCode = QStringLiteral("N");
+    // The columns in the order described, the status names first.
+    Query->FieldOrder.clear();
+    for (const TFieldsData& f : m_fields)
+        Query->FieldOrder << f.FieldName;
     Query->SetFieldsData(m_fields);
     DBGrid->SetFieldsData(m_fields);
     Query->SetDatabaseName(kDataBaseAlias);

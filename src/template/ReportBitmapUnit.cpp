@@ -87,7 +87,13 @@ qint64 BmpImageSize(const char* data, qint64 available)
         if (pixels == 0) {
             if (compression != 0 && compression != 3 && compression != 6)
                 return -1; // compressed rows need their size
-            pixels = RowBytes(width, bitCount) * (height < 0 ? -height : height);
+            // Bounded before they are multiplied: rows that cannot fit into
+            // the bytes there are, however many, are no image of this stream.
+            const qint64 row = RowBytes(width, bitCount);
+            const qint64 rows = height < 0 ? -height : height;
+            if (row > available || rows > available / row)
+                return -1;
+            pixels = row * rows;
         }
         total = kFileHeaderSize + headerSize + masks + colours * 4 + pixels;
     } else {

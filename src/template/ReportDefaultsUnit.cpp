@@ -135,6 +135,36 @@ QString FormatOf(const QString& field)
     return {};
 }
 bool IsNumber(const QString& field) { return !FormatOf(field).isEmpty() || IsCount(field) || field.endsWith(QLatin1String("_RATE")); }
+// The widest value a field shows, for the fields whose values have a known
+// shape ('0' stands for the font's widest digit): a column is never narrower,
+// so that a date, an amount or a bill number stays on one line. Free texts
+// (addresses, clients, remarks) have none: they wrap within their cell.
+QString WidestValue(const QString& field)
+{
+    if (field.endsWith(QLatin1String("_DATE")))
+        return QStringLiteral("0000-00-00");
+    if (field == QLatin1String("REAL_SELL_PRICE"))
+        return QStringLiteral("000,000.00");
+    if (IsMoney(field))
+        return QStringLiteral("00,000,000.00");
+    if (IsArea(field))
+        return QStringLiteral("00000.00");
+    if (IsCount(field))
+        return QStringLiteral("000000");
+    if (field.endsWith(QLatin1String("_RATE")))
+        return QStringLiteral("000.00");
+    // bill numbers as the numbering gives them: the year and six digits
+    if (field == QLatin1String("PAY_ROOM_ID") || field == QLatin1String("PAY_COMMISSION_ID"))
+        return QStringLiteral("0000000000");
+    if (field == QLatin1String("PAY_TYPE"))
+        return QStringLiteral("一次性付款");
+    if (field == QLatin1String("STATUS"))
+        return QStringLiteral("有效提醒");
+    if (field.endsWith(QLatin1String("EMPLOYEE_NAME")))
+        return QStringLiteral("欧阳明远");
+    return {};
+}
+
 // Addresses and free texts get more room than the other columns.
 int WeightOf(const QString& field)
 {
@@ -196,6 +226,28 @@ QList<int> Shares(const QList<int>& weights, const QList<int>& least, int total)
     }
 }
 
+// The least width of each column: its texts' and its widest value's. When the
+// page cannot hold them all, the columns that their values hold wider than
+// their texts give up what is missing, alike (a widest value of widest
+// digits leaves the real ones room), never below their texts.
+QList<int> LeastWidths(const QList<int>& texts, const QList<int>& values, int total)
+{
+    QList<int> least;
+    int over = -total, room = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        least << std::max(texts[i], values[i]);
+        over += least.last();
+        room += least.last() - texts[i];
+    }
+    if (over <= 0 || room == 0)
+        return least;
+    for (qsizetype i = 0; i < least.size(); ++i) {
+        const int own = least[i] - texts[i];
+        least[i] -= std::min(own, (over * own + room - 1) / room);
+    }
+    return least;
+}
+
 class TBodyBuilder {
 public:
     TBodyBuilder()
@@ -214,11 +266,27 @@ public:
     }
 
     int Width() const { return m_page.PageWidth - m_page.LeftMargin - m_page.RightMargin; }
-    // The width of a cell that shows the text on one line.
+    // The width of a cell that shows the text on one line; every '0' of the
+    // text is measured as the font's widest digit.
     int TextWidth(const QString& text) const
     {
-        const TReportTextLayout layout = LayoutReportText(text, m_font, std::numeric_limits<int>::max() / 2);
+        QString widest = text;
+        widest.replace(QLatin1Char('0'), WidestDigit());
+        const TReportTextLayout layout = LayoutReportText(widest, m_font, std::numeric_limits<int>::max() / 2);
         return int(std::ceil(layout.Widths.value(0))) + 2 * TReportCell().TextMargin + 2;
+    }
+    QChar WidestDigit() const
+    {
+        QChar widest = QLatin1Char('0');
+        qreal most = -1;
+        for (char d = '0'; d <= '9'; ++d) {
+            const qreal w = LayoutReportText(QString(QLatin1Char(d)), m_font, 1000).Widths.value(0);
+            if (w > most) {
+                most = w;
+                widest = QLatin1Char(d);
+            }
+        }
+        return widest;
     }
 
     // A line of cells of these widths from the left margin, framed or not.
@@ -295,14 +363,21 @@ public:
     void Table(const QList<TColumn>& columns, const QString& set)
     {
         constexpr int kRowNumberWidth = 40;
-        QList<int> weights, least;
+        QList<int> weights, texts, values;
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            weights << WeightOf(columns[i].Field);
-            // A sum's function stays on one line, as its line keeps the
-            // template's height when the page writer puts the sum in.
-            least << (IsSummed(columns[i].Field) ? TextWidth(QStringLiteral("`SumPage(%1)").arg(i + 2)) : 0);
+            const QString& field = columns[i].Field;
+            weights << WeightOf(field);
+            // The heading and a sum's function stay on one line (the sum
+            // lines keep the template's height when the page writer puts the
+            // sums in), and so does the field's widest value.
+            int text = TextWidth(columns[i].Caption);
+            if (IsSummed(field))
+                text = std::max(text, TextWidth(QStringLiteral("`SumPage(%1)").arg(i + 2)));
+            texts << text;
+            values << TextWidth(WidestValue(field));
         }
-        QList<int> widths = Shares(weights, least, Width() - kRowNumberWidth);
+        const int total = Width() - kRowNumberWidth;
+        QList<int> widths = Shares(weights, LeastWidths(texts, values, total), total);
         widths.prepend(kRowNumberWidth);
         TReportLine& headings = Line(widths, true);
         Put(headings, 0, QStringLiteral("序号"), kCentre);

@@ -15,9 +15,15 @@ TReportCell::TReportCell() : m_logFont(TLogFont::Default()) {}
 TReportCell::~TReportCell()
 {
     // Out of its merge, whichever side it is on, so that no cell keeps a
-    // link to it.
-    if (m_ownerCell)
-        m_ownerCell->m_slaves.removeAll(this);
+    // link to it. A table is taken down from its last line: the slave going
+    // is then the master's last, and a long merge goes in linear time.
+    if (m_ownerCell) {
+        QList<TReportCell*>& slaves = m_ownerCell->m_slaves;
+        if (!slaves.isEmpty() && slaves.constLast() == this)
+            slaves.removeLast();
+        else
+            slaves.removeAll(this);
+    }
     for (TReportCell* slave : std::as_const(m_slaves))
         if (slave->m_ownerCell == this)
             slave->m_ownerCell = nullptr;
@@ -217,19 +223,8 @@ void TReportCell::CalcMinHeight()
         return;
     }
     if (TReportCell* master = m_ownerCell) {
-        // A slave: the lowest one of the merge takes what the master's text
-        // needs beyond the heights of the merged lines.
-        RequiredHeight = base;
-        qint64 total = 0;
-        for (TReportCell* slave : std::as_const(master->m_slaves)) {
-            slave->RequiredHeight = slave->BaseHeight();
-            if (slave->m_ownerLine)
-                slave->m_ownerLine->UpdateLine();
-            total += slave->GetLineHeight();
-        }
-        const qint64 covered = master->GetLineHeight() + total;
-        if (master->LowestSlave() == this && covered < master->TextHeight)
-            RequiredHeight = ClampInt(GetLineHeight() + (master->TextHeight - covered));
+        // A slave: its merge is laid out as a whole.
+        master->LayoutSlaves();
         return;
     }
     const QString text = m_text.isEmpty() ? QStringLiteral("汉") : m_text;
@@ -246,8 +241,26 @@ void TReportCell::CalcMinHeight()
     RequiredHeight = base;
     if (m_ownerLine)
         m_ownerLine->UpdateLine();
-    for (TReportCell* slave : std::as_const(m_slaves))
-        slave->CalcMinHeight();
+    LayoutSlaves();
+}
+
+void TReportCell::LayoutSlaves()
+{
+    // Once for the whole merge (not once a slave, which made a long merged
+    // column load in quadratic time): every slave at its base height, and
+    // the lowest one taking what the master's text needs beyond the heights
+    // of the merged lines.
+    TReportCell* lowest = LowestSlave();
+    qint64 total = 0;
+    for (TReportCell* slave : std::as_const(m_slaves)) {
+        slave->RequiredHeight = slave->BaseHeight();
+        if (slave->m_ownerLine)
+            slave->m_ownerLine->UpdateLine();
+        total += slave->GetLineHeight();
+    }
+    const qint64 covered = GetLineHeight() + total;
+    if (lowest && qint64(lowest->m_width) > 2 * qint64(lowest->TextMargin) && covered < TextHeight)
+        lowest->RequiredHeight = ClampInt(lowest->GetLineHeight() + (TextHeight - covered));
 }
 
 void TReportCell::CalcCellRect()

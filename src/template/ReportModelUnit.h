@@ -150,6 +150,7 @@ public:
     void CalcCellRect();
 
 private:
+    void LayoutSlaves();
     friend class TTemplateReader;
     void Relayout();
     void CopyLayoutAndLook(const TReportCell& source);

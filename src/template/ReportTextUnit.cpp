@@ -182,8 +182,12 @@ int ReportLineHeight(const TLogFont& font)
     return h == 0 ? 16 : ClampInt(h);
 }
 
-TReportTextLayout LayoutReportText(const QString& text, const TLogFont& font, int width)
+TReportTextLayout LayoutReportText(const QString& cellText, const TLogFont& font, int width)
 {
+    // A TAB is a blank: the painter would move what follows it to a tab stop
+    // of its own, out of the cell, and the measuring would not count it.
+    QString text = cellText;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     TReportTextLayout out;
     out.LineHeight = ReportLineHeight(font);
     const TMeasuring& metrics = Measuring(font);

@@ -2,8 +2,8 @@
 // The one routine by which a cell's text is measured and drawn, on screen
 // and on paper alike: the text is broken into lines at its line breaks, at
 // word boundaries and between CJK characters (a word wider than the cell is
-// broken between characters), and every line is |height| page pixels high
-// (16 for a height of 0). The breaks are found once, at the page's own
+// broken between characters; a TAB counts as a blank), and every line is
+// |height| page pixels high (16 for a height of 0). The breaks are found once, at the page's own
 // scale, so a template prints with the lines it shows. A text is as wide as
 // its characters' advances together (no kerning between them).
 //

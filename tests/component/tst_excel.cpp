@@ -3,6 +3,7 @@
 #include "QZExcelUnit.h"
 #include "QZMessageService.h"
 #include "QZTestDb.h"
+#include "QZTestSpreadsheet.h"
 #include "QZXlsxWriter.h"
 
 #include <QDir>
@@ -488,12 +489,11 @@ private slots:
         QCOMPARE(wb.LastRow(), 3);
     }
 
-    // A real spreadsheet program reads the same cells (when one is installed).
+    // A real spreadsheet program reads the same cells, in UTF-8 whatever
+    // the machine's own character set.
     void spreadsheetProgramReadsIt()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
-            QSKIP("no spreadsheet program installed");
+        QZ_REQUIRE_SPREADSHEET(soffice);
         TExcelTableSource rooms = Rooms();
         TQZExcel excel;
         excel.RowSource = &rooms;
@@ -501,9 +501,9 @@ private slots:
         excel.ID = true;
         excel.ExportToExcel({Column("ROOM_ID", "房号"), Column("CLIENT_PHONE", "电话")}, {}, {Cell("合计")});
         QTemporaryDir out;
-        QProcess p;
-        p.start(soffice, {"--headless", "--convert-to", "csv", "--outdir", out.path(), excel.LastFileName()});
-        QVERIFY(p.waitForFinished(120000));
+        QString log;
+        QVERIFY2(ConvertWithSpreadsheet(soffice, {excel.LastFileName()}, kSpreadsheetCsvFilter, out.path(), &log),
+                 qPrintable(log));
         QFile csv(QDir(out.path()).filePath(QFileInfo(excel.LastFileName()).completeBaseName() + ".csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -1,16 +1,19 @@
 // QZ_DB_TEST
 // The choice, sort and search routines of the lists: the option dialogs and
-// the sort picker answered with real keys and clicks, a search behind the
-// progress window, and the footer values of a list grid.
+// the sort picker answered with real keys and clicks (every option's row
+// shown whole), a search behind the progress window, and the footer values
+// of a list grid.
 #include "QZListRoutinesUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
 #include "QZQueryUnit.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 #include "QZThreadUnit.h"
 #include "SelectItemFormUnit.h"
 
+#include <QDir>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -27,7 +30,11 @@ struct TSeen {
     QStringList items;
     int checkedAtOpen = -2;
     int groupHeight = 0;
+    int groupNeed = 0; // the height its options need
     QStringList messages;
+    // Options whose row does not show whole in the group (clipped at its top or bottom).
+    QStringList clipped;
+    QImage picture;
 };
 
 TModalRunner Answer(TAnswer answer, TSeen& seen, TRecordingMessageService& rec)
@@ -42,6 +49,20 @@ TModalRunner Answer(TAnswer answer, TSeen& seen, TRecordingMessageService& rec)
         seen.items = form.RadioGroup->Items();
         seen.checkedAtOpen = form.RadioGroup->ItemIndex();
         seen.groupHeight = form.RadioGroup->height();
+        seen.groupNeed = form.RadioGroup->minimumSizeHint().height();
+        // as laid out once shown: each row whole inside the group, the group
+        // inside the window above its buttons
+        QCoreApplication::processEvents();
+        const QRect inside = form.RadioGroup->contentsRect();
+        const int buttonsTop = form.Button_ok->mapTo(&d, QPoint(0, 0)).y();
+        for (int i = 0; i < form.RadioGroup->Count(); ++i) {
+            const QAbstractButton* b = form.RadioGroup->Button(i);
+            const QRect inWindow(b->mapTo(&d, QPoint(0, 0)), b->size());
+            if (!inside.contains(b->geometry()) || b->height() < b->sizeHint().height() || !d.rect().contains(inWindow)
+                || inWindow.bottom() >= buttonsTop)
+                seen.clipped << b->text();
+        }
+        seen.picture = d.grab().toImage();
         switch (answer) {
         case TAnswer::OkAtOnce: QTest::mouseClick(form.Button_ok, Qt::LeftButton); break;
         case TAnswer::ThirdThenOk:
@@ -154,6 +175,8 @@ private slots:
         QCOMPARE(seen.items.first(), QStringLiteral("甲"));
         QCOMPARE(seen.checkedAtOpen, checkedAtOpen);
         QVERIFY(seen.messages.isEmpty());
+        QCOMPARE(seen.clipped, QStringList{});
+        seen.picture.save(QDir(ScreenshotFolder()).filePath(QStringLiteral("options-%1.png").arg(items)));
     }
 
     void okWithoutChoiceStaysOpen()
@@ -202,7 +225,11 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("排序选择窗口"));
         QCOMPARE(seen.items.size(), offered);
         QCOMPARE(seen.items.first(), QStringLiteral("按列1排序"));
-        QCOMPARE(seen.groupHeight >= 166, taller);
+        // the taller picker for more than eight, a lower one (as its options
+        // need) for fewer; every option whole
+        QCOMPARE(seen.groupHeight >= 166, taller || seen.groupNeed >= 166);
+        QVERIFY(seen.groupHeight >= seen.groupNeed);
+        QCOMPARE(seen.clipped, QStringList{});
     }
 
     // --- search behind the progress window -------------------------------------------

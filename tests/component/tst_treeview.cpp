@@ -242,6 +242,43 @@ private slots:
         QCOMPARE(tree.topLevelItemCount(), 0);
     }
 
+    // A node added after its parent was opened (a new region, a copied one
+    // with rows below it) shows the image the tree gives the nodes it reads:
+    // by level, its own level's; else that of a leaf or of a closed node.
+    void addedNodesTakeTheirImages_data()
+    {
+        QTest::addColumn<bool>("byLevel");
+        QTest::addColumn<QList<int>>("images"); // new building, new project, the project with a placeholder
+        QTest::newRow("by level") << true << QList<int>{2, 1, 1};
+        QTest::newRow("by children") << false << QList<int>{2, 2, 1};
+    }
+    void addedNodesTakeTheirImages()
+    {
+        QFETCH(bool, byLevel);
+        QFETCH(QList<int>, images);
+        TQZTreeView tree;
+        tree.ImageByLevel = byLevel;
+        for (QRgb colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu}) {
+            QPixmap p(16, 16);
+            p.fill(QColor::fromRgb(colour));
+            tree.Images << QIcon(p);
+        }
+        TRegionWindow window(tree);
+        tree.LoadTree();
+        QTreeWidgetItem* jia = Child(tree.RootNode, "甲");
+        jia->setExpanded(true);
+        auto shows = [&](QTreeWidgetItem* node, int image) {
+            return TQZTreeView::ImageIndex(node) == image && node->icon(0).cacheKey() == tree.Images[image].cacheKey();
+        };
+        QTreeWidgetItem* building = tree.RefreshNode(jia, "3号楼", "001003");
+        QVERIFY(building);
+        QVERIFY(shows(building, images[0]));
+        QTreeWidgetItem* project = tree.RefreshNode(tree.RootNode, "丙", "003");
+        QVERIFY(shows(project, images[1]));
+        QVERIFY(tree.AddTempChild(tree.RootNode, project));
+        QVERIFY(shows(project, images[2]));
+    }
+
     void refusals()
     {
         TScopedMessageRecorder msgs;

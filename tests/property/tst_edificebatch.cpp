@@ -1,8 +1,9 @@
 // QZ_DB_TEST: the property browser's batch command and print command as a
 // user drives them: verify, move and delete of the listed rooms from the
-// menu (the browser's own writers and room cascade), the copy of a building with its units, floors and rooms
-// (ids, structure, addresses, the copied rooms' fresh start, the tree), the
-// copy's refusals and its all-or-nothing writes; the copy dialog's levels and
+// menu (the browser's own writers and room cascade), the room list usable
+// after every batch command however it ended, the copy of a building with
+// its units, floors and rooms (ids, structure, addresses, the copied rooms'
+// fresh start, the tree), the copy's refusals and its all-or-nothing writes; the copy dialog's levels and
 // projects and the name dialog's checks; the three prints as the
 // choose-and-print window receives them (the receipts with their running
 // owed amount, titles, footers); and the two dialogs as they look.
@@ -26,9 +27,16 @@
 #include "RegionCopyUnit.h"
 #include "SelectCopyRegionFormUnit.h"
 #include "SelectItemFormUnit.h"
+#include "SelectRoomExcelFieldFormUnit.h"
+#include "SelectRoomExcelIntoFormUnit.h"
 #include "SetRoomTypeFormUnit.h"
+#include "QZExcelImportUnit.h"
+#include "QZTestSheets.h"
+#include "QZThreadUnit.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QRadioButton>
@@ -301,6 +309,110 @@ private slots:
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_AWAKE_TABLE WHERE ROOM_RECORD_ID = 'R7'")), yes ? 0 : 1);
         QCOMPARE(b.Rooms().size(), kept.size());
         QVERIFY(!b->BatchDeleting);
+    }
+
+    // However a batch command ends (done, stopped with "停止", failed on a
+    // save another workstation's delete makes fail, an import refused), the
+    // room list takes clicks again: enabled, on its current row, and a click
+    // on a row makes that room the current one.
+    void listUsableAfterEveryBatch_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("verify done") << 1 << "done";
+        QTest::newRow("verify stopped") << 1 << "stopped";
+        QTest::newRow("verify failed") << 1 << "failed";
+        QTest::newRow("move done") << 5 << "done";
+        QTest::newRow("delete done") << 6 << "done";
+        QTest::newRow("import refused") << 4 << "refused";
+    }
+    void listUsableAfterEveryBatch()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        const QString book = dir.filePath(QStringLiteral("rooms.xlsx"));
+        WriteTestXlsx(book, {{QStringLiteral("房号"), QStringLiteral("建筑面积")}, {QStringLiteral("301"), QStringLiteral("很大")}});
+        QVERIFY(StoreImportPairs(QStringLiteral("QZ_INTO_ROOM_FIELD_TABLE"),
+                                 {{QStringLiteral("房号"), QStringLiteral("ROOM_ID")},
+                                  {QStringLiteral("建筑面积"), QStringLiteral("BUILD_AREA")}}));
+        m_messages->Recorder.DefaultAnswer = true;
+        TCopyHand hand;
+        TUser user = BatchUser(choice, hand);
+        TBrowser b;
+        user.Region = [](TSelectRegionForm& f) {
+            f.RegionID = kFloor1; // the moved rooms stay listed
+            return int(mrOk);
+        };
+        QStringList refusals;
+        user.Other = [&](QDialog& d) -> int {
+            if (auto* picker = dynamic_cast<TSelectRoomStatusForm*>(&d)) {
+                if (end == QLatin1String("failed"))
+                    Exec(QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R3'"));
+                if (end == QLatin1String("stopped")) {
+                    // "停止" pressed as soon as the progress window shows
+                    auto* press = new QTimer(b.Form.get());
+                    QObject::connect(press, &QTimer::timeout, press, [&b, press] {
+                        TThreadForm* w = b->BatchThread()->Window();
+                        if (w && w->isVisible()) {
+                            w->button_close->click();
+                            press->deleteLater();
+                        }
+                    });
+                    press->start(0);
+                }
+                // chosen as a user chooses it: the row, then "确定[F3]"
+                d.show();
+                if (!picker->Query->Locate(QStringLiteral("ROOM_STATUS"), QStringLiteral("预售")))
+                    return int(mrCancel);
+                picker->button_Ok->click();
+                d.hide();
+                return d.result();
+            }
+            if (auto* w = dynamic_cast<TSelectRoomExcelIntoForm*>(&d)) {
+                w->show();
+                w->OpenWorkbook(book);
+                w->Button_ok->click();
+                w->hide();
+                return w->result();
+            }
+            if (auto* m = dynamic_cast<TSelectRoomExcelFieldForm*>(&d)) {
+                m->show();
+                m->Button_ok->click();
+                m->hide();
+                return m->result();
+            }
+            if (auto* e = dynamic_cast<TErrorMsgForm*>(&d))
+                refusals << e->Lines();
+            return int(mrOk);
+        };
+        TScopedModalRunner runner(Runner(user));
+        ListRooms(b, kBuilding);
+        const QString presold = QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = 'SS2007000002'");
+        const int presoldBefore = Count(presold);
+        b->button_save->click();
+        if (end == QLatin1String("failed"))
+            QCOMPARE(m_messages->Recorder.LastText(),
+                     QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+        if (end == QLatin1String("stopped")) // before the first room
+            QCOMPARE(Count(presold), presoldBefore);
+        if (end == QLatin1String("refused")) {
+            QCOMPARE(refusals.size(), 1);
+            QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_ID = '301'")), 0);
+        }
+
+        TQZNDBGrid* grid = b->DBGrid1;
+        QVERIFY(grid->isEnabled());
+        QVERIFY(!b->Query->IsEditing());
+        QVERIFY(b->Query->RecordCount() >= 2);
+        QCOMPARE(grid->currentIndex().row(), b->Query->RecNo() - 1);
+        int column = 0;
+        while (grid->isColumnHidden(column))
+            ++column;
+        const int other = b->Query->RecNo() == 2 ? 0 : 1;
+        const QRect cell = grid->visualRect(grid->model()->index(other, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(b->Query->RecNo(), other + 1);
     }
 
     // The price adjustment and the import open their windows by name with

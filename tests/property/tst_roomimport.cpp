@@ -220,13 +220,19 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::newRow("xlsx") << "xlsx";
         QTest::newRow("xls") << "xls";
+        QTest::newRow("xls, the money from formulas") << "xls formulas";
     }
     void threeRooms()
     {
         QFETCH(QString, form);
-        const QString path = Path(QStringLiteral("rooms.") + form);
-        const TTestRows rows = ThreeRooms();
-        if (form == QLatin1String("xls")) {
+        const QString path = Path(QStringLiteral("rooms.") + form.section(QLatin1Char(' '), 0, 0));
+        TTestRows rows = ThreeRooms();
+        if (form == QLatin1String("xls formulas")) {
+            // The file keeps each formula's result: that is the money stored.
+            rows[1][3] = QVariant::fromValue(TTestFormula{500000.0, {}});
+            rows[3][3] = QVariant::fromValue(TTestFormula{300000.5, {}});
+        }
+        if (form.startsWith(QLatin1String("xls"))) {
             WriteTestXls(path, rows);
         } else {
             TXlsxWriter w;
@@ -374,7 +380,8 @@ private slots:
         auto w = OpenWindow();
         w->OpenWorkbook(path);
         const TImportSeen seen = Start(*w);
-        QCOMPARE(seen.ErrorLines, lines);
+        // The list ends by saying that nothing was imported.
+        QCOMPARE(seen.ErrorLines, lines.isEmpty() ? lines : lines + QStringList{QStringLiteral("没有导入任何房产资料")});
         QVERIFY(!seen.Closed);
         QCOMPARE(RoomCount(), 1);
         QCOMPARE(m_rooms->Query.RecordCount(), 1);
@@ -408,7 +415,8 @@ private slots:
         WriteTestXls(path, {Cells(kHeader), Cells(QStringLiteral("701,,80,,,,,")), Cells(QStringLiteral("702,,81.5,,,,,"))});
         Import(path, {false,
                       {QStringLiteral("房产资料:702"), QString(), QStringLiteral("81.5"),
-                       QStringLiteral("该房产资料导入过程发生错误，没能导入到房产资料库中"), QString(50, QLatin1Char('-'))}});
+                       QStringLiteral("该房产资料导入过程发生错误，没能导入到房产资料库中"), QString(50, QLatin1Char('-')),
+                       QStringLiteral("没有导入任何房产资料")}});
         QCOMPARE(RoomCount(), 1);
         QCOMPARE(m_rooms->Query.RecordCount(), 1);
     }
@@ -452,7 +460,7 @@ private slots:
         TWorkbookSheet sheet;
         sheet.Columns = {QStringLiteral("房号")};
         for (int k = 0; k < 1002; ++k)
-            sheet.Rows.push_back({k + 2, {QStringLiteral("R%1").arg(k)}});
+            sheet.Rows.push_back({k + 2, {{0, QStringLiteral("R%1").arg(k)}}});
         const TExcelImportResult result =
             RunExcelImport(RoomExcelImport(), m_rooms->Query, kNode, sheet, {{QStringLiteral("房号"), QStringLiteral("ROOM_ID")}});
         QVERIFY(result.Errors.isEmpty());
@@ -518,7 +526,13 @@ private slots:
         // A pair whose room column the layout no longer has is not offered.
         m_db->Exec(QStringLiteral("INSERT INTO QZ_INTO_ROOM_FIELD_TABLE VALUES ('ROOM_DATE_FIELD1', '交房日期', 9)"));
         const QString path = Path(QStringLiteral("map.xlsx"));
-        WriteTestXlsx(path, {Cells(kHeader), Cells(QStringLiteral("501,A户型,70,,,,孙八,东边"))});
+        // A value far to the right, 32 empty columns after the header's: it
+        // is offered, the empty columns are not.
+        QVariantList row = Cells(QStringLiteral("501,A户型,70,,,,孙八,东边"));
+        while (row.size() < 40)
+            row << QVariant();
+        row << QStringLiteral("远处");
+        WriteTestXlsx(path, {Cells(kHeader), row});
         auto w = OpenWindow();
         w->OpenWorkbook(path);
         QStringList offeredSheet, offeredRooms, shownPairs;
@@ -549,7 +563,7 @@ private slots:
                 }
             }
         });
-        QCOMPARE(offeredSheet, kHeader.split(QLatin1Char(',')));
+        QCOMPARE(offeredSheet, kHeader.split(QLatin1Char(',')) + QStringList{QStringLiteral("F41")});
         QCOMPARE(offeredRooms.size(), 26);
         QCOMPARE(offeredRooms.mid(0, 3), (QStringList{QStringLiteral("房号"), QStringLiteral("户型"), QStringLiteral("公摊面积")}));
         QCOMPARE(shownPairs.size(), 7);

@@ -186,6 +186,10 @@ private slots:
                      note.toUtf8().constData()})
             << QStringList{"QZDBEdit_ROOM_TEXT_NOTE top=170", "Label33 top=174", "QZLDBComboEdit_PUBLIC_AREA top=190",
                            "Label51 top=194"};
+        QTest::newRow("rows 1 and 2 used: the remark goes to row 3, not over row 2")
+            << rows({"ROOM_ID 房号 T 1", "CLIENT_NAME 客户名称 T 6", note.toUtf8().constData()})
+            << QStringList{"QZDBEdit_CLIENT_NAME top=30", "QZDBEdit_ROOM_TEXT_NOTE top=50", "Label33 top=54",
+                           "QZLDBComboEdit_BUILD_AREA top=70", "Label59 top=74"};
         QTest::newRow("only the first row used: the remark goes to row 2")
             << rows({"ROOM_ID 房号 T 1", "BUILD_AREA 建筑面积 T 4", note.toUtf8().constData()})
             << QStringList{"QZDBEdit_ROOM_TEXT_NOTE top=30", "Label33 top=34", "QZLDBComboEdit_BUILD_AREA top=50",
@@ -255,6 +259,54 @@ private slots:
         QCOMPARE(orders.value(25), 33);
         QCOMPARE(names.value(26), QStringLiteral("QZLDBComboEdit_INSIDE_AREA"));
         QVERIFY(!names.contains(QStringLiteral("QZDBComboEdit_ROOM_TEXT_FIELD1"))); // the parked twin
+    }
+
+    // The panel's height is the first line out of sight: an editor placed
+    // there is parked, hidden and passed by the Tab key, like one below it.
+    void editorAtThePanelsEdge_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("its last line") << 249 << true;
+        QTest::newRow("at the panel's height") << 250 << false;
+        QTest::newRow("below it") << 270 << false;
+    }
+    void editorAtThePanelsEdge()
+    {
+        QFETCH(int, top);
+        QFETCH(bool, shown);
+        QWidget form;
+        form.resize(860, 300);
+        TQZBaseDataSource source;
+        TSlotLayoutHost host;
+        host.Form = &form;
+        host.DataSource = &source;
+        host.Grid.PanelHeight = 250;
+        for (const char* name : {"QZDBEdit_A", "QZDBEdit_B"}) {
+            auto* e = new TQZDBEdit(&form);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setGeometry(75, kParkedTop, 135, 20);
+        }
+        TSlotClaim a;
+        a.FieldName = QStringLiteral("A");
+        a.Editor = QStringLiteral("QZDBEdit_A");
+        TSlotClaim b = a;
+        b.FieldName = QStringLiteral("B");
+        b.Editor = QStringLiteral("QZDBEdit_B");
+        b.Place = TFixedPlace{top, 286, 2, 0};
+        host.Claims = {a, b};
+        ApplyFieldLayout(host, Rows({{"A", "甲", "T", "1"}, {"B", "乙", "T", "2"}}));
+        auto* first = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_A"));
+        auto* edge = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_B"));
+        QCOMPARE(edge->y(), top);
+        QCOMPARE(!edge->isHidden(), shown);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        first->setFocus();
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget() == edge, shown);
     }
 
     void designer_data()

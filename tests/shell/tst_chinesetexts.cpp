@@ -1,15 +1,19 @@
 // QZ_DB_TEST: Qt's own texts read Chinese: the standard buttons of the real
-// message boxes (the logon's refusal, a yes/no question) and Qt's file,
-// colour, font, print and page dialogs.
+// message boxes (the logon's refusal, a yes/no question), Qt's file, colour,
+// font, print and page dialogs, and its calendar's days, months and dates;
+// the windows carry the program's own icon.
 #include "LogonFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZEditUnit.h"
+#include "QZIconTheme.h"
 #include "QZMsgUnit.h"
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
 
+#include <QCalendarWidget>
 #include <QColorDialog>
+#include <QFileIconProvider>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -17,8 +21,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -102,6 +108,42 @@ private slots:
         QCOMPARE(m_boxButtons, (QStringList{QStringLiteral("是(Y)"), QStringLiteral("否(N)")}));
         AnswerNextBox(QStringLiteral("是(Y)"));
         QVERIFY(AskYesNo(QStringLiteral("是否删除该记录")));
+    }
+
+    // Qt's calendar names its days and months in Chinese, a date reads as a
+    // Chinese reader writes it, and the file dialog calls a folder a folder.
+    void calendarAndFileTypesAreChinese()
+    {
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 27));
+        auto* days = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QStringList heading;
+        for (int c = 1; c <= 7; ++c)
+            heading << days->model()->index(0, c).data().toString();
+        QCOMPARE(heading, (QStringList{"周日", "周一", "周二", "周三", "周四", "周五", "周六"}));
+        auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("十二月"));
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 27), QLocale::LongFormat), QStringLiteral("2026年12月27日星期日"));
+        QCOMPARE(QFileIconProvider().type(QFileInfo(m_dir.path())), QStringLiteral("文件夹"));
+    }
+
+    // The program's windows carry its own icon (drawn by the program), not Qt's.
+    void programIcon()
+    {
+        const QIcon icon = QApplication::windowIcon();
+        QCOMPARE(icon.cacheKey(), ProgramIcon().cacheKey());
+        QWidget window;
+        QCOMPARE(window.windowIcon().cacheKey(), icon.cacheKey());
+        for (int size : {16, 32, 48}) {
+            const QImage picture = icon.pixmap(size).toImage();
+            QCOMPARE(picture.size(), QSize(size, size));
+            // a white house on the main window's blue (points of a 64-pixel grid)
+            auto at = [&](int x, int y) { return picture.pixelColor(x * size / 64, y * size / 64).rgb(); };
+            QCOMPARE(at(46, 48), QColor(Qt::white).rgb());
+            QCOMPARE(at(6, 45), QColor(0x00, 0x80, 0xC0).rgb());
+        }
     }
 
     void qtDialogsAreChinese_data()

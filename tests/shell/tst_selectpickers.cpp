@@ -10,9 +10,12 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestPictures.h"
 #include "SelectPickersUnit.h"
 
 #include <QTreeWidgetItemIterator>
+#include <QDir>
+#include <QHeaderView>
 #include <QtTest>
 
 namespace {
@@ -355,6 +358,18 @@ private slots:
         QCOMPARE(pairs.size(), 4);
         QCOMPARE(pairs, sorted);
         QVERIFY(!q.FieldByName("STATUS_ORDER").Visible());
+        // The columns a user reads: the names first, then their kinds and
+        // remarks; no record number, no colour written out as text.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QHeaderView* header = form->DBGrid->horizontalHeader();
+        QStringList shown;
+        for (int v = 0; v < header->count(); ++v)
+            if (const int c = header->logicalIndex(v); !header->isSectionHidden(c) && header->sectionSize(c) > 0)
+                shown << form->DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown, (QStringList{"房产状态", "状态类别", "备注", "建档人员", "建档日期", "修改人员", "修改日期"}));
+        form->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("room-status-picker.png")));
+        form->hide();
         QVERIFY(form->button_Ok->isVisibleTo(form.get()));
         QVERIFY(!form->Button_add->isVisibleTo(form.get()));
         QVERIFY(!form->Button_Print->isVisibleTo(form.get()));

@@ -1,7 +1,7 @@
 // Every test program's application object gets what the program's start-up
 // gives its own (Qt's Chinese texts, the icon theme), so that a test reads
 // the button texts and sees the icons a user does.
-#include "QZStartupUnit.h"
+#include "QZPrepareApplication.h"
 
 #include <QCoreApplication>
 

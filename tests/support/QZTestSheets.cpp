@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <QtTest>
 
@@ -49,6 +50,17 @@ TNumberCell NumberCell(const QVariant& v, bool date1904, QStringList& customForm
 }
 
 bool IsText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool IsFormula(const QVariant& v) { return v.typeId() == qMetaTypeId<TTestFormula>(); }
+
+quint8 ErrorCode(const QString& error)
+{
+    static const QHash<QString, quint8> codes{{QStringLiteral("#NULL!"), 0x00}, {QStringLiteral("#DIV/0!"), 0x07},
+                                              {QStringLiteral("#VALUE!"), 0x0F}, {QStringLiteral("#REF!"), 0x17},
+                                              {QStringLiteral("#NAME?"), 0x1D},  {QStringLiteral("#NUM!"), 0x24},
+                                              {QStringLiteral("#N/A"), 0x2A}};
+    Q_ASSERT(codes.contains(error));
+    return codes.value(error);
+}
 
 QString Escaped(const QString& s) { return s.toHtmlEscaped(); }
 
@@ -62,7 +74,68 @@ QString ColumnLetters(int column)
 
 // --- .xlsx ------------------------------------------------------------------------------
 
-void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts)
+// A part made as it is packed: a head, a text repeated, a tail.
+struct TRepeatedPart {
+    QByteArray Head, Repeat, Tail;
+    qint64 Repeats = 0;
+    qint64 At = 0; // bytes given so far
+
+    qint64 Size() const { return Head.size() + Repeat.size() * Repeats + Tail.size(); }
+    // Copies up to n bytes from position i of the whole; the number copied.
+    qint64 CopyAt(qint64 i, char* out, qint64 n) const
+    {
+        const QByteArray* piece = &Head;
+        qint64 offset = i;
+        if (i >= Head.size()) {
+            const qint64 repeated = Repeat.size() * Repeats;
+            if (i - Head.size() < repeated) {
+                piece = &Repeat;
+                offset = (i - Head.size()) % Repeat.size();
+                n = qMin(n, repeated - (i - Head.size()));
+            } else {
+                piece = &Tail;
+                offset = i - Head.size() - repeated;
+            }
+        }
+        n = qMin(n, piece->size() - offset);
+        std::memcpy(out, piece->constData() + offset, size_t(n));
+        return n;
+    }
+    static zip_int64_t Source(void* self, void* data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        auto* p = static_cast<TRepeatedPart*>(self);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN: p->At = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            char* out = static_cast<char*>(data);
+            qint64 n = 0;
+            while (n < qint64(length) && p->At < p->Size()) {
+                const qint64 k = p->CopyAt(p->At, out + n, qint64(length) - n);
+                n += k;
+                p->At += k;
+            }
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = zip_uint64_t(p->Size());
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+        default: return -1;
+        }
+    }
+};
+
+void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts, TRepeatedPart* repeated = nullptr,
+              const QString& repeatedName = {})
 {
     QFile::remove(path);
     int error = 0;
@@ -72,6 +145,14 @@ void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& part
         zip_source_t* src = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
         QVERIFY(src);
         QVERIFY(zip_file_add(zip, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    if (repeated) {
+        zip_source_t* src = zip_source_function(zip, &TRepeatedPart::Source, repeated);
+        QVERIFY(src);
+        const zip_int64_t index = zip_file_add(zip, repeatedName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        // A quick packing: the test writes hundreds of megabytes of the same bytes.
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     // The buffers above live until here.
     QVERIFY2(zip_close(zip) == 0, "cannot write the test workbook");
@@ -94,6 +175,25 @@ QByteArray SheetXml(const TTestRows& rows, const TTestXlsxLayout& layout, QStrin
             if (!v.isValid()) {
                 if (layout.NoReferences)
                     x += QStringLiteral("<c/>");
+                continue;
+            }
+            if (IsFormula(v)) {
+                const TTestFormula f = v.value<TTestFormula>();
+                QString type, value;
+                if (!f.Error.isEmpty()) {
+                    type = QStringLiteral("e");
+                    value = f.Error;
+                } else if (f.Result.typeId() == QMetaType::Bool) {
+                    type = QStringLiteral("b");
+                    value = f.Result.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+                } else if (f.Result.typeId() == QMetaType::Double) {
+                    value = QString::number(f.Result.toDouble(), 'g', 17);
+                } else {
+                    type = QStringLiteral("str");
+                    value = Escaped(f.Result.toString());
+                }
+                x += QStringLiteral("<c%1%2><f>1</f><v>%3</v></c>")
+                         .arg(ref, type.isEmpty() ? QString() : QStringLiteral(" t=\"%1\"").arg(type), value);
                 continue;
             }
             if (IsText(v)) {
@@ -206,13 +306,26 @@ public:
             U16(b, c.unicode());
         return b;
     }
-    static QByteArray Bof(quint16 kind)
+    // BIFF5's text: the GBK bytes after a count of 8 or 16 bits.
+    static QByteArray GbkString(const QString& s, bool shortCount = false)
     {
         QByteArray b;
-        U16(b, 0x0600);
+        const QByteArray gbk = QStringEncoder("GBK").encode(s);
+        if (shortCount)
+            b.append(char(gbk.size()));
+        else
+            U16(b, quint16(gbk.size()));
+        return b + gbk;
+    }
+    static QByteArray Bof(quint16 kind, bool biff5 = false)
+    {
+        QByteArray b;
+        U16(b, biff5 ? 0x0500 : 0x0600);
         U16(b, kind);
         U16(b, 0x0DBB);
         U16(b, 0x07CC);
+        if (biff5)
+            return b;
         U32(b, 0);
         U32(b, 0x06);
         return b;
@@ -222,7 +335,60 @@ private:
     QByteArray m_out;
 };
 
-QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
+// A record whose body goes on in CONTINUE records: fields are never split,
+// a text's characters may be, and each record a text goes on in starts
+// with a byte that gives its characters' width anew.
+class TContinuedRecord {
+public:
+    explicit TContinuedRecord(int limit = 8224) : m_limit(limit) { m_parts << QByteArray(); }
+    // Fields that must stay in one record.
+    void Fields(const QByteArray& b)
+    {
+        if (Room() < b.size())
+            m_parts << QByteArray();
+        m_parts.last() += b;
+    }
+    // A text as an XLUnicodeString: one byte a character while its
+    // characters allow it, two bytes otherwise.
+    void String(const QString& s)
+    {
+        QByteArray header;
+        TBiff::U16(header, quint16(s.size()));
+        header.append('\0');
+        Fields(header);
+        const qsizetype flagsAt = m_parts.last().size() - 1;
+        qsizetype i = 0;
+        bool first = true;
+        while (i < s.size()) {
+            const bool wide = s.at(i).unicode() > 0xFF;
+            if (first) {
+                m_parts.last()[flagsAt] = wide ? '\x01' : '\0';
+            } else {
+                m_parts << QByteArray(1, wide ? '\x01' : '\0');
+            }
+            first = false;
+            while (i < s.size() && Room() >= (wide ? 2 : 1) && (wide || s.at(i).unicode() <= 0xFF)) {
+                if (wide)
+                    TBiff::U16(m_parts.last(), s.at(i).unicode());
+                else
+                    m_parts.last().append(char(s.at(i).unicode()));
+                ++i;
+            }
+        }
+    }
+    void WriteTo(TBiff& out, quint16 type) const
+    {
+        for (qsizetype k = 0; k < m_parts.size(); ++k)
+            out.Record(k == 0 ? type : quint16(0x003C), m_parts[k]);
+    }
+
+private:
+    qsizetype Room() const { return m_limit - m_parts.last().size(); }
+    int m_limit;
+    QList<QByteArray> m_parts;
+};
+
+QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName, const TTestXlsLayout& layout)
 {
     QStringList shared, customFormats;
     QList<QByteArray> cells;
@@ -237,7 +403,68 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
             QByteArray b;
             TBiff::U16(b, quint16(r));
             TBiff::U16(b, quint16(c));
-            if (IsText(v)) {
+            if (IsFormula(v)) {
+                const TTestFormula f = v.value<TTestFormula>();
+                TBiff::U16(b, 0);
+                QByteArray value(8, '\0');
+                value[6] = value[7] = '\xFF';
+                bool text = false;
+                if (!f.Error.isEmpty()) {
+                    value[0] = 2;
+                    value[2] = char(ErrorCode(f.Error));
+                } else if (f.Result.typeId() == QMetaType::Bool) {
+                    value[0] = 1;
+                    value[2] = f.Result.toBool() ? 1 : 0;
+                } else if (f.Result.typeId() == QMetaType::Double) {
+                    value.clear();
+                    TBiff::F64(value, f.Result.toDouble());
+                } else if (f.Result.isValid()) {
+                    value[0] = 0;
+                    text = true;
+                } else {
+                    value[0] = 3;
+                }
+                b += value;
+                TBiff::U16(b, 0); // options
+                TBiff::U32(b, 0);
+                // The formula itself is its result as a constant, so that a
+                // program that works it out again gets the same.
+                QByteArray tokens;
+                if (!f.Error.isEmpty()) {
+                    tokens = QByteArray("\x1C", 1) + char(ErrorCode(f.Error)); // ptgErr
+                } else if (f.Result.typeId() == QMetaType::Bool) {
+                    tokens = QByteArray("\x1D", 1) + char(f.Result.toBool() ? 1 : 0); // ptgBool
+                } else if (f.Result.typeId() == QMetaType::Double) {
+                    tokens = QByteArray("\x1F", 1); // ptgNum
+                    TBiff::F64(tokens, f.Result.toDouble());
+                } else {
+                    const QString t = f.Result.toString().left(255);
+                    tokens = QByteArray("\x17", 1); // ptgStr
+                    if (layout.Biff5) {
+                        tokens += TBiff::GbkString(t, true);
+                    } else {
+                        tokens.append(char(t.size()));
+                        tokens.append('\x01');
+                        for (QChar c : t)
+                            TBiff::U16(tokens, c.unicode());
+                    }
+                }
+                TBiff::U16(b, quint16(tokens.size()));
+                b += tokens;
+                cells << QByteArray("\x06\x00", 2) + b; // FORMULA
+                if (text && layout.Biff5) {
+                    cells << QByteArray("\x07\x02", 2) + TBiff::GbkString(f.Result.toString()); // STRING
+                } else if (text) {
+                    TContinuedRecord string;
+                    string.String(f.Result.toString());
+                    TBiff record;
+                    string.WriteTo(record, 0x0207); // STRING
+                    cells << QByteArray("\xFF\xFF", 2) + record.Bytes();
+                }
+            } else if (IsText(v) && layout.Biff5) {
+                TBiff::U16(b, 0);
+                cells << QByteArray("\x04\x02", 2) + b + TBiff::GbkString(v.toString()); // LABEL
+            } else if (IsText(v)) {
                 qsizetype k = shared.indexOf(v.toString());
                 if (k < 0) {
                     shared << v.toString();
@@ -255,10 +482,10 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
         }
 
     TBiff globals;
-    globals.Record(0x0809, TBiff::Bof(0x0005));
+    globals.Record(0x0809, TBiff::Bof(0x0005, layout.Biff5));
     {
         QByteArray b;
-        TBiff::U16(b, 0x04B0); // UTF-16
+        TBiff::U16(b, layout.Biff5 ? 936 : 0x04B0); // GBK, or UTF-16
         globals.Record(0x0042, b);
         QByteArray d;
         TBiff::U16(d, 0); // the 1900 date system
@@ -268,7 +495,7 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
     for (int k = 0; k < formats.size(); ++k) {
         QByteArray b;
         TBiff::U16(b, quint16(164 + k));
-        b += TBiff::WideString(formats[k]);
+        b += layout.Biff5 ? TBiff::GbkString(formats[k], true) : TBiff::WideString(formats[k]);
         globals.Record(0x041E, b);
     }
     // Cell styles in the order of TStyle: General, 14, 164, 20, then the custom ones.
@@ -279,27 +506,32 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
         QByteArray b;
         TBiff::U16(b, 0);
         TBiff::U16(b, f);
-        b.append(16, '\0');
+        b.append(layout.Biff5 ? 12 : 16, '\0');
         globals.Record(0x00E0, b);
     }
-    {
-        QByteArray b;
-        TBiff::U32(b, quint32(shared.size()));
-        TBiff::U32(b, quint32(shared.size()));
+    if (!layout.Biff5) {
+        TContinuedRecord sst;
+        QByteArray counts;
+        TBiff::U32(counts, quint32(shared.size()));
+        TBiff::U32(counts, quint32(shared.size()));
+        sst.Fields(counts);
         for (const QString& s : shared)
-            b += TBiff::WideString(s);
-        Q_ASSERT(b.size() <= 8224); // the fixtures stay within one record
-        globals.Record(0x00FC, b);
+            sst.String(s);
+        sst.WriteTo(globals, 0x00FC);
     }
     // The sheet's offset is known once the globals' size is: BOUNDSHEET and EOF come last.
     QByteArray sheetEntry;
     TBiff::U32(sheetEntry, 0);
     sheetEntry.append('\0');
     sheetEntry.append('\0');
-    sheetEntry.append(char(sheetName.size()));
-    sheetEntry.append('\x01');
-    for (QChar c : sheetName)
-        TBiff::U16(sheetEntry, c.unicode());
+    if (layout.Biff5) {
+        sheetEntry += TBiff::GbkString(sheetName, true);
+    } else {
+        sheetEntry.append(char(sheetName.size()));
+        sheetEntry.append('\x01');
+        for (QChar c : sheetName)
+            TBiff::U16(sheetEntry, c.unicode());
+    }
     const int sheetOffset = int(globals.Bytes().size()) + 4 + int(sheetEntry.size()) + 4;
     QByteArray offset;
     TBiff::U32(offset, quint32(sheetOffset));
@@ -308,18 +540,24 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
     globals.Record(0x000A, {});
 
     TBiff sheet;
-    sheet.Record(0x0809, TBiff::Bof(0x0010));
-    {
+    sheet.Record(0x0809, TBiff::Bof(0x0010, layout.Biff5));
+    if (layout.Dimension != TTestXlsLayout::None) {
+        const bool zero = layout.Dimension == TTestXlsLayout::Zeroed;
+        const bool small = layout.Dimension == TTestXlsLayout::Small;
         QByteArray b;
         TBiff::U32(b, 0);
-        TBiff::U32(b, quint32(lastRow + 1));
+        TBiff::U32(b, zero ? 0 : small ? 4 : quint32(lastRow + 1));
         TBiff::U16(b, 0);
-        TBiff::U16(b, quint16(lastColumn + 1));
+        TBiff::U16(b, zero ? 0 : small ? 3 : quint16(lastColumn + 1));
         TBiff::U16(b, 0);
         sheet.Record(0x0200, b);
     }
-    for (const QByteArray& c : cells)
-        sheet.Record(quint16(quint8(c[0]) | (quint8(c[1]) << 8)), c.mid(2));
+    for (const QByteArray& c : cells) {
+        if (c.startsWith("\xFF\xFF")) // whole records
+            sheet.Bytes() += c.mid(2);
+        else
+            sheet.Record(quint16(quint8(c[0]) | (quint8(c[1]) << 8)), c.mid(2));
+    }
     sheet.Record(0x000A, {});
     return globals.Bytes() + sheet.Bytes();
 }
@@ -327,15 +565,19 @@ QByteArray WorkbookStream(const TTestRows& rows, const QString& sheetName)
 // A version 3 compound file holding one stream, "Workbook", in 512-byte
 // sectors (padded to the 4096 bytes below which a stream would go into the
 // mini stream).
-QByteArray CompoundFile(QByteArray stream)
+QByteArray CompoundFile(QByteArray stream, const QString& streamName)
 {
     const quint32 streamSize = quint32(qMax<qsizetype>(stream.size(), 4096));
     stream.append(QByteArray(qsizetype(streamSize) - stream.size(), '\0'));
     const int streamSectors = int((streamSize + 511) / 512);
     stream.append(QByteArray(qsizetype(streamSectors) * 512 - stream.size(), '\0'));
     const int dirSector = streamSectors;
+    // The allocation table covers the stream, the directory and itself.
+    int fatSectors = 1;
+    while (fatSectors * 128 < streamSectors + 1 + fatSectors)
+        ++fatSectors;
+    Q_ASSERT(fatSectors <= 109); // the header lists them all
     const int fatSector = streamSectors + 1;
-    Q_ASSERT(fatSector < 128); // one FAT sector is enough for the fixtures
     constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD, kNone = 0xFFFFFFFF;
 
     QByteArray header;
@@ -348,7 +590,7 @@ QByteArray CompoundFile(QByteArray stream)
     TBiff::U16(header, 6);
     header.append(6, '\0');
     TBiff::U32(header, 0);          // directory sectors (version 3: 0)
-    TBiff::U32(header, 1);          // FAT sectors
+    TBiff::U32(header, quint32(fatSectors));
     TBiff::U32(header, quint32(dirSector));
     TBiff::U32(header, 0);          // transaction
     TBiff::U32(header, 4096);       // mini stream cutoff
@@ -356,9 +598,8 @@ QByteArray CompoundFile(QByteArray stream)
     TBiff::U32(header, 0);
     TBiff::U32(header, kEnd);       // DIFAT
     TBiff::U32(header, 0);
-    TBiff::U32(header, quint32(fatSector));
-    for (int i = 1; i < 109; ++i)
-        TBiff::U32(header, kFree);
+    for (int i = 0; i < 109; ++i)
+        TBiff::U32(header, i < fatSectors ? quint32(fatSector + i) : kFree);
 
     auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
         QByteArray e;
@@ -378,7 +619,7 @@ QByteArray CompoundFile(QByteArray stream)
         return e;
     };
     QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0)
-                     + entry(QStringLiteral("Workbook"), 2, kNone, 0, streamSize);
+                     + entry(streamName, 2, kNone, 0, streamSize);
     dir.append(512 - dir.size(), '\0');
     // The two unused entries must read as empty ones.
     for (int i = 2; i < 4; ++i) {
@@ -392,9 +633,10 @@ QByteArray CompoundFile(QByteArray stream)
     QByteArray fat;
     for (int s = 0; s < streamSectors; ++s)
         TBiff::U32(fat, s + 1 < streamSectors ? quint32(s + 1) : kEnd);
-    TBiff::U32(fat, kEnd);     // the directory
-    TBiff::U32(fat, kFatSect); // the FAT itself
-    while (fat.size() < 512)
+    TBiff::U32(fat, kEnd); // the directory
+    for (int i = 0; i < fatSectors; ++i)
+        TBiff::U32(fat, kFatSect);
+    while (fat.size() < fatSectors * 512)
         TBiff::U32(fat, kFree);
     return header + stream + dir + fat;
 }
@@ -451,18 +693,21 @@ void WriteTestXlsx(const QString& path, const TTestRows& rows, const TTestXlsxLa
                                             {QStringLiteral("_rels/.rels"), rootRels}};
     if (layout.OtherSheetPartFirst)
         parts << qMakePair(QStringLiteral("xl/worksheets/sheet1.xml"), other);
-    parts << qMakePair(QStringLiteral("xl/worksheets/") + dataSheet, sheet)
-          << qMakePair(QStringLiteral("xl/workbook.xml"), workbook)
+    TRepeatedPart repeated{sheet, layout.SheetRepeat, "</sheetData></worksheet>", layout.SheetRepeats};
+    if (layout.SheetRepeats == 0)
+        parts << qMakePair(QStringLiteral("xl/worksheets/") + dataSheet, sheet);
+    parts << qMakePair(QStringLiteral("xl/workbook.xml"), workbook)
           << qMakePair(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels)
           << qMakePair(QStringLiteral("xl/sharedStrings.xml"), SharedStringsXml(shared, layout.RichRuns))
           << qMakePair(QStringLiteral("xl/styles.xml"), StylesXml(customFormats));
-    WriteZip(path, parts);
+    WriteZip(path, parts, layout.SheetRepeats ? &repeated : nullptr, QStringLiteral("xl/worksheets/") + dataSheet);
 }
 
-void WriteTestXls(const QString& path, const TTestRows& rows, const QString& sheetName)
+void WriteTestXls(const QString& path, const TTestRows& rows, const QString& sheetName, const TTestXlsLayout& layout)
 {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot create the test workbook");
-    const QByteArray bytes = CompoundFile(WorkbookStream(rows, sheetName));
+    const QByteArray bytes = CompoundFile(WorkbookStream(rows, sheetName, layout),
+                                          layout.Biff5 ? QStringLiteral("Book") : QStringLiteral("Workbook"));
     QVERIFY(f.write(bytes) == bytes.size());
 }

@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 #include "ReportTextUnit.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <functional>
@@ -335,6 +336,35 @@ private slots:
         QCOMPARE(layout.Lines, lines);
         QCOMPARE(layout.LineHeight, 16);
         QCOMPARE(layout.Height(), 16 * lines.size());
+    }
+
+    // A TAB is a blank, measured and drawn: the text after it is there, on
+    // screen and on paper (both draw through this routine).
+    void tabIsABlank_data()
+    {
+        QTest::addColumn<QString>("withTab");
+        QTest::newRow("CJK") << QStringLiteral("甲\t乙");
+        QTest::newRow("Latin") << QStringLiteral("before\tafter");
+    }
+    void tabIsABlank()
+    {
+        QFETCH(QString, withTab);
+        const QString withBlank = QString(withTab).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const TLogFont font = TLogFont::Default();
+        auto drawn = [&](const TReportTextLayout& layout) {
+            QImage image(200, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            DrawReportText(painter, layout, font, TRect{2, 2, 198, 18}, 0, Qt::black);
+            return image;
+        };
+        const TReportTextLayout tab = LayoutReportText(withTab, font, 1000), blank = LayoutReportText(withBlank, font, 1000);
+        QCOMPARE(tab.Widths, blank.Widths);
+        const QImage picture = drawn(tab);
+        QCOMPARE(picture, drawn(blank));
+        // and the word after the TAB is inked
+        const QImage first = drawn(LayoutReportText(withTab.section(QLatin1Char('\t'), 0, 0), font, 1000));
+        QVERIFY(picture != first);
     }
 };
 

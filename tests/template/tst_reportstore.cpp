@@ -16,6 +16,8 @@
 #include "ReportValuesUnit.h"
 
 #include <QPainter>
+#include <functional>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -51,9 +53,48 @@ bool IsNumberField(const QString& f)
            || f.endsWith(QLatin1String("_RATE")) || f == QLatin1String("REAL_SELL_PRICE");
 }
 
-// A table of the template's fields with `rows` rows: a text field F reads
-// "F-r" in row r, an amount or area r × 1000 + 0.25, a count or rate r.
-void CreateFixture(TQZTestDb& db, const QStringList& fields, int rows)
+// The value of a field in row r, as an SQL literal.
+using TFixtureValue = std::function<QString(const QString& field, int row)>;
+
+// A text field F reads "F-r" in row r, an amount or area r × 1000 + 0.25, a
+// count or rate r.
+QString PlainValue(const QString& f, int r)
+{
+    return f.endsWith(QLatin1String("_NUMBER")) || f.endsWith(QLatin1String("_RATE")) ? QString::number(r)
+           : IsNumberField(f) ? QStringLiteral("%1.25").arg(r * 1000)
+                              : QStringLiteral("'%1-%2'").arg(f).arg(r);
+}
+
+// The widest value a user meets in each field whose values have a shape (a
+// date, an amount, a bill number, a status word, a person's name); other
+// texts read as PlainValue has them.
+QString LongestValue(const QString& f, int r)
+{
+    if (f.endsWith(QLatin1String("_DATE")))
+        return QStringLiteral("'2026-12-27'");
+    if (f == QLatin1String("REAL_SELL_PRICE"))
+        return QStringLiteral("128888.88");
+    if (f.endsWith(QLatin1String("_MONEY")))
+        return QStringLiteral("98765432.10");
+    if (f.endsWith(QLatin1String("_AREA")))
+        return QStringLiteral("98765.43");
+    if (f.endsWith(QLatin1String("_NUMBER")))
+        return QStringLiteral("123456");
+    if (f.endsWith(QLatin1String("_RATE")))
+        return QStringLiteral("100");
+    if (f == QLatin1String("PAY_ROOM_ID") || f == QLatin1String("PAY_COMMISSION_ID"))
+        return QStringLiteral("'2026000001'");
+    if (f == QLatin1String("PAY_TYPE"))
+        return QStringLiteral("'一次性付款'");
+    if (f == QLatin1String("STATUS"))
+        return QStringLiteral("'作废提醒'");
+    if (f.endsWith(QLatin1String("EMPLOYEE_NAME")))
+        return QStringLiteral("'诸葛明远'");
+    return PlainValue(f, r);
+}
+
+// A table of the template's fields with `rows` rows of the values given.
+void CreateFixture(TQZTestDb& db, const QStringList& fields, int rows, const TFixtureValue& value = PlainValue)
 {
     QStringList columns, values;
     for (const QString& f : fields)
@@ -66,9 +107,7 @@ void CreateFixture(TQZTestDb& db, const QStringList& fields, int rows)
     for (int r = 1; r <= rows; ++r) {
         QStringList row{QString::number(r)};
         for (const QString& f : fields)
-            row << (f.endsWith(QLatin1String("_NUMBER")) || f.endsWith(QLatin1String("_RATE")) ? QString::number(r)
-                    : IsNumberField(f) ? QStringLiteral("%1.25").arg(r * 1000)
-                                       : QStringLiteral("'%1-%2'").arg(f).arg(r));
+            row << value(f, r);
         q.exec(QStringLiteral("INSERT INTO FIXTURE (NO, %1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), row.join(QStringLiteral(", "))));
     }
     q.exec(QStringLiteral("COMMIT"));
@@ -219,6 +258,68 @@ private slots:
         QVERIFY(printed[0].join(QLatin1Char(' ')).normalized(QString::NormalizationForm_KC).contains(t.PrintName));
     }
 
+    // Printed with the widest value a user meets in each field of a known
+    // shape, every such value reads on the paper whole, on one line (no
+    // "2026-12-2" over "7").
+    void defaultsFitTheirWidestValues_data() { defaults_data(); }
+    void defaultsFitTheirWidestValues()
+    {
+        QFETCH(QString, printId);
+        const QByteArray body = DefaultTemplateBody(printId);
+        const QStringList fields = ReferencedFields(body);
+        CreateFixture(*m_db, fields, 3, LongestValue);
+        TFixtureRun run(body);
+        QVERIFY(run.Loaded);
+        const QString pdf = m_dir.filePath(printId + QStringLiteral("-widest.pdf"));
+        TScopedPrinterService printer(std::make_unique<TPdfPrinterService>(pdf));
+        run.Report.Print(true);
+        QStringList lines;
+        for (const QStringList& page : PdfTextPages(pdf))
+            for (const QString& line : page)
+                lines << line.normalized(QString::NormalizationForm_KC);
+        QVERIFY(!lines.isEmpty());
+        auto printed = [&](const QString& text) {
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
+        };
+        QStringList expected;
+        for (const QString& f : fields) {
+            QString v = LongestValue(f, 1);
+            if (v == PlainValue(f, 1))
+                continue; // a free text
+            v.remove(QLatin1Char('\''));
+            if (f.endsWith(QLatin1String("_MONEY")) || f == QLatin1String("REAL_SELL_PRICE"))
+                v = QLocale(QLocale::English).toString(v.toDouble(), 'f', 2);
+            else if (f.endsWith(QLatin1String("_AREA")))
+                v = QString::number(v.toDouble(), 'f', 2);
+            expected << v;
+        }
+        for (const QString& v : expected)
+            QVERIFY2(printed(v), qPrintable(v + QStringLiteral(" not whole in:\n") + lines.join(QLatin1Char('\n'))));
+    }
+
+    // A TAB in a value prints as a blank, the text after it too.
+    void tabPrintsAsABlank()
+    {
+        const QByteArray body = DefaultTemplateBody(QStringLiteral("200700000006"));
+        CreateFixture(*m_db, ReferencedFields(body), 1, [](const QString& f, int r) {
+            if (f == QLatin1String("CLIENT_NAME"))
+                return QStringLiteral("'甲\t乙'");
+            if (f == QLatin1String("PAY_ROOM_NAME"))
+                return QStringLiteral("'a\tb'");
+            return PlainValue(f, r);
+        });
+        TFixtureRun run(body);
+        QVERIFY(run.Loaded);
+        QCOMPARE(run.List.FieldByName(QStringLiteral("CLIENT_NAME")).AsString(), QStringLiteral("甲\t乙"));
+        const QString pdf = m_dir.filePath(QStringLiteral("tab.pdf"));
+        TScopedPrinterService printer(std::make_unique<TPdfPrinterService>(pdf));
+        run.Report.Print(true);
+        const QString text = PdfTextPages(pdf).value(0).join(QLatin1Char('\n')).normalized(QString::NormalizationForm_KC);
+        // (the reader may run a single blank's gap together)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("甲 ?乙"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral(" a ?b "))), qPrintable(text));
+    }
+
     // 200 receipts: every page closes with its own "本页合计", the last one
     // with "合计" of all of them.
     void pageSumsOverManyReceipts()
@@ -261,14 +362,7 @@ private slots:
         QCOMPARE(total.section(QLatin1Char('|'), 5, 5), QStringLiteral("20,100,050.00"));
     }
 
-    void defaultsOnThePage_data()
-    {
-        QTest::addColumn<QString>("printId");
-        QTest::newRow("list") << QStringLiteral("200700000006");
-        QTest::newRow("master and detail") << QStringLiteral("200700000002");
-        QTest::newRow("receipt slip") << QStringLiteral("200700000114");
-        QTest::newRow("statistics") << QStringLiteral("200700000213");
-    }
+    void defaultsOnThePage_data() { defaults_data(); }
 
     // A default as a user sees it on paper: the title at the top, within
     // the margins; no line taller than its texts need.

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -166,6 +167,37 @@ private slots:
         QCOMPARE(master->CellText(), QStringLiteral("合并"));
     }
 
+    // One column merged over 20,000 lines: the merge is laid out once, not
+    // once a line (which took minutes), and each line keeps its own height
+    // while the master spans them all.
+    void longMergedColumn()
+    {
+        constexpr int kLines = 20000;
+        QList<TLineSpec> lines(kLines, TLineSpec{TCellSpec(), TCellSpec()});
+        lines[0][0].Text = ToGbk(QStringLiteral("合并的列"));
+        for (int i = 1; i < kLines; ++i) {
+            lines[0][0].Slaves << qMakePair(i, 0);
+            lines[i][0].MasterLine = 0;
+            lines[i][0].MasterCell = 0;
+            lines[i][1].Text = QByteArray::number(i);
+        }
+        TReportControl control;
+        QVERIFY(Load(control, SpecStream(kTemplateTag3, lines)));
+        QCOMPARE(control.LineList.size(), size_t(kLines));
+        const TReportCell* master = CellAt(control, 0, 0);
+        QCOMPARE(master->SlaveCount(), kLines - 1);
+        const int height = control.LineList.front()->GetLineHeight();
+        QVERIFY(height > 0);
+        for (int i = 0; i < kLines; ++i) {
+            const TReportLine& line = *control.LineList[size_t(i)];
+            QCOMPARE(line.GetLineHeight(), height);
+            QCOMPARE(line.LineTop(), control.LineList.front()->LineTop() + i * height);
+        }
+        QCOMPARE(master->CellRect.Top, control.LineList.front()->LineTop());
+        QCOMPARE(master->CellRect.Bottom, control.LineList.back()->LineTop() + height);
+        QCOMPARE(CellAt(control, kLines - 1, 1)->CellText(), QString::number(kLines - 1));
+    }
+
     void refused_data()
     {
         QTest::addColumn<QByteArray>("stream");
@@ -186,6 +218,8 @@ private slots:
         QTest::newRow("a cell count the bytes cannot hold") << WithI32At(valid, kFirstCellCountAt, 0x7FFFFFFF);
         QTest::newRow("a text of 3001 bytes") << with([](auto& l) { l[0][0].Text = QByteArray(3001, 'a'); });
         QTest::newRow("a negative text length") << with([](auto& l) { l[0][0].TextLength = -1; });
+        // Read as "no text", -1 would make a stream that is whole otherwise.
+        QTest::newRow("a text length of -1 where the text is empty") << with([](auto& l) { l[1][1].TextLength = -1; });
         QTest::newRow("a text length past the end") << with([](auto& l) { l[1][1].TextLength = 2900; });
         QTest::newRow("a format of 3001 bytes")
             << with([](auto& l) { l[1][0].Format = QByteArray(3001, '0'); }, kTemplateTag2);
@@ -226,6 +260,14 @@ private slots:
         tooLarge = WithI32At(tooLarge, 34, 1 << 20); // the image size beyond the stream
         QTest::newRow("a picture whose headers do not fit") << with([&](auto& l) { l[0][1].Picture = tooLarge; });
         QTest::newRow("a picture that is no BMP") << with([](auto& l) { l[0][1].Picture = QByteArray(80, 'x'); });
+        // Rows of 2^31 - 1 pixels at 32 bits, 2^31 of them (top down) and no
+        // image size: a product past 64 bits, refused before it is formed.
+        QByteArray huge = SolidBmp(4, 4, Qt::blue);
+        huge = WithI32At(huge, 18, 0x7FFFFFFF);
+        huge = WithI32At(huge, 22, std::numeric_limits<qint32>::min());
+        qToLittleEndian<quint16>(32, huge.data() + 28);
+        huge = WithI32At(huge, 34, 0);
+        QTest::newRow("a picture of 2^31 - 1 by -2^31 pixels") << with([&](auto& l) { l[0][1].Picture = huge; });
     }
 
     void refused()
