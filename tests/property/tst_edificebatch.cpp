@@ -397,7 +397,9 @@ private slots:
         if (end == QLatin1String("stopped")) // before the first room
             QCOMPARE(Count(presold), presoldBefore);
         if (end == QLatin1String("refused")) {
-            QCOMPARE(refusals.size(), 1);
+            // the refused row, then the line that says nothing was imported
+            QCOMPARE(refusals.size(), 2);
+            QCOMPARE(refusals.last(), QStringLiteral("没有导入任何房产资料"));
             QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_ID = '301'")), 0);
         }
 
