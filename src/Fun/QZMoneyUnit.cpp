@@ -357,6 +357,16 @@ double MoneyStrToFloat(const QString& text) { return ToDouble(ParseMoneyText(tex
 
 double MoneyTextToFloat(const QString& text) { return MoneyStrToFloat(text); }
 
+TQZDecimal MoneyTextToDecimal(const QString& text)
+{
+    const TDecimal x = ParseMoneyText(text);
+    if (x.IsZero())
+        return {};
+    if (const std::optional<TQZDecimal> d = TQZDecimal::Parse(x.ToText()))
+        return *d;
+    return TQZDecimal::FromDouble(ToDouble(x));
+}
+
 QString RoundFloat(int decimals, const QString& rule, double value)
 {
     TDecimal x = FromDouble(value);

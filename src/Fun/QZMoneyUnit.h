@@ -30,6 +30,9 @@ inline const QString kRoundTwoUp = QStringLiteral("一舍二入");
 double MoneyStrToFloat(const QString& text);
 // The same conversion, under the name the framework components use.
 double MoneyTextToFloat(const QString& text);
+// The same reading, exactly: "￥5,876.50" -> 5876.5, no number -> 0. A
+// number too long for TQZDecimal comes as the double MoneyStrToFloat reads.
+TQZDecimal MoneyTextToDecimal(const QString& text);
 
 // The value rounded to `decimals` places (1..9; anything else means whole
 // units) under the named rule, as fixed-point text with exactly that many

@@ -10,32 +10,6 @@
 #include <charconv>
 #include <cmath>
 
-TQZDecimal MoneyTextToDecimal(const QString& text)
-{
-    // As MoneyStrToFloat reads it: the text after the first currency sign (a
-    // "-" written before the sign is kept), without commas and blanks.
-    QString t = text;
-    bool minusBeforeSign = false;
-    qsizetype sign = t.indexOf(QChar(0xFFE5));
-    const qsizetype narrow = t.indexOf(QChar(0x00A5));
-    if (sign < 0 || (narrow >= 0 && narrow < sign))
-        sign = narrow;
-    if (sign >= 0) {
-        minusBeforeSign = QStringView(t).left(sign).trimmed().endsWith(u'-');
-        t = t.mid(sign + 1);
-    }
-    t.remove(u',');
-    t = t.trimmed();
-    if (t.isEmpty() || (minusBeforeSign && (t.startsWith(u'-') || t.startsWith(u'+'))))
-        return {};
-    if (minusBeforeSign)
-        t.prepend(u'-');
-    if (auto d = TQZDecimal::Parse(t))
-        return *d;
-    // Too large for the exact form, or no number at all (which reads as 0).
-    return TQZDecimal::FromDouble(MoneyStrToFloat(t));
-}
-
 QString GeneralFloatText(double value)
 {
     return QString::number(value, 'g', 15);

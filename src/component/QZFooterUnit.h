@@ -7,6 +7,7 @@
 // arithmetic is exact decimal arithmetic, so a column of two-decimal amounts
 // adds up to its exact two-decimal total however many rows it has.
 #include "QZDecimal.h"
+#include "QZMoneyUnit.h" // MoneyTextToDecimal
 
 #include <QString>
 #include <QStringView>
@@ -14,10 +15,6 @@
 
 #include <optional>
 #include <vector>
-
-// The amount a money text stands for ("￥5,876.50" -> 5876.5; no number -> 0),
-// exactly: the text after a first "￥", without its commas.
-TQZDecimal MoneyTextToDecimal(const QString& text);
 
 // The text of a field value as the data set writes it: a floating-point
 // number in its shortest general form (up to 15 significant digits, no

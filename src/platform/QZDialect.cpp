@@ -93,12 +93,22 @@ public:
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
     }
     QString LikeOperator() const override { return QStringLiteral("LIKE"); }
-    // The sum in whole 10^-scale units.
+    // The sum in whole 10^-scale units, as a 64-bit integer. A whole value is
+    // stored as an integer and scaled exactly (an integer product too large
+    // becomes a float). A float is rounded to its units only below 2^51,
+    // where the rounding is sure to give the decimal the value was written
+    // as; anything larger is no exact figure: abs() of the smallest integer
+    // raises "integer overflow", as SUM itself does when the total leaves
+    // 64 bits. (The argument of abs() is built from the row's value, so that
+    // it is evaluated only for that row.)
     static QString Units(const QString& expr, int s)
     {
-        return s == 0 ? QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)) AS INTEGER))").arg(expr)
-                      : QStringLiteral("SUM(CAST(ROUND(COALESCE(%1,0)*1%2) AS INTEGER))")
-                            .arg(expr, QString(s, QLatin1Char('0')));
+        const QString value = QStringLiteral("COALESCE(%1,0)").arg(expr);
+        const QString scaled = s == 0 ? value : value + QStringLiteral("*1") + QString(s, QLatin1Char('0'));
+        return QStringLiteral("SUM(CASE WHEN typeof(%1)='integer' THEN %1 "
+                              "WHEN ABS(%1) < 2251799813685248.0 THEN CAST(ROUND(%1) AS INTEGER) "
+                              "ELSE ABS(CAST(%2*0 AS INTEGER) - 9223372036854775807 - 1) END)")
+            .arg(scaled, value);
     }
     QString ExactSumOrder(const QString& expr, int scale) const override { return Units(expr, qBound(0, scale, 9)); }
     QString ExactSum(const QString& expr, int scale) const override

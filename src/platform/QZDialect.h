@@ -78,8 +78,9 @@ public:
     // the decimal text of the sum ("0.60"), NULL when no row is summed.
     // PostgreSQL sums NUMERIC; SQLite keeps such columns as binary floats, so
     // each value is rounded to a whole number of 10^-scale units and those
-    // are summed as 64-bit integers (a sum beyond them is an error, never a
-    // wrong figure).
+    // are summed as 64-bit integers. A value or a sum beyond what they hold
+    // exactly makes the statement fail ("integer overflow"), never a wrong
+    // figure.
     virtual QString ExactSum(const QString& expr, int scale) const = 0;
     // An aggregate that orders groups by the value of ExactSum(expr, scale)
     // (ORDER BY it, not by ExactSum's column: on SQLite that is a text, and

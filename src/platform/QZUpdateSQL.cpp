@@ -78,6 +78,25 @@ QStringList TopLevelItems(const QString& list)
     return items;
 }
 
+// Whether the back-end keeps the value of a NUMERIC column exactly: SQLite
+// reads such a number as a binary double, which keeps 15 significant
+// digits (92439075031725.37 would come back as 92439075031725.4).
+bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
+{
+    if (backend != TBackend::SQLite || field.DataType() != TFieldType::BCD || value.isNull())
+        return true;
+    QString digits = value.toString().trimmed();
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char('+'));
+    digits.remove(QLatin1Char('.'));
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    qsizetype last = digits.size();
+    while (last > first && digits.at(last - 1) == QLatin1Char('0'))
+        --last;
+    return last - first <= 15;
+}
 } // namespace
 
 bool SameStoredValue(const TQZField& field, const QVariant& a, const QVariant& b)
@@ -231,7 +250,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     for (int i = 0; i < int(p.Params.size()); ++i) {
         const auto& [field, old] = p.Params[size_t(i)];
         const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
-        if (!old && !FitsColumn(*field, value))
+        if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
         BindValue(q, i, value);
     }

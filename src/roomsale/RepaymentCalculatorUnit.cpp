@@ -29,6 +29,7 @@ const QStringList kScheduleColumns{QStringLiteral("CREDIT_MONTH_NUMBER"), QStrin
                                    QStringLiteral("CREDIT_OWE_MONEY")};
 // The controls the rate row's data source leaves alone (they follow no data set).
 constexpr int kLeftAlone = 100;
+constexpr int kHeadingHeight = 22;
 
 QString YearColumn(const QString& prefix, int year) { return prefix + QString::number(year); }
 
@@ -171,8 +172,18 @@ void TRepaymentCalculatorForm::BuildMoneyPanel()
         query->DBNGride = grid;
         heading = new TQZ3DLabel(MoneyPanel);
         heading->setObjectName(QStringLiteral("QZ3DLabel") + QLatin1String(suffix));
-        heading->SetCaption(caption);
+        heading->SetAutoSize(false);
         heading->SetAlignment(Qt::AlignHCenter);
+        heading->SetDrawType(dtLightRaised);
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(14);
+        font.setBold(true);
+        heading->setFont(font);
+        // A painted label has no size of its own for the layout to give it.
+        heading->setFixedHeight(kHeadingHeight);
+        heading->SetCaption(caption);
+        // The columns follow the grid's width (the vertical scroll bar comes and goes).
+        grid->viewport()->installEventFilter(this);
     };
     schedule("1", QyDetail1, DS1, DBGrid1, QZ3DLabel1, QStringLiteral("等额还款方式(等额本息还款方式)"));
     schedule("2", QyDetail2, DS2, DBGrid2, QZ3DLabel2, QStringLiteral("按月递减还款方式(等额本金还款方式)"));
@@ -326,6 +337,41 @@ void TRepaymentCalculatorForm::FormCloseQuery(bool& CanClose)
 {
     SaveRateRow();
     CanClose = true;
+}
+
+bool TRepaymentCalculatorForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        for (TQZNDBGrid* grid : {DBGrid1, DBGrid2})
+            if (grid && watched == grid->viewport())
+                FitScheduleColumns(*grid);
+    return TQZAppPopShowForm::eventFilter(watched, event);
+}
+
+void TRepaymentCalculatorForm::FitScheduleColumns(TQZNDBGrid& grid)
+{
+    // Two schedules side by side leave each grid half the window: its
+    // columns share the grid's width in the proportions of their widths, so
+    // that all five stay in view, the balance too.
+    QList<int> weights;
+    int sum = 0;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        int weight = 0;
+        for (const TFieldsData& f : ScheduleFields)
+            if (f.FieldName == grid.ColumnFieldName(c))
+                weight = std::max(0, f.DisplayWidth);
+        weights << weight;
+        sum += weight;
+    }
+    const int width = grid.viewport()->width();
+    if (sum <= 0 || width <= 0)
+        return;
+    int given = 0;
+    for (int c = 0; c < weights.size(); ++c) {
+        const int pixels = c == weights.size() - 1 ? width - given : width * weights[c] / sum;
+        grid.SetColumnWidth(c, pixels);
+        given += pixels;
+    }
 }
 
 void TRepaymentCalculatorForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -115,6 +115,7 @@ protected:
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The decimals and rule of R (RepaymentScheduleUnit).
     virtual int Decimals() const = 0;
     virtual QString Rule() const = 0;
@@ -136,6 +137,7 @@ private:
     void BuildRatePanel();
     void SeedRateRow();
     void FillSchedule(TQZQuery& detail, const TRepaymentSchedule& schedule);
+    void FitScheduleColumns(TQZNDBGrid& grid);
 
     TCalculatorKind m_kind;
     bool m_ratesEditable = false;

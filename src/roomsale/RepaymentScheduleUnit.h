@@ -5,16 +5,20 @@
 //   equal instalment  the same instalment M every month, its interest falling;
 //   equal principal   the same principal C every month plus the interest.
 //
-// R(x) rounds by the calculator's decimals and rule (RoundFloat); the
-// monthly rate is i = annual rate / 1200. P = R(amount in 万元 x 10000),
-// n = 12 x years, B the balance before a period:
-//   M = R(P i (1+i)^n / ((1+i)^n - 1)), the power by repeated products at
-//       18 places (rate 0: M = R(P / n)); a period's interest is R(B i), its
-//       principal M - interest;
-//   C = R(P / n); a period's principal is C, its interest R(B i);
-// in both the last period repays all of B, and a period's instalment is its
-// principal plus its interest. So every row adds up, the principals sum to
-// P, the last balance is 0, and the total repaid is P plus the interest.
+// round2(x) is x to the cent, half away from zero; R(x) rounds the
+// instalment column by the calculator's decimals and rule (RoundFloat). The
+// annual rate r is in percent, P = round2(amount in 万元 x 10000), n = 12 x
+// years, B the balance before a period:
+//   a period's interest is round2(B x r / 1200), the division last, so that
+//       an interest of exactly half a cent is rounded up, whatever the rate;
+//   M = round2(P r g / (1200 (g - 1))), g = (1 + r/1200)^n by repeated
+//       products at 18 places (rate 0: M = round2(P / n)); a period's
+//       principal is M - interest;
+//   C = round2(P / n); a period's principal is C;
+// in both the last period repays all of B. Principal, interest and balance
+// are cents; the instalment column is R(principal + interest). So the
+// principals sum to P, the last balance is 0, and the total repaid is P
+// plus the interest: both totals are sums of the rows in cents.
 #include "QZDecimal.h"
 
 #include <QList>
@@ -25,26 +29,26 @@ struct TRepaymentRow {
     int Period = 0;
     TQZDecimal Corpus;  // principal repaid in the period
     TQZDecimal Accrual; // interest of the period
-    TQZDecimal Month;   // the instalment: principal + interest
+    TQZDecimal Month;   // the instalment column: R(principal + interest)
     TQZDecimal Owe;     // the balance still owed after the period
 };
 
 struct TRepaymentSchedule {
     QList<TRepaymentRow> Rows;
-    TQZDecimal TotalPaid;
+    TQZDecimal TotalPaid;     // the principals and interest of every row, in cents
     TQZDecimal TotalInterest;
 };
 
 struct TRepayments {
     TQZDecimal Amount;     // P, in yuan
-    TQZDecimal Instalment; // M
-    TQZDecimal Principal;  // C
+    TQZDecimal Instalment; // M, in cents
+    TQZDecimal Principal;  // C, in cents
     TRepaymentSchedule EqualInstalment;
     TRepaymentSchedule EqualPrincipal;
 };
 
-// Both schedules; `decimals` and `rule` are R's. EDecimalError when an
-// amount is too large to compute.
+// Both schedules; `decimals` and `rule` are R's (the instalment column
+// only). EDecimalError when an amount is too large to compute.
 TRepayments ComputeRepayments(const TQZDecimal& amountWan, int years, const TQZDecimal& annualRate, int decimals,
                               const QString& rule);
 

@@ -43,6 +43,9 @@ QHash<QString, QStringList> ReadGroups(TQZDatabase& link, const TBoundSQL& state
             values << VariantToText(q.value(c));
         groups.insert(q.value(0).toString(), values);
     }
+    // A group whose sum fails ends the rows early: no group may go missing unseen.
+    if (q.lastError().isValid())
+        throw EDatabaseError(q.lastError(), link.Backend(), statement.Sql);
     return groups;
 }
 

@@ -122,7 +122,7 @@ void TSellRoomSumPictureForm::DefineReport(TSalesReportParams& p)
     p.ConditionJoiner = QStringLiteral(" WHERE ");
     p.GroupBy = QStringLiteral(" GROUP BY B.ROOM_STATUS_ID ");
     // One order, never asked.
-    p.Sorts = {{QString(), QStringLiteral(" ORDER BY B.ROOM_STATUS_ID")}};
+    p.Sorts = {{QString(), QStringLiteral(" ORDER BY B.ROOM_STATUS_ID NULLS FIRST")}};
     p.FindPickers = {{QStringLiteral("SELL_EMPLOYEE_NAME"), QStringLiteral("SelectEmployeeName")},
                      {QStringLiteral("STATUS"), QStringLiteral("SelectRoomStatus")},
                      {QStringLiteral("ROOM_MODEL"), QStringLiteral("SelectRoomModel")}};

@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("text before sign") << "金额:￥5" << 5.0;
         QTest::newRow("narrow sign") << "¥8" << 8.0;
         QTest::newRow("sign alone") << "￥" << 0.0;
+        QTest::newRow("two signs") << "￥￥1,000.5" << 0.0;
+        QTest::newRow("sign after the number") << "1000.5￥" << 0.0;
         QTest::newRow("blank inside") << "1 234" << 0.0;
         QTest::newRow("trailing text") << "12abc" << 0.0;
         QTest::newRow("exponent") << "1.5e3" << 1500.0;
@@ -60,6 +62,8 @@ private slots:
         QFETCH(double, value);
         QCOMPARE(MoneyStrToFloat(text), value);
         QCOMPARE(MoneyTextToFloat(text), value);
+        // the exact reading reads the same texts
+        QCOMPARE(MoneyTextToDecimal(text).ToDouble(), value);
     }
 
     void roundFloat_data()

@@ -314,21 +314,38 @@ private slots:
         QVERIFY(!exists(QStringLiteral("T_NONE")));
     }
 
+    // Sums of NUMERIC columns, exact on both back-ends. Values and totals
+    // that SQLite's 64-bit units cannot hold exactly make the statement fail
+    // there ("sqlite" false); PostgreSQL sums them.
     void exactSums_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("scale");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("tenths a float sum misses") << "V2" << 2 << QStringList{"0.1", "0.2", "0.3"} << "0.60";
-        QTest::newRow("a negative total") << "V2" << 2 << QStringList{"-0.05", "0.01"} << "-0.04";
-        QTest::newRow("less than one unit below zero") << "V2" << 2 << QStringList{"-0.5"} << "-0.50";
-        QTest::newRow("a missing value counts as 0") << "V2" << 2 << QStringList{"NULL", "1.25"} << "1.25";
+        QTest::addColumn<bool>("sqlite");
+        QTest::newRow("tenths a float sum misses") << "V2" << 2 << QStringList{"0.1", "0.2", "0.3"} << "0.60" << true;
+        QTest::newRow("a negative total") << "V2" << 2 << QStringList{"-0.05", "0.01"} << "-0.04" << true;
+        QTest::newRow("less than one unit below zero") << "V2" << 2 << QStringList{"-0.5"} << "-0.50" << true;
+        QTest::newRow("a missing value counts as 0") << "V2" << 2 << QStringList{"NULL", "1.25"} << "1.25" << true;
         QTest::newRow("fourteen whole digits") << "V2" << 2 << QStringList{"12345678901234.56", "0.01"}
-                                               << "12345678901234.57";
-        QTest::newRow("four decimals") << "V4" << 4 << QStringList{"0.0001", "0.0002", "2.5"} << "2.5003";
-        QTest::newRow("whole units") << "V2" << 0 << QStringList{"3", "4"} << "7";
-        QTest::newRow("no row") << "V2" << 2 << QStringList{} << "";
+                                               << "12345678901234.57" << true;
+        QTest::newRow("fifteen whole digits, past a float's units")
+            << "V2" << 2 << QStringList{"999999999999999.00", "1"} << "1000000000000000.00" << true;
+        QTest::newRow("four decimals") << "V4" << 4 << QStringList{"0.0001", "0.0002", "2.5"} << "2.5003" << true;
+        QTest::newRow("whole units") << "V2" << 0 << QStringList{"3", "4"} << "7" << true;
+        QTest::newRow("no row") << "V2" << 2 << QStringList{} << "" << true;
+        QTest::newRow("one receipt of 10^17")
+            << "V2" << 2 << QStringList{"100000000000000000.00"} << "100000000000000000.00" << false;
+        QTest::newRow("a negative amount beyond the units")
+            << "V2" << 2 << QStringList{"-999999999999999999.99", "0.02"} << "-999999999999999999.97" << false;
+        QTest::newRow("an area of 10^19")
+            << "V4" << 4 << QStringList{"10000000000000000000"} << "10000000000000000000.0000" << false;
+        QTest::newRow("two amounts whose total leaves 64 bits")
+            << "V2" << 2 << QStringList{"50000000000000000.00", "50000000000000000.00"} << "100000000000000000.00"
+            << false;
+        QTest::newRow("sixteen digits kept as a float")
+            << "V2" << 2 << QStringList{"92439075031725.37", "0.02"} << "92439075031725.39" << false;
     }
     void exactSums()
     {
@@ -336,13 +353,21 @@ private slots:
         QFETCH(int, scale);
         QFETCH(QStringList, values);
         QFETCH(QString, sum);
+        QFETCH(bool, sqlite);
         m_db->Exec(QStringLiteral("CREATE TABLE T_SUM (V2 NUMERIC(20,2), V4 NUMERIC(24,4))"));
         for (const QString& v : values)
             m_db->Exec(QStringLiteral("INSERT INTO T_SUM (%1) VALUES (%2)").arg(column, v));
-        const QString sql = QStringLiteral("SELECT ") + m_db->Link().Dialect().ExactSum(column, scale)
-                            + QStringLiteral(" FROM T_SUM");
+        const TSqlDialect& d = m_db->Link().Dialect();
+        auto select = [&](const QString& aggregate) {
+            return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ") + aggregate + QStringLiteral(" FROM T_SUM"));
+        };
+        if (!sqlite && d.Backend() == TBackend::SQLite) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, select(d.ExactSum(column, scale)));
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, select(d.ExactSumOrder(column, scale)));
+            return;
+        }
         // the back-ends differ in trailing zeros only
-        const QString got = GetSQLString(kDataBaseAlias, sql);
+        const QString got = select(d.ExactSum(column, scale));
         const auto value = TQZDecimal::Parse(got);
         QCOMPARE(value ? value->ToFixed(scale) : got, sum);
     }

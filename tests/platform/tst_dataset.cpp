@@ -5,6 +5,8 @@
 #include "QZDataLink.h"
 #include "QZDataSet.h"
 #include "QZDataSetModel.h"
+#include "QZDbErrorMap.h"
+#include "QZDecimal.h"
 #include "QZDecimalText.h"
 #include "QZMessageService.h"
 #include "QZTestDb.h"
@@ -89,6 +91,8 @@ private slots:
     void postWithoutCacheWritesAtOnce();
     void refreshTakesStoredColumnsIntoTheRecord();
     void valuesAreRoundedToTheColumnScale();
+    void digitsTheBackEndKeeps_data();
+    void digitsTheBackEndKeeps();
     void transactionsSpanSeveralDataSets();
     void savepointRollsBackOnlyTheInnerPart();
     void bookmarksLocateAndLookups();
@@ -571,6 +575,65 @@ void TestDataSet::valuesAreRoundedToTheColumnScale()
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT %1 FROM room_table WHERE room_id = 'R1'")
                                    .arg(db.Link().Dialect().DateText(QStringLiteral("sign_date")))),
              QStringLiteral("2008-03-05"));
+}
+
+// SQLite reads a NUMERIC value back as a binary double: one of more than 15
+// significant digits is refused before it is written, as a value too large
+// for its column is. PostgreSQL keeps its whole range.
+void TestDataSet::digitsTheBackEndKeeps_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("sqliteKeeps");
+    QTest::newRow("sixteen digits") << "92439075031725.37" << false;
+    QTest::newRow("sixteen digits below zero") << "-92439075031725.37" << false;
+    QTest::newRow("seventeen whole digits") << "12345678901234567" << false;
+    QTest::newRow("fifteen digits") << "9243907503172.53" << true;
+    QTest::newRow("fifteen digits and zeros") << "924390750317253000" << true;
+    QTest::newRow("one digit, eighteen places") << "100000000000000000.00" << true;
+}
+
+void TestDataSet::digitsTheBackEndKeeps()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, sqliteKeeps);
+    TQZTestDb db;
+    db.Exec(QStringLiteral("CREATE TABLE money_table (money_id VARCHAR(10) NOT NULL PRIMARY KEY, amount NUMERIC(20,2))"));
+    db.Exec(QStringLiteral("INSERT INTO money_table VALUES ('M1', 1.25)"));
+    TQZUpdateSQL writer;
+    writer.SetRowStatements(QStringLiteral("money_table"), {QStringLiteral("MONEY_ID"), QStringLiteral("AMOUNT")},
+                            {QStringLiteral("MONEY_ID")});
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM money_table"));
+    ds.SetUpdateObject(&writer);
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName("AMOUNT").SetAsString(value);
+    const bool keeps = sqliteKeeps || db.Link().Backend() == TBackend::PostgreSQL;
+    const QString stored = QStringLiteral("SELECT amount FROM money_table WHERE money_id = 'M1'");
+    if (keeps) {
+        ds.Post();
+        // read back as the program reads it
+        ds.Close();
+        ds.Open();
+        QCOMPARE(TQZDecimal::Parse(ds.FieldByName("AMOUNT").AsString()).value_or(TQZDecimal()).ToString(),
+                 TQZDecimal::Parse(value)->ToString());
+        return;
+    }
+    try {
+        ds.Post();
+        QFAIL("a value SQLite cannot hold was written");
+    } catch (const EValueTooLarge& e) {
+        QCOMPARE(DbErrorText(MapDbError(e).ErrorCode), QStringLiteral("数据太大,不能保存数据"));
+    }
+    QCOMPARE(ds.State(), TDataSetState::Edit);
+    QCOMPARE(Scalar(db.Link(), stored), QStringLiteral("1.25"));
+    // nor as a new row
+    ds.Cancel();
+    ds.Append();
+    ds.FieldByName("MONEY_ID").SetAsString(QStringLiteral("M2"));
+    ds.FieldByName("AMOUNT").SetAsString(value);
+    QVERIFY_THROWS_EXCEPTION(EValueTooLarge, ds.Post());
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM money_table")), QStringLiteral("1"));
 }
 
 void TestDataSet::transactionsSpanSeveralDataSets()

@@ -153,16 +153,18 @@ private slots:
         c->Button_ok->click();
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(c->QyDetail1->RecordCount(), 12);
-        QCOMPARE(Row(c->QyDetail1, 1), (QStringList{"8142.6", "420", "8562.6", "91857.4"}));
-        QCOMPARE(Row(c->QyDetail1, 12), (QStringList{"8526.7", "35.8", "8562.5", "0"}));
-        QCOMPARE(c->LabelMonth1->text(), QStringLiteral("8,562.6"));
-        QCOMPARE(c->LabelSum1->text(), QStringLiteral("102,751.1"));
-        QCOMPARE(c->LabelAccrual1->text(), QStringLiteral("2,751.1"));
-        QCOMPARE(Row(c->QyDetail2, 1), (QStringList{"8333.3", "420", "8753.3", "91666.7"}));
+        // the plan's rounding is the instalment column's only
+        QCOMPARE(Row(c->QyDetail1, 1), (QStringList{"8142.58", "420", "8562.6", "91857.42"}));
+        QCOMPARE(Row(c->QyDetail1, 12), (QStringList{"8526.78", "35.81", "8562.6", "0"}));
+        QCOMPARE(c->LabelMonth1->text(), QStringLiteral("8,562.58"));
+        QCOMPARE(c->LabelSum1->text(), QStringLiteral("102,750.97"));
+        QCOMPARE(c->LabelAccrual1->text(), QStringLiteral("2,750.97"));
+        QCOMPARE(Row(c->QyDetail2, 1), (QStringList{"8333.33", "420", "8753.3", "91666.67"}));
         QCOMPARE(c->LabelSum2->text(), QStringLiteral("102,730"));
         QCOMPARE(c->LabelAccrual2->text(), QStringLiteral("2,730"));
-        // the grid's footers are the totals
-        QCOMPARE(GetGridFooterValue(c->DBGrid1, QStringLiteral("CREDIT_MONTH_MONEY")).toDouble(), 102751.1);
+        // the grid's footers of principal and interest make the totals
+        QCOMPARE(GetGridFooterValue(c->DBGrid1, QStringLiteral("CREDIT_CORPUS_MONEY")).toDouble(), 100000.0);
+        QCOMPARE(GetGridFooterValue(c->DBGrid1, QStringLiteral("CREDIT_ACCRUAL_MONEY")).toDouble(), 2750.97);
         // F3 computes again: the same twelve rows, the window stays
         QTest::keyClick(c.get(), Qt::Key_F3);
         QCOMPARE(c->QyDetail1->RecordCount(), 12);
@@ -171,7 +173,7 @@ private slots:
         c->QZLComboEdit5->setText(QStringLiteral("4.77"));
         QCOMPARE(c->QyDetail1->RecordCount(), 0);
         QCOMPARE(c->QyDetail2->RecordCount(), 0);
-        QCOMPARE(c->LabelSum1->text(), QStringLiteral("102,751.1"));
+        QCOMPARE(c->LabelSum1->text(), QStringLiteral("102,750.97"));
         // so does a typed amount
         c->Button_ok->click();
         QTest::keyClicks(c->QZLComboEdit4, QStringLiteral("0"));
@@ -183,6 +185,43 @@ private slots:
         c->Button_ok->click();
         QCOMPARE(c->QyDetail1->RecordCount(), 360);
         QCOMPARE(c->QyDetail2->RecordCount(), 360);
+    }
+
+    // The instalment calculator at the plan's whole yuan: 60 万元 over a
+    // year at 4.77 %. The totals are those of the rows in cents; only the
+    // instalment column is in whole yuan, and so are the plan's sums.
+    void instalmentsInWholeYuan()
+    {
+        TScopedMessageRecorder rec;
+        QVERIFY(m_rooms->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R3")));
+        TPlanForm plan = ShowPlanWindow<TSelectClientOughtChargeItemEditForm, TSelectClientOughtChargeItemEditInput>(
+            m_rooms.get(), true, true, 0);
+        auto c = Instalments(plan->Query, plan->DecimalNumber);
+        Fill(*c, QStringLiteral("60"), 1, QStringLiteral("4.77"));
+        c->Button_ok->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(c->LabelSum1->text(), QStringLiteral("615,615.26"));
+        QCOMPARE(c->LabelAccrual1->text(), QStringLiteral("15,615.26"));
+        QCOMPARE(c->LabelMonth1->text(), QStringLiteral("51,301.27"));
+        QCOMPARE(Row(c->QyDetail1, 1), (QStringList{"48916.27", "2385", "51301", "551083.73"}));
+        QCOMPARE(Row(c->QyDetail1, 2), (QStringList{"49110.71", "2190.56", "51301", "501973.02"}));
+        QCOMPARE(Row(c->QyDetail1, 12), (QStringList{"51098.17", "203.12", "51301", "0"}));
+        QCOMPARE(c->LabelSum2->text(), QStringLiteral("615,502.5"));
+        QCOMPARE(c->LabelAccrual2->text(), QStringLiteral("15,502.5"));
+        QCOMPARE(Row(c->QyDetail2, 2), (QStringList{"50000", "2186.25", "52186", "500000"}));
+        QCOMPARE(Row(c->QyDetail2, 12), (QStringList{"50000", "198.75", "50199", "0"}));
+
+        // the equal-principal plan, each 10th: principal and interest in cents
+        SaveInto(*c, 3, 10, QStringLiteral("2024/05"));
+        QCOMPARE(rec.Recorder.Texts(), (QStringList{"分期付款计划保存完成"}));
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT CHARGE_CORPUS_MONEY, CHARGE_ACCRUAL_MONEY, CHARGE_SUM_MONEY, "
+                                                          "CHARGE_OWE_MONEY FROM QZ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                                          "CHARGE_ITEM_NAME = '2期付款2024年6月'"));
+        QVERIFY(q->isValid());
+        QStringList stored;
+        for (int i = 0; i < 4; ++i)
+            stored << TQZDecimal::Parse(FieldText(*q, i)).value_or(TQZDecimal()).ToString();
+        QCOMPARE(stored, (QStringList{"50000", "2186.25", "52186", "52186"}));
     }
 
     void refusedInputs_data()

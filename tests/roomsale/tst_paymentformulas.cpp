@@ -1,6 +1,7 @@
 // The arithmetic of the payment plan and of the calculators, by table:
 // both repayment schedules at 2, 1 and 0 decimals against worked figures,
-// their invariants over every term and a few rates, the term items, the due
+// interest at exact halves of a cent under every rounding rule, their
+// invariants over every term and a few rates, the term items, the due
 // dates and names of written instalments, the interest of one instalment,
 // the loan boxes of the mortgage calculator and the colours of plan rows.
 #include "ClientOughtPlanFormUnit.h"
@@ -23,6 +24,8 @@ class TestPaymentFormulas : public QObject {
     Q_OBJECT
 private slots:
     // 10 万元 over one year at 5.04 %: the figures of the worked example.
+    // Principal, interest and balance are cents whatever the calculator's
+    // rounding, which applies to the instalment column only.
     void schedules_data()
     {
         QTest::addColumn<int>("decimals");
@@ -38,13 +41,15 @@ private slots:
         QTest::newRow("equal principal, 2 decimals")
             << 2 << true << "8333.33" << "8333.33 420 8753.33 91666.67" << "8333.37 35 8368.37 0" << "102730" << "2730";
         QTest::newRow("equal instalment, 1 decimal")
-            << 1 << false << "8562.6" << "8142.6 420 8562.6 91857.4" << "8526.7 35.8 8562.5 0" << "102751.1" << "2751.1";
+            << 1 << false << "8562.58" << "8142.58 420 8562.6 91857.42" << "8526.78 35.81 8562.6 0" << "102750.97"
+            << "2750.97";
         QTest::newRow("equal principal, 1 decimal")
-            << 1 << true << "8333.3" << "8333.3 420 8753.3 91666.7" << "8333.7 35 8368.7 0" << "102730" << "2730";
+            << 1 << true << "8333.33" << "8333.33 420 8753.3 91666.67" << "8333.37 35 8368.4 0" << "102730" << "2730";
         QTest::newRow("equal instalment, whole yuan")
-            << 0 << false << "8563" << "8143 420 8563 91857" << "8522 36 8558 0" << "102751" << "2751";
+            << 0 << false << "8562.58" << "8142.58 420 8563 91857.42" << "8526.78 35.81 8563 0" << "102750.97"
+            << "2750.97";
         QTest::newRow("equal principal, whole yuan")
-            << 0 << true << "8333" << "8333 420 8753 91667" << "8337 35 8372 0" << "102730" << "2730";
+            << 0 << true << "8333.33" << "8333.33 420 8753 91666.67" << "8333.37 35 8368 0" << "102730" << "2730";
     }
     void schedules()
     {
@@ -57,6 +62,66 @@ private slots:
         QTEST(Row(s.Rows.first()), "first");
         QTEST(Row(s.Rows.last()), "last");
         QTEST(s.TotalPaid.ToString(), "paid");
+        QTEST(s.TotalInterest.ToString(), "interest");
+    }
+
+    // Interest of exactly half a cent is rounded up, at rates whose monthly
+    // rate is no finite decimal (4.9 % / 1200 = 0.0040833…), and the cent
+    // flows on: into the principal and the balance, the instalment column
+    // under each rounding rule, the last period and the total interest.
+    void exactHalves_data()
+    {
+        QTest::addColumn<bool>("equalPrincipal");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("row"); // principal interest instalment balance
+        QTest::addColumn<QString>("interest");
+        QTest::newRow("instalment: 60 yuan at 4.9 %, interest 0.245")
+            << false << "0.006" << 1 << "4.9" << 2 << "四舍五入" << 1 << "4.88 0.25 5.13 55.12" << "1.59";
+        QTest::newRow("instalment: 600 yuan at 0.01 %, interest 0.005")
+            << false << "0.06" << 1 << "0.01" << 2 << "四舍五入" << 1 << "49.99 0.01 50 550.01" << "0.01";
+        QTest::newRow("instalment, last period, 四舍五入")
+            << false << "0.006" << 10 << "4.9" << 1 << "四舍五入" << 120 << "1.16 0 1.2 0" << "16.13";
+        QTest::newRow("instalment, last period, 五舍六入")
+            << false << "0.006" << 1 << "4.9" << 1 << "五舍六入" << 12 << "5.14 0.02 5.2 0" << "1.59";
+        QTest::newRow("instalment, last period, 三舍四入")
+            << false << "0.006" << 3 << "4.9" << 1 << "三舍四入" << 36 << "1.63 0.01 1.7 0" << "4.64";
+        QTest::newRow("instalment, last period, 二舍三入")
+            << false << "0.57" << 1 << "4.9" << 1 << "二舍三入" << 12 << "485.75 1.98 487.8 0" << "152.43";
+        QTest::newRow("instalment, last period, 一舍二入")
+            << false << "1.41" << 1 << "4.9" << 1 << "一舍二入" << 12 << "1201.51 4.91 1206.5 0" << "377.04";
+        QTest::newRow("principal: 15 万元 over 10 years, balance 142,500, interest 581.875")
+            << true << "15" << 10 << "4.9" << 2 << "四舍五入" << 7 << "1250 581.88 1831.88 141250" << "37056.3";
+        QTest::newRow("principal, 四舍五入")
+            << true << "0.006" << 1 << "4.9" << 1 << "四舍五入" << 1 << "5 0.25 5.3 55" << "1.57";
+        QTest::newRow("principal, 五舍六入")
+            << true << "0.114" << 1 << "4.9" << 1 << "五舍六入" << 1 << "95 4.66 99.7 1045" << "30.27";
+        QTest::newRow("principal, 三舍四入")
+            << true << "0.06" << 5 << "4.9" << 1 << "三舍四入" << 43 << "10 0.74 10.8 170" << "74.75";
+        QTest::newRow("principal, 二舍三入")
+            << true << "15" << 1 << "4.9" << 1 << "二舍三入" << 10 << "12500 153.13 12653.2 25000" << "3981.26";
+        QTest::newRow("principal, 一舍二入")
+            << true << "0.006" << 3 << "4.9" << 1 << "一舍二入" << 1 << "1.67 0.25 2 58.33" << "4.52";
+        QTest::newRow("principal in whole yuan: 390.3706 万元 at 10 % over 18 years")
+            << true << "390.3706" << 18 << "10" << 0 << "四舍五入" << 21 << "18072.71 29518.77 47591 3524179.09"
+            << "3529601.42";
+    }
+    void exactHalves()
+    {
+        QFETCH(bool, equalPrincipal);
+        QFETCH(QString, amount);
+        QFETCH(int, years);
+        QFETCH(QString, rate);
+        QFETCH(int, decimals);
+        QFETCH(QString, rule);
+        QFETCH(int, period);
+        const TRepayments r = ComputeRepayments(D(amount), years, D(rate), decimals, rule);
+        const TRepaymentSchedule& s = equalPrincipal ? r.EqualPrincipal : r.EqualInstalment;
+        QTEST(Row(s.Rows.at(period - 1)), "row");
         QTEST(s.TotalInterest.ToString(), "interest");
     }
 
@@ -75,7 +140,7 @@ private slots:
                         TQZDecimal principals;
                         TQZDecimal before = r.Amount;
                         for (const TRepaymentRow& row : s->Rows) {
-                            QVERIFY2(row.Corpus + row.Accrual == row.Month, qPrintable(where));
+                            QVERIFY2((row.Corpus + row.Accrual).Rounded(decimals) == row.Month, qPrintable(where));
                             QVERIFY2(row.Owe == before - row.Corpus && row.Owe < before, qPrintable(where));
                             before = row.Owe;
                             principals = principals + row.Corpus;
@@ -87,6 +152,9 @@ private slots:
                     if (QLatin1String(rate) == QLatin1String("0"))
                         QVERIFY2(r.EqualInstalment.TotalInterest.IsZero(), qPrintable(where));
                 }
+        // The amount is taken to the cent, whatever the instalment column's rounding.
+        QCOMPARE(ComputeRepayments(D(u"12.34567"), 1, D(u"5.04"), 0, QStringLiteral("四舍五入")).Amount.ToString(),
+                 QStringLiteral("123456.7"));
         // A negative amount gives negative schedules.
         const TRepayments negative = ComputeRepayments(D(u"-10"), 1, D(u"5.04"), 2, QStringLiteral("四舍五入"));
         QCOMPARE(negative.Instalment.ToString(), QStringLiteral("-8562.58"));

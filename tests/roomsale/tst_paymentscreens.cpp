@@ -6,14 +6,39 @@
 #include "MoneyOughtCalculateFormUnit.h"
 #include "PaymentPlanFixture.h"
 #include "QZMessageService.h"
+#include "QZNDBGridUnit.h"
+#include "QZ3DLabelUnit.h"
 #include "QZReportPreviewUnit.h"
 #include "QZTestSession.h"
 #include "SelectMonthFormUnit.h"
 #include "SetClientOughtFormUnit.h"
 #include "ShowClientOughtChargeItemFormUnit.h"
 
+#include <QScrollBar>
+
 namespace {
 QPoint At(QWidget* child, QWidget* window) { return child->mapTo(window, QPoint()); }
+
+// A schedule as a user sees it: its heading above it, every column in
+// view and every figure whole in its cell.
+void CheckSchedule(TRepaymentCalculatorForm& c, TQZ3DLabel* heading, TQZNDBGrid* grid, const QString& caption)
+{
+    QCOMPARE(heading->Caption(), caption);
+    QVERIFY(heading->isVisible());
+    QVERIFY(heading->height() >= heading->fontMetrics().height());
+    QVERIFY(heading->width() >= heading->fontMetrics().horizontalAdvance(caption));
+    QVERIFY(At(heading, &c).y() + heading->height() <= At(grid, &c).y());
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    const QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->columnCount(), 5);
+    for (int col = 0; col < m->columnCount(); ++col) {
+        QVERIFY(grid->columnViewportPosition(col) + grid->columnWidth(col) <= grid->viewport()->width());
+        for (int row = 0; row < m->rowCount(); ++row) {
+            const QString text = m->index(row, col).data().toString();
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(text) < grid->columnWidth(col), qPrintable(text));
+        }
+    }
+}
 } // namespace
 
 class TestPaymentScreens : public QObject {
@@ -135,10 +160,31 @@ private slots:
         mortgage->RadioButton2->setChecked(true);
         SaveScreen(*mortgage, QStringLiteral("mortgage-calculator-rates"));
 
+        const QString equalInstalment = QStringLiteral("等额还款方式(等额本息还款方式)");
+        const QString equalPrincipal = QStringLiteral("按月递减还款方式(等额本金还款方式)");
+        mortgage->RadioButton1->setChecked(true);
+        CheckSchedule(*mortgage, mortgage->QZ3DLabel1, mortgage->DBGrid1, equalInstalment);
+        CheckSchedule(*mortgage, mortgage->QZ3DLabel2, mortgage->DBGrid2, equalPrincipal);
+
         auto rooms = OpenRoomQuery();
         auto instalments = MakeForm<TMoneyOughtCalculateForm>(nullptr);
+        instalments->DecimalNumber = 0;
         instalments->show();
+        instalments->QZLComboEdit4->setText(QStringLiteral("60"));
+        instalments->QZComboBox1->setCurrentIndex(0);
+        instalments->QZLComboEdit5->setText(QStringLiteral("4.77"));
+        instalments->Button_ok->click();
         SaveScreen(*instalments, QStringLiteral("instalment-calculator"));
+        CheckSchedule(*instalments, instalments->QZ3DLabel1, instalments->DBGrid1, equalInstalment);
+        CheckSchedule(*instalments, instalments->QZ3DLabel2, instalments->DBGrid2, equalPrincipal);
+        QCOMPARE(instalments->DBGrid1->model()->index(0, 3).data().toString(), QStringLiteral("51301"));
+        // thirty years: the scroll bar takes its room, the columns still fit
+        instalments->QZComboBox1->setCurrentIndex(29);
+        instalments->QZLComboEdit5->setText(QStringLiteral("4.77"));
+        instalments->Button_ok->click();
+        QCoreApplication::processEvents();
+        QVERIFY(instalments->DBGrid1->verticalScrollBar()->isVisible());
+        CheckSchedule(*instalments, instalments->QZ3DLabel1, instalments->DBGrid1, equalInstalment);
         QCOMPARE(instalments->windowTitle(), QStringLiteral("按月分期付款月供计算窗口"));
         QCOMPARE(ButtonTexts(*instalments), (QStringList{"显示计算分期付款金额", "显示编辑分期付款利率", "计算[F3]", "打印",
                                                          "保存", "关闭[F12]"}));

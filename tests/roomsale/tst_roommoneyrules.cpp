@@ -115,6 +115,15 @@ private slots:
             << "SELL_AREA=按套内面积;PUBLIC_AREA=10;INSIDE_AREA=80;REAL_SELL_PRICE=8000" << "INSIDE_AREA" << false << "-"
             << 0
             << "BUILD_AREA=90;REAL_ROOM_MONEY=640000;REAL_ROOM_SUM_MONEY=640000;ROOM_OWE_MONEY=640000;CONTRACT_REAL_MONEY=0";
+        QTest::newRow("inside area typed 0: the building area is the public area")
+            << "SELL_AREA=按套内面积;PUBLIC_AREA=10;INSIDE_AREA=80;BUILD_AREA=90;REAL_SELL_PRICE=8000" << "INSIDE_AREA"
+            << true << "0" << 0
+            << "BUILD_AREA=10;REAL_ROOM_MONEY=0;REAL_ROOM_SUM_MONEY=0;ROOM_OWE_MONEY=0;CONTRACT_REAL_MONEY=0";
+        QTest::newRow("areas keep their four decimals through the rules")
+            << row(kByBuild, "PUBLIC_AREA=12.2223;INSIDE_AREA=80.1234;REAL_SELL_PRICE=10000") << "INSIDE_AREA" << false
+            << "-" << 0
+            << "BUILD_AREA=92.3457;REAL_ROOM_MONEY=923457;REAL_ROOM_SUM_MONEY=923457;ROOM_OWE_MONEY=923457;"
+               "CONTRACT_REAL_MONEY=0";
         QTest::newRow("public area typed gives the building area")
             << row(kByBuild, "PUBLIC_AREA=12.5;INSIDE_AREA=80;REAL_SELL_PRICE=1000") << "PUBLIC_AREA" << true << "-" << 0
             << "BUILD_AREA=92.5;REAL_ROOM_MONEY=92500;REAL_ROOM_SUM_MONEY=92500;ROOM_OWE_MONEY=92500;CONTRACT_REAL_MONEY=0";
@@ -156,6 +165,15 @@ private slots:
                "CONTRACT_RATE=1.5;CONTRACT_MONEY=6000"
             << "REAL_PERTAIN_ROOM_MONEY" << false << "-" << 2
             << "REAL_ROOM_SUM_MONEY=520000;ROOM_OWE_MONEY=420000;CONTRACT_REAL_MONEY=7800.00;CONTRACT_OUT_MONEY=1800.00";
+        QTest::newRow("attached facilities move the total")
+            << "REAL_ROOM_MONEY=500000;REAL_PERTAIN_ROOM_MONEY=20000;REAL_PERTAIN_FACILITY_MONEY=5000;"
+               "REAL_ROOM_SUM_MONEY=520000;ROOM_PAY_MONEY=100000"
+            << "REAL_PERTAIN_FACILITY_MONEY" << false << "-" << 0
+            << "REAL_ROOM_SUM_MONEY=525000;ROOM_OWE_MONEY=425000;CONTRACT_REAL_MONEY=0";
+        QTest::newRow("a new total without a base-price commission clears the premium")
+            << "REAL_ROOM_SUM_MONEY=100000;CONTRACT_RATE=1;CONTRACT_REAL_MONEY=900;CONTRACT_OUT_MONEY=200"
+            << "REAL_ROOM_SUM_MONEY" << false << "-" << 0
+            << "ROOM_OWE_MONEY=100000;CONTRACT_REAL_MONEY=1000;CONTRACT_OUT_MONEY=";
         QTest::newRow("a total of 0 with a base-price commission clears the premium")
             << "REAL_ROOM_SUM_MONEY=0;ROOM_OWE_MONEY=5;CONTRACT_RATE=1;CONTRACT_MONEY=300;CONTRACT_REAL_MONEY=500;"
                "CONTRACT_OUT_MONEY=200"
@@ -186,6 +204,32 @@ private slots:
             flags << input;
         const std::optional<QString> text = typed == QLatin1String("-") ? std::nullopt : std::optional<QString>(typed);
         QCOMPARE(TextOf(TRoomMoneyRules(settings).Run(input, RowOf(row), flags, text)), writes);
+    }
+
+    // The sale-side editor's variant: an inside area of 0 leaves the building
+    // area as it is (the row still holds the area before the change).
+    void buildAreaNeedsInsideArea_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("writes");
+        QTest::newRow("inside area 0 leaves the building area") << "0" << "REAL_ROOM_MONEY=0;REAL_ROOM_SUM_MONEY=0;"
+                                                                           "ROOM_OWE_MONEY=0;CONTRACT_REAL_MONEY=0";
+        QTest::newRow("another inside area gives it")
+            << "70" << "BUILD_AREA=80;REAL_ROOM_MONEY=560000;REAL_ROOM_SUM_MONEY=560000;ROOM_OWE_MONEY=560000;"
+                       "CONTRACT_REAL_MONEY=0";
+    }
+    void buildAreaNeedsInsideArea()
+    {
+        QFETCH(QString, typed);
+        TRoomMoneySettings settings;
+        settings.MoneyDecimalNumber = 0;
+        settings.MeasuredAreas = false;
+        settings.BuildAreaNeedsInsideArea = true;
+        const TRoomMoneyRow row = RowOf(QStringLiteral("SELL_AREA=按套内面积;PUBLIC_AREA=10;INSIDE_AREA=80;BUILD_AREA=90;"
+                                                       "REAL_SELL_PRICE=8000;REAL_ROOM_MONEY=640000;"
+                                                       "REAL_ROOM_SUM_MONEY=640000"));
+        QTEST(TextOf(TRoomMoneyRules(settings).Run(TRoomMoneyInput::InsideArea, row, {TRoomMoneyInput::InsideArea}, typed)),
+              "writes");
     }
 
     // The viewers' copy of the rules has no measured areas: an area or basis

@@ -204,6 +204,43 @@ private slots:
         QCOMPARE(result.RecordCount(), 0);
     }
 
+    // A sum SQLite cannot hold exactly (a receipt of 10^17) fails the run
+    // there: no project row goes missing unseen behind it, and the window
+    // shows the error over an empty list. PostgreSQL sums it.
+    void aSumBeyondTheBackEnd()
+    {
+        MoneyReceipt(QStringLiteral("R3"), QStringLiteral("P08"), QStringLiteral("按揭付款"), QStringLiteral("2024-03-03"),
+                     QStringLiteral("100000000000000000.00"), {}, QStringLiteral("已审核"), QStringLiteral("C-3"));
+        const bool sqlite = m_db->Link().Backend() == TBackend::SQLite;
+        TQZQuery result;
+        result.SetCachedUpdates(true);
+        const TStatisticsRun root{QStringLiteral("G001"), QStringLiteral("房产项目"), {}, false};
+        if (sqlite) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, RunRegionStatistics(result, PayMoneyStatistics(), root));
+            QVERIFY(result.Active());
+            QCOMPARE(result.RecordCount(), 0);
+        } else {
+            RunRegionStatistics(result, PayMoneyStatistics(), root);
+            QCOMPARE(result.RecordCount(), 2);
+            QCOMPARE(Fixed2(result.FieldByName(QStringLiteral("PAY_ROOM_MONEY")).AsString()),
+                     QStringLiteral("100000000000000000.03"));
+        }
+
+        TScopedMessageRecorder rec;
+        TMoneyUser user;
+        user.FindOk = true;
+        user.Find = {TMoneyFind{}};
+        TMoneySum w(user);
+        w.Select(QStringLiteral("G001"));
+        if (sqlite) {
+            QCOMPARE(rec.Recorder.Texts().value(0), QStringLiteral("数据库操作错误"));
+            QCOMPARE(w.Rows(), QStringList());
+        } else {
+            QCOMPARE(rec.Recorder.Texts(), QStringList());
+            QCOMPARE(w.Rows().size(), 2);
+        }
+    }
+
     void printsTheRowsAndFooters()
     {
         TScopedMessageRecorder rec;

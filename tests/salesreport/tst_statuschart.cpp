@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(user.SortShown, 0);
         // the node, the user and the find values travel as bound values
         const QString sql = w.Query()->SQL().join(QLatin1Char(' '));
-        QVERIFY2(sql.endsWith(QStringLiteral(" GROUP BY B.ROOM_STATUS_ID  ORDER BY B.ROOM_STATUS_ID")), qPrintable(sql));
+        QVERIFY2(sql.endsWith(QStringLiteral(" GROUP BY B.ROOM_STATUS_ID  ORDER BY B.ROOM_STATUS_ID NULLS FIRST")),
+                 qPrintable(sql));
         for (const QString& value : {QStringLiteral("'001"), QStringLiteral("U1"), QStringLiteral("Neil")})
             QVERIFY2(!sql.contains(value), qPrintable(sql));
     }
@@ -278,6 +279,26 @@ private slots:
         f.RadioButton1->click();
         QVERIFY(f.Series1->Active && !f.Series2->Active);
         QCOMPARE(w.Query()->RecordCount(), 3);
+        QCOMPARE(rec.Recorder.Texts(), QStringList());
+    }
+
+    // Rooms without a status are the first slice, in the first colour, on
+    // both back-ends (PostgreSQL sorts NULL last unless told).
+    void roomsWithoutAStatusComeFirst()
+    {
+        MoneyExec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ORDER_ID, "
+                                 "BUILD_AREA) VALUES ('R7','001002','R7','001002',CAST('12' AS NUMERIC(24,4)))"));
+        TScopedMessageRecorder rec;
+        TMoneyUser user = AllDataUser();
+        TStatusChart w(user);
+        w.Select(QStringLiteral("001"));
+        QCOMPARE(w.Rows(), (QStringList{QStringLiteral("|1|0.0000|12.0000|0.00|0.00|0.00"),
+                                        QStringLiteral("待售|2|80.1234|100.0000|1000000.10|0.30|0.30"),
+                                        QStringLiteral("预售|1|40.0000|50.0000|300000.05|0.00|0.00"),
+                                        QStringLiteral("已售|2|50.0000|70.0000|5.15|0.00|0.00")}));
+        const TSellRoomSumPictureForm& f = *w.form;
+        QCOMPARE(f.Series1->Count(), 4);
+        QCOMPARE(f.Series1->Points.front().Value, TQZDecimal::FromInteger(1));
         QCOMPARE(rec.Recorder.Texts(), QStringList());
     }
 
