@@ -1,7 +1,8 @@
 // QZ_DB_TEST: the price adjustment of the listed rooms: the new price, room
 // money, total and amount owed of one room per case (mode, basis, empty
-// price, negative figure, sold room), the window's checks and messages, and
-// a run that fails at its third room storing nothing.
+// price, negative figure, sold room), the window's checks and messages, a
+// run over rooms another workstation changes, and a run that fails at its
+// third room storing nothing.
 #include "MoveRoomPriceFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZFooterUnit.h"
@@ -9,9 +10,13 @@
 #include "QZSQLUnit.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
+#include "QZThreadUnit.h"
 #include "QZUpdateSQL.h"
 
 #include <QDir>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -183,6 +188,38 @@ private slots:
         QVERIFY(rooms.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
         QCOMPARE(rooms.Query.FieldByName(QStringLiteral("CLIENT_NAME")).AsString(), QStringLiteral("李四"));
         QVERIFY(!rooms.Query.UpdatesPending());
+    }
+
+    // The rooms the run read stay locked until it commits: another
+    // workstation that sells R2 while the run is at R1 waits (here: gives up
+    // after its lock timeout), so R2 is never repriced once it is sold.
+    void runHoldsTheRoomsUntilTheCommit()
+    {
+        AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        TPriceRooms rooms;
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QSqlQuery setup(other->Handle());
+        QVERIFY(setup.exec(other->Backend() == TBackend::PostgreSQL ? QStringLiteral("SET lock_timeout = '300ms'")
+                                                                    : QStringLiteral("PRAGMA busy_timeout = 300")));
+        TQZThread progress;
+        TQZProgressScope shown(progress);
+        QString blocked;
+        bool tried = false;
+        QObject::connect(progress.Window()->ProgressBar1, &QProgressBar::valueChanged, [&](int at) {
+            if (at != 1 || tried)
+                return;
+            tried = true;
+            QSqlQuery sell(other->Handle());
+            if (!sell.exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四' WHERE ROOM_RECORD_ID = 'R2'")))
+                blocked = sell.lastError().text();
+        });
+        QCOMPARE(RunRoomPriceMove(rooms.Query, TPriceMove::RaiseAmount, TQZDecimal::FromInteger(100), kRounding, &progress), 0);
+        QVERIFY(tried);
+        QVERIFY2(!blocked.isEmpty(), "another workstation sold a room the run had read and was about to reprice");
+        QCOMPARE(Stored(QStringLiteral("R2"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("5100"));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CLIENT_NAME FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R2'")),
+                 QString());
     }
 
     // The run writes its figures at the columns' scale on both back-ends, as
