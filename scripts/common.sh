@@ -7,7 +7,7 @@ BUILD="${QZ_BUILD_DIR:-$ROOT/build}"
 
 QZ_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
              libqt6sql6-psql libxlsxwriter-dev libzip-dev fonts-noto-cjk postgresql
-             libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev)
+             libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev libpq-dev)
 
 # The build derives the program's faces with fontTools; the PDF tests read
 # the text back with poppler's tools; the workbook tests hold our files
@@ -47,7 +47,9 @@ qz_build_folder() {
 
 # A throwaway PostgreSQL server: initialised and run as an unprivileged user
 # (postgres when the script runs as root), on a free port of 127.0.0.1, in a
-# private temporary folder, with trust authentication for user qz. Sets
+# private temporary folder, with trust authentication for user qz (and a
+# password asked of the one role qz_password_check, for the tests of a
+# wrong password). Sets
 # QZ_PG_ADDRESS ("host=127.0.0.1 port=N user=qz"); the server is stopped and
 # its folder removed when the calling script exits, whatever happened.
 QZ_PGDIR=""
@@ -81,6 +83,7 @@ qz_start_pg() {
   local port
   port="$(qz_free_port)"
   qz_as_pg "$QZ_PGBIN/initdb" -D "$QZ_PGDIR/data" -U qz --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  qz_as_pg sed -i '1i host all qz_password_check 127.0.0.1/32 scram-sha-256' "$QZ_PGDIR/data/pg_hba.conf"
   qz_as_pg "$QZ_PGBIN/pg_ctl" -D "$QZ_PGDIR/data" -l "$QZ_PGDIR/log" -w \
     -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$QZ_PGDIR -c fsync=off -c max_connections=200" \
     start >/dev/null

@@ -7,7 +7,11 @@
 #include "QZMsgUnit.h"
 #include "QZPrivateFile.h"
 #include "QZRegUnit.h"
+#include "QZRestoreUnit.h"
+#include "QZSchemaShapeUnit.h"
+#include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTransaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,16 +19,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QUuid>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -80,16 +79,22 @@ void Log(const QString& what)
     QTextStream(stderr) << what << "\n";
 }
 
-void EndProgram()
+QString& Failure()
 {
-    if (EndProgramHook()) {
-        EndProgramHook()();
-        return;
-    }
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->closeAllWindows();
-    QCoreApplication::exit(1);
+    static QString failure;
+    return failure;
 }
+
+// A failure of creating or connecting: logged, kept for the start-up's own
+// message, and shown with the server's (or the file system's) reason under
+// the program's text.
+void ShowFailure(const QString& message, const QString& what, const QString& reason)
+{
+    Log(what + QStringLiteral(": ") + reason);
+    Failure() = reason;
+    ShowErrorMsg(WithReason(message, reason));
+}
+
 
 QString ChooseBackupFile(const QString& startFolder)
 {
@@ -103,180 +108,6 @@ QString WithSeparator(const QString& folder)
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder;
     return folder + QLatin1Char('/');
-}
-
-// Moves `from` over `to`, replacing it in one step.
-bool ReplaceFile(const QString& from, const QString& to, QString* error)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    if (ec && error)
-        *error = QString::fromStdString(ec.message());
-    return !ec;
-}
-
-void RemoveSQLiteFiles(const QString& file)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        if (QFileInfo::exists(file + suffix))
-            QFile::remove(file + suffix);
-}
-
-// --- PostgreSQL client programs ----------------------------------------------
-
-TChildResult RunPgTool(const QString& program, const TConnectionParams& params, QStringList args,
-                       bool withConnection = true, bool keepOutput = true)
-{
-    if (withConnection) {
-        QStringList connection{QStringLiteral("--no-password")};
-        if (!params.Host().isEmpty())
-            connection << QStringLiteral("--host") << params.Host();
-        connection << QStringLiteral("--port") << QString::number(params.Port());
-        if (!params.UserName.isEmpty())
-            connection << QStringLiteral("--username") << params.UserName;
-        args = connection + args;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PGPASSWORD"));
-    if (!params.Password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), params.Password);
-    // A restore must not wait for ever on the locks of another workstation.
-    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=60000"));
-    return RunChildProgram(program, args, env, keepOutput);
-}
-
-// The tables of a file to be restored: table -> column -> declared type,
-// names upper-cased.
-using TFileCatalogue = QHash<QString, QHash<QString, QString>>;
-
-// Whether the file's tables are this database's: every original table with
-// exactly its columns, of their kinds; the program's other tables, where the
-// file has them, likewise.
-bool CheckCatalogue(const TFileCatalogue& file, const TSqlDialect& dialect, QString* reason)
-{
-    QStringList faults;
-    auto check = [&](const TTableDef& table, bool required) {
-        const auto it = file.constFind(table.Name.toUpper());
-        if (it == file.constEnd()) {
-            if (required)
-                faults << QStringLiteral("table %1 missing").arg(table.Name);
-            return;
-        }
-        QSet<QString> expected;
-        for (const TColumnDef& c : table.Columns) {
-            const QString name = c.Name.toUpper();
-            expected.insert(name);
-            const auto column = it->constFind(name);
-            if (column == it->constEnd())
-                faults << QStringLiteral("column %1.%2 missing").arg(table.Name, c.Name);
-            else if (dialect.TypeKind(*column) != dialect.TypeKind(dialect.TypeName(c.Type, c.Length, c.Scale)))
-                faults << QStringLiteral("column %1.%2 is %3").arg(table.Name, c.Name, *column);
-        }
-        for (auto column = it->constBegin(); column != it->constEnd(); ++column)
-            if (!expected.contains(column.key()))
-                faults << QStringLiteral("column %1.%2 unknown").arg(table.Name, column.key());
-    };
-    for (const TTableDef& t : OriginalSchema().Tables)
-        check(t, true);
-    for (const TTableDef& t : ExtraSchema().Tables)
-        check(t, false);
-    if (faults.isEmpty())
-        return true;
-    *reason = QStringLiteral("not a backup of this database: %1 (faults in all: %2)").arg(faults.first()).arg(faults.size());
-    return false;
-}
-
-// The tables of a custom-format dump, from the schema part of its script.
-TFileCatalogue PgDumpCatalogue(const QByteArray& script)
-{
-    static const QRegularExpression tableLine(QStringLiteral("^CREATE TABLE (?:[^ .]+\\.)?\"?([^\" (]+)\"? \\($"));
-    static const QRegularExpression columnLine(
-        QStringLiteral("^\\s+\"?([^\" ]+)\"? (.+?)( NOT NULL| DEFAULT .*| COLLATE .*)*,?$"));
-    TFileCatalogue catalogue;
-    QString table;
-    for (const QByteArray& raw : script.split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        if (table.isEmpty()) {
-            const auto m = tableLine.match(line);
-            if (m.hasMatch()) {
-                table = m.captured(1).toUpper();
-                catalogue[table];
-            }
-            continue;
-        }
-        if (line.startsWith(QLatin1Char(')'))) {
-            table.clear();
-            continue;
-        }
-        const auto m = columnLine.match(line);
-        if (m.hasMatch() && m.captured(1) != QLatin1String("CONSTRAINT"))
-            catalogue[table].insert(m.captured(1).toUpper(), m.captured(2));
-    }
-    return catalogue;
-}
-
-bool IsPgBackup(const TConnectionParams& params, const QString& file, QString* reason)
-{
-    const TChildResult schema =
-        RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, false);
-    if (!schema.Ok) {
-        *reason = schema.Error;
-        return false;
-    }
-    if (!CheckCatalogue(PgDumpCatalogue(schema.Output), TSqlDialect::For(TBackend::PostgreSQL), reason))
-        return false;
-    // Every block read once: damaged data is found before the database is touched.
-    const TChildResult whole = RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--file=-"), file}, false, false);
-    if (!whole.Ok)
-        *reason = QStringLiteral("damaged backup file: ") + whole.Error;
-    return whole.Ok;
-}
-
-// --- SQLite files -------------------------------------------------------------
-
-bool IsSQLiteBackup(const QString& file, QString* reason)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
-        *reason = QStringLiteral("not an SQLite database file");
-        return false;
-    }
-    f.close();
-    const QString name = QStringLiteral("qz_restore_check_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        if (!db.open()) {
-            *reason = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
-                || q.value(0).toString() != QLatin1String("ok")) {
-                *reason = QStringLiteral("damaged database file: ") + q.lastError().text() + q.value(0).toString();
-            } else {
-                TFileCatalogue catalogue;
-                QSqlQuery t(db);
-                if (t.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, "
-                                          "pragma_table_info(m.name) p WHERE m.type = 'table'")))
-                    while (t.next())
-                        catalogue[t.value(0).toString().toUpper()].insert(t.value(1).toString().toUpper(),
-                                                                           t.value(2).toString());
-                t.finish();
-                ok = CheckCatalogue(catalogue, TSqlDialect::For(TBackend::SQLite), reason);
-                // The file that replaces the database stands alone, without a journal beside it.
-                if (ok && !q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
-                    *reason = q.lastError().text();
-                    ok = false;
-                }
-            }
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
 }
 
 // The part of a backup's name that names the company: the name's own
@@ -332,7 +163,7 @@ bool WriteBackup(TQZDatabase& link, const QString& file, QString* error)
             *error = dump.Error;
     }
     if (ok)
-        ok = ReplaceFile(temporary, file, error);
+        ok = MoveIntoPlace(temporary, file, error);
     if (!ok)
         QFile::remove(temporary);
     return ok;
@@ -350,6 +181,18 @@ bool Reopen(TQZDatabase& link)
 
 void SetBackupFileChooser(TBackupFileChooser chooser) { FileChooser() = std::move(chooser); }
 void SetEndProgram(TEndProgram endProgram) { EndProgramHook() = std::move(endProgram); }
+
+void EndProgram()
+{
+    if (EndProgramHook()) {
+        EndProgramHook()();
+        return;
+    }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->closeAllWindows();
+    QCoreApplication::exit(1);
+}
+
 void SetSchemaStatementSource(TSchemaStatementSource source) { StatementSource() = std::move(source); }
 void SetCreationStep(TCreationStep step) { CreationStep() = std::move(step); }
 
@@ -396,29 +239,20 @@ namespace {
 // Runs the statements on the open link in one transaction; on the first
 // failure everything is rolled back (logged under `what`) and false returned.
 bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& statements, const QString& what,
-                         const TCreationStep& step)
+                         const TCreationStep& step, QString* reason)
 {
     QSqlDatabase db = link.Handle();
     if (!db.transaction()) {
-        Log(what + QStringLiteral(": cannot begin: ") + db.lastError().text());
+        *reason = db.lastError().text();
+        Log(what + QStringLiteral(": cannot begin: ") + *reason);
         return false;
     }
     for (int i = 0; i < statements.size(); ++i) {
         if (step)
             step(i, int(statements.size()));
-        const TSchemaStatement& s = statements[i];
-        QSqlQuery q(db);
-        bool ok;
-        if (s.Values.isEmpty()) {
-            ok = q.exec(s.Sql);
-        } else {
-            ok = q.prepare(s.Sql);
-            BindValues(q, s.Values);
-            ok = ok && q.exec();
-        }
-        if (!ok) {
-            Log(what + QStringLiteral(" failed: ") + q.lastError().text() + QStringLiteral("\n  ") + s.Sql.left(200));
-            q.finish();
+        QString sql;
+        if (!RunStatements(db, {statements[i]}, reason, &sql)) {
+            Log(what + QStringLiteral(" failed: ") + *reason + QStringLiteral("\n  ") + sql.left(200));
             db.rollback();
             return false;
         }
@@ -426,7 +260,8 @@ bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& state
     if (step)
         step(int(statements.size()), int(statements.size()));
     if (!db.commit()) {
-        Log(what + QStringLiteral(": cannot commit: ") + db.lastError().text());
+        *reason = db.lastError().text();
+        Log(what + QStringLiteral(": cannot commit: ") + *reason);
         db.rollback();
         return false;
     }
@@ -441,27 +276,116 @@ bool CreateTables(TQZDatabase& link)
     const TSqlDialect& dialect = link.Dialect();
     const QList<TSchemaStatement> statements =
         StatementSource() ? StatementSource()(dialect) : NewDatabaseStatements(dialect);
-    if (RunSchemaStatements(link, statements, QStringLiteral("database creation"), CreationStep()))
+    QString reason;
+    if (RunSchemaStatements(link, statements, QStringLiteral("database creation"), CreationStep(), &reason))
         return true;
-    ShowErrorMsg(kCreateError);
+    Failure() = reason;
+    ShowErrorMsg(WithReason(kCreateError, reason));
     return false;
 }
 
-bool CompleteDatabase(TQZDatabase& link)
+namespace {
+
+const QString kDifferentDatabase =
+    QStringLiteral("数据库“%1”的数据表与本软件的不同，不是本软件的数据库，程序不能使用它，也不会修改它。\r\n"
+                   "请检查数据库联结参数设置，或者用数据备份文件恢复数据库。");
+const QString kUpgradeBackupError =
+    QStringLiteral("数据库“%1”是本软件以前的版本建立的，需要改成本版本的数据表，但是不能先写出数据库的备份，"
+                   "数据库没有改变，程序不能运行：\r\n%2");
+const QString kUpgradeError =
+    QStringLiteral("数据库“%1”改成本版本的数据表过程发生错误，数据库没有改变，程序不能运行：\r\n%2");
+const QString kUpgraded =
+    QStringLiteral("数据库已经改成本版本的数据表，改变以前的数据库备份在：");
+
+// Where the copy taken before an upgrade goes: beside an SQLite file; for a
+// server's database into the workstation's backup folder, or else the
+// folder of the program's own data.
+QString UpgradeBackupFile(const TConnectionParams& params)
 {
-    bool exists = false;
-    QString failure;
-    const QStringList tables = TQZDatabase::TableNames(link.Params(), &exists, &failure);
-    if (!failure.isEmpty() || !exists) {
-        Log(QStringLiteral("database completion: cannot list the tables: ") + failure);
+    QString folder;
+    QString name;
+    if (params.Backend == TBackend::SQLite) {
+        const QFileInfo file(params.Server);
+        folder = file.absolutePath();
+        name = file.fileName();
+    } else {
+        folder = ReadRegString(kRegBackupPath);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QFileInfo(DefaultSQLiteFile()).absolutePath();
+        name = params.DatabaseName;
+    }
+    MakePrivatePath(folder);
+    return QDir(folder).filePath(name + QStringLiteral("升级前备份")
+                                 + LocalNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+}
+
+// The review of the link's database as it is now.
+bool Review(TQZDatabase& link, TShapeReview* review, QString* error)
+{
+    TDatabaseShape shape;
+    if (!ReadShape(link.Handle(), link.Dialect(), &shape, error))
+        return false;
+    *review = ReviewShape(shape, link.Dialect());
+    return true;
+}
+
+} // namespace
+
+bool UpgradeDatabase(TQZDatabase& link)
+{
+    const QString name = DatabaseDisplayName(link.Params());
+    TShapeReview review;
+    QString error;
+    if (!Review(link, &review, &error)) {
+        Log(QStringLiteral("database upgrade: cannot read the tables: ") + error);
+        ShowErrorMsg(kUpgradeError.arg(name, error));
         return false;
     }
-    const QList<TSchemaStatement> statements =
-        MissingTableStatements(ExtraSchema(), QSet<QString>(tables.cbegin(), tables.cend()), link.Dialect());
-    if (statements.isEmpty())
+    if (!review.Faults.isEmpty()) {
+        Log(QStringLiteral("database refused, its tables are not the program's: ") + name + QStringLiteral("\n  ")
+            + review.Faults.join(QStringLiteral("\n  ")));
+        ShowErrorMsg(kDifferentDatabase.arg(name));
+        return false;
+    }
+    if (review.Upgrade.isEmpty())
         return true;
     TWaitCursor wait;
-    return RunSchemaStatements(link, statements, QStringLiteral("database completion"), {});
+    QString copy;
+    if (review.TablesAltered) {
+        copy = UpgradeBackupFile(link.Params());
+        if (!WriteBackup(link, copy, &error)) {
+            Log(QStringLiteral("database upgrade: no backup copy: ") + error);
+            ShowErrorMsg(kUpgradeBackupError.arg(name, error));
+            return false;
+        }
+    }
+    try {
+        TQZTransaction transaction(link);
+        // Two workstations that start together upgrade one after the other;
+        // the second finds the work done.
+        QList<TSchemaStatement> first;
+        if (const QString lock = link.Dialect().NumberingLockSql(QStringLiteral("QZ_SCHEMA"), QStringLiteral("UPGRADE"));
+            !lock.isEmpty())
+            first << TSchemaStatement{lock, {}} << TSchemaStatement{QStringLiteral("SET LOCAL lock_timeout = '60s'"), {}};
+        if (!RunStatements(link.Handle(), first, &error))
+            throw std::runtime_error(error.toStdString());
+        if (!Review(link, &review, &error) || !review.Faults.isEmpty()
+            || !RunStatements(link.Handle(), review.Upgrade, &error))
+            throw std::runtime_error(error.isEmpty() ? review.Faults.value(0).toStdString() : error.toStdString());
+        transaction.Commit();
+    } catch (const EDatabaseError& e) {
+        error = e.Text();
+    } catch (const std::runtime_error& e) {
+        error = QString::fromStdString(e.what());
+    }
+    if (!error.isEmpty()) {
+        Log(QStringLiteral("database upgrade failed: ") + error);
+        ShowErrorMsg(kUpgradeError.arg(name, error));
+        return false;
+    }
+    if (!copy.isEmpty())
+        ShowMsg(kUpgraded + QDir::toNativeSeparators(copy));
+    return true;
 }
 
 namespace {
@@ -480,8 +404,7 @@ bool CreateSQLiteFile(TQZDatabase& link, const TConnectionParams& params)
     RemoveLeftoversBeside(params.Server, kCreating);
     if (QFileInfo::exists(params.Server)) {
         if (!link.Open(params)) {
-            Log(QStringLiteral("database creation: ") + link.LastError());
-            ShowErrorMsg(kConnectError);
+            ShowFailure(kConnectError, QStringLiteral("database creation"), link.LastError());
             return false;
         }
         if (!CreateTables(link)) {
@@ -494,11 +417,10 @@ bool CreateSQLiteFile(TQZDatabase& link, const TConnectionParams& params)
     staged.Server = TemporaryBeside(params.Server, kCreating);
     const auto discard = [&] {
         link.Close();
-        RemoveSQLiteFiles(staged.Server);
+        RemoveWithJournals(staged.Server);
     };
     if (!link.Open(staged, true)) {
-        Log(QStringLiteral("database creation: ") + link.LastError());
-        ShowErrorMsg(kConnectError);
+        ShowFailure(kConnectError, QStringLiteral("database creation"), link.LastError());
         discard();
         return false;
     }
@@ -508,17 +430,15 @@ bool CreateSQLiteFile(TQZDatabase& link, const TConnectionParams& params)
     }
     link.Close(); // the journal goes into the file
     // Journals of an older file of the name must never be laid over the new one.
-    RemoveSQLiteFiles(params.Server);
+    RemoveWithJournals(params.Server);
     QString error;
-    if (!ReplaceFile(staged.Server, params.Server, &error)) {
-        Log(QStringLiteral("database creation: cannot move the new file into place: ") + error);
-        ShowErrorMsg(kCreateError);
-        RemoveSQLiteFiles(staged.Server);
+    if (!MoveIntoPlace(staged.Server, params.Server, &error)) {
+        ShowFailure(kCreateError, QStringLiteral("database creation: cannot move the new file into place"), error);
+        RemoveWithJournals(staged.Server);
         return false;
     }
     if (!link.Open(params)) {
-        Log(QStringLiteral("database creation: ") + link.LastError());
-        ShowErrorMsg(kConnectError);
+        ShowFailure(kConnectError, QStringLiteral("database creation"), link.LastError());
         return false;
     }
     return true;
@@ -533,10 +453,11 @@ bool CreatePgDatabase(TQZDatabase& link, const TConnectionParams& params)
     // Only what is made here is removed again after a failure.
     QString error;
     bool made = false;
+    QString createError;
     if (!TQZDatabase::DatabaseExists(params, &error) && error.isEmpty()) {
-        made = TQZDatabase::CreateDatabase(params, &error);
+        made = TQZDatabase::CreateDatabase(params, &createError);
         if (!made)
-            Log(QStringLiteral("database creation: ") + error);
+            Log(QStringLiteral("database creation: ") + createError);
     }
     const auto undo = [&] {
         link.Close();
@@ -544,8 +465,9 @@ bool CreatePgDatabase(TQZDatabase& link, const TConnectionParams& params)
             TQZDatabase::DropDatabase(params);
     };
     if (!link.Open(params)) {
-        Log(QStringLiteral("database creation: ") + link.LastError());
-        ShowErrorMsg(kConnectError);
+        // Why the database is not there says more than that it is not.
+        ShowFailure(kConnectError, QStringLiteral("database creation"),
+                    createError.isEmpty() ? link.LastError() : createError);
         undo();
         return false;
     }
@@ -573,16 +495,20 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
 {
     if (link.Connected())
         return false;
+    Failure().clear();
     QString error;
     TDatabaseContent content;
     {
         TWaitCursor wait;
-        if (!link.OpenMaintenance(params))
+        if (!link.OpenMaintenance(params)) {
+            Failure() = link.LastError();
             return false;
+        }
         content = DatabaseContent(params, &error);
     }
     if (!error.isEmpty()) {
         Log(QStringLiteral("database look-up failed: ") + error);
+        Failure() = error;
         return false;
     }
     if (content == TDatabaseContent::Whole)
@@ -593,15 +519,29 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
         ShowErrorMsg(kPartialDatabase.arg(DatabaseDisplayName(params)));
         return false;
     }
-    if (!CreateDatabase(link, params, ask))
+    // A database that is there, with none of the program's tables (made
+    // for it by the server's administrator), is filled without a question:
+    // the question is whether to make one.
+    if (!CreateDatabase(link, params, ask && content == TDatabaseContent::Missing)) {
+        // Not made (the question answered No): the server says what is missing.
+        if (Failure().isEmpty() && params.Backend == TBackend::PostgreSQL && !link.Open(params))
+            Failure() = link.LastError();
+        link.Close();
         return false;
+    }
     link.Close();
     if (!link.Open(params)) {
-        Log(QStringLiteral("database connection failed: ") + link.LastError());
-        ShowErrorMsg(kConnectError);
+        ShowFailure(kConnectError, QStringLiteral("database connection failed"), link.LastError());
         return false;
     }
     return true;
+}
+
+QString DatabaseFailureReason() { return Failure(); }
+
+QString WithReason(const QString& message, const QString& reason)
+{
+    return reason.trimmed().isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + reason.trimmed();
 }
 
 bool BackupDatabase(TQZDatabase& link)
@@ -652,76 +592,24 @@ bool RestoreDatabase(TQZDatabase& link)
                   + QStringLiteral("\" 恢复数据库")))
         return false;
 
-    const TConnectionParams params = link.Params();
     TWaitCursor wait;
-    // The file is checked before the database is touched. On SQLite the check
-    // runs on a copy beside the database, which then replaces it.
     QString reason;
-    QString staged;
-    bool valid;
-    if (params.Backend == TBackend::SQLite) {
-        const QString kind = QStringLiteral("restore");
-        RemoveLeftoversBeside(params.Server, kind);
-        staged = TemporaryBeside(params.Server, kind);
-        QString error;
-        if (!CopyToPrivateFile(file, staged, &error)) {
-            Log(QStringLiteral("database restore: cannot copy ") + file + QStringLiteral(": ") + error);
-            RemoveSQLiteFiles(staged);
-            ShowErrorMsg(kRestoreSystemError);
-            return false;
-        }
-        valid = IsSQLiteBackup(staged, &reason);
-        if (!valid)
-            RemoveSQLiteFiles(staged);
-    } else {
-        valid = IsPgBackup(params, file, &reason);
-    }
-    if (!valid) {
-        Log(QStringLiteral("database restore refused: ") + reason);
-        ShowErrorMsg(kRestoreFileError);
-        return false;
-    }
-
-    // Off the program's database while it is replaced.
-    if (params.Backend == TBackend::SQLite) {
-        link.Close();
-    } else if (!link.OpenMaintenance(params)) {
-        Log(QStringLiteral("database restore: ") + link.LastError());
-        ShowErrorMsg(kRestoreSystemError);
-        EndProgram();
-        return false;
-    }
-
-    QString error;
-    bool restored;
-    if (params.Backend == TBackend::SQLite) {
-        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            QFile::remove(params.Server + suffix);
-        restored = ReplaceFile(staged, params.Server, &error);
-        if (!restored)
-            RemoveSQLiteFiles(staged);
-    } else {
-        const TChildResult result =
-            RunPgTool(QStringLiteral("pg_restore"), params,
-                      {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                       QStringLiteral("--no-owner"), QStringLiteral("--dbname"), params.DatabaseName, file});
-        restored = result.Ok;
-        error = result.Error;
-    }
-    if (!restored) {
-        Log(QStringLiteral("database restore failed: ") + error);
-        ShowErrorMsg(kRestoreFileError);
-        EndProgram();
-        return false;
-    }
-    ShowMsg(kRestoreDone);
-
-    link.Close();
-    if (!link.Open(params)) {
+    // Only a file is read: a pipe or a device would hold the restore for ever.
+    const TRestoreOutcome outcome = QFileInfo(file).isFile() ? RestoreFromFile(link, file, &reason)
+                                                              : TRestoreOutcome::NotABackup;
+    if (reason.isEmpty() && outcome == TRestoreOutcome::NotABackup)
+        reason = QStringLiteral("not a file: ") + file;
+    if (!Reopen(link)) {
         Log(QStringLiteral("database reconnection failed: ") + link.LastError());
         ShowErrorMsg(kReconnectError);
         EndProgram();
         return false;
     }
+    if (outcome != TRestoreOutcome::Restored) {
+        Log(QStringLiteral("database restore refused: ") + reason);
+        ShowErrorMsg(outcome == TRestoreOutcome::NotABackup ? kRestoreFileError : kRestoreSystemError);
+        return false;
+    }
+    ShowMsg(kRestoreDone);
     return true;
 }

@@ -18,10 +18,11 @@
 // left there is removed at the next one. Backups, like the SQLite database
 // and the copies staged beside it, are readable by their owner only.
 //
-// Restore: the chosen file is checked to be a backup of this database before
-// anything is touched (every table of the catalogue with its columns, names
-// and kinds; every page or block readable); a file that is not leaves the
-// database as it was.
+// Restore (QZRestoreUnit.h): the chosen file is checked to be a backup of
+// this database, or of an earlier build's, before anything is touched; the
+// database is then replaced whole by one built from the catalogue and filled
+// with the file's rows, all or nothing. A file that is not such a backup
+// leaves the database as it was.
 #include "QZConnection.h"
 #include "QZSchemaUnit.h"
 
@@ -32,18 +33,30 @@
 // When the program's database does not exist, asks and creates it with all
 // its tables and connects to it; false when it exists already (nothing is
 // asked), when the link is open, or when it was not created. The embedded
-// default database is made without the question (ask false).
+// default database is made without the question (ask false), and so is a
+// database that exists without any of the program's tables (one the
+// server's administrator made for it): it is filled.
 bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
+// Why the last EnsureDatabase did not end on an open database, in the
+// server's (or the file system's) own words; empty when it did, or when
+// nothing failed (the database was there, creation was declined).
+QString DatabaseFailureReason();
+// The program's message with the reason under it.
+QString WithReason(const QString& message, const QString& reason);
 // Asks, creates the database, connects to it and runs CreateTables.
 bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask = true);
 // Runs the statements of a new database on the open link, in one transaction.
 bool CreateTables(TQZDatabase& link);
-// A database made by an earlier version of the program lacks tables that
-// later windows added to the extra catalogue: creates those (with their
-// indexes and seed rows) on the open link, in one transaction. True when
-// nothing was missing or everything missing was made; a failure is logged
-// and leaves the database as it was.
-bool CompleteDatabase(TQZDatabase& link);
+// A database made by an earlier build of the program is brought up to the
+// catalogue on the open link: narrower columns widened (where the back-end
+// keeps to widths), columns, tables and indexes added since made, in one
+// transaction, after a backup copy of the database has been written (beside
+// an SQLite file; into the backup folder, or the program's data folder, for
+// a server). Two workstations starting together upgrade one after the
+// other. True when the database is the catalogue's afterwards; a database
+// whose tables differ otherwise is refused unchanged, with the message
+// shown, as is one whose copy cannot be written or whose upgrade fails.
+bool UpgradeDatabase(TQZDatabase& link);
 
 // What the program's database holds of the schema catalogue: no database
 // (or file) at all; one without any of the catalogue's tables (a creation
@@ -66,10 +79,12 @@ QString BackupFileName(const QString& companyName, const QDateTime& when);
 using TBackupFileChooser = std::function<QString(const QString& startFolder)>;
 void SetBackupFileChooser(TBackupFileChooser chooser);
 
-// What ends the program after a restore that cannot reconnect. Replaceable
-// for tests; empty restores the default (close the windows, quit).
+// What ends the program after a restore that cannot reconnect, or whose
+// database nobody can log on to. Replaceable for tests; empty restores the
+// default (close the windows, quit).
 using TEndProgram = std::function<void()>;
 void SetEndProgram(TEndProgram endProgram);
+void EndProgram();
 
 // The statements a new database is made of (NewDatabaseStatements unless
 // replaced, e.g. by a test that makes one of them fail); empty restores it.

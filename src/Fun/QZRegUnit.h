@@ -17,6 +17,8 @@ inline const QString kRegPasswordText = QStringLiteral("QZMintwoldUser");
 inline const QString kRegImes = QStringLiteral("QZMintwoldImes");
 inline const QString kRegColor = QStringLiteral("QZMintwoldColor");
 inline const QString kRegBackupPath = QStringLiteral("WQZMintwoldData");
+// The folder the user last exported a stored picture or document into.
+inline const QString kRegExportPath = QStringLiteral("QZMintwoldExportPath");
 inline const QString kRegBackground = QStringLiteral("Brickvale");
 
 void WriteRegString(const QString& valueName, const QString& value);

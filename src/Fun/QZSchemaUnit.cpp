@@ -15,7 +15,25 @@ QString ColumnSql(const TTableDef& table, const TColumnDef& c, const TSqlDialect
     return sql;
 }
 
+QString ForeignKeySql(const TForeignKeyDef& fk)
+{
+    return QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+        .arg(fk.Name, fk.Columns.join(QStringLiteral(", ")), fk.RefTable, fk.RefColumns.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString AddForeignKeySql(const TTableDef& table, const TForeignKeyDef& key)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD ").arg(table.Name) + ForeignKeySql(key);
+}
+
+QString AddColumnSql(const TTableDef& table, const TColumnDef& column, const TSqlDialect& dialect)
+{
+    TTableDef plain = table;
+    plain.KeyOnColumn = false; // a key column is never added afterwards
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(table.Name) + ColumnSql(plain, column, dialect);
+}
 
 const TColumnDef* TTableDef::Column(const QString& name) const
 {
@@ -70,7 +88,7 @@ QString TSchemaCatalogue::ItemName(const TSchemaItem& item) const
     return {};
 }
 
-QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect)
+QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect, bool withForeignKeys)
 {
     QStringList parts;
     for (const TColumnDef& c : table.Columns)
@@ -79,9 +97,8 @@ QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect)
         parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
                      .arg(table.PrimaryKeyName, table.PrimaryKey.join(QStringLiteral(", ")));
     for (const TForeignKeyDef& fk : table.ForeignKeys)
-        parts << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
-                     .arg(fk.Name, fk.Columns.join(QStringLiteral(", ")), fk.RefTable,
-                          fk.RefColumns.join(QStringLiteral(", ")));
+        if (withForeignKeys)
+            parts << ForeignKeySql(fk);
     for (const TLengthCheckDef& check : table.LengthChecks)
         parts << QStringLiteral("CONSTRAINT %1 CHECK (%2 <= %3)")
                      .arg(check.Name, dialect.Length(check.Column))
@@ -142,6 +159,30 @@ QList<TSchemaStatement> MissingTableStatements(const TSchemaCatalogue& catalogue
 QList<TSchemaStatement> NewDatabaseStatements(const TSqlDialect& dialect)
 {
     return SchemaStatements(OriginalSchema(), dialect) + SchemaStatements(ExtraSchema(), dialect);
+}
+
+TRebuildStatements RebuildStatements(const QSet<QString>& filled, const TSqlDialect& dialect, bool keysApart)
+{
+    TRebuildStatements out;
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TSchemaItem& item : c->Order) {
+            switch (item.Kind) {
+            case TSchemaItemKind::Table: {
+                const TTableDef& table = c->Tables.at(item.Index);
+                out.Tables << TSchemaStatement{CreateTableSql(table, dialect, !keysApart), {}};
+                if (keysApart)
+                    for (const TForeignKeyDef& fk : table.ForeignKeys)
+                        out.ForeignKeys << TSchemaStatement{AddForeignKeySql(table, fk), {}};
+                break;
+            }
+            case TSchemaItemKind::Index: out.Indexes << TSchemaStatement{CreateIndexSql(c->Indexes.at(item.Index)), {}}; break;
+            case TSchemaItemKind::SeedRow:
+                if (!filled.contains(c->SeedRows.at(item.Index).Table.toUpper()))
+                    out.Seeds << InsertSeedRowSql(c->SeedRows.at(item.Index));
+                break;
+            }
+        }
+    return out;
 }
 
 QString CreateTableSqlFor(const QString& tableName, const TSqlDialect& dialect)

@@ -103,7 +103,12 @@ struct TSchemaStatement {
     QVariantList Values;
 };
 
-QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect);
+// With withForeignKeys false the table's foreign keys are left for
+// AddForeignKeySql (a table filled before the tables it refers to).
+QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect, bool withForeignKeys = true);
+QString AddForeignKeySql(const TTableDef& table, const TForeignKeyDef& key);
+// The column added to a table that was made without it.
+QString AddColumnSql(const TTableDef& table, const TColumnDef& column, const TSqlDialect& dialect);
 QString CreateIndexSql(const TIndexDef& index);
 TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row);
 // Every statement of the catalogue, in its order.
@@ -115,6 +120,19 @@ QList<TSchemaStatement> NewDatabaseStatements(const TSqlDialect& dialect);
 // names) lacks, with their indexes and seed rows, in the catalogue's order.
 QList<TSchemaStatement> MissingTableStatements(const TSchemaCatalogue& catalogue, const QSet<QString>& presentTables,
                                                const TSqlDialect& dialect);
+
+// A new database of the catalogue made to take the rows of a file that
+// holds the `filled` tables (upper-case names): every table of both
+// catalogues (their foreign keys apart in ForeignKeys when keysApart, for
+// tables filled in any order), the seed rows of the tables the file lacks,
+// and the indexes.
+struct TRebuildStatements {
+    QList<TSchemaStatement> Tables;
+    QList<TSchemaStatement> Seeds;
+    QList<TSchemaStatement> ForeignKeys;
+    QList<TSchemaStatement> Indexes;
+};
+TRebuildStatements RebuildStatements(const QSet<QString>& filled, const TSqlDialect& dialect, bool keysApart);
 
 // The CREATE TABLE statement of one table of either catalogue (for the
 // windows that make sure of a table at start-up); empty when unknown.

@@ -5,10 +5,14 @@
 #include "QZErrorUnit.h"
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
+#include "QZInstallation.h"
 #include "QZJoinedWriteUnit.h"
 #include "QZListRoutinesUnit.h"
 #include "QZMsgUnit.h"
 #include "QZNDBGridUnit.h"
+#include "QZPrivateFile.h"
+#include "QZRegUnit.h"
+#include "QZRegularFile.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTag.h"
@@ -21,7 +25,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -34,6 +39,21 @@ const QString kChoiceCaption = QStringLiteral("操作选择窗口");
 const QString kPictureFilter = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
 // The title editor is the window's own business: the data source leaves it alone.
 constexpr int kLeftAlone = 100;
+// The private folders of the copies opened for viewing: qzsales-<process>-<random>.
+const QString kPrivateFolderPrefix = QStringLiteral("qzsales");
+
+// Where an export is proposed: the folder the user last exported into
+// himself, else his documents folder. Never a folder a stored title names.
+QString ExportFolder()
+{
+    const QString last = ReadRegString(kRegExportPath);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString MiB(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); }
 
 TFieldsData Field(const QString& name, const QString& label, const QString& type, bool visible, bool required,
                   int width = 0)
@@ -113,8 +133,8 @@ void OpenStoredFile(const TAttachmentKind& k, TQZDataSet* list, bool fromList, Q
         ShowPicture(k.ViewerCaption, title, bytes, owner);
         return;
     }
-    // A file the desktop would run instead of opening is offered for export only.
-    if (view && !RunsAsProgram(title)) {
+    // What the desktop would run, or might, is offered for export only.
+    if (view && OpensAsDocument(title, bytes)) {
         const QString path = WritePrivateCopy(title, bytes);
         if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             ShowMsg(m.ExportFailed);
@@ -125,14 +145,18 @@ void OpenStoredFile(const TAttachmentKind& k, TQZDataSet* list, bool fromList, Q
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(title);
+    // A stored title is no path: only its plain name is proposed.
+    dialog.setDirectory(ExportFolder());
+    dialog.selectFile(PlainFileName(title));
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (WriteFile(path, bytes))
+    if (WriteFile(path, bytes)) {
+        WriteRegString(kRegExportPath, QFileInfo(path).absolutePath());
         ShowMsg(m.ExportedAt + QDir::toNativeSeparators(path));
-    else
+    } else {
         ShowMsg(m.ExportFailed);
+    }
 }
 
 } // namespace
@@ -236,27 +260,22 @@ QString PathFileName(const QString& path)
 
 QString PlainFileName(const QString& title)
 {
+    // No control characters, and none of the invisible ones (zero-width,
+    // direction marks) that would make the name read as another.
     QString name;
     for (QChar c : PathFileName(title))
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && c.category() != QChar::Other_Format)
             name += c;
+    name = name.trimmed();
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
     name = name.trimmed();
     return name.isEmpty() ? QStringLiteral("附件") : name;
 }
 
-QString PrivateTempPath()
-{
-    static std::unique_ptr<QTemporaryDir> folder;
-    if (!folder || !folder->isValid()) {
-        folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("qzsales-XXXXXX")));
-        if (!folder->isValid())
-            return {};
-        QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return folder->path();
-}
+QString PrivateTempPath() { return ProcessPrivateFolder(kPrivateFolderPrefix); }
+
+void RemoveStalePrivateCopies() { RemoveStaleProcessFolders(kPrivateFolderPrefix); }
 
 QString WritePrivateCopy(const QString& title, const QByteArray& bytes)
 {
@@ -270,18 +289,48 @@ QString WritePrivateCopy(const QString& title, const QByteArray& bytes)
     return path;
 }
 
-bool RunsAsProgram(const QString& title)
+bool IsProgramContent(const QByteArray& bytes)
 {
-    static const QStringList kPrograms = {
-        QStringLiteral("EXE"), QStringLiteral("COM"), QStringLiteral("BAT"), QStringLiteral("CMD"),
-        QStringLiteral("MSI"), QStringLiteral("SCR"), QStringLiteral("PS1"), QStringLiteral("VBS"),
-        QStringLiteral("JS"),  QStringLiteral("SH"),  QStringLiteral("DESKTOP"), QStringLiteral("APPIMAGE")};
-    // Judged on the name the copy gets; trailing dots and blanks are dropped
-    // by some desktops when they open a file ("a.exe." runs as "a.exe").
-    QString name = PlainFileName(title);
-    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    return kPrograms.contains(QFileInfo(name).suffix().toUpper());
+    if (bytes.startsWith("\x7f" "ELF") || bytes.startsWith("#!"))
+        return true;
+    // A desktop entry: its group heading is the first line that is neither
+    // blank nor a comment (a byte-order mark before it changes nothing).
+    QByteArray head = bytes.left(4096);
+    if (head.startsWith("\xef\xbb\xbf"))
+        head.remove(0, 3);
+    for (const QByteArray& raw : head.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        return line == "[Desktop Entry]";
+    }
+    return false;
+}
+
+bool OpensAsDocument(const QString& title, const QByteArray& bytes)
+{
+    // The office's documents, pictures, drawings, recordings and archives:
+    // the desktop shows them in a viewer. Everything else (programs, scripts,
+    // installers, shortcuts, files of other or no type) is only exported.
+    static const QSet<QString> kDocuments = {
+        QStringLiteral("PDF"),  QStringLiteral("TXT"),  QStringLiteral("CSV"),  QStringLiteral("RTF"),
+        QStringLiteral("DOC"),  QStringLiteral("DOCX"), QStringLiteral("XLS"),  QStringLiteral("XLSX"),
+        QStringLiteral("PPT"),  QStringLiteral("PPTX"), QStringLiteral("ODT"),  QStringLiteral("ODS"),
+        QStringLiteral("ODP"),  QStringLiteral("ODG"),  QStringLiteral("WPS"),  QStringLiteral("ET"),
+        QStringLiteral("DPS"),  QStringLiteral("JPG"),  QStringLiteral("JPEG"), QStringLiteral("PNG"),
+        QStringLiteral("BMP"),  QStringLiteral("GIF"),  QStringLiteral("TIF"),  QStringLiteral("TIFF"),
+        QStringLiteral("WEBP"), QStringLiteral("DWG"),  QStringLiteral("DXF"),  QStringLiteral("MP3"),
+        QStringLiteral("WAV"),  QStringLiteral("MP4"),  QStringLiteral("AVI"),  QStringLiteral("MOV"),
+        QStringLiteral("WMV"),  QStringLiteral("ZIP"),  QStringLiteral("RAR"),  QStringLiteral("7Z")};
+    // Judged on the name the copy gets.
+    return kDocuments.contains(QFileInfo(PlainFileName(title)).suffix().toUpper()) && !IsProgramContent(bytes);
+}
+
+qint64 StoredFileLimit()
+{
+    bool ok = false;
+    const qint64 mib = InstallationSetting(QStringLiteral("MaxStoredFileMiB"), QStringLiteral("100")).toLongLong(&ok);
+    return (ok && mib > 0 ? mib : 100) * 1024 * 1024;
 }
 
 bool DeleteOwnerAttachments(const TAttachmentKind& k, const QString& ownerId)
@@ -295,9 +344,7 @@ bool DeleteOwnerAttachments(const TAttachmentKind& k, const QString& ownerId)
 void ShowStoredPicture(const QString& caption, const QString& title, const QString& sql, const QVariantList& params,
                        QWidget* owner)
 {
-    QByteArray bytes;
-    if (auto q = OpenQuery(kDataBaseAlias, sql, params); q->isValid())
-        bytes = q->value(0).toByteArray();
+    const QByteArray bytes = ReadBytes(AliasDataBase(kDataBaseAlias), sql, params);
     if (!BodyStored(bytes)) {
         ShowMsg(QStringLiteral("没有图片"));
         return;
@@ -636,12 +683,24 @@ void TQZAttachmentEditForm::LoadAttachmentFile()
         ShowMsg(m.WrongType);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    qint64 size = 0;
+    QString why;
+    const qint64 limit = StoredFileLimit();
+    switch (ReadRegularFile(path, limit, &bytes, &size, &why)) {
+    case TFileRead::Read: break;
+    case TFileRead::NotRegular:
+        ShowMsg(QStringLiteral("“%1”不是一个普通文件，不能保存").arg(QDir::toNativeSeparators(path)));
+        return;
+    case TFileRead::TooLarge:
+        ShowMsg(QStringLiteral("文件“%1”有 %2 MB，超过了可以保存的 %3 MB，不能保存")
+                    .arg(QDir::toNativeSeparators(path), MiB(size), MiB(limit)));
+        return;
+    case TFileRead::Failed:
         ShowMsg(QStringLiteral("不能读取文件：") + QDir::toNativeSeparators(path));
         return;
     }
-    m_pendingBytes = file.readAll();
+    m_pendingBytes = std::move(bytes);
     m_pending = true;
     q.FieldByName(m_kind.TitleColumn).SetAsString(name);
 }

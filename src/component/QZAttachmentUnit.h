@@ -113,21 +113,32 @@ TAttachmentKind DocumentKind(const QString& listTable, const QString& blobTable,
 bool IsPictureFileName(const QString& fileName);
 // The part of a chosen path after its last "/" or "\".
 QString PathFileName(const QString& path);
-// The title reduced to a plain file name for the program's own folder: no
-// folder part, no leading dot, no control characters ("附件" when nothing
-// is left).
+// The title reduced to a plain file name, as a viewing copy is named and an
+// export is proposed: no folder part, no leading dot, no control or
+// invisible formatting characters ("附件" when nothing is left).
 QString PlainFileName(const QString& title);
 // The program's private folder (readable by its owner only) for the copies
-// of stored files that are opened for viewing; removed when the program ends.
+// of stored files that are opened for viewing; removed when the program
+// ends, and what a crash left by RemoveStalePrivateCopies at the next start.
 QString PrivateTempPath();
+void RemoveStalePrivateCopies();
 // Writes the bytes into the private folder under the title's plain name
 // (owner read and write only, never executable); the path, or empty when it
 // cannot be written.
 QString WritePrivateCopy(const QString& title, const QByteArray& bytes);
-// Whether the desktop would run a file of this title as a program (".exe",
-// ".bat", ".sh", ".desktop", ...) rather than open it in one: such an item is
-// never opened from its copy; it can only be exported.
-bool RunsAsProgram(const QString& title);
+// Whether the bytes are a program whatever the file is called: an ELF
+// program, a script with a "#!" line, a desktop entry.
+bool IsProgramContent(const QByteArray& bytes);
+// Whether a stored file may be opened with the desktop from its copy: a
+// document, picture, drawing, recording or archive by the name the copy gets,
+// whose bytes are no program. Anything else (a program, a script, an
+// installer, a shortcut, a file of another type or of none) is never opened;
+// it can only be exported.
+bool OpensAsDocument(const QString& title, const QByteArray& bytes);
+// The largest file that is stored (the installation setting
+// "MaxStoredFileMiB", 100 MiB when not set); a larger one is refused before
+// it is read.
+qint64 StoredFileLimit();
 
 // Deletes an owner's items of the kind and then every body whose item is gone
 // (the owner's and any left behind earlier), on the program's database, inside

@@ -2,6 +2,7 @@
 
 #include "QZBind.h"
 #include "QZDialect.h"
+#include "QZPgLink.h"
 #include "QZQueryUnit.h"
 #include "QZTransaction.h"
 
@@ -76,8 +77,20 @@ QByteArray ReadBlob(TQZDatabase& link, const QString& table, const QString& keyC
                     const QString& blobColumn)
 {
     CheckNames(table, keyColumn, blobColumn);
-    auto q = Run(link,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(blobColumn, table, keyColumn), {key});
+    return ReadBytes(link, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(blobColumn, table, keyColumn), {key});
+}
+
+QByteArray ReadBytes(TQZDatabase& link, const QString& sql, const QVariantList& params)
+{
+    if (link.Backend() == TBackend::PostgreSQL) {
+        QByteArray bytes;
+        bool found = false;
+        QSqlError error;
+        if (!PgReadBytes(link.Handle(), sql, params, &bytes, &found, &error))
+            throw EDatabaseError(error, link.Backend(), sql);
+        return bytes;
+    }
+    auto q = Run(link, sql, params);
     return q->next() ? q->value(0).toByteArray() : QByteArray();
 }
 
@@ -87,9 +100,24 @@ void StoreBlob(TQZDatabase& link, const QString& table, const QString& keyColumn
     CheckNames(table, keyColumn, blobColumn);
     // An empty body is stored as an empty value, not as null: the row exists.
     const QVariant body = QVariant(bytes.isNull() ? QByteArray("") : bytes);
-    auto update = Run(link, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, blobColumn, keyColumn),
-                      {body, key});
-    if (update->numRowsAffected() > 0)
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, blobColumn, keyColumn);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyColumn, blobColumn);
+    if (link.Backend() == TBackend::PostgreSQL) {
+        // The body goes as a binary value: QtSql would write it into the
+        // statement as escaped text.
+        QSqlError error;
+        QString statement = update;
+        qint64 rows = PgExecute(link.Handle(), update, {body, key}, &error);
+        if (rows == 0) {
+            statement = insert;
+            rows = PgExecute(link.Handle(), insert, {key, body}, &error);
+        }
+        if (rows < 0)
+            throw EDatabaseError(error, link.Backend(), statement);
         return;
-    Run(link, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyColumn, blobColumn), {key, body});
+    }
+    auto updated = Run(link, update, {body, key});
+    if (updated->numRowsAffected() > 0)
+        return;
+    Run(link, insert, {key, body});
 }

@@ -2,6 +2,10 @@
 // Writes that belong to a record's own write, and the blob rows they mostly
 // are (a region's description, the file of an attachment).
 //
+// A blob is read and written as bytes: on SQLite bound as a blob, on
+// PostgreSQL as a binary value (QZPgLink.h), so that a stored file is held
+// in memory at most twice, by the caller and by the database client.
+//
 // While a TQZJoinedWrite lives, every change its data set applies runs
 // `extra` right after the record's own statements, in the same transaction:
 // when extra raises, nothing of the save is stored, and the query component
@@ -39,6 +43,9 @@ private:
 // is no row or the value is null). Raises EDatabaseError on failure.
 QByteArray ReadBlob(TQZDatabase& link, const QString& table, const QString& keyColumn, const QString& key,
                     const QString& blobColumn);
+// The first column of the first row a query with bound values answers, as
+// bytes (a blob column); empty when there is none. Raises EDatabaseError.
+QByteArray ReadBytes(TQZDatabase& link, const QString& sql, const QVariantList& params);
 // Stores the blob in that row, adding the row when there is none. Raises
 // EDatabaseError on failure (the failed statement is kept until the running
 // transaction ends, as PostgreSQL needs).

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct TChildResult {
     bool Ok = false;       // started, and ended normally with exit code 0
     QByteArray Output;     // its standard output, unless discarded
@@ -18,3 +20,10 @@ struct TChildResult {
 // discarded as it comes (a restore read through only to check it).
 TChildResult RunChildProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
                              bool keepOutput = true);
+
+// Runs the program to its end, handing its standard output to `take` piece
+// by piece as it comes. When `take` answers false the program is ended at
+// once and the result is not Ok (its Error then says so).
+using TChildOutput = std::function<bool(const QByteArray& piece)>;
+TChildResult RunChildProgramStreamed(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                     const TChildOutput& take);

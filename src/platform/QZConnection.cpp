@@ -18,9 +18,13 @@ QHash<QString, TQZDatabase*>& Registry()
     return registry;
 }
 
+// The back-end's own words (the server's message, or SQLite's), without the
+// driver's general text ("QPSQL: Unable to connect") when there are any.
 QString ErrorText(const QSqlError& e)
 {
-    QString t = e.text().trimmed();
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 

@@ -92,6 +92,17 @@ public:
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
     }
+    QString TableColumnsSql() const override
+    {
+        return QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                              "WHERE m.type = 'table'");
+    }
+    QString IndexNamesSql() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    }
+    // Declared widths are not enforced: the file holds what it is given.
+    QString WidenColumnSql(const QString&, const QString&, const QString&) const override { return {}; }
     QString LikeOperator() const override { return QStringLiteral("LIKE"); }
     // The sum in whole 10^-scale units, as a 64-bit integer. A whole value is
     // stored as an integer and scaled exactly (an integer product too large
@@ -199,6 +210,21 @@ public:
         return QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                               "AND upper(table_name) = upper(?)");
     }
+    QString TableColumnsSql() const override
+    {
+        return QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                              "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND a.attnum > 0 "
+                              "AND NOT a.attisdropped");
+    }
+    QString IndexNamesSql() const override
+    {
+        return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()");
+    }
+    QString WidenColumnSql(const QString& table, const QString& column, const QString& typeName) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, typeName);
+    }
     QString LikeOperator() const override { return QStringLiteral("ILIKE"); }
     QString ExactSum(const QString& expr, int scale) const override
     {
@@ -220,6 +246,15 @@ bool IsSafeIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Z0-9_]+$"));
     return re.match(name).hasMatch();
+}
+
+TTypeSize TypeSizeOf(const QString& declaredType)
+{
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch m = size.match(declaredType);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt(), m.captured(2).toInt()};
 }
 
 QString TSqlDialect::LikeCondition(const QString& expr) const

@@ -73,6 +73,16 @@ public:
     virtual QString TypeKind(const QString& declaredType) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
+    // The columns of every table of the database: rows of table name, column
+    // name and declared type (as TypeKind reads it, with its length or
+    // precision and scale in parentheses).
+    virtual QString TableColumnsSql() const = 0;
+    // The names of the indexes made by CREATE INDEX, one per row.
+    virtual QString IndexNamesSql() const = 0;
+    // The statement that widens a stored column to `typeName`; empty where
+    // the back-end keeps whatever it is given whatever the declared width
+    // (SQLite), so that a narrower column needs nothing.
+    virtual QString WidenColumnSql(const QString& table, const QString& column, const QString& typeName) const = 0;
     // The exact sum of a NUMERIC column (or expression) with `scale` decimals,
     // a missing value counting as 0: an aggregate whose value reads back as
     // the decimal text of the sum ("0.60"), NULL when no row is summed.
@@ -93,6 +103,14 @@ public:
     // made by LikeEscaped: expr LIKE ? ESCAPE '!'.
     QString LikeCondition(const QString& expr) const;
 };
+
+// The length (or precision) and scale in the parentheses of a declared type
+// ("VARCHAR(20)" 20 and 0, "numeric(12,2)" 12 and 2); both 0 without them.
+struct TTypeSize {
+    int Length = 0;
+    int Scale = 0;
+};
+TTypeSize TypeSizeOf(const QString& declaredType);
 
 // Patterns made from typed text. The text's own "%", "_" and "!" are escaped
 // with "!", and every condition names "!" as its escape character, so that

@@ -1,10 +1,14 @@
 #include "ShowPictureFormUnit.h"
 
+#include "QZAttachmentUnit.h"
 #include "QZBusyWait.h"
+#include "QZMsgUnit.h"
 
+#include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -19,17 +23,39 @@ int Half(int length) { return int(std::floor(length / 2.0 + 0.5)); }
 
 int Scaled(int length, int to, int from) { return int(std::lround(double(length) * to / from)); }
 
+// The most a picture may take while it is decoded.
+constexpr int kPictureMemoryMiB = 1024;
+
 } // namespace
 
-QImage PictureOfTitle(const QString& title, const QByteArray& bytes)
+QImage PictureOfTitle(const QString& title, const QByteArray& bytes, const QSize& within, QSize* natural)
 {
+    if (natural)
+        *natural = QSize();
     const QString suffix = QFileInfo(title).suffix().toUpper();
     const char* format = suffix == QLatin1String("BMP")                                    ? "BMP"
                          : suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG") ? "JPEG"
                                                                                             : nullptr;
-    QImage picture;
-    if (format)
-        picture.loadFromData(bytes, format);
+    if (!format)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false); // the title's format or nothing
+    const QSize size = reader.size();
+    if (natural)
+        *natural = size;
+    // A large picture is decoded at the size it is shown (a JPEG straight
+    // into it); a bitmap is read whole first, within a bound.
+    if (within.isValid() && size.isValid() && (size.width() > within.width() || size.height() > within.height()))
+        reader.setScaledSize(size.scaled(within, Qt::KeepAspectRatio));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(std::max(limit, kPictureMemoryMiB));
+    QImage picture = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    if (natural && picture.isNull())
+        *natural = QSize();
     return picture;
 }
 
@@ -108,12 +134,18 @@ void TShowPictureForm::FormShow()
     activateWindow();
     {
         TWaitCursor wait(Qt::WaitCursor);
-        m_picture = PictureOfTitle(m_input.Title, m_input.Picture);
+        // Decoded no larger than the screen it is shown on.
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize within = shown ? shown->size() : QSize(1920, 1080);
+        m_picture = PictureOfTitle(m_input.Title, m_input.Picture, within, &m_natural);
         Image1->setPixmap(QPixmap::fromImage(m_picture));
         Image1->setVisible(!m_picture.isNull());
     }
     m_moved = false;
     PlacePicture();
+    // A picture of a type the viewer reads that does not come out is said so.
+    if (m_picture.isNull() && IsPictureFileName(m_input.Title) && !m_input.Picture.isEmpty())
+        ShowMsg(QStringLiteral("图片“%1”不能显示：图片文件已经损坏，或者图片太大").arg(m_input.Title));
 }
 
 void TShowPictureForm::PlacePicture()
@@ -121,7 +153,7 @@ void TShowPictureForm::PlacePicture()
     Layer->setGeometry(Panel1->rect());
     if (m_moved || m_picture.isNull())
         return;
-    const QSize size = FitPictureSize(m_picture.size(), Panel1->size());
+    const QSize size = FitPictureSize(m_natural, Panel1->size());
     Image1->setGeometry(QRect(CentredPicturePos(size, Panel1->size()), size));
 }
 

@@ -14,8 +14,12 @@
 
 // The picture read by its title's extension: ".BMP" as a bitmap, ".JPG" and
 // ".JPEG" (any letter case) as a JPEG picture; a null picture for any other
-// extension or bytes that do not read.
-QImage PictureOfTitle(const QString& title, const QByteArray& bytes);
+// extension or bytes that do not read. A picture larger than `within` is
+// decoded scaled down into it (its aspect kept), so that a photo of many
+// megapixels is shown in the memory of a screenful; *natural is its size
+// as stored (empty when it does not read).
+QImage PictureOfTitle(const QString& title, const QByteArray& bytes, const QSize& within = {},
+                      QSize* natural = nullptr);
 // The size a picture of its natural size takes on a panel: unchanged when it
 // fits (width at most the panel's, height at most the panel's less 30);
 // otherwise one wider than the panel less 30 is scaled to the panel's width,
@@ -38,8 +42,11 @@ public:
     QWidget* Panel1 = nullptr; // the white client panel
     QLabel* Image1 = nullptr;  // the picture, placed on the panel
     QWidget* Layer = nullptr;  // transparent over the panel: it takes the mouse
-    // The picture shown (null when its format is not one the viewer reads).
+    // The picture shown, decoded at most at the screen's size (null when its
+    // format is not one the viewer reads, or it does not read).
     const QImage& Picture() const { return m_picture; }
+    // Its size as stored, which the fitting works from.
+    QSize NaturalSize() const { return m_natural; }
 
 protected:
     void FormShow() override;
@@ -51,6 +58,7 @@ private:
 
     TShowPictureInput m_input;
     QImage m_picture;
+    QSize m_natural;
     // Moved by the user: the picture stays where it was put.
     bool m_moved = false;
     bool m_dragging = false;

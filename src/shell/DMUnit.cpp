@@ -61,9 +61,11 @@ bool TDM::ConnectServer(const QString& server)
     return ok;
 }
 
-void TDM::Fail()
+void TDM::Fail(const QString& reason)
 {
-    ShowPlainMsg(QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确"));
+    // The server's own words under the program's: a desktop user sees no
+    // standard error.
+    ShowPlainMsg(WithReason(QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确"), reason));
     ChangeServerLink();
     StartupFailed = true;
 }
@@ -84,8 +86,11 @@ void TDM::DataModuleCreate()
     if (ConnectServer(SessionServerName)) {
         SessionConnectedServer = SessionServerName;
     } else {
+        // The first attempt's reason is the one that tells: the address
+        // tried next is the same server.
+        const QString reason = m_mainDatabase->LastError();
         if (backend == TBackend::SQLite) {
-            Fail();
+            Fail(reason);
             return;
         }
         const QString server = SessionServerName;
@@ -95,12 +100,12 @@ void TDM::DataModuleCreate()
         QApplication::processEvents();
         SessionConnectedServer = HostNameToAddress(host).trimmed();
         if (SessionConnectedServer.isEmpty()) {
-            Fail();
+            Fail(reason);
             return;
         }
         SessionConnectedServer += port;
         if (!ConnectServer(SessionConnectedServer)) {
-            Fail();
+            Fail(m_mainDatabase->LastError());
             return;
         }
     }
@@ -120,11 +125,15 @@ void TDM::DataModuleCreate()
             return;
         }
         ReportConnectError(*m_mainDatabase);
-        Fail();
+        Fail(DatabaseFailureReason());
         return;
     }
-    // A database of an earlier version gets the tables added since.
-    CompleteDatabase(*m_mainDatabase);
+    // A database of an earlier build is brought up to this one's tables.
+    if (!UpgradeDatabase(*m_mainDatabase)) {
+        m_mainDatabase->Close();
+        Fail(QString());
+        return;
+    }
 
     RefreshServerDate();
     const QString local = LocalNow().date().toString(QStringLiteral("yyyy-MM-dd"));

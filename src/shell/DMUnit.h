@@ -25,7 +25,7 @@ private:
     void DataModuleCreate();
     void DataModuleDestroy();
     bool ConnectServer(const QString& server);
-    void Fail();
+    void Fail(const QString& reason);
 
     std::unique_ptr<TQZDatabase> m_mainDatabase;
 };

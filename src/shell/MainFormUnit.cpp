@@ -19,6 +19,7 @@
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "QZStartupUnit.h"
 #include "QZTag.h"
 #include "QZTransaction.h"
 #include "SelectImesFormUnit.h"
@@ -456,20 +457,8 @@ void TMainForm::FormCreate()
     m_qzMain->DataBaseName = kDataBaseAlias;
     if (!m_qzMain->Start(QStringLiteral("晴川房地产销售管理系统")))
         return;
-    // 7. The company.
-    SessionCompanyName = GetSQLString(
-        kDataBaseAlias, QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
-    // 8. Project rights switch.
-    SessionProjectRights = IsAutoID(kIdProjectRights);
-    // 9. Captions of the employee number and name.
-    auto caption = [](const QString& field, const QString& fallback) {
-        const QString text = GetSQLString(
-            kDataBaseAlias, QStringLiteral("SELECT FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = ?"),
-            {field});
-        return text.trimmed().isEmpty() ? fallback : text;
-    };
-    SessionEmployeeIdCaption = caption(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"));
-    SessionEmployeeNameCaption = caption(QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"));
+    // 7-9, 13-15: what the database says of the company and its settings.
+    ReadDatabaseSettings();
     // 10. This workstation's number.
     RegisterWorkstation();
     // 11. Background picture.
@@ -482,11 +471,6 @@ void TMainForm::FormCreate()
     const QString colour = ReadRegInteger(QStringLiteral("QZMintwoldColor"));
     if (!colour.isEmpty())
         SetPanelColor(TColorToQColor(colour.toUInt()));
-    // 13, 14, 15.
-    SessionAccountFormat = IsAutoID(kIdAccountFormat);
-    SessionDemandShowName = GetAutoIDValue2(kIdDemandShowName);
-    if (SessionDemandShowName.isEmpty())
-        SessionDemandShowName = QStringLiteral("看房客户往来");
     SessionTempPath = GetTempDirectory();
     // 16. The import mapping table of the viewing clients.
     TQZDatabase& link = AliasDataBase(kDataBaseAlias);
@@ -496,6 +480,46 @@ void TMainForm::FormCreate()
                 QStringLiteral("CREATE TABLE QZ_INTO_CLIENT_FIELD_TABLE (TABLE_FIELD_NAME VARCHAR(30) NOT NULL, "
                                "EXCEL_FIELD_NAME VARCHAR(30) NOT NULL, FIELD_ORDER INTEGER NULL, "
                                "CONSTRAINT PK_QZ_INTO_CLIENT_FIELD_TABLE PRIMARY KEY (TABLE_FIELD_NAME))"));
+}
+
+void TMainForm::ReadDatabaseSettings()
+{
+    // The company.
+    SessionCompanyName = GetSQLString(
+        kDataBaseAlias, QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
+    // Project rights switch.
+    SessionProjectRights = IsAutoID(kIdProjectRights);
+    // Captions of the employee number and name.
+    auto caption = [](const QString& field, const QString& fallback) {
+        const QString text = GetSQLString(
+            kDataBaseAlias, QStringLiteral("SELECT FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = ?"),
+            {field});
+        return text.trimmed().isEmpty() ? fallback : text;
+    };
+    SessionEmployeeIdCaption = caption(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"));
+    SessionEmployeeNameCaption = caption(QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"));
+    SessionAccountFormat = IsAutoID(kIdAccountFormat);
+    SessionDemandShowName = GetAutoIDValue2(kIdDemandShowName);
+    if (SessionDemandShowName.isEmpty())
+        SessionDemandShowName = QStringLiteral("看房客户往来");
+}
+
+void TMainForm::AfterRestore()
+{
+    // The database is another one now: its workstations, its company and
+    // settings, and its users. This workstation's row went with the old
+    // database; it takes its row again, by its name, with a number none of
+    // the restored rows holds.
+    SessionComputerID.clear();
+    RegisterWorkstation();
+    ReadDatabaseSettings();
+    UpdateTitle();
+    // Whoever goes on working is one of the restored database's users.
+    if (RunSessionDialog() != QDialog::Accepted) {
+        EndProgram();
+        return;
+    }
+    ShowPanelGroup(SessionIsAdmin ? 3 : 1);
 }
 
 void TMainForm::UpdateChildArea()
@@ -814,8 +838,8 @@ void TMainForm::BuildSpecialCommands()
             NoChildWindowOpen();
             return;
         }
-        if (NoChildWindowOpen())
-            RestoreDatabase(AliasDataBase(kDataBaseAlias));
+        if (NoChildWindowOpen() && RestoreDatabase(AliasDataBase(kDataBaseAlias)))
+            AfterRestore();
     });
     s("过时数据删除", [this](const TCommand& c) {
         if (!m_qzMain->ActivateOpenForm(c.FormName) && NoChildWindowOpen() && RightGranted(c))

@@ -107,6 +107,10 @@ private:
     // the window area leaves a child window inside its frame.
     void UpdateChildArea();
     void RegisterWorkstation();
+    // The company, the switches and captions the database holds.
+    void ReadDatabaseSettings();
+    // After a restore: the workstation's number, the settings and the user anew.
+    void AfterRestore();
     void Run(const QString& caption);
     // Opens a child window once: brings the open one forward, else checks
     // the right, creates, shows and registers it.

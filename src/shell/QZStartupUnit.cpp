@@ -18,6 +18,8 @@
 #include "QZSQLUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTermination.h"
+#include "QZAttachmentUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "SetServerLinkFormUnit.h"
 #include "UserFormUnit.h"
@@ -55,6 +57,8 @@ int TQZProgram::Run(const TStartupOptions& options)
 {
     InitSessionValues();
     StartupFailed = false;
+    // What a crash or a kill of an earlier run left of its viewing copies.
+    RemoveStalePrivateCopies();
     RegisterShellForms();
     if (!LoadServerLink())
         return 1;
@@ -79,23 +83,14 @@ int TQZProgram::Run(const TStartupOptions& options)
     m_aboutForm = std::make_unique<TAboutForm>(m_mainForm.get());
 
     // The splash stays up until its timer has fired.
-    while (splash->tmMainTimer->isActive())
+    while (splash->tmMainTimer->isActive() && !TerminationRequested())
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     splash.reset();
 
     // A second copy ends here, without asking anything.
     int result = QDialog::Rejected;
-    if (!m_mainForm->TerminationRequested()) {
-        QZGuard([&] {
-            const double admins = GetSQLFloat(
-                kDataBaseAlias, QStringLiteral("SELECT COUNT(USE_ID) FROM SYS_USER_TABLE WHERE SYS_USER = '是'"));
-            std::unique_ptr<QDialog> dialog;
-            if (admins > 0)
-                dialog = std::make_unique<TLogonForm>();
-            else
-                dialog = std::make_unique<TEnrolForm>();
-            result = RunModal(*dialog);
-        });
+    if (!m_mainForm->TerminationRequested() && !TerminationRequested()) {
+        result = RunSessionDialog();
     }
     if (result != QDialog::Accepted) {
         m_aboutForm.reset();
@@ -106,13 +101,32 @@ int TQZProgram::Run(const TStartupOptions& options)
     m_mainForm->showMaximized();
     if (!options.RunMessageLoop)
         return 0;
+    if (TerminationRequested())
+        return 0;
     return QApplication::exec();
 }
 
+int RunSessionDialog()
+{
+    int result = QDialog::Rejected;
+    QZGuard([&] {
+        const double admins = GetSQLFloat(
+            kDataBaseAlias, QStringLiteral("SELECT COUNT(USE_ID) FROM SYS_USER_TABLE WHERE SYS_USER = '是'"));
+        std::unique_ptr<QDialog> dialog;
+        if (admins > 0)
+            dialog = std::make_unique<TLogonForm>();
+        else
+            dialog = std::make_unique<TEnrolForm>();
+        result = RunModal(*dialog);
+    });
+    return result;
+}
 
 int QZRunProgram(int argc, char* argv[])
 {
     TQZApplication app(argc, argv);
+    // A kill or a log-out ends the program as closing it does.
+    InstallTerminationHandler([] { QCoreApplication::exit(0); });
     PrepareApplication();
     SetServerLinkDialog(&TSetServerLinkForm::Execute);
     TQZProgram program;

@@ -30,6 +30,11 @@ private:
     std::unique_ptr<TAboutForm> m_aboutForm;
 };
 
+// The logon ("用户登陆窗口"), or the enrolment ("注册窗口") when the database
+// has no administrator; the dialog's result (Accepted once someone is
+// logged on).
+int RunSessionDialog();
+
 // Makes the shell's windows known by name (the start-up does it; a test
 // that opens them from the menu does too).
 void RegisterShellForms();

@@ -7,11 +7,12 @@
 #include "QZRegUnit.h"
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
+#include "QZSchemaShapeUnit.h"
 #include "QZTestDb.h"
+#include "QZTestOlderSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -55,34 +56,9 @@ private:
         return m_folder + QLatin1Char('/') + BackupFileName(SessionCompanyName, kNow);
     }
     QStringList FolderFiles() const { return QDir(m_folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
-    // A real backup, in this back-end's form, of a fresh database shaped by `shape`.
     bool MakeBackupOf(const QString& file, const std::function<bool(TQZDatabase&)>& shape)
     {
-        TConnectionParams p = TQZTestDb::FreshParams();
-        if (p.Backend == TBackend::SQLite)
-            p.Server = file;
-        else if (!TQZDatabase::CreateDatabase(p))
-            return false;
-        auto drop = qScopeGuard([&] {
-            if (p.Backend == TBackend::PostgreSQL)
-                TQZDatabase::DropDatabase(p);
-        });
-        {
-            TQZDatabase other(QStringLiteral("QZOtherDatabase"));
-            TScopedMessageRecorder quiet;
-            if (!other.Open(p, true) || !shape(other))
-                return false;
-        }
-        if (p.Backend == TBackend::SQLite)
-            return true;
-        QProcess dump;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), p.Password);
-        dump.setProcessEnvironment(env);
-        dump.start(QStringLiteral("pg_dump"),
-                   {QStringLiteral("-Fc"), QStringLiteral("-h"), p.Host(), QStringLiteral("-p"), QString::number(p.Port()),
-                    QStringLiteral("-U"), p.UserName, QStringLiteral("-f"), file, p.DatabaseName});
-        return dump.waitForFinished(60000) && dump.exitCode() == 0;
+        return TQZTestDb::MakeBackupFile(file, shape);
     }
     // Damages the data of a table and leaves the catalogue readable: in an
     // SQLite file one leaf page of the table is overwritten; a dump loses
@@ -286,11 +262,20 @@ private slots:
         QTest::newRow("right table names, a column of another kind") << QByteArray() << "other kind";
         QTest::newRow("right table names, a column more") << QByteArray() << "column more";
         QTest::newRow("readable catalogue, damaged data") << QByteArray() << "damaged data";
+        // the catalogue's tables and more: nothing of the file is taken
+        QTest::newRow("a table more") << QByteArray() << "table more";
+        QTest::newRow("a function") << QByteArray() << "function";
+        QTest::newRow("a trigger on the users") << QByteArray() << "trigger";
+        QTest::newRow("a view") << QByteArray() << "view";
+        QTest::newRow("an index more") << QByteArray() << "index more";
     }
     void restoreRefusesWhatIsNoBackup()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, shape);
+        const bool server = TQZTestDb::Backend() == TBackend::PostgreSQL;
+        if (shape == QLatin1String("function") && !server)
+            QSKIP("SQLite files hold no functions");
         m_chosenFile = m_dir->filePath(QStringLiteral("candidate"));
         if (!shape.isEmpty()) {
             QVERIFY(MakeBackupOf(m_chosenFile, [&](TQZDatabase& other) {
@@ -307,6 +292,21 @@ private slots:
                            && q.exec(alter + QStringLiteral("ADD COLUMN EDIT_DATE INTEGER"));
                 if (shape == QLatin1String("column more"))
                     return q.exec(alter + QStringLiteral("ADD COLUMN EXTRA VARCHAR(20)"));
+                if (shape == QLatin1String("table more"))
+                    return q.exec(QStringLiteral("CREATE TABLE QZ_LATER_TABLE (A INTEGER)"));
+                if (shape == QLatin1String("view"))
+                    return q.exec(QStringLiteral("CREATE VIEW QZ_USERS_VIEW AS SELECT * FROM SYS_USER_TABLE"));
+                if (shape == QLatin1String("index more"))
+                    return q.exec(QStringLiteral("CREATE INDEX QZ_MORE_INDEX ON SYS_USER_TABLE (USE_NAME)"));
+                if (shape == QLatin1String("function"))
+                    return q.exec(QStringLiteral("CREATE FUNCTION qz_one() RETURNS integer LANGUAGE sql AS 'SELECT 1'"));
+                if (shape == QLatin1String("trigger"))
+                    return server ? q.exec(QStringLiteral("CREATE FUNCTION qz_known() RETURNS trigger LANGUAGE plpgsql AS "
+                                                          "$$BEGIN NEW.USE_PASSWORD := 'known'; RETURN NEW; END$$"))
+                                        && q.exec(QStringLiteral("CREATE TRIGGER qz_known BEFORE UPDATE ON SYS_USER_TABLE "
+                                                                 "FOR EACH ROW EXECUTE FUNCTION qz_known()"))
+                                  : q.exec(QStringLiteral("CREATE TRIGGER qz_known AFTER UPDATE ON SYS_USER_TABLE BEGIN "
+                                                          "UPDATE SYS_USER_TABLE SET USE_PASSWORD = 'known'; END"));
                 // damaged data: rows enough to fill pages that can be damaged
                 for (int i = 0; i < 400; ++i)
                     if (!q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('户型%1')").arg(i)))
@@ -343,6 +343,119 @@ private slots:
             QCOMPARE(QDir(db.absolutePath()).entryList({db.fileName() + QStringLiteral(".*")}, QDir::Files),
                      QStringList());
         }
+    }
+
+    // What the database held apart from the backup does not outlive the
+    // restore: a table made since, with its rows, and a trigger.
+    void restoreReplacesTheWholeDatabase()
+    {
+        Backup(true);
+        Exec(QStringLiteral("CREATE TABLE QZ_LATER_TABLE (A INTEGER)"));
+        Exec(QStringLiteral("INSERT INTO QZ_LATER_TABLE (A) VALUES (1)"));
+        Exec(QStringLiteral("CREATE VIEW QZ_LATER_VIEW AS SELECT * FROM QZ_LATER_TABLE"));
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('三室')"));
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            Exec(QStringLiteral("CREATE FUNCTION qz_known() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$BEGIN NEW.ROOM_FORMAT := 'known'; RETURN NEW; END$$"));
+            Exec(QStringLiteral("CREATE TRIGGER qz_known BEFORE INSERT ON QZ_ROOM_FORMAT_TABLE "
+                                "FOR EACH ROW EXECUTE FUNCTION qz_known()"));
+        } else {
+            Exec(QStringLiteral("CREATE TRIGGER qz_known AFTER INSERT ON QZ_ROOM_FORMAT_TABLE BEGIN "
+                                "UPDATE QZ_ROOM_FORMAT_TABLE SET ROOM_FORMAT = 'known' WHERE ROOM_FORMAT = NEW.ROOM_FORMAT; END"));
+        }
+        m_chosenFile = ExpectedFile();
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(RestoreDatabase(m_db->Link()));
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据库成功恢复"));
+        }
+        QCOMPARE(Rows(), 2);
+        QSqlQuery q(m_db->Link().Handle());
+        QVERIFY(!q.exec(QStringLiteral("SELECT * FROM QZ_LATER_TABLE")));
+        QVERIFY(!q.exec(QStringLiteral("SELECT * FROM QZ_LATER_VIEW")));
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('四室')"));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_FORMAT_TABLE WHERE ROOM_FORMAT = '四室'")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1); // no trigger changed it
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                          "WHERE n.nspname = current_schema()"))
+                    && q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+    }
+
+    // A backup an earlier build made (user names 10 wide, a column, a table
+    // and an index the catalogue added since missing) comes back in the
+    // catalogue's shape with its rows.
+    void olderBackupIsRestoredInTheCatalogueShape()
+    {
+        m_chosenFile = m_dir->filePath(QStringLiteral("older"));
+        QVERIFY(MakeBackupOf(m_chosenFile, [](TQZDatabase& other) {
+            SetSchemaStatementSource(&OlderDatabaseStatements);
+            const bool made = CreateTables(other);
+            SetSchemaStatementSource(nullptr);
+            QSqlQuery q(other.Handle());
+            return made && q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT, EDIT_NAME) "
+                                                 "VALUES ('旧户型', '张三')"));
+        }));
+        TScopedMessageRecorder rec;
+        QVERIFY(RestoreDatabase(m_db->Link()));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据库成功恢复"));
+        QSqlQuery q(m_db->Link().Handle());
+        QVERIFY(q.exec(QStringLiteral("SELECT ROOM_FORMAT, EDIT_NAME, EDIT_DATE FROM QZ_ROOM_FORMAT_TABLE")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("旧户型"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("张三"));
+        QVERIFY(q.value(2).isNull());
+        QVERIFY(!q.next());
+        Exec(QStringLiteral("UPDATE QZ_ROOM_FORMAT_TABLE SET EDIT_NAME = '%1'").arg(QString(20, QChar(u'名'))));
+        Exec(QStringLiteral("INSERT INTO %1 (ROOM_ASPECT) VALUES ('南')").arg(kOlderMissingTable));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 29);
+        // nothing is left to bring up
+        TShapeReview review;
+        TDatabaseShape shape;
+        QString error;
+        QVERIFY(ReadShape(m_db->Link().Handle(), m_db->Link().Dialect(), &shape, &error));
+        review = ReviewShape(shape, m_db->Link().Dialect());
+        QCOMPARE(review.Faults, QStringList());
+        QCOMPARE(review.Upgrade.size(), 0);
+    }
+
+    // The README's server set-up: a role that owns only the database, no
+    // other right, backs it up and restores it.
+    void roleThatOwnsOnlyTheDatabaseBacksUpAndRestores()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("a server's role");
+        QSqlQuery admin(m_db->Link().Handle());
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS qz_owner_only"));
+        QVERIFY(admin.exec(QStringLiteral("CREATE ROLE qz_owner_only LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")));
+        TConnectionParams p = TQZTestDb::FreshParams();
+        QVERIFY(admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER qz_owner_only ENCODING 'UTF8' TEMPLATE template0")
+                               .arg(p.DatabaseName)));
+        auto drop = qScopeGuard([&] { TQZDatabase::DropDatabase(p); });
+        p.UserName = QStringLiteral("qz_owner_only");
+        TQZDatabase link(QStringLiteral("QZOwnerOnly"));
+        QVERIFY(link.Open(p));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(CreateTables(link));
+        }
+        QSqlQuery q(link.Handle());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('一室')")));
+        {
+            TScopedMessageRecorder rec;
+            QVERIFY(BackupDatabase(link));
+        }
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM QZ_ROOM_FORMAT_TABLE")));
+        m_chosenFile = ExpectedFile();
+        TScopedMessageRecorder rec;
+        QVERIFY(RestoreDatabase(link));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_FORMAT_TABLE")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        q.finish();
+        link.Close();
     }
 
     void failedBackupKeepsTheOlderBackupFile()

@@ -4,7 +4,10 @@
 #include "QZFileMode.h"
 #include "QZMessageService.h"
 #include "QZSchemaUnit.h"
+#include "QZRegUnit.h"
+#include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "QZTestOlderSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -167,6 +171,15 @@ QMap<QString, QStringList> ReadIndexes(TQZDatabase& link)
         const auto m = re.match(q.value(1).toString());
         out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + ColumnList(m.captured(2)));
     }
+    return out;
+}
+
+// The columns of a table as "NAME type", in their order.
+QStringList ColumnTypes(TQZDatabase& link, const QString& table)
+{
+    QStringList out;
+    for (const TReadColumn& c : ReadTable(link, table).Columns)
+        out << c.Name + QLatin1Char(' ') + c.Type;
     return out;
 }
 
@@ -493,31 +506,131 @@ private slots:
         QVERIFY(Exec(db.Link(), "INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('k', 'v')"));
         TScopedMessageRecorder rec;
         QVERIFY(!CreateTables(db.Link()));
-        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateError});
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        QVERIFY(rec.Recorder.LastText().startsWith(kCreateError));
         QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Error));
         QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
         QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_ID_TABLE"), 1);
         QCOMPARE(TableNames(db.Link()).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
     }
 
-    // A database made before the extra tables were added gets them at its
-    // next start, with nothing else touched; a second run finds nothing to do.
-    void olderDatabaseGetsTheTablesAddedSince()
+    // A database an earlier build made (user names 10 wide, a column, a
+    // table and an index the catalogue added since missing) is brought up
+    // to the catalogue, its rows kept, after a copy of it was written; the
+    // next start finds nothing to do.
+    void olderDatabaseIsBroughtUp()
     {
+        QTemporaryDir folder;
+        TSettingsStore::SetFileOverride(folder.filePath(QStringLiteral("QZSOFTWARE.conf")));
+        auto settings = qScopeGuard([] { TSettingsStore::SetFileOverride(QString()); });
+        WriteRegString(kRegBackupPath, folder.path());
         TQZTestDb db;
-        SetSchemaStatementSource([](const TSqlDialect& dialect) { return SchemaStatements(OriginalSchema(), dialect); });
+        SetSchemaStatementSource(&OlderDatabaseStatements);
         QVERIFY(CreateTables(db.Link()));
         SetSchemaStatementSource(nullptr);
-        QVERIFY(!TableNames(db.Link()).contains(QStringLiteral("QZ_ROOM_ASPECT_TABLE")));
-        QVERIFY(Exec(db.Link(), "INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('k', 'v')"));
+        QVERIFY(Exec(db.Link(), "INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT, EDIT_NAME) VALUES ('一室', '张三')"));
+        const QString twenty(20, QChar(u'名'));
+        const QString longName = QStringLiteral("UPDATE QZ_ROOM_FORMAT_TABLE SET EDIT_NAME = '%1'").arg(twenty);
+        const bool server = db.Link().Backend() == TBackend::PostgreSQL;
+        QCOMPARE(Exec(db.Link(), longName), !server); // SQLite keeps what it is given
+
         TScopedMessageRecorder rec;
-        QVERIFY(CompleteDatabase(db.Link()));
+        QVERIFY(UpgradeDatabase(db.Link()));
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        const QString notice = rec.Recorder.LastText();
+        const QString kUpgraded = QStringLiteral("数据库已经改成本版本的数据表，改变以前的数据库备份在：");
+        QVERIFY2(notice.startsWith(kUpgraded), qPrintable(notice));
+        const QString copy = notice.mid(kUpgraded.size());
+        QVERIFY(QFileInfo(copy).isFile());
+        QCOMPARE(FileMode(copy), 0600);
+        if (server)
+            QCOMPARE(QFileInfo(copy).absolutePath(), QDir(folder.path()).absolutePath());
+        else
+            QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(db.Params().Server).absolutePath());
+
+        QVERIFY(Exec(db.Link(), longName));
+        QVERIFY(Exec(db.Link(), "UPDATE QZ_ROOM_FORMAT_TABLE SET EDIT_DATE = CREATE_DATE"));
+        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM QZ_ROOM_FORMAT_TABLE WHERE ROOM_FORMAT = '一室'"), 1);
+        QVERIFY(TableNames(db.Link()).contains(kOlderMissingTable));
+        QVERIFY(ReadIndexes(db.Link()).contains(kOlderMissingIndex));
         QCOMPARE(TableNames(db.Link()).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
-        QVERIFY(Exec(db.Link(), "INSERT INTO QZ_ROOM_ASPECT_TABLE (ROOM_ASPECT) VALUES ('南')"));
-        QVERIFY(CompleteDatabase(db.Link()));
-        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM QZ_ROOM_ASPECT_TABLE"), 1);
-        QCOMPARE(Count(db.Link(), "SELECT COUNT(*) FROM SYS_ID_TABLE"), 1);
+        QCOMPARE(int(ColumnTypes(db.Link(), kOlderTable).size()),
+                 int(OriginalSchema().FindTable(kOlderTable)->Columns.size()));
+
+        rec.Recorder.Clear();
+        QVERIFY(UpgradeDatabase(db.Link()));
         QVERIFY(rec.Recorder.Shown.isEmpty());
+        QCOMPARE(QDir(QFileInfo(copy).absolutePath()).entryList({QStringLiteral("*升级前备份*")}, QDir::Files).size(), 1);
+    }
+
+    // Only indexes or tables missing: they are made without a copy and
+    // without a word.
+    void missingIndexIsMadeQuietly()
+    {
+        TQZTestDb db;
+        SetSchemaStatementSource([](const TSqlDialect& dialect) {
+            return ChangedCatalogueStatements(dialect, [](TSchemaCatalogue& original, TSchemaCatalogue&) {
+                original.Order.removeIf([&](const TSchemaItem& item) {
+                    return item.Kind == TSchemaItemKind::Index && original.Indexes.at(item.Index).Name == kOlderMissingIndex;
+                });
+            });
+        });
+        QVERIFY(CreateTables(db.Link()));
+        SetSchemaStatementSource(nullptr);
+        TScopedMessageRecorder rec;
+        QVERIFY(UpgradeDatabase(db.Link()));
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        QVERIFY(ReadIndexes(db.Link()).contains(kOlderMissingIndex));
+    }
+
+    void databaseOfOtherTablesIsRefusedUnchanged_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::newRow("a column of another kind") << 0;
+        QTest::newRow("a column wider than the catalogue's") << 1;
+        QTest::newRow("a column the catalogue does not know") << 2;
+        QTest::newRow("a key column missing") << 3;
+    }
+    void databaseOfOtherTablesIsRefusedUnchanged()
+    {
+        QFETCH(int, shape);
+        QTemporaryDir folder;
+        TSettingsStore::SetFileOverride(folder.filePath(QStringLiteral("QZSOFTWARE.conf")));
+        auto settings = qScopeGuard([] { TSettingsStore::SetFileOverride(QString()); });
+        WriteRegString(kRegBackupPath, folder.path());
+        TQZTestDb db;
+        SetSchemaStatementSource([shape](const TSqlDialect& dialect) {
+            // an index missing too: what could be made is not made either
+            return ChangedCatalogueStatements(dialect, [shape](TSchemaCatalogue& original, TSchemaCatalogue&) {
+                TTableDef& table = *CatalogueTable(original, kOlderTable);
+                if (shape == 0)
+                    CatalogueColumn(original, kOlderTable, QStringLiteral("EDIT_DATE"))->Type = TColumnType::Int;
+                else if (shape == 1)
+                    CatalogueColumn(original, kOlderTable, QStringLiteral("EDIT_NAME"))->Length = 200;
+                else if (shape == 2)
+                    table.Columns << TColumnDef{QStringLiteral("EXTRA"), TColumnType::VarChar, 20};
+                else
+                    table.Columns.removeFirst(), table.PrimaryKey.clear();
+                original.Order.removeIf([&](const TSchemaItem& item) {
+                    return item.Kind == TSchemaItemKind::Index && original.Indexes.at(item.Index).Name == kOlderMissingIndex;
+                });
+            });
+        });
+        QVERIFY(CreateTables(db.Link()));
+        SetSchemaStatementSource(nullptr);
+        const QStringList columns = ColumnTypes(db.Link(), kOlderTable);
+        TScopedMessageRecorder rec;
+        QVERIFY(!UpgradeDatabase(db.Link()));
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Error));
+        QVERIFY(rec.Recorder.LastText().contains(QStringLiteral("不会修改")));
+        QCOMPARE(ColumnTypes(db.Link(), kOlderTable), columns);
+        QVERIFY(!ReadIndexes(db.Link()).contains(kOlderMissingIndex));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*升级前备份*")}, QDir::Files), QStringList());
+        if (db.Link().Backend() == TBackend::SQLite) {
+            const QFileInfo file(db.Params().Server);
+            QCOMPARE(QDir(file.absolutePath()).entryList({file.fileName() + QStringLiteral("升级前备份*")}), QStringList());
+        }
     }
 
     void failedRunLeavesNoTable()
@@ -530,7 +643,11 @@ private slots:
         TQZTestDb db;
         TScopedMessageRecorder rec;
         QVERIFY(!CreateTables(db.Link()));
-        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateError});
+        // the back-end's reason under the message
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        QVERIFY(rec.Recorder.LastText().startsWith(kCreateError + QStringLiteral("\r\n\r\n")));
+        QVERIFY2(rec.Recorder.LastText().contains(QStringLiteral("COMPOSE"), Qt::CaseInsensitive),
+                 qPrintable(rec.Recorder.LastText()));
         QCOMPARE(TableNames(db.Link()), QSet<QString>());
     }
 
@@ -557,6 +674,28 @@ private slots:
         link.Close();
         QVERIFY(!EnsureDatabase(link, p));
         QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
+    // A database the server's administrator made for the program (or an
+    // empty file) exists: it is filled with no question.
+    void ensureFillsAnExistingEmptyDatabase()
+    {
+        const TConnectionParams p = TQZTestDb::FreshParams();
+        auto cleanup = qScopeGuard([&] { DropIfThere(p); });
+        if (p.Backend == TBackend::PostgreSQL) {
+            QVERIFY(TQZDatabase::CreateDatabase(p));
+        } else {
+            QFile empty(p.Server);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(DatabaseContent(p), TDatabaseContent::Empty);
+        TQZDatabase link(QStringLiteral("QZEnsureTest"));
+        TScopedMessageRecorder rec;
+        QVERIFY(EnsureDatabase(link, p));
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(DatabaseContent(p), TDatabaseContent::Whole);
+        QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
+        link.Close();
     }
 
     void ensureAnsweredNoCreatesNothing()
@@ -588,7 +727,9 @@ private slots:
         {
             TScopedMessageRecorder rec;
             QVERIFY(!EnsureDatabase(link, p));
-            QCOMPARE(rec.Recorder.Texts(), QStringList({kCreateQuestion, kCreateError}));
+            QCOMPARE(rec.Recorder.Texts().size(), 2);
+            QCOMPARE(rec.Recorder.Texts().first(), kCreateQuestion);
+            QVERIFY(rec.Recorder.LastText().startsWith(kCreateError));
         }
         QVERIFY(!link.Connected());
         QVERIFY(!TQZDatabase::DatabaseExists(p));
@@ -633,11 +774,13 @@ private slots:
         if (p.Backend == TBackend::SQLite)
             QVERIFY(!QFileInfo::exists(p.Server));
 
-        // The next start asks the same question and makes it whole.
+        // The next start makes it whole: on SQLite it asks the question
+        // again (there is no file); a server's database is there, empty,
+        // and is filled without one.
         SetCreationStep(nullptr);
         TScopedMessageRecorder rec;
         QVERIFY(EnsureDatabase(link, p));
-        QCOMPARE(rec.Recorder.Texts(), QStringList{kCreateQuestion});
+        QCOMPARE(rec.Recorder.Texts(), left == TDatabaseContent::Missing ? QStringList{kCreateQuestion} : QStringList());
         QCOMPARE(Count(link, "SELECT COUNT(*) FROM SYS_PROGRAM_TABLE"), 29);
         QCOMPARE(TableNames(link).size(), OriginalSchema().Tables.size() + ExtraSchema().Tables.size());
         QCOMPARE(DatabaseContent(p), TDatabaseContent::Whole);

@@ -265,7 +265,7 @@ private slots:
         TScopedMessageRecorder rec;
         TDesktopOpens desktop;
         Item(QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"), QStringLiteral("F1"),
-             QStringLiteral("../../etc/.profile"), 1, QStringLiteral("QZ_REGION_DETAIL_FILE_TABLE"),
+             QStringLiteral("../../etc/.profile.pdf"), 1, QStringLiteral("QZ_REGION_DETAIL_FILE_TABLE"),
              QByteArrayLiteral("contract text"));
         auto list = List<TSelectRegionFileForm>();
         QCOMPARE(list->windowTitle(), QStringLiteral("房产电子文档保存浏览窗口"));
@@ -275,7 +275,7 @@ private slots:
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
         QCOMPARE(desktop.Urls.size(), 1);
         const QFileInfo copy(desktop.Urls.first().toLocalFile());
-        QCOMPARE(copy.fileName(), QStringLiteral("profile"));
+        QCOMPARE(copy.fileName(), QStringLiteral("profile.pdf"));
         QCOMPARE(copy.absolutePath(), QFileInfo(PrivateTempPath()).absoluteFilePath());
         QCOMPARE(copy.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);

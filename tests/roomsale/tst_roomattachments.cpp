@@ -11,6 +11,7 @@
 #include "QZJoinedWriteUnit.h"
 #include "QZMessageService.h"
 #include "QZNDBGridUnit.h"
+#include "QZRegUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestAttachments.h"
@@ -22,9 +23,12 @@
 #include "SelectRoomModelPictureFormUnit.h"
 #include "SelectRoomPictureFormUnit.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,29 +106,145 @@ private slots:
         m_db.reset();
     }
 
-    void programFiles_data()
+    // What is opened from its copy: a document by its name whose bytes are
+    // no program. Everything else is only exported.
+    void openedOnlyAsDocuments_data()
     {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("program"); // never opened from its copy
-        QTest::newRow("document") << "合同.docx" << false;
-        QTest::newRow("no extension") << "价目表" << false;
-        QTest::newRow("windows program") << "setup.EXE" << true;
-        QTest::newRow("batch") << "run.bat" << true;
-        QTest::newRow("installer") << "a.msi" << true;
-        QTest::newRow("screen saver") << "a.scr" << true;
-        QTest::newRow("script") << "a.Ps1" << true;
-        QTest::newRow("shell script") << "install.sh" << true;
-        QTest::newRow("desktop entry") << "open.desktop" << true;
-        QTest::newRow("app image") << "tool.AppImage" << true;
-        QTest::newRow("trailing dots and blanks") << "a.exe. ." << true;
-        QTest::newRow("behind a folder") << "C:\\docs\\x.cmd" << true;
-        QTest::newRow("program name, document type") << "exe.pdf" << false;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        const QByteArray pdf("%PDF-1.4 price list");
+        QTest::newRow("document") << "合同.docx" << QByteArray("PK\x03\x04") << true;
+        QTest::newRow("pdf in capitals") << "价目表.PDF" << pdf << true;
+        QTest::newRow("photo") << "客厅.jpg" << QByteArray("\xff\xd8\xff") << true;
+        QTest::newRow("drawing") << "户型.dwg" << QByteArray("AC1027") << true;
+        QTest::newRow("no extension") << "价目表" << pdf << false;
+        QTest::newRow("unknown type") << "a.xyz" << pdf << false;
+        QTest::newRow("windows program") << "setup.EXE" << QByteArray("MZ") << false;
+        QTest::newRow("batch") << "run.bat" << QByteArray("@echo") << false;
+        QTest::newRow("shell script") << "install.sh" << QByteArray("echo") << false;
+        QTest::newRow("bash script") << "a.bash" << QByteArray("echo") << false;
+        QTest::newRow("self-extracting") << "a.run" << QByteArray("x") << false;
+        QTest::newRow("binary") << "a.bin" << QByteArray("x") << false;
+        QTest::newRow("java archive") << "a.jar" << QByteArray("PK") << false;
+        QTest::newRow("java web start") << "a.jnlp" << QByteArray("<jnlp") << false;
+        QTest::newRow("python") << "a.py" << QByteArray("print") << false;
+        QTest::newRow("perl") << "a.pl" << QByteArray("print") << false;
+        QTest::newRow("windows shortcut") << "a.lnk" << QByteArray("L") << false;
+        QTest::newRow("program information") << "a.pif" << QByteArray("x") << false;
+        QTest::newRow("html application") << "a.hta" << QByteArray("<html>") << false;
+        QTest::newRow("script host") << "a.wsf" << QByteArray("<job>") << false;
+        QTest::newRow("control panel") << "a.cpl" << QByteArray("MZ") << false;
+        QTest::newRow("package") << "a.deb" << QByteArray("!<arch>") << false;
+        QTest::newRow("flatpak reference") << "a.flatpakref" << QByteArray("[Flatpak Ref]") << false;
+        QTest::newRow("desktop entry") << "open.desktop" << QByteArray("[Desktop Entry]") << false;
+        QTest::newRow("desktop entry behind a zero-width space") << QStringLiteral("update.desktop\u200B")
+                                                                  << QByteArray("x") << false;
+        QTest::newRow("name reversed by a direction mark") << QStringLiteral("a\u202Efdp.exe")
+                                                           << QByteArray("MZ") << false;
+        QTest::newRow("trailing dots and blanks") << "a.pdf. ." << pdf << false;
+        QTest::newRow("behind a folder") << "C:\\docs\\x.cmd" << QByteArray("x") << false;
+        QTest::newRow("program name, document type") << "exe.pdf" << pdf << true;
+        QTest::newRow("ELF under a document's name") << "report.pdf" << QByteArray("\x7f" "ELF\x02\x01") << false;
+        QTest::newRow("script under a document's name") << "report.txt" << QByteArray("#!/bin/sh\nrm -rf ~") << false;
+        QTest::newRow("desktop entry under a document's name")
+            << "report.txt" << QByteArray("\xef\xbb\xbf# menu\n\n[Desktop Entry]\nExec=sh") << false;
+        QTest::newRow("text that mentions a desktop entry") << "notes.txt" << QByteArray("see [Desktop Entry]") << true;
     }
-    void programFiles()
+    void openedOnlyAsDocuments()
     {
         QFETCH(QString, title);
-        QFETCH(bool, program);
-        QCOMPARE(RunsAsProgram(title), program);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        QCOMPARE(OpensAsDocument(title, bytes), opens);
+    }
+
+    // A stored title is no path: the export proposes its plain name in the
+    // folder the user last exported into himself.
+    void exportProposesAPlainNameInTheUsersFolder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("two folders up") << "../../up2.txt" << "up2.txt";
+        QTest::newRow("absolute path") << "/x/y/abs.txt" << "abs.txt";
+        QTest::newRow("autostart entry") << "~/.config/autostart/update.desktop" << "update.desktop";
+        QTest::newRow("windows path up") << "..\\..\\win.txt" << "win.txt";
+        QTest::newRow("hidden file") << ".profile.pdf" << "profile.pdf";
+        QTest::newRow("control characters") << "a\tb\n.txt" << "ab.txt";
+        QTest::newRow("invisible characters") << QStringLiteral("报价\u200B.pdf\u202E") << "报价.pdf";
+        QTest::newRow("nothing but dots") << ".." << "附件";
+    }
+    void exportProposesAPlainNameInTheUsersFolder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, proposed);
+        TScopedMessageRecorder rec;
+        const QString own = m_user->Path(QStringLiteral("导出"));
+        QVERIFY(QDir().mkpath(own));
+        WriteRegString(kRegExportPath, own);
+        Item(RoomFiles(), QStringLiteral("R1"), QStringLiteral("F1"), title, 1, QByteArrayLiteral("body"));
+        auto list = List<TSelectRoomFileForm>();
+        m_user->Choice = 1; // export
+        list->button_find->click();
+        QCOMPARE(m_user->SaveDialogs, 1);
+        QCOMPARE(m_user->ProposedName, proposed);
+        QCOMPARE(m_user->ProposedFolder, QDir(own).absolutePath());
+        QVERIFY(rec.Recorder.Shown.isEmpty()); // cancelled: nothing written
+
+        // the folder the user exports into is the next proposal's
+        m_user->Save = m_user->Path(QStringLiteral("chosen.txt"));
+        list->button_find->click();
+        QCOMPARE(ReadRegString(kRegExportPath), QFileInfo(m_user->Save).absolutePath());
+        m_user->Save.clear();
+        list->button_find->click();
+        QCOMPARE(m_user->ProposedFolder, QFileInfo(m_user->Path(QStringLiteral("chosen.txt"))).absolutePath());
+    }
+
+    // What is chosen to be stored is read only when it is a regular file
+    // within the limit; anything else is refused before a byte is read.
+    void chosenFileRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a pipe") << "fifo" << "不是一个普通文件，不能保存";
+        QTest::newRow("a device behind a document's name") << "device" << "不是一个普通文件，不能保存";
+        QTest::newRow("over the limit") << "large" << "超过了可以保存的 1.0 MB，不能保存";
+    }
+    void chosenFileRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir installation;
+        const QString ini = installation.filePath(QStringLiteral("qzsales-install.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Installation]\nMaxStoredFileMiB=1\n");
+        }
+        const QByteArray before = qgetenv("QZ_INSTALL_INI");
+        qputenv("QZ_INSTALL_INI", ini.toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("QZ_INSTALL_INI", before); });
+        QCOMPARE(StoredFileLimit(), qint64(1024 * 1024));
+
+        QString path = m_user->Path(QStringLiteral("售楼合同.pdf"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            path = m_user->File(QStringLiteral("售楼合同.pdf"), QByteArray(1024 * 1024 + 1, 'x'));
+
+        TScopedMessageRecorder rec;
+        auto list = List<TSelectRoomFileForm>();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_user->AddItem(*list, path)); // still in edit with nothing chosen, then cancelled
+        QVERIFY(clock.elapsed() < 10000);      // nothing waited for a writer
+        QCOMPARE(rec.Recorder.Texts().size(), 2);
+        QVERIFY2(rec.Recorder.Texts().first().contains(message), qPrintable(rec.Recorder.Texts().first()));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择要保存的电子文档"));
+        QCOMPARE(Count(RoomFiles().ListTable), 0);
+        QCOMPARE(Count(RoomFiles().BlobTable), 0);
     }
 
     void picturesTitledNumberedAndReplaced()
@@ -368,6 +488,19 @@ private slots:
         QCOMPARE(m_user->SaveDialogs, 1);
         QCOMPARE(FileBytes(m_user->Save), QByteArrayLiteral("MZ program"));
         QVERIFY2(rec.Recorder.Shown.size() == 1, qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+
+        // so is a script that calls itself a document
+        Item(k, QStringLiteral("R1"), QStringLiteral("F3"), QStringLiteral("价目表.pdf"), 3, QByteArrayLiteral("#!/bin/sh\n"));
+        list->ReloadAttachmentList();
+        list->Query->Last();
+        m_user->Save.clear();
+        list->button_find->click();
+        QCOMPARE(desktop.Urls.size(), 1);
+        QCOMPARE(m_user->SaveDialogs, 2);
+        // the folder of the copies is this process's own
+        QVERIFY(QFileInfo(PrivateTempPath())
+                    .fileName()
+                    .startsWith(QStringLiteral("qzsales-%1-").arg(QCoreApplication::applicationPid())));
     }
 
     void renderedAsDesigned()

@@ -2,12 +2,14 @@
 // centre arithmetic as tables, and the window as a user meets it: the
 // picture fitted and centred on the white panel, the hand cursor over it,
 // and dragging with the left button only while the pointer is on it.
+#include "QZMessageService.h"
 #include "QZTestPictures.h"
 #include "ShowPictureFormUnit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -144,6 +146,34 @@ private slots:
         QVERIFY(other);
         QVERIFY(other->Picture().isNull());
         QVERIFY(!other->Image1->isVisible());
+    }
+
+    // A photo beyond Qt's own allocation limit (36 megapixels) is decoded at
+    // the size of the screen, and fitted as a picture of its stored size.
+    void largePictureShownScaled()
+    {
+        const QByteArray bytes = Encoded({6000, 6000}, "JPEG", Qt::darkGreen);
+        TScopedMessageRecorder rec;
+        auto viewer = Viewer(QStringLiteral("航拍.jpg"), bytes);
+        QVERIFY(viewer);
+        QVERIFY(!viewer->Picture().isNull());
+        QCOMPARE(viewer->NaturalSize(), QSize(6000, 6000));
+        const QSize screen = viewer->screen()->size();
+        QVERIFY(viewer->Picture().width() <= screen.width() && viewer->Picture().height() <= screen.height());
+        const QSize fitted = FitPictureSize({6000, 6000}, viewer->Panel1->size());
+        QCOMPARE(viewer->Image1->size(), fitted);
+        QVERIFY(viewer->Image1->isVisible());
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
+    // A picture of a type the viewer reads that does not come out is said so.
+    void brokenPictureSaysSo()
+    {
+        TScopedMessageRecorder rec;
+        auto viewer = Viewer(QStringLiteral("客厅.jpg"), QByteArrayLiteral("\xff\xd8\xff\xe0 not the rest of a jpeg"));
+        QVERIFY(viewer);
+        QVERIFY(viewer->Picture().isNull());
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("图片“客厅.jpg”不能显示：图片文件已经损坏，或者图片太大")});
     }
 
     void draggedWhileThePointerIsOnThePicture()

@@ -9,7 +9,9 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZStartupUnit.h"
+#include "QZDataBaseUnit.h"
 #include "QZTestDb.h"
+#include "QZTestOlderSchema.h"
 #include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
 #include "QZEditUnit.h"
@@ -23,6 +25,7 @@
 #include "SetServerLinkFormUnit.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +73,38 @@ private:
         return m_answer;
     }
 
+    // The program's own database on this back-end, made anew by `make`
+    // (nothing made when it answers false), with the settings that name it.
+    TConnectionParams ProgramDatabase()
+    {
+        TConnectionParams p;
+        if (TQZTestDb::Backend() == TBackend::SQLite) {
+            p.Server = DefaultSQLiteFile();
+            QDir().mkpath(QFileInfo(p.Server).absolutePath());
+            QFile::remove(p.Server);
+            return p;
+        }
+        p = TQZTestDb::FreshParams();
+        p.DatabaseName = kPgProgramDataBase;
+        TQZDatabase::DropDatabase(p);
+        Settings(QStringLiteral("PSQL"), p.Server);
+        WriteEncodedRegValue(p.UserName, kRegUserKey, kRegUserText);
+        WriteEncodedRegValue(p.Password, kRegPasswordKey, kRegPasswordText);
+        return p;
+    }
+    // Fills the program's database with the statements given.
+    static bool MakeDatabase(const TConnectionParams& p, const QList<TSchemaStatement>& statements)
+    {
+        if (p.Backend == TBackend::PostgreSQL && !TQZDatabase::CreateDatabase(p))
+            return false;
+        TQZDatabase link(QStringLiteral("QZMade"));
+        SetSchemaStatementSource([statements](const TSqlDialect&) { return statements; });
+        TScopedMessageRecorder quiet;
+        const bool made = link.Open(p, true) && CreateTables(link);
+        SetSchemaStatementSource(nullptr);
+        return made;
+    }
+
     TStartupOptions Quick() const
     {
         TStartupOptions o;
@@ -97,7 +132,14 @@ private slots:
     {
         SetModalRunner(nullptr);
         SetLocalClock(nullptr);
+        SetBackupFileChooser(nullptr);
+        SetEndProgram(nullptr);
         TSettingsStore::SetFileOverride(QString());
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            TConnectionParams p = TQZTestDb::FreshParams();
+            p.DatabaseName = kPgProgramDataBase;
+            TQZDatabase::DropDatabase(p);
+        }
     }
 
     void embeddedDefaultEnrolsThenLogsOn()
@@ -275,25 +317,178 @@ private slots:
         QVERIFY(!program.MainForm());
     }
 
-    void unreachableServerShowsSettingsAndEnds_data()
+    // Every failure to reach the program's database says why, in the
+    // server's words, under the program's message; the settings dialog
+    // follows for the next start.
+    void connectionFailureSaysWhy_data()
     {
-        QTest::addColumn<QString>("server");
-        QTest::newRow("closed port") << "127.0.0.1:1";
-        QTest::newRow("unknown host") << "no-such-host.invalid:5432";
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing listening") << "closed port" << "connection refused";
+        QTest::newRow("unknown host") << "unknown host" << "no-such-host.invalid";
+        QTest::newRow("wrong password") << "wrong password" << "password authentication failed";
+        QTest::newRow("database missing, not made") << "missing" << "does not exist";
+        QTest::newRow("a role that may not create databases") << "no createdb" << "permission denied to create database";
     }
-    void unreachableServerShowsSettingsAndEnds()
+    void connectionFailureSaysWhy()
     {
-        QFETCH(QString, server);
-        Settings(QStringLiteral("PSQL"), server);
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        const QString kFailed = QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确");
+        const bool server = TQZTestDb::Backend() == TBackend::PostgreSQL;
+        if (failure == QLatin1String("closed port")) {
+            Settings(QStringLiteral("PSQL"), QStringLiteral("127.0.0.1:1"));
+        } else if (failure == QLatin1String("unknown host")) {
+            Settings(QStringLiteral("PSQL"), QStringLiteral("no-such-host.invalid:5432"));
+        } else if (failure == QLatin1String("missing")) {
+            if (!server)
+                QSKIP("needs the test server");
+            ProgramDatabase();
+        } else {
+            if (!server)
+                QSKIP("needs the test server");
+            TQZTestDb admin;
+            const QString role = failure == QLatin1String("wrong password") ? QStringLiteral("qz_password_check")
+                                                                               : QStringLiteral("qz_no_createdb");
+            QSqlQuery q(admin.Link().Handle());
+            q.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+            QVERIFY(q.exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB PASSWORD 'right'").arg(role)));
+            const TConnectionParams p = ProgramDatabase();
+            WriteEncodedRegValue(role, kRegUserKey, kRegUserText);
+            WriteEncodedRegValue(QStringLiteral("wrong"), kRegPasswordKey, kRegPasswordText);
+            if (failure == QLatin1String("wrong password")) {
+                // a server that asks no password of the role cannot show this
+                TConnectionParams check = p;
+                check.UserName = role;
+                check.Password = QStringLiteral("wrong");
+                check.DatabaseName = kPgMaintenanceDataBase;
+                if (TQZDatabase::DatabaseExists(check))
+                    QSKIP("the test server does not ask qz_password_check for its password");
+            }
+        }
         TScopedMessageRecorder rec;
+        if (failure == QLatin1String("missing"))
+            rec.Recorder.Answers = {false}; // not to be made
         TQZProgram program;
         QVERIFY(program.Run(Quick()) != 0);
         QVERIFY(StartupFailed);
-        QCOMPARE(rec.Recorder.Texts(),
-                 QStringList{QStringLiteral("不能连接数据库，程序不能运行，请检查数据库连接参数设置是否正确")});
-        QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Plain));
-        QCOMPARE(m_dialogs, QStringList{QStringLiteral("SetServerLinkForm")}); // the settings, for the next start
         QVERIFY(!program.MainForm());
+        const QString last = rec.Recorder.LastText();
+        QVERIFY2(last.startsWith(kFailed + QStringLiteral("\r\n\r\n")), qPrintable(last));
+        QVERIFY2(last.contains(reason, Qt::CaseInsensitive), qPrintable(last));
+        QCOMPARE(int(rec.Recorder.Shown.last().kind), int(TMsgKind::Plain));
+        QCOMPARE(m_dialogs.last(), QStringLiteral("SetServerLinkForm")); // the settings, for the next start
+        if (failure == QLatin1String("no createdb")) {
+            // asked whether to make it (it is missing), then why it could not be made
+            QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
+            QVERIFY(rec.Recorder.Texts().at(1).startsWith(QStringLiteral("数据库连接过程发生错误\r\n\r\n")));
+            QVERIFY(rec.Recorder.Texts().at(1).contains(reason));
+        } else if (failure == QLatin1String("missing")) {
+            QCOMPARE(rec.Recorder.Texts().size(), 2);
+            QCOMPARE(int(rec.Recorder.Shown.first().kind), int(TMsgKind::Question));
+        } else {
+            QCOMPARE(rec.Recorder.Texts().size(), 1);
+        }
+    }
+
+    // The README's own server set-up: the database made for the program by
+    // the server's administrator, empty. It is filled with no question.
+    void emptyServerDatabaseIsFilledWithoutAQuestion()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("a server's database");
+        const TConnectionParams p = ProgramDatabase();
+        QVERIFY(TQZDatabase::CreateDatabase(p));
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
+        QCOMPARE(m_dialogs, QStringList({QStringLiteral("EnrolForm"), QStringLiteral("SetAutoIDForm")}));
+        QCOMPARE(DatabaseContent(p), TDatabaseContent::Whole);
+    }
+
+    // The program's database as an earlier build made it is brought up at
+    // the start, a copy of it written first, and then used.
+    void olderDatabaseIsBroughtUpAtTheStart()
+    {
+        const TConnectionParams p = ProgramDatabase();
+        QVERIFY(MakeDatabase(p, OlderDatabaseStatements(TSqlDialect::For(p.Backend))));
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        const QString kUpgraded = QStringLiteral("数据库已经改成本版本的数据表，改变以前的数据库备份在：");
+        QCOMPARE(rec.Recorder.Texts().size(), 2);
+        QVERIFY2(rec.Recorder.Texts().first().startsWith(kUpgraded), qPrintable(rec.Recorder.Texts().first()));
+        const QFileInfo copy(rec.Recorder.Texts().first().mid(kUpgraded.size()));
+        QVERIFY(copy.isFile());
+        // beside the file; a server's into the program's data folder (no backup folder is set)
+        QCOMPARE(copy.absolutePath(), QFileInfo(DefaultSQLiteFile()).absolutePath());
+        QCOMPARE(m_dialogs.first(), QStringLiteral("EnrolForm"));
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT, EDIT_NAME, EDIT_DATE) "
+                                                       "VALUES ('一室', ?, '2024-05-06 00:00:00')"),
+                        {QString(20, QChar(u'名'))}));
+    }
+
+    // After a restore the session is the restored database's: its company,
+    // a user of it logged on, and a workstation number none of its rows holds.
+    void restoreRereadsTheSession()
+    {
+        ProgramDatabase();
+        {
+            TScopedMessageRecorder rec;
+            TQZProgram first;
+            QCOMPARE(first.Run(Quick()), 0);
+        }
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("江城地产备份"));
+        QVERIFY(TQZTestDb::MakeBackupFile(file, [](TQZDatabase& other) {
+            if (!CreateTables(other))
+                return false;
+            QSqlQuery q(other.Handle());
+            q.prepare(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                                     "VALUES ('BOSS', '老板', ?, '是', '有效')"));
+            q.addBindValue(HashPassword(QStringLiteral("boss")));
+            return q.exec()
+                   && q.exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) "
+                                            "VALUES ('G001', 'G002', '江城地产')"))
+                   && q.exec(QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES "
+                                            "('OTHERPC', 1), ('THIRDPC', 2)"));
+        }));
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QCOMPARE(SessionComputerID, QStringLiteral("1"));
+        QCOMPARE(SessionCompanyName, QStringLiteral("晴川置业"));
+        SetBackupFileChooser([&](const QString&) { return file; });
+        int endings = 0;
+        SetEndProgram([&] { ++endings; });
+        m_dialogs.clear();
+        SetModalRunner([this](QDialog& d) {
+            m_dialogs << d.objectName();
+            auto* logon = qobject_cast<TLogonForm*>(&d);
+            if (!logon)
+                return int(QDialog::Rejected);
+            logon->UserIDBox->setEditText(QStringLiteral("BOSS"));
+            logon->PasswordEdit->setText(QStringLiteral("boss"));
+            logon->ButtonOKClick();
+            return logon->result();
+        });
+        program.MainForm()->MenuCommand(QStringLiteral("数据恢复"))->trigger();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据库成功恢复"));
+        QCOMPARE(m_dialogs, QStringList{QStringLiteral("LogonForm")});
+        QCOMPARE(endings, 0);
+        QCOMPARE(SessionCompanyName, QStringLiteral("江城地产"));
+        QCOMPARE(program.MainForm()->windowTitle(), QStringLiteral("江城地产房地产销售管理系统"));
+        QCOMPARE(SessionUserID, QStringLiteral("BOSS"));
+        QCOMPARE(SessionUserName, QStringLiteral("老板"));
+        QCOMPARE(SessionComputerID, QStringLiteral("3"));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_ID = 3")),
+                 QStringLiteral("1"));
+
+        // nobody logs on to the restored database: the program ends
+        SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+        program.MainForm()->MenuCommand(QStringLiteral("数据恢复"))->trigger();
+        QCOMPARE(endings, 1);
     }
 
     void enteredSettingsAreStored()
@@ -325,6 +520,27 @@ private slots:
         QVERIFY(ReadRegString(kRegPasswordText) != QStringLiteral("口令"));
     }
 
+    // What a crash of an earlier run left of its viewing copies goes at the start.
+    void stalePrivateFolderRemovedAtTheStart()
+    {
+        if (TQZTestDb::Backend() != TBackend::SQLite)
+            QSKIP("embedded start-up runs on SQLite");
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_dir->path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString stale = m_dir->filePath(QStringLiteral("qzsales-%1-Zx9Yw8").arg(pid));
+        QVERIFY(QDir().mkpath(stale));
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QVERIFY(!QFileInfo::exists(stale));
+    }
+
     void splashStaysItsTime()
     {
         if (TQZTestDb::Backend() != TBackend::SQLite)
@@ -341,15 +557,9 @@ private slots:
 
     void differentServerDateIsNoticed()
     {
-        TConnectionParams pg;
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             // the program's own database on the test server
-            pg = TQZTestDb::FreshParams();
-            pg.DatabaseName = kPgProgramDataBase;
-            TQZDatabase::DropDatabase(pg);
-            Settings(QStringLiteral("PSQL"), pg.Server);
-            WriteEncodedRegValue(pg.UserName, kRegUserKey, kRegUserText);
-            WriteEncodedRegValue(pg.Password, kRegPasswordKey, kRegPasswordText);
+            const TConnectionParams pg = ProgramDatabase();
             // first start: asked, the database is made; no date notice at that start
             TScopedMessageRecorder rec;
             TQZProgram first;
@@ -376,8 +586,6 @@ private slots:
                 QStringLiteral("服务器系统日期与本机系统日期不同，本软件中保存数据的日期以服务器系统日期为依据")));
             QVERIFY(SessionWorkDate != QStringLiteral("2001-01-01")); // stored dates are the server's
         }
-        if (TQZTestDb::Backend() == TBackend::PostgreSQL)
-            TQZDatabase::DropDatabase(pg);
     }
 };
 

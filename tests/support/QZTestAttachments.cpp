@@ -1,14 +1,17 @@
 #include "QZTestAttachments.h"
 
 #include "QZModalRunner.h"
+#include "QZSettingsStore.h"
 #include "SelectItemFormUnit.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 TAttachmentDialogs::TAttachmentDialogs()
 {
+    TSettingsStore::SetFileOverride(m_files.filePath(QStringLiteral("QZSOFTWARE.conf")));
     SetModalRunner([this](QDialog& d) {
         if (auto* e = dynamic_cast<TQZAttachmentEditForm*>(&d)) {
             e->show();
@@ -26,7 +29,11 @@ TAttachmentDialogs::TAttachmentDialogs()
         }
         if (auto* files = qobject_cast<QFileDialog*>(&d)) {
             const bool open = files->objectName() == QLatin1String("OpenDialog");
-            SaveDialogs += open ? 0 : 1;
+            if (!open) {
+                ++SaveDialogs;
+                ProposedFolder = files->directory().absolutePath();
+                ProposedName = QFileInfo(files->selectedFiles().value(0)).fileName();
+            }
             const QString path = open ? Open : Save;
             if (path.isEmpty())
                 return int(QDialog::Rejected);
@@ -45,7 +52,11 @@ TAttachmentDialogs::TAttachmentDialogs()
     });
 }
 
-TAttachmentDialogs::~TAttachmentDialogs() { SetModalRunner(nullptr); }
+TAttachmentDialogs::~TAttachmentDialogs()
+{
+    SetModalRunner(nullptr);
+    TSettingsStore::SetFileOverride(QString());
+}
 
 bool TAttachmentDialogs::AddItem(TQZAttachmentListForm& list, const QString& path)
 {

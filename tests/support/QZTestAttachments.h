@@ -2,7 +2,8 @@
 // The user's part in the dialogs of the attachment windows (QZAttachmentUnit.h),
 // answered through the modal runner for as long as the object lives: what he
 // does in an edit window or a list opened by name, the file he chooses to
-// store or to export to, and the option he takes in "操作选择窗口".
+// store or to export to, and the option he takes in "操作选择窗口". His
+// settings are kept in a file of the object's own meanwhile.
 #include "QZAttachmentUnit.h"
 
 #include <QList>
@@ -29,8 +30,11 @@ public:
     // The option taken in the choice window, from 1 (0: he cancels), and the options offered.
     int Choice = 0;
     QStringList Offered;
-    // How many save dialogs were shown.
+    // How many save dialogs were shown, and what the last one proposed: its
+    // folder and the file name in it.
     int SaveDialogs = 0;
+    QString ProposedFolder;
+    QString ProposedName;
 
     // A file he has, in a folder of his own; a path in that folder.
     QString File(const QString& name, const QByteArray& bytes);

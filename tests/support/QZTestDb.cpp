@@ -1,5 +1,9 @@
 #include "QZTestDb.h"
 
+#include "QZMessageService.h"
+
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -58,6 +62,35 @@ TConnectionParams TQZTestDb::FreshParams()
         p.DatabaseName = QStringLiteral("qz_test_") + unique;
     }
     return p;
+}
+
+bool TQZTestDb::MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape)
+{
+    TConnectionParams p = FreshParams();
+    if (p.Backend == TBackend::SQLite)
+        p.Server = file;
+    else if (!TQZDatabase::CreateDatabase(p))
+        return false;
+    auto drop = qScopeGuard([&] {
+        if (p.Backend == TBackend::PostgreSQL)
+            TQZDatabase::DropDatabase(p);
+    });
+    {
+        TQZDatabase other(QStringLiteral("QZOtherDatabase"));
+        TScopedMessageRecorder quiet;
+        if (!other.Open(p, true) || !shape(other))
+            return false;
+    }
+    if (p.Backend == TBackend::SQLite)
+        return true;
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), p.Password);
+    dump.setProcessEnvironment(env);
+    dump.start(QStringLiteral("pg_dump"),
+               {QStringLiteral("-Fc"), QStringLiteral("-h"), p.Host(), QStringLiteral("-p"), QString::number(p.Port()),
+                QStringLiteral("-U"), p.UserName, QStringLiteral("-f"), file, p.DatabaseName});
+    return dump.waitForFinished(60000) && dump.exitCode() == 0;
 }
 
 TQZTestDb::TQZTestDb(const QString& alias)

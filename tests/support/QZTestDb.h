@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 class TQZTestDb {
@@ -19,6 +20,10 @@ public:
     // Server address and credential of the test server (PostgreSQL), or a
     // file in a fresh temporary folder (SQLite); DatabaseName is unique.
     static TConnectionParams FreshParams();
+
+    // A real backup file in the back-end's form (an SQLite file, a dump of
+    // pg_dump -Fc) of a fresh database that `shape` makes on the link it is given.
+    static bool MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape);
 
     // Creates an empty database and opens a link to it under `alias`
     // (the program's alias by default, so MainDataBase() finds it).

@@ -1,0 +1,588 @@
+#include "QZRestoreUnit.h"
+
+#include "QZBind.h"
+#include "QZPgLink.h"
+#include "QZPrivateFile.h"
+#include "QZSchemaShapeUnit.h"
+#include "QZTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+
+namespace {
+
+// --- what the catalogue allows in a file ----------------------------------------------------
+
+const TTableDef* CatalogueTable(const QString& name)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        if (const TTableDef* t = c->FindTable(name))
+            return t;
+    return nullptr;
+}
+
+bool IsCatalogueIndex(const QString& name)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TIndexDef& index : c->Indexes)
+            if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+// A key or foreign key the catalogue gives the table.
+bool IsCatalogueConstraint(const TTableDef& table, const QString& name)
+{
+    if (table.PrimaryKeyName.compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const TForeignKeyDef& fk : table.ForeignKeys)
+        if (fk.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool CheckShape(const TDatabaseShape& shape, const TSqlDialect& dialect, QString* reason)
+{
+    const TShapeReview review = ReviewShape(shape, dialect);
+    if (review.Faults.isEmpty())
+        return true;
+    *reason = QStringLiteral("not a backup of this database: %1 (faults in all: %2)")
+                  .arg(review.Faults.first())
+                  .arg(review.Faults.size());
+    return false;
+}
+
+QSet<QString> TableNames(const TDatabaseShape& shape)
+{
+    QSet<QString> names;
+    for (auto it = shape.Tables.constBegin(); it != shape.Tables.constEnd(); ++it)
+        names.insert(it.key());
+    return names;
+}
+
+// --- SQLite -----------------------------------------------------------------------------------
+
+// A connection of its own on one file, with nothing of the program's set on it.
+class TPlainSQLite {
+public:
+    explicit TPlainSQLite(const QString& file)
+        : m_name(QStringLiteral("qz_restore_") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~TPlainSQLite()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool Open() const { return m_open; }
+    QString Error() const { return m_error; }
+    QSqlDatabase Db() const { return QSqlDatabase::database(m_name, false); }
+    bool Exec(const QString& sql, QString* error, const QVariantList& values = {}) const
+    {
+        QSqlQuery q(Db());
+        bool ok = q.prepare(sql);
+        BindValues(q, values);
+        ok = ok && q.exec();
+        if (!ok)
+            *error = q.lastError().text() + QStringLiteral(": ") + sql.left(200);
+        return ok;
+    }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+// The objects of an SQLite file, by sqlite_master: the catalogue's tables,
+// their key indexes (which SQLite names itself) and the catalogue's indexes,
+// nothing else.
+bool CheckSQLiteObjects(const TPlainSQLite& file, QString* reason)
+{
+    QSqlQuery q(file.Db());
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql IS NULL FROM sqlite_master"))) {
+        *reason = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const QString table = q.value(2).toString();
+        bool known = false;
+        if (type == QLatin1String("table"))
+            known = CatalogueTable(name) || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+        else if (type == QLatin1String("index"))
+            known = q.value(3).toBool() ? CatalogueTable(table) != nullptr : IsCatalogueIndex(name);
+        if (!known) {
+            *reason = QStringLiteral("not a backup of this database: %1 %2 is no part of it").arg(type, name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckSQLiteFile(const QString& file, TDatabaseShape* shape, QString* reason)
+{
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
+            *reason = QStringLiteral("not an SQLite database file");
+            return false;
+        }
+    }
+    TPlainSQLite db(file);
+    if (!db.Open()) {
+        *reason = db.Error();
+        return false;
+    }
+    QSqlQuery q(db.Db());
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        *reason = QStringLiteral("damaged database file: ") + q.lastError().text() + q.value(0).toString();
+        return false;
+    }
+    q.finish();
+    QString error;
+    if (!CheckSQLiteObjects(db, reason))
+        return false;
+    if (!ReadShape(db.Db(), TSqlDialect::For(TBackend::SQLite), shape, &error)) {
+        *reason = error;
+        return false;
+    }
+    return CheckShape(*shape, TSqlDialect::For(TBackend::SQLite), reason);
+}
+
+// A new file of the catalogue at `staged`, filled with the rows of the
+// checked copy `from`.
+bool BuildSQLiteFile(const QString& from, const TDatabaseShape& shape, const QString& staged, QString* reason)
+{
+    if (!CreatePrivateFile(staged, reason))
+        return false;
+    TPlainSQLite db(staged);
+    if (!db.Open()) {
+        *reason = db.Error();
+        return false;
+    }
+    const TSqlDialect& dialect = TSqlDialect::For(TBackend::SQLite);
+    const TRebuildStatements plan = RebuildStatements(TableNames(shape), dialect, false);
+    // Foreign keys are checked once every row is in (the file's tables come
+    // in the catalogue's order, but a file need not keep to it).
+    if (!db.Exec(QStringLiteral("PRAGMA foreign_keys = OFF"), reason)
+        || !db.Exec(QStringLiteral("ATTACH DATABASE ? AS qz_backup"), reason, {from}))
+        return false;
+    QSqlDatabase handle = db.Db();
+    if (!handle.transaction()) {
+        *reason = handle.lastError().text();
+        return false;
+    }
+    bool ok = RunStatements(handle, plan.Tables, reason);
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TTableDef& table : c->Tables) {
+            const auto stored = shape.Tables.constFind(table.Name.toUpper());
+            if (!ok || stored == shape.Tables.constEnd())
+                continue;
+            QStringList columns;
+            for (const TColumnDef& column : table.Columns)
+                if (stored->contains(column.Name.toUpper()))
+                    columns << column.Name;
+            const QString list = columns.join(QStringLiteral(", "));
+            ok = db.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM qz_backup.%1").arg(table.Name, list),
+                         reason);
+        }
+    ok = ok && RunStatements(handle, plan.Seeds + plan.Indexes, reason);
+    if (ok) {
+        QSqlQuery check(handle);
+        if (!check.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
+            *reason = check.lastError().text();
+            ok = false;
+        } else if (check.next()) {
+            *reason = QStringLiteral("not a backup of this database: rows of %1 refer to rows that are not there")
+                          .arg(check.value(0).toString());
+            ok = false;
+        }
+    }
+    if (!ok || !handle.commit()) {
+        if (ok)
+            *reason = handle.lastError().text();
+        handle.rollback();
+        return false;
+    }
+    return db.Exec(QStringLiteral("DETACH DATABASE qz_backup"), reason);
+}
+
+TRestoreOutcome RestoreSQLite(TQZDatabase& link, const QString& file, QString* reason)
+{
+    const TConnectionParams params = link.Params();
+    const QString kind = QStringLiteral("restore");
+    RemoveLeftoversBeside(params.Server, kind);
+    // The file is read from a copy of its own, which nobody changes while it
+    // is checked and read.
+    const QString copy = TemporaryBeside(params.Server, kind);
+    const QString staged = TemporaryBeside(params.Server, kind);
+    const auto cleanUp = [&] {
+        RemoveWithJournals(copy);
+        RemoveWithJournals(staged);
+    };
+    if (!CopyToPrivateFile(file, copy, reason)) {
+        cleanUp();
+        return TRestoreOutcome::NotABackup;
+    }
+    TDatabaseShape shape;
+    if (!CheckSQLiteFile(copy, &shape, reason)) {
+        cleanUp();
+        return TRestoreOutcome::NotABackup;
+    }
+    if (!BuildSQLiteFile(copy, shape, staged, reason)) {
+        cleanUp();
+        return TRestoreOutcome::NotABackup;
+    }
+    RemoveWithJournals(copy);
+    link.Close();
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(params.Server + suffix);
+    const bool replaced = MoveIntoPlace(staged, params.Server, reason);
+    if (!replaced)
+        cleanUp();
+    // on the new database, or on the old one that is still in its place
+    if (!link.Open(params))
+        *reason = link.LastError();
+    return replaced ? TRestoreOutcome::Restored : TRestoreOutcome::Failed;
+}
+
+// --- PostgreSQL -------------------------------------------------------------------------------
+
+// The entries of the dump's table of contents (pg_restore --list): the
+// catalogue's tables with their rows, keys, foreign keys and indexes; the
+// schema itself, comments and privileges are passed over (none of them is
+// restored); anything else refuses the file.
+bool CheckPgContents(const QByteArray& list, QString* reason)
+{
+    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ (.*)$"));
+    static const QStringList kinds = {QStringLiteral("TABLE DATA"), QStringLiteral("FK CONSTRAINT"),
+                                      QStringLiteral("TABLE"),      QStringLiteral("CONSTRAINT"),
+                                      QStringLiteral("INDEX"),      QStringLiteral("SCHEMA"),
+                                      QStringLiteral("COMMENT"),    QStringLiteral("ACL")};
+    for (const QByteArray& raw : list.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        const QRegularExpressionMatch m = entry.match(line);
+        QString kind;
+        QStringList words;
+        if (m.hasMatch()) {
+            const QString rest = m.captured(1);
+            for (const QString& k : kinds)
+                if (rest.startsWith(k + QLatin1Char(' '))) {
+                    kind = k;
+                    words = rest.mid(k.size() + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    break;
+                }
+        }
+        // words: schema, name (a constraint: table and name), owner
+        bool known = false;
+        // (the owner is missing in a dump made without owners)
+        const auto sized = [&](int n) { return words.size() == n || words.size() == n + 1; };
+        if (kind == QLatin1String("TABLE") || kind == QLatin1String("TABLE DATA")) {
+            known = sized(2) && CatalogueTable(words.at(1));
+        } else if (kind == QLatin1String("CONSTRAINT") || kind == QLatin1String("FK CONSTRAINT")) {
+            const TTableDef* table = sized(3) ? CatalogueTable(words.at(1)) : nullptr;
+            known = table && IsCatalogueConstraint(*table, words.at(2));
+        } else if (kind == QLatin1String("INDEX")) {
+            known = sized(2) && IsCatalogueIndex(words.at(1));
+        } else if (kind == QLatin1String("SCHEMA")) {
+            known = sized(2) && words.at(1) == QLatin1String("public");
+        } else {
+            known = !kind.isEmpty(); // a comment or a privilege
+        }
+        if (!known) {
+            *reason = QStringLiteral("not a backup of this database: ") + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The data part of a dump as pg_restore writes it, loaded table by table
+// with COPY into the tables made from the catalogue. Only the rows travel:
+// between them nothing but comments and session settings may stand, and a
+// table's rows go only into the catalogue's columns of that table.
+class TDumpDataLoader {
+public:
+    explicit TDumpDataLoader(TQZDatabase& link) : m_link(link), m_copy(link.Handle()) {}
+
+    bool Take(const QByteArray& piece)
+    {
+        m_buffer += piece;
+        while (m_error.isEmpty()) {
+            if (!m_copy.Running()) {
+                const qsizetype end = m_buffer.indexOf('\n', m_pos);
+                if (end < 0)
+                    break;
+                const QByteArray line = m_buffer.mid(m_pos, end - m_pos);
+                m_pos = end + 1;
+                Statement(QString::fromUtf8(line));
+            } else if (!Rows()) {
+                break;
+            }
+        }
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        if (!m_copy.Running() && m_buffer.size() > (1 << 20))
+            m_error = QStringLiteral("an overlong line in the backup's data");
+        return m_error.isEmpty();
+    }
+
+    bool Finish()
+    {
+        if (m_error.isEmpty() && !m_buffer.trimmed().isEmpty())
+            Statement(QString::fromUtf8(m_buffer));
+        if (m_error.isEmpty() && m_copy.Running())
+            m_error = QStringLiteral("the backup's data ends inside the rows of ") + m_table;
+        if (m_encodingChanged) {
+            QSqlError ignored;
+            PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO 'UTF8'"), {}, &ignored);
+        }
+        return m_error.isEmpty();
+    }
+
+    QString Error() const { return m_error; }
+
+private:
+    // Forwards the rows in the buffer up to the line "\." that ends them;
+    // false when more must come first.
+    bool Rows()
+    {
+        static const QByteArray kEnd("\\.\n");
+        const qsizetype from = m_pos;
+        for (;;) {
+            if (m_lineStart) {
+                const qsizetype left = m_buffer.size() - m_pos;
+                if (left >= kEnd.size() && memcmp(m_buffer.constData() + m_pos, kEnd.constData(), kEnd.size()) == 0) {
+                    if (!Forward(from, m_pos))
+                        return false;
+                    m_pos += kEnd.size();
+                    if (!m_copy.End())
+                        m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+                    return m_error.isEmpty();
+                }
+                if (left < kEnd.size() && kEnd.startsWith(m_buffer.mid(m_pos))) {
+                    Forward(from, m_pos);
+                    return false;
+                }
+            }
+            const qsizetype end = m_buffer.indexOf('\n', m_pos);
+            if (end < 0) {
+                // A long row goes on in pieces; its end is not the end marker.
+                m_lineStart = false;
+                Forward(from, m_buffer.size());
+                m_pos = m_buffer.size();
+                return false;
+            }
+            m_pos = end + 1;
+            m_lineStart = true;
+        }
+    }
+
+    bool Forward(qsizetype from, qsizetype to)
+    {
+        if (to > from && !m_copy.Put(m_buffer.constData() + from, to - from)) {
+            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+            return false;
+        }
+        return true;
+    }
+
+    static QString Unquoted(QString name)
+    {
+        name = name.trimmed();
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2);
+        return name.toUpper();
+    }
+
+    void Statement(const QString& line)
+    {
+        static const QRegularExpression copy(
+            QStringLiteral("^COPY (?:(?:\"[^\"]*\"|[^ .\"]+)\\.)?(\"[^\"]*\"|[^ .\"]+) \\((.*)\\) FROM stdin;$"));
+        static const QRegularExpression setting(QStringLiteral("^SET [a-z_]+ = [^;]*;$"));
+        static const QRegularExpression encoding(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]+)';$"));
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("--"))
+            || line.startsWith(QLatin1String("\\restrict ")) || line.startsWith(QLatin1String("\\unrestrict "))
+            || line == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);"))
+            return;
+        if (const QRegularExpressionMatch m = encoding.match(line); m.hasMatch()) {
+            if (m.captured(1).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+                QSqlError error;
+                if (PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO '%1'").arg(m.captured(1)), {},
+                              &error) < 0)
+                    m_error = error.text();
+                m_encodingChanged = true;
+            }
+            return;
+        }
+        if (setting.match(line).hasMatch())
+            return; // the dump's own session settings are not taken
+        const QRegularExpressionMatch m = copy.match(line);
+        const TTableDef* table = m.hasMatch() ? CatalogueTable(Unquoted(m.captured(1))) : nullptr;
+        if (!table) {
+            m_error = QStringLiteral("not a backup of this database: ") + line.left(120);
+            return;
+        }
+        if (m_loaded.contains(table->Name)) {
+            m_error = QStringLiteral("not a backup of this database: the rows of %1 twice").arg(table->Name);
+            return;
+        }
+        m_loaded.insert(table->Name);
+        QStringList columns;
+        for (const QString& column : m.captured(2).split(QLatin1Char(','))) {
+            const TColumnDef* c = table->Column(Unquoted(column));
+            if (!c) {
+                m_error = QStringLiteral("not a backup of this database: column %1.%2").arg(table->Name, column.trimmed());
+                return;
+            }
+            columns << c->Name;
+        }
+        m_table = table->Name;
+        m_lineStart = true;
+        if (!m_copy.Begin(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table->Name, columns.join(QStringLiteral(", ")))))
+            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+    }
+
+    TQZDatabase& m_link;
+    TPgCopyIn m_copy;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_lineStart = true;
+    QString m_table;
+    QSet<QString> m_loaded;
+    bool m_encodingChanged = false;
+    QString m_error;
+};
+
+// Every object of the program's schema, whoever made it and when: what the
+// database held before the restore does not outlive it. Objects of an
+// extension are the extension's and stay.
+const QString kDropSchemaObjects = QStringLiteral(R"(DO $qz$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass::text AS name, c.relkind FROM pg_class c
+           JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = c.oid AND d.deptype = 'e') LOOP
+    EXECUTE format('DROP %s IF EXISTS %s CASCADE',
+                   CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                  WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, r.name);
+  END LOOP;
+  FOR r IN SELECT p.oid::regprocedure::text AS name, p.prokind FROM pg_proc p
+           JOIN pg_namespace n ON n.oid = p.pronamespace
+           WHERE n.nspname = current_schema()
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') LOOP
+    EXECUTE format('DROP %s IF EXISTS %s CASCADE',
+                   CASE r.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE' ELSE 'FUNCTION' END, r.name);
+  END LOOP;
+  FOR r IN SELECT t.oid::regtype::text AS name, t.typtype FROM pg_type t
+           JOIN pg_namespace n ON n.oid = t.typnamespace
+           WHERE n.nspname = current_schema() AND t.typtype IN ('c', 'd', 'e', 'r')
+             AND (t.typrelid = 0 OR (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c')
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = t.oid AND d.deptype = 'e') LOOP
+    EXECUTE format('DROP %s IF EXISTS %s CASCADE', CASE r.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, r.name);
+  END LOOP;
+END
+$qz$)");
+
+bool ExecOn(TQZDatabase& link, const QString& sql, QString* reason)
+{
+    QSqlQuery q(link.Handle());
+    if (q.exec(sql))
+        return true;
+    *reason = q.lastError().text();
+    return false;
+}
+
+TRestoreOutcome RestorePg(TQZDatabase& link, const QString& file, QString* reason)
+{
+    const TConnectionParams params = link.Params();
+    const TChildResult list = RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--list"), file}, false);
+    if (!list.Ok) {
+        *reason = list.Error;
+        return TRestoreOutcome::NotABackup;
+    }
+    if (!CheckPgContents(list.Output, reason))
+        return TRestoreOutcome::NotABackup;
+    const TChildResult schema = RunPgTool(QStringLiteral("pg_restore"), params,
+                                          {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, false);
+    if (!schema.Ok) {
+        *reason = schema.Error;
+        return TRestoreOutcome::NotABackup;
+    }
+    const TDatabaseShape shape = ShapeOfPgScript(schema.Output);
+    if (!CheckShape(shape, TSqlDialect::For(TBackend::PostgreSQL), reason))
+        return TRestoreOutcome::NotABackup;
+
+    const TRebuildStatements plan = RebuildStatements(TableNames(shape), link.Dialect(), true);
+    bool loaded = false;
+    try {
+        TQZTransaction transaction(link);
+        // Another workstation's lock ends the restore rather than holding it for ever.
+        if (!ExecOn(link, QStringLiteral("SET LOCAL lock_timeout = '60s'"), reason)
+            || !ExecOn(link, kDropSchemaObjects, reason) || !RunStatements(link.Handle(), plan.Tables, reason))
+            return TRestoreOutcome::Failed;
+        TDumpDataLoader loader(link);
+        const TChildResult data = RunChildProgramStreamed(
+            QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--file=-"), file},
+            QProcessEnvironment::systemEnvironment(), [&](const QByteArray& piece) { return loader.Take(piece); });
+        loaded = loader.Finish() && data.Ok;
+        if (!loaded) {
+            *reason = loader.Error().isEmpty() ? data.Error : loader.Error();
+            return TRestoreOutcome::NotABackup;
+        }
+        if (!RunStatements(link.Handle(), plan.Seeds + plan.ForeignKeys + plan.Indexes, reason))
+            return TRestoreOutcome::NotABackup;
+        transaction.Commit();
+    } catch (const EDatabaseError& e) {
+        *reason = e.Text();
+        return loaded ? TRestoreOutcome::NotABackup : TRestoreOutcome::Failed;
+    }
+    return TRestoreOutcome::Restored;
+}
+
+} // namespace
+
+TChildResult RunPgTool(const QString& program, const TConnectionParams& params, QStringList args, bool withConnection)
+{
+    if (withConnection) {
+        QStringList connection{QStringLiteral("--no-password")};
+        if (!params.Host().isEmpty())
+            connection << QStringLiteral("--host") << params.Host();
+        connection << QStringLiteral("--port") << QString::number(params.Port());
+        if (!params.UserName.isEmpty())
+            connection << QStringLiteral("--username") << params.UserName;
+        args = connection + args;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (!params.Password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), params.Password);
+    return RunChildProgram(program, args, env, true);
+}
+
+TRestoreOutcome RestoreFromFile(TQZDatabase& link, const QString& file, QString* reason)
+{
+    if (link.Backend() == TBackend::SQLite)
+        return RestoreSQLite(link, file, reason);
+    return RestorePg(link, file, reason);
+}

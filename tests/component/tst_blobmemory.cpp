@@ -1,0 +1,190 @@
+// QZ_DB_TEST: the memory a large stored document takes, counted in copies of
+// it: the allocations of this test program are followed (large blocks only)
+// and the most that is held at once while the document is stored, read
+// back, added through the edit window, exported and viewed is compared with
+// its size. At most two copies at any moment, on both back-ends.
+#include "QZAttachmentUnit.h"
+#include "QZJoinedWriteUnit.h"
+#include "QZMessageService.h"
+#include "QZTestAttachments.h"
+#include "QZTestDb.h"
+#include "QZTestSession.h"
+#include "SelectRoomFileFormUnit.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QZ_ALLOCATIONS_FOLLOWED 0
+#else
+#define QZ_ALLOCATIONS_FOLLOWED 1
+#endif
+
+#if QZ_ALLOCATIONS_FOLLOWED
+// Every allocation of the process passes through here on to the C library's
+// own; blocks of a megabyte and more are counted while they live.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+constexpr size_t kLarge = 1 << 20;
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+
+void Counted(void* p, long long sign)
+{
+    if (!p)
+        return;
+    const size_t size = malloc_usable_size(p);
+    if (size < kLarge)
+        return;
+    const long long now = g_live.fetch_add(sign * (long long)size) + sign * (long long)size;
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    Counted(p, +1);
+    return p;
+}
+void* calloc(size_t n, size_t size)
+{
+    void* p = __libc_calloc(n, size);
+    Counted(p, +1);
+    return p;
+}
+void* realloc(void* p, size_t n)
+{
+    Counted(p, -1);
+    void* q = __libc_realloc(p, n);
+    Counted(q ? q : (n ? p : nullptr), +1);
+    return q;
+}
+void free(void* p)
+{
+    Counted(p, -1);
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    Counted(p, +1);
+    return p;
+}
+void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, size_t alignment, size_t n)
+{
+    *out = memalign(alignment, n);
+    return *out ? 0 : ENOMEM;
+}
+}
+#endif
+
+namespace {
+
+// The most held at once, above what was held when it was made.
+class TPeakRise {
+public:
+    TPeakRise() : m_base(g_live.load()) { g_peak.store(m_base); }
+    double Copies(qint64 size) const { return double(g_peak.load() - m_base) / double(size); }
+
+private:
+    long long m_base;
+};
+
+QByteArray Document(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char((i * 131) >> 3);
+    return bytes;
+}
+
+} // namespace
+
+class TestBlobMemory : public QObject {
+    Q_OBJECT
+private:
+    // Not a power of two: a buffer rounded up to one is no second copy.
+    static constexpr qint64 kSize = 30 << 20;
+    std::unique_ptr<TQZTestDb> m_db;
+
+private slots:
+    void initTestCase()
+    {
+        QZ_REQUIRE_BACKEND();
+        if (!QZ_ALLOCATIONS_FOLLOWED)
+            QSKIP("allocations are not followed in a sanitized build");
+    }
+    void init() { m_db = FreshSessionDb(); }
+    void cleanup() { m_db.reset(); }
+
+    void storedAndReadInAtMostTwoCopies()
+    {
+        const TAttachmentKind& k = RoomFiles();
+        QByteArray body = Document(kSize);
+        {
+            // the caller's own, and at most one more
+            TPeakRise rise;
+            StoreBlob(m_db->Link(), k.BlobTable, k.IdColumn, QStringLiteral("F1"), k.BlobColumn, body);
+            QVERIFY2(rise.Copies(kSize) < 1.25, qPrintable(QString::number(rise.Copies(kSize))));
+        }
+        const QByteArray expected = body;
+        body.clear();
+        {
+            // what is returned, and at most one more on its way
+            TPeakRise rise;
+            const QByteArray read = ReadBlob(m_db->Link(), k.BlobTable, k.IdColumn, QStringLiteral("F1"), k.BlobColumn);
+            QVERIFY2(rise.Copies(kSize) < 2.25, qPrintable(QString::number(rise.Copies(kSize))));
+            QVERIFY(read == expected);
+        }
+    }
+
+    void addedExportedAndViewedInAtMostTwoCopies()
+    {
+        TAttachmentDialogs user;
+        TDesktopOpens desktop;
+        TScopedMessageRecorder rec;
+        const QString file = user.File(QStringLiteral("测绘报告.pdf"), Document(kSize));
+        auto list = MakeForm<TSelectRoomFileForm>(nullptr);
+        list->OwnerID = QStringLiteral("R1");
+        list->Rights.Add = true;
+        list->show();
+        {
+            TPeakRise rise;
+            QVERIFY(!user.AddItem(*list, file));
+            QVERIFY2(rise.Copies(kSize) < 2.25, qPrintable(QString::number(rise.Copies(kSize))));
+        }
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        user.Choice = 1; // export
+        user.Save = user.Path(QStringLiteral("exported.pdf"));
+        {
+            TPeakRise rise;
+            list->button_find->click();
+            QVERIFY2(rise.Copies(kSize) < 2.25, qPrintable(QString::number(rise.Copies(kSize))));
+        }
+        QCOMPARE(QFileInfo(user.Save).size(), kSize);
+        user.Choice = 2; // view: a private copy, opened
+        {
+            TPeakRise rise;
+            list->button_find->click();
+            QVERIFY2(rise.Copies(kSize) < 2.25, qPrintable(QString::number(rise.Copies(kSize))));
+        }
+        QCOMPARE(desktop.Urls.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestBlobMemory)
+#include "tst_blobmemory.moc"
