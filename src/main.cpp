@@ -1,5 +1,6 @@
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
+#include "ReturnRoomFormsUnit.h"
 #include "RoomSaleFormsUnit.h"
 #include "RoomViewFormsUnit.h"
 #include "SalesReportFormsUnit.h"
@@ -14,5 +15,6 @@ int main(int argc, char* argv[])
     RegisterRoomSaleForms();
     RegisterRoomViewForms();
     RegisterSalesReportForms();
+    RegisterReturnRoomForms();
     return QZRunProgram(argc, argv);
 }

@@ -687,16 +687,16 @@ void ShowChildForm(QWidget* window, int mode)
         ShowInChildWindowHost(window);
 }
 
-void FixChildAreaSize(QWidget* form)
+void FixChildAreaSize(QWidget* form, int heightMargin)
 {
     if (!form)
         return;
     int width = SessionClientWidth, height = SessionClientHeight;
-    if (width <= 10 || height <= 35) {
+    if (width <= 10 || height <= heightMargin) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         width = area.width();
         height = area.height();
     }
-    form->setFixedSize(width - 10, height - 35);
+    form->setFixedSize(width - 10, height - heightMargin);
 }

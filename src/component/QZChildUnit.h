@@ -180,6 +180,7 @@ void ShowChildForm(QWidget* window, int mode = 90);
 
 // Gives a child window that fills the main window's area its one fixed size:
 // the usable child area (SessionClientWidth × SessionClientHeight) less 10
-// across and 35 down, so that it is seen whole with its frame; without a
-// main window (the values 0), the screen's available area stands in.
-void FixChildAreaSize(QWidget* form);
+// across and 35 down (or the window's own margin down), so that it is seen
+// whole with its frame; without a main window (the values 0), the screen's
+// available area stands in.
+void FixChildAreaSize(QWidget* form, int heightMargin = 35);

@@ -38,6 +38,9 @@ QList<TValuePickerDef> BuildPickers()
         Fixed("SelectRoomStatus", "QZ_ROOM_STATUS_TABLE", {"ROOM_STATUS", "ROOM_STATUS_ID", "STATUS_TYPE", "STATUS_ORDER"},
               "STATUS_TYPE,STATUS_ORDER", false, "房产状态", "房产状态资料数据库中没有房产状态资料记录",
               "ROOM_STATUS_ID", {}),
+        Fixed("SelectReturnRoomStatus", "QZ_RETURN_ROOM_STATUS_TABLE",
+              {"ROOM_STATUS", "ROOM_STATUS_ID", "STATUS_TYPE", "STATUS_ORDER"}, "STATUS_TYPE,STATUS_ORDER", false,
+              "退房客户状态", "退房客户状态资料数据库中没有退房客户状态资料记录", "ROOM_STATUS_ID", {}),
         Fixed("SelectClientStatus", "QZ_SEE_CLIENT_STATUS_TABLE",
               {"CLIENT_STATUS", "CLIENT_STATUS_ID", "STATUS_TYPE", "STATUS_ORDER"}, "STATUS_TYPE,STATUS_ORDER", false,
               "客户状态", "客户状态资料数据库中没有客户状态资料记录", "CLIENT_STATUS_ID", {}),
@@ -166,6 +169,10 @@ bool RunValuePicker(const QString& routine, QString& Value, QString& ID, const Q
 }
 
 void SelectRoomStatus(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectRoomStatus"), Value, ID); }
+void SelectReturnRoomStatus(QString& Value, QString& ID)
+{
+    RunValuePicker(QStringLiteral("SelectReturnRoomStatus"), Value, ID);
+}
 void SelectClientStatus(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectClientStatus"), Value, ID); }
 void SelectRoomModel(QString& Value, QString& ID) { RunValuePicker(QStringLiteral("SelectRoomModel"), Value, ID); }
 void SelectReturnRoomCause(QString& Value, QString& ID)

@@ -49,6 +49,8 @@ void RunValuePicker(const TValuePickerDef& def, QString& Value, QString& ID, con
 bool RunValuePicker(const QString& routine, QString& Value, QString& ID, const QString& caption = {});
 
 void SelectRoomStatus(QString& Value, QString& ID);
+// The returned rooms' statuses, as SelectRoomStatus lists the rooms'.
+void SelectReturnRoomStatus(QString& Value, QString& ID);
 void SelectClientStatus(QString& Value, QString& ID);
 void SelectRoomModel(QString& Value, QString& ID);
 void SelectReturnRoomCause(QString& Value, QString& ID);

@@ -20,6 +20,7 @@
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "RoomRecordUnit.h"
+#include "RoomSaleBarUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectRegionFileFormUnit.h"
 #include "SelectRegionPictureFormUnit.h"
@@ -102,25 +103,21 @@ void TEdificeForm::SideButtonClick(QToolButton* button)
 
 bool TEdificeForm::RoomListed() const { return Query->Active() && !Query->IsEmpty(); }
 
-bool TEdificeForm::RoomInUse() const { return Query->Active() && (!Query->IsEmpty() || Query->IsEditing()); }
-
-bool TEdificeForm::ReadBrowseRights(const QString& program, const QString& refusal, TProgramRights& rights)
+TRoomSaleBarHost TEdificeForm::SaleBarHost()
 {
-    // Read at every click: a change by the rights administrator holds at once.
-    QZChild->LoadRights(kBrowserComposeName, program, rights, SessionUserID);
-    if (rights.Browse)
-        return true;
-    ShowMsg(refusal);
-    return false;
-}
-
-void TEdificeForm::WriteBackRoomSum(const TRoomSum& sum)
-{
-    // A room being added is stored before a window of its sale opens; the
-    // browser has none in its list.
-    if (RoomListed() && Query->State() != TDataSetState::Insert)
-        StoreRoomSums(*Query, {sum});
-    DS->ApplyRights();
+    TRoomSaleBarHost h;
+    h.Owner = this;
+    h.Room = Query;
+    h.Source = DS;
+    h.Child = QZChild;
+    h.EmployeePicker = [this] { return EmployeePicker(); };
+    h.Rights = Rights;
+    h.MoneyDecimals = MoneyDecimals;
+    h.MoneyRule = MoneyRule;
+    h.MasterName = kMasterName;
+    h.PrintFields = RoomColumns.PrintFields;
+    h.AwakeRights = &AwakeRights;
+    return h;
 }
 
 // --- the project's windows ------------------------------------------------------------------
@@ -191,163 +188,26 @@ void TEdificeForm::AgencyCompanyClick(bool checkNode)
 
 // --- the room's windows ------------------------------------------------------------------
 
-void TEdificeForm::RoomPicturesClick()
-{
-    if (!RoomListed())
-        return;
-    TDisabledWhileOpen disabled(SpeedButton4);
-    const int choice = SelectItemQueryDialog(QStringLiteral("浏览编辑房屋图片"), QStringLiteral("浏览编辑户型图片"),
-                                             QStringLiteral("浏览编辑楼盘图片"), QStringLiteral("操作选择窗口"));
-    const QString project = GetTopRegionID(Text(*Query, "REGION_RECORD_ID"));
-    if (choice == 1) {
-        TSelectRoomPictureInput input;
-        input.OwnerID = Text(*Query, "ROOM_RECORD_ID");
-        input.TitleText = Text(*Query, "ROOM_ADD");
-        input.Rights = Rights;
-        RunFormWithInput(input, this);
-    } else if (choice == 2) {
-        if (Text(*Query, "MODEL_RECORD_ID").isEmpty()) {
-            ShowMsg(QStringLiteral("该房产没有选择一个户型"));
-            return;
-        }
-        TSelectRoomModelPictureInput input;
-        input.OwnerID = Text(*Query, "MODEL_RECORD_ID");
-        input.TitleText = TSelectRoomModelPictureInput::ModelPictureHeading(RegionName(project), Text(*Query, "ROOM_MODEL"));
-        input.Rights = Rights;
-        RunFormWithInput(input, this);
-    } else if (choice == 3) {
-        RunRegionList<TSelectRegionPictureForm>(this, project, RegionName(project), Rights);
-    }
-}
+void TEdificeForm::RoomPicturesClick() { RoomSalePictures(SaleBarHost(), SpeedButton4); }
 
-void TEdificeForm::PertainClick()
-{
-    if (!RoomInUse())
-        return;
-    TDisabledWhileOpen disabled(Model_Picture_Button);
-    const int choice = SelectRadioItem(1, QStringLiteral("附属房产资料"), QStringLiteral("附属设施资料"), QStringLiteral("操作选择"));
-    if (choice == 1) {
-        TSelectClientRoomPertainRoomInput input;
-        input.QyRoom = Query;
-        input.Rights = Rights;
-        RunFormWithInput(input, this);
-        WriteBackRoomSum(PertainRoomSum());
-    } else if (choice == 2) {
-        TSelectClientRoomPertainFacilityInput input;
-        input.QyRoom = Query;
-        input.Rights = Rights;
-        RunFormWithInput(input, this);
-        WriteBackRoomSum(PertainFacilitySum());
-    }
-}
+void TEdificeForm::PertainClick() { RoomSalePertain(SaleBarHost(), Model_Picture_Button); }
 
-void TEdificeForm::ClientOughtClick()
-{
-    if (!RoomInUse())
-        return;
-    TSelectClientOughtChargeItemEditInput input;
-    if (!ReadBrowseRights(QStringLiteral("房产销售付款计划管理"), QStringLiteral("您没有房产房产付款计划资料的浏览权限"),
-                          input.Rights))
-        return;
-    TDisabledWhileOpen disabled(Client_Ought_Button);
-    input.QyRoom = Query;
-    input.EmployeePicker = EmployeePicker();
-    input.DecimalNumber = MoneyDecimals;
-    input.SetAbandon = MoneyRule;
-    input.MasterName = kMasterName;
-    input.PrintFields = RoomColumns.PrintFields;
-    RunFormWithInput(input, this);
-}
+void TEdificeForm::ClientOughtClick() { RoomSalePlan(SaleBarHost(), Client_Ought_Button); }
 
-void TEdificeForm::RoomReceiptsClick()
-{
-    if (!RoomInUse())
-        return;
-    TSelectRoomIntoMneyEditInput input;
-    if (!ReadBrowseRights(kReceiptsProgram, kReceiptsRefusal, input.Rights))
-        return;
-    TDisabledWhileOpen disabled(SpeedButton7);
-    input.QyRoom = Query;
-    input.EmployeePicker = EmployeePicker();
-    RunFormWithInput(input, this);
-}
+void TEdificeForm::RoomReceiptsClick() { RoomSaleReceipts(SaleBarHost(), SpeedButton7); }
 
-void TEdificeForm::CommissionClick()
-{
-    if (!RoomInUse())
-        return;
-    TDisabledWhileOpen disabled(Room_Client_Button);
-    const int choice =
-        SelectRadioItem(1, QStringLiteral("应收代办费用资料"), QStringLiteral("已收代办费用资料"), QStringLiteral("操作选择"));
-    if (choice == 1) {
-        TSelectRoomClientCommissionInput input;
-        input.QyRoom = Query;
-        input.Rights = Rights;
-        RunFormWithInput(input, this);
-        WriteBackRoomSum(CommissionChargedSum());
-    } else if (choice == 2) {
-        TSelectRoomClientCommissionPayMoneyInput input;
-        if (!ReadBrowseRights(kReceiptsProgram, kReceiptsRefusal, input.Rights))
-            return;
-        input.QyRoom = Query;
-        input.EmployeePicker = EmployeePicker();
-        RunFormWithInput(input, this);
-    }
-}
+void TEdificeForm::CommissionClick() { RoomSaleCommission(SaleBarHost(), Room_Client_Button); }
 
-void TEdificeForm::RoomFilesClick()
-{
-    if (!RoomListed()) {
-        ShowMsg(QStringLiteral("没有房产记录，不能有房产电子文档"));
-        return;
-    }
-    TDisabledWhileOpen disabled(SpeedButton8);
-    TSelectRoomFileInput input;
-    input.OwnerID = Text(*Query, "ROOM_RECORD_ID");
-    input.TitleText = Text(*Query, "ROOM_ADD");
-    input.Rights = Rights;
-    RunFormWithInput(input, this);
-}
+void TEdificeForm::RoomFilesClick() { RoomSaleFiles(SaleBarHost(), SpeedButton8); }
 
-void TEdificeForm::SellEmployeeClick()
-{
-    // Opens on an empty list too.
-    TSelectRoomEmployeeMoneyInput input;
-    if (!ReadBrowseRights(QStringLiteral("销售人员销售佣金管理"), QStringLiteral("您没有房产销售人员佣金管理的浏览权限"),
-                          input.Rights))
-        return;
-    TDisabledWhileOpen disabled(SpeedButton9);
-    input.QyRoom = Query;
-    input.EmployeePicker = EmployeePicker();
-    input.MasterName = kMasterName;
-    input.PrintFields = RoomColumns.PrintFields;
-    input.MoneyDecimalNumber = MoneyDecimals;
-    input.MoneySetAbandon = MoneyRule;
-    RunFormWithInput(input, this);
-}
+void TEdificeForm::SellEmployeeClick() { RoomSaleStaff(SaleBarHost(), SpeedButton9); }
 
 void TEdificeForm::RoomAwakeClick()
 {
     if (!RoomListed())
         return;
     // The reminder rights as read when the window was shown.
-    if (!AwakeRights.Browse) {
-        ShowMsg(QStringLiteral("您没有浏览事务提醒资料的权限"));
-        return;
-    }
-    TDisabledWhileOpen disabled(SpeedButton6);
-    {
-        auto list = MakeForm<TSelectRoomAwakeForm>(this);
-        list->EmployeePicker = EmployeePicker();
-        list->RoomRecordID = Text(*Query, "ROOM_RECORD_ID");
-        list->RegionRecordID = Text(*Query, "REGION_RECORD_ID");
-        list->RootRegionRecordID = GetTopRegionID(list->RegionRecordID);
-        list->HouseAdd = Text(*Query, "HOUSE_ADD");
-        list->RoomID = Text(*Query, "ROOM_ID");
-        list->Rights = AwakeRights;
-        ForceFocus(list.get());
-        RunModal(*list);
-    }
+    RoomSaleAwake(SaleBarHost(), SpeedButton6);
     // The room's reminders may have changed: the reminders mode reads its list again.
     QyAwake->CloseData();
 }

@@ -1182,39 +1182,16 @@ void TEdificeForm::QueryCalcFields(TQZDataSet& DataSet)
 
 void TEdificeForm::ScanRoomStatuses() { RegisterRoomStatuses(*Query, *QyStatusColor); }
 
-void TEdificeForm::RefreshStatusColors()
-{
-    m_statusColors.clear();
-    const TQZField* id = QyStatusColor->FindField(QStringLiteral("ROOM_STATUS_ID"));
-    const TQZField* color = QyStatusColor->FindField(QStringLiteral("STATUS_COLOR"));
-    if (!id || !color)
-        return;
-    for (int row = QyStatusColor->RecordCount() - 1; row >= 0; --row) {
-        // The first row of an id decides, as a walk from the top finds it.
-        TColor c = 0;
-        const QString key = QyStatusColor->RowText(row, id->Index());
-        if (StringToColor(QyStatusColor->RowText(row, color->Index()).trimmed(), c))
-            m_statusColors.insert(key, c);
-        else
-            m_statusColors.remove(key);
-    }
-}
+void TEdificeForm::RefreshStatusColors() { m_statusColors.Load(*QyStatusColor); }
 
 bool TEdificeForm::RoomStatusColor(const QString& statusId, TColor& color) const
 {
-    const auto it = m_statusColors.constFind(statusId);
-    if (it == m_statusColors.constEnd())
-        return false;
-    color = *it;
-    return true;
+    return m_statusColors.Find(statusId, color);
 }
 
 void TEdificeForm::DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    const TQZField* status = Query->FindField(QStringLiteral("ROOM_STATUS_ID"));
-    TColor color = 0;
-    if (status && RoomStatusColor(Query->RowText(row, status->Index()), color))
-        PaintRowColor(canvas, ColorOf(color), ColorOf(clWindowText), state);
+    m_statusColors.Paint(*Query, row, canvas, state);
 }
 
 // --- the projects panel -----------------------------------------------------------------------------

@@ -38,7 +38,9 @@
 #include "QZRoomColumnsUnit.h"
 #include "QZRoomStatusRightsUnit.h"
 #include "QZSQLUnit.h"
+#include "QZStatusRowColorsUnit.h"
 #include "RoomRecordUnit.h"
+#include "RoomSaleBarUnit.h"
 
 #include <QHash>
 
@@ -345,20 +347,14 @@ private:
     void RoomAwakeClick();
     void ContractRoomClick();
     void AwakeRoomClick();
-    // The rights of another program of "房产销售管理", read now; false (after
-    // `refusal`) without its browse right.
-    bool ReadBrowseRights(const QString& program, const QString& refusal, TProgramRights& rights);
-    // The room list's current room as the side windows need it: "not empty"
-    // (a current row), "in use" (a current row, or one being edited).
+    // The room list's current room as the side windows need it (a current row).
     bool RoomListed() const;
-    bool RoomInUse() const;
-    // After a window that keeps one of the room's sums: the room takes the
-    // stored sum, written only when it changed (StoreRoomSums).
-    void WriteBackRoomSum(const TRoomSum& sum);
+    // What the bar of the sale's windows works with (RoomSaleBarUnit).
+    TRoomSaleBarHost SaleBarHost();
 
     TTotalLabels m_rootTotals{};
     TTotalLabels m_nodeTotals{};
-    QHash<QString, TColor> m_statusColors;   // ROOM_STATUS_ID -> colour, statuses with one only
+    TStatusRowColors m_statusColors;
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectRegionRoomForm* m_roomPicker = nullptr;

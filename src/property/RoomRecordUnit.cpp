@@ -35,9 +35,9 @@ QVariant Bound(const std::optional<TQZDecimal>& amount)
 
 // Locks the room's stored row until the running transaction ends; false
 // when no such room is stored.
-bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId)
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId, const QString& table = kRoomTable)
 {
-    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(kRoomTable, kRoomKey);
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, kRoomKey);
     return ExecADORows(db, lock, {roomRecordId}) > 0;
 }
 
@@ -59,6 +59,13 @@ void Run(TQZDatabase& db, QSqlQuery& q, const QVariantList& values)
 }
 
 TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
+
+// Whether the table keeps the refund still owed of a returned sale.
+bool KeepsRefund(const QString& table)
+{
+    const TTableDef* t = OriginalSchema().FindTable(table);
+    return t && t->Column(QStringLiteral("RETURN_OWE_MONEY")) && t->Column(QStringLiteral("RETURN_FELL_BACK_MONEY"));
+}
 
 } // namespace
 
@@ -106,9 +113,12 @@ QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roo
     return rows;
 }
 
-TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys)
-    : m_db(db), m_columns(columns)
+TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys,
+                                       const QString& table)
+    : m_db(db), m_columns(columns), m_table(table)
 {
+    if (!IsSafeIdentifier(table))
+        throw std::invalid_argument("a room table that is no identifier");
     QStringList sets, where;
     for (const QString& c : columns) {
         if (!IsSafeIdentifier(c))
@@ -121,7 +131,7 @@ TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& colum
         where << k + QStringLiteral(" = ?");
     }
     m_sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(kRoomTable, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+                .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
 }
 
 TRoomColumnsWriter::~TRoomColumnsWriter() = default;
@@ -132,7 +142,7 @@ int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& ke
         m_query = Prepared(m_db, m_sql);
     QVariantList bound;
     for (int i = 0; i < m_columns.size(); ++i)
-        bound << AtColumnScale(kRoomTable, m_columns[i], values.value(i));
+        bound << AtColumnScale(m_table, m_columns[i], values.value(i));
     Run(m_db, *m_query, bound + keys);
     return m_query->numRowsAffected();
 }
@@ -178,6 +188,13 @@ std::optional<TQZDecimal> StoredMoney(const QVariant& value)
     return amount->Rounded(kMoneyScale);
 }
 
+QString RoomStoreTable(const TQZDataSet& room)
+{
+    if (const auto* q = qobject_cast<const TQZQuery*>(&room); q && IsSafeColumnName(q->TableName()))
+        return q->TableName();
+    return kRoomTable;
+}
+
 QString StoredRoomRecordID(const TQZDataSet& room)
 {
     return room.FieldByName(kRoomKey).OldValue().toString();
@@ -199,6 +216,7 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
         return;
     }
     const QString id = StoredRoomRecordID(room);
+    const QString table = RoomStoreTable(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
     // The room's own columns first: the row is locked from here on, so the
@@ -210,31 +228,44 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
         params << Bound(amount);
     }
     params << id;
-    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(kRoomTable, sets.join(QStringLiteral(", ")), kRoomKey);
+    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
     if (ExecADORows(db, write, params) == 0)
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    const QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
-                           QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
-                           QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
+    QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
+                     QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
+                     QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
+    // A returned sale's refund still owed follows the amount paid.
+    const bool refund = KeepsRefund(table) && columns.contains(QStringLiteral("ROOM_PAY_MONEY"));
+    if (refund)
+        read << QStringLiteral("RETURN_FELL_BACK_MONEY");
     auto stored = OpenADOQuery(
-        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), kRoomTable, kRoomKey), {id});
+        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey), {id});
     if (!stored->isValid())
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    const TRoomTotals totals = DeriveRoomTotals(
-        [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); });
+    auto amount = [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); };
+    const TRoomTotals totals = DeriveRoomTotals(amount);
+    const TQZDecimal refundOwed =
+        refund ? (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale)
+               : TQZDecimal();
     stored.reset();
     ExecADORows(db,
                 QStringLiteral("UPDATE %1 SET REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ?, COMMISSION_OWE_MONEY = ? WHERE %2 = ?")
-                    .arg(kRoomTable, kRoomKey),
+                    .arg(table, kRoomKey),
                 {Bound(totals.SumMoney), Bound(totals.OweMoney), Bound(totals.CommissionOweMoney), id});
+    QStringList refreshed = columns + RoomDerivedTotalColumns();
+    if (refund) {
+        ExecADORows(db, QStringLiteral("UPDATE %1 SET RETURN_OWE_MONEY = ? WHERE %2 = ?").arg(table, kRoomKey),
+                    {Bound(refundOwed), id});
+        refreshed << QStringLiteral("RETURN_OWE_MONEY");
+    }
     // The row takes the stored values only once they are stored for good.
     // A row that has moved on, or whose room another workstation deleted
     // meanwhile, is left as it is: the write is committed all the same.
-    TQZTransaction::AfterCommit(db, [room = QPointer<TQZDataSet>(&room), id, columns] {
+    TQZTransaction::AfterCommit(db, [room = QPointer<TQZDataSet>(&room), id, refreshed, table] {
         if (!room || !room->Active() || room->IsEmpty() || StoredRoomRecordID(*room) != id)
             return;
         try {
-            room->RefreshFields(columns + RoomDerivedTotalColumns(), kRoomTable, {kRoomKey});
+            room->RefreshFields(refreshed, table, {kRoomKey});
         } catch (const std::exception&) {
         }
     });
@@ -302,8 +333,9 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     // The room first: another workstation's rows of the same room, saved at
     // the same moment, are summed here once its save has committed (and
     // ours there), so that neither sum leaves the other's rows out.
-    if (LockStoredRooms(db, {id}, {}).isEmpty())
-        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
+    const QString table = RoomStoreTable(room);
+    if (!LockStoredRoom(db, id, table))
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
     TRoomMoneyValues values;
     bool changed = false;
     for (const TRoomSum& s : sums) {
@@ -334,10 +366,10 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 namespace {
 const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
 
-QStringList RoomTableColumns()
+QStringList RoomTableColumns(const QString& table = kRoomTable)
 {
     QStringList names;
-    if (const TTableDef* t = OriginalSchema().FindTable(kRoomTable))
+    if (const TTableDef* t = OriginalSchema().FindTable(table))
         for (const TColumnDef& c : t->Columns)
             names << c.Name;
     return names;
@@ -351,21 +383,21 @@ const QStringList& RoomKeptColumns()
     return columns;
 }
 
-void SetupRoomRowWriter(TQZUpdateSQL& writer)
+void SetupRoomRowWriter(TQZUpdateSQL& writer, const QString& table)
 {
-    const QStringList all = RoomTableColumns();
-    writer.SetRowStatements(kRoomTable, all, {kRoomKey});
+    const QStringList all = RoomTableColumns(table);
+    writer.SetRowStatements(table, all, {kRoomKey});
     const QStringList inserted = writer.InsertSQL;
     QStringList modified = all;
     for (const QString& kept : RoomKeptColumns())
         modified.removeAll(kept);
-    writer.SetRowStatements(kRoomTable, modified, {kRoomKey});
+    writer.SetRowStatements(table, modified, {kRoomKey});
     writer.InsertSQL = inserted;
 }
 
-void SetupRoomStatusWriter(TQZUpdateSQL& writer)
+void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table)
 {
-    writer.SetRowStatements(kRoomTable,
+    writer.SetRowStatements(table,
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey, kStatusId, QStringLiteral("VERIFY_NAME"),
                              QStringLiteral("VERIFY_DATE")},
                             {QStringLiteral("REGION_RECORD_ID"), kRoomKey});
@@ -375,22 +407,23 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer)
 
 void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
 {
+    const QString table = RoomStoreTable(room);
     if (takeStored && room.State() == TDataSetState::Edit) {
         TQZDatabase& db = room.Database();
         // Another workstation's write-back waits from here until this save
         // commits, so the totals below stay true to what is stored.
-        if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room)))
-            throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, kRoomTable);
+        if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room), table))
+            throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
         // Every column this edit has not changed as stored now (another
         // workstation's edit of it stands), so that what the rule derives
         // follows the room as it is, and only this edit's columns differ.
         QStringList stored = RoomKeptColumns();
-        for (const QString& column : RoomTableColumns())
+        for (const QString& column : RoomTableColumns(table))
             if (const TQZField* f = room.FindField(column);
                 f && f->FieldKind() == TFieldKind::Data && !stored.contains(column)
                 && SameStoredValue(*f, f->Value(), f->OldValue()))
                 stored << column;
-        room.RefreshFields(stored, kRoomTable, {kRoomKey});
+        room.RefreshFields(stored, table, {kRoomKey});
     }
     const TRoomTotals totals = DeriveRoomTotals(
         [&](const QString& column) { return AmountOr0(StoredMoney(room.FieldByName(column).Value())); });
@@ -405,7 +438,18 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
         basis.SetAsString(QStringLiteral("按建筑面积"));
 }
 
-bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner)
+TStatusVerifyTarget RoomVerifyTarget()
+{
+    return {kRoomTable, QStringLiteral("QZ_ROOM_STATUS_TABLE"), RoomStatusPicker()};
+}
+
+TStatusVerifyTarget ReturnRoomVerifyTarget()
+{
+    return {QStringLiteral("QZ_RETURN_ROOM_TABLE"), QStringLiteral("QZ_RETURN_ROOM_STATUS_TABLE"), ReturnRoomStatusPicker()};
+}
+
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner,
+                      const TStatusVerifyTarget& target)
 {
     if (!rooms.Active() || rooms.IsEmpty())
         return false;
@@ -416,7 +460,7 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
         if (rooms.QZDS)
             rooms.QZDS->SetActiveColor(true);
     });
-    auto picker = MakeForm<TSelectRoomStatusForm>(owner);
+    auto picker = MakeForm<TSelectRoomStatusForm>(owner, target.Picker);
     ForceFocus(picker.get());
     if (RunModal(*picker) != mrOk)
         return false;
@@ -432,13 +476,14 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
     {
         TQZDatabase& db = rooms.Database();
         TQZTransaction tx(db);
-        if (!LockStoredRoom(db, StoredRoomRecordID(rooms))) {
+        if (!LockStoredRoom(db, StoredRoomRecordID(rooms), target.Table)) {
             refusal = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
         } else {
             const QString stored = GetSQLString(
                 rooms.DatabaseName(),
-                QStringLiteral("SELECT B.ROOM_STATUS FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
-                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                QStringLiteral("SELECT B.ROOM_STATUS FROM %1 A,%2 B "
+                               "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?")
+                    .arg(target.Table, target.StatusTable),
                 {StoredRoomRecordID(rooms)});
             if (!stored.isEmpty() && stored != rooms.FieldByName(QStringLiteral("STATUS")).AsString())
                 refusal = QStringLiteral("该房产的状态已经被其他用户审核成 ") + stored
@@ -562,16 +607,18 @@ bool DeleteOrphanRoomBodies(TQZDatabase& db)
     return true;
 }
 
-QString DeleteRoomDependents(const QString& roomRecordId)
+QString DeleteRoomDependents(const QString& roomRecordId) { return DeleteRoomDependentsWith(roomRecordId, {}); }
+
+QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage)
 {
     for (const TRoomDependent& d : RoomDependents())
         if (!d.Receipts
             && !ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.Table, kRoomKey), {roomRecordId}))
             return d.RoomMessage;
     if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
-        return kPicturesFailed;
+        return attachmentMessage.isEmpty() ? kPicturesFailed : attachmentMessage;
     if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
-        return kFilesFailed;
+        return attachmentMessage.isEmpty() ? kFilesFailed : attachmentMessage;
     return {};
 }
 

@@ -19,6 +19,7 @@
 // user's other pending edits, and a cancel keeps the new sums.
 #include "QZDataSet.h"
 #include "QZFooterUnit.h"
+#include "SelectPickersUnit.h"
 
 #include <QHash>
 #include <QString>
@@ -61,7 +62,9 @@ QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roo
 // value (ROOM_RECORD_ID first). Money goes at its column's scale.
 class TRoomColumnsWriter {
 public:
-    TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys = {QStringLiteral("ROOM_RECORD_ID")});
+    // `table`: the rooms, or another table of rooms (the returned rooms).
+    TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys = {QStringLiteral("ROOM_RECORD_ID")},
+                       const QString& table = kRoomTable);
     ~TRoomColumnsWriter();
     // The rows written: 0 when the room is gone or no longer holds the keys.
     // Raises EDatabaseError.
@@ -70,6 +73,7 @@ public:
 private:
     TQZDatabase& m_db;
     QStringList m_columns;
+    QString m_table;
     QString m_sql;
     std::unique_ptr<QSqlQuery> m_query;
 };
@@ -98,6 +102,9 @@ std::optional<TQZDecimal> StoredMoney(const QVariant& value);
 
 // The ROOM_RECORD_ID the current row of a room data set is stored under.
 QString StoredRoomRecordID(const TQZDataSet& room);
+// The table the rows of a room data set are stored in: the query's own (the
+// rooms, or the returned rooms), the rooms for any other data set.
+QString RoomStoreTable(const TQZDataSet& room);
 
 // New values of some of the columns of RoomSaleMoneyColumns (nullopt: empty).
 using TRoomMoneyValues = std::vector<std::pair<QString, std::optional<TQZDecimal>>>;
@@ -105,7 +112,10 @@ using TRoomMoneyValues = std::vector<std::pair<QString, std::optional<TQZDecimal
 // Writes the values into the stored row of the room that is the current row
 // of `room`, with the three derived totals, in one transaction (a savepoint
 // of one already running), then, once it commits, takes the stored values of
-// those columns into the row (RefreshFields). A room that is being inserted
+// those columns into the row (RefreshFields). The row is stored in its
+// query's table; a returned sale's refund still owed (RETURN_OWE_MONEY =
+// ROOM_PAY_MONEY − RETURN_FELL_BACK_MONEY) follows whenever the amount paid
+// is written. A room that is being inserted
 // is not stored yet: its row only takes the values, for its own save.
 // Raises std::invalid_argument for a column not in RoomSaleMoneyColumns,
 // EUpdateNotApplied when the room is no longer stored, EDatabaseError when a
@@ -159,11 +169,13 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 const QStringList& RoomKeptColumns();
 // The whole-row writer: insert of every column of QZ_ROOM_TABLE, modify of
 // every column but RoomKeptColumns, delete; keyed by the old ROOM_RECORD_ID.
-void SetupRoomRowWriter(TQZUpdateSQL& writer);
+// The returned sales' is the same on their table.
+void SetupRoomRowWriter(TQZUpdateSQL& writer, const QString& table = kRoomTable);
 // The status writer: modify of REGION_RECORD_ID, ROOM_RECORD_ID,
 // ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, keyed by the old
-// REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete.
-void SetupRoomStatusWriter(TQZUpdateSQL& writer);
+// REGION_RECORD_ID and ROOM_RECORD_ID; no insert, no delete. The returned
+// rooms' is the same on their table.
+void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table = kRoomTable);
 
 // The save rule of a room row, for a room list's before-post handler:
 //  1. with `takeStored` (an edited row that the whole-row writer is about to
@@ -176,7 +188,8 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer);
 //  3. HOUSE_ADD and HOUSE_ORDER_ID of the row's REGION_RECORD_ID
 //     (GetRegionPriorAndName, GetRegionPriorAndOrder);
 //  4. an empty SELL_AREA becomes "按建筑面积".
-// Raises EUpdateNotApplied in step 1 when the room is no longer stored.
+// Raises EUpdateNotApplied in step 1 when the room is no longer stored. The
+// row is the one of its query's table (a returned sale's, or a room's).
 void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
 
 // The verify of the current room of a room list: the status picker
@@ -188,8 +201,17 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored);
 // the reading's transaction with the room's row locked. In every case the
 // list's writer is `rowWriter` again afterwards, an edit left over is
 // cancelled and its data source follows it again. True when the status was
-// written.
-bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner);
+// written. The returned rooms are verified the same way, on their own table,
+// statuses and picker (ReturnRoomVerifyTarget).
+struct TStatusVerifyTarget {
+    QString Table;        // the rows, keyed by ROOM_RECORD_ID, holding ROOM_STATUS_ID
+    QString StatusTable;  // their statuses (ROOM_STATUS_ID, ROOM_STATUS)
+    TStatusPickerSetup Picker;
+};
+TStatusVerifyTarget RoomVerifyTarget();
+TStatusVerifyTarget ReturnRoomVerifyTarget();
+bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL& rowWriter, QWidget* owner,
+                      const TStatusVerifyTarget& target = RoomVerifyTarget());
 
 // The status rules of a room list from the status table's rows: a room
 // without a status may be edited, one in a status of the type "完成状态"
@@ -247,6 +269,9 @@ bool DeleteOrphanRoomBodies(TQZDatabase& db);
 // room list). The receipts are never deleted: a room that has any is
 // refused before. Empty when all went, else the failing step's message.
 QString DeleteRoomDependents(const QString& roomRecordId);
+// The same for a returned room, which says its own words for the pictures
+// and the documents (`attachmentMessage`, both).
+QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage);
 
 // --- a room that starts its sale afresh ------------------------------------------------
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kAlias = QStringLiteral("B");
 const QString kSum = QStringLiteral("@Sum");
 constexpr int kLedgerDigits = 11;
 constexpr int kLedgerWidth = 21;
@@ -143,11 +142,13 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
         d.DisplayWidth = int(std::lround(MoneyStrToFloat(row.DisplayWidth)));
         d.TypeCode = FieldTypeCode(row.FieldType);
         d.FindType = row.FindType;
-        d.TableAlias = kAlias;
+        d.TableAlias = style.TableAlias;
         RecordRoomFieldCaption(row.FieldName, row.DisplayName);
         if (row.OrderType == QStringLiteral("是")) {
             columns.SortCaptions << row.DisplayName;
-            columns.SortOrders << QStringLiteral("HOUSE_ORDER_ID,B.") + row.FieldName;
+            columns.SortOrders << QStringLiteral("HOUSE_ORDER_ID,")
+                                      + (style.TableAlias.isEmpty() ? QString() : style.TableAlias + QLatin1Char('.'))
+                                      + row.FieldName;
         }
         if (d.TypeCode == QLatin1String("N"))
             d.Footer = kSum;
@@ -157,6 +158,10 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
             d.Visible = false;
         } else if (row.FieldName == QLatin1String("ROOM_MODEL") && style.ModelKeyColumn) {
             d.ValueList = QStringLiteral("MODEL_RECORD_ID");
+        } else if (row.FieldName == QLatin1String("ROOM_ADD") && style.PositionAndPhoneFinds) {
+            d.FindType.clear();
+        } else if (row.FieldName == QLatin1String("CLIENT_PHONE") && style.PositionAndPhoneFinds) {
+            d.FindType = QStringLiteral("BS");
         } else if (row.FieldName == QLatin1String("SELL_AREA")) {
             d.FindType = QStringLiteral("B");
             d.ValueList = QStringLiteral("按建筑面积;按套内面积;按房屋销售");
@@ -171,7 +176,7 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
             money->DisplayWidth = 10;
             money->TypeCode = QStringLiteral("N");
             money->FindType = QStringLiteral("T");
-            money->TableAlias = kAlias;
+            money->TableAlias = style.TableAlias;
         }
         const bool isMoney = money->FieldName.contains(QLatin1String("_MONEY"));
         if (isMoney && style.MoneyFooters)
@@ -196,7 +201,7 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
         d.TypeCode = c.TypeCode;
         d.FindType = c.FindType;
         d.Footer = c.Footer;
-        d.TableAlias = kAlias;
+        d.TableAlias = style.TableAlias;
         d.Visible = c.Visible;
         d.Required = c.Required;
         if (c.LedgerCells && SessionAccountFormat)

@@ -49,6 +49,12 @@ struct TRoomColumnsStyle {
     bool MoneyFooters = true;
     // Entries left empty between the layout's columns and the trailing ones.
     int GapAfterRows = 0;
+    // The alias of the columns in find conditions and sort keys (empty: none,
+    // as in a list over one table).
+    QString TableAlias = QStringLiteral("B");
+    // The position (ROOM_ADD) is not searched, the telephone (CLIENT_PHONE)
+    // is searched as the room lists search numbers ("BS").
+    bool PositionAndPhoneFinds = false;
     std::vector<TTrailingColumn> Trailing;
 };
 // The property browser's room list.

@@ -305,6 +305,8 @@ void TEditRoomForm::BindMoneyRules()
         });
 }
 
+TSlotLayoutHost TEditRoomForm::MakeLayout() { return RoomEditorLayout(this, DS, QyFieldName); }
+
 TRoomMoneyRules TEditRoomForm::MoneyRules() const
 {
     TRoomMoneySettings s;
@@ -383,9 +385,9 @@ void TEditRoomForm::FormShow()
     // 3. and 4. The editor's checks and insert values, on the list's query while the editor is up.
     const QString roomId = QStringLiteral("ROOM_ID"), region = QStringLiteral("REGION_RECORD_ID"),
                   record = QStringLiteral("ROOM_RECORD_ID");
-    m_checks = {RoomCheck({roomId, region}, QStringLiteral("SELECT ROOM_ID FROM QZ_ROOM_TABLE WHERE "),
+    m_checks = {RoomCheck({roomId, region}, QStringLiteral("SELECT ROOM_ID FROM %1 WHERE ").arg(RoomTable),
                           QStringLiteral("房号重复"), roomId),
-                RoomCheck({record}, QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE "),
+                RoomCheck({record}, QStringLiteral("SELECT ROOM_RECORD_ID FROM %1 WHERE ").arg(RoomTable),
                           QStringLiteral("纪录编号重复"), record)};
     m_checks[0].FocusControl = Editor(QStringLiteral("QZDBEdit_ROOM_ID"));
     m_inserts = {InsertValue("ROOM_RECORD_ID", "T", {}, 12), InsertValue("CREATE_NAME", "A", SessionUserName),
@@ -394,7 +396,7 @@ void TEditRoomForm::FormShow()
         m_inserts.push_back(InsertValue("STATUS", "A", QStringLiteral("未审核")));
     m_borrowed.Install(SourceQuery, m_checks, m_inserts);
     // 5.
-    Layout = RoomEditorLayout(this, DS, QyFieldName);
+    Layout = MakeLayout();
     if (QyFieldName && QyFieldName->Active())
         ApplyFieldLayout(Layout);
     // 6.
@@ -498,8 +500,9 @@ void TEditRoomForm::button_saveClick(QObject* Sender)
     }
     if (q.State() == TDataSetState::Edit) {
         const QString type = GetSQLString(kDataBaseAlias,
-                                          QStringLiteral("SELECT B.STATUS_TYPE FROM QZ_ROOM_TABLE A,QZ_ROOM_STATUS_TABLE B "
-                                                         "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?"),
+                                          QStringLiteral("SELECT B.STATUS_TYPE FROM %1 A,%2 B "
+                                                         "WHERE A.ROOM_STATUS_ID = B.ROOM_STATUS_ID AND A.ROOM_RECORD_ID = ?")
+                                              .arg(RoomTable, StatusTable),
                                           {StoredRoomRecordID(q)});
         if (type == kCompleted) {
             ShowMsg(QStringLiteral("该房产的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
@@ -623,7 +626,7 @@ void TEditRoomForm::Button_CopyClick(QObject*)
             continue;
         q.FieldByName(name).SetValue(emptied.contains(name) ? QVariant() : value);
     }
-    ResetRoomSale(q, TRoomSaleReset::OtherUnit);
+    ResetRoomSale(q, CopyReset);
     ShowRoomTitle();
     ShowRoomStatus();
 }
@@ -925,11 +928,13 @@ void TEditRoomForm::OpenCommissionReceipts()
 
 void TEditRoomForm::OpenSalesStaff()
 {
-    if (!SourceQuery || !SourceQuery->Active() || !StoreNewRoom())
+    if (!SourceQuery || !SourceQuery->Active())
+        return;
+    if (!RightsBeforeStore && !StoreNewRoom())
         return;
     const std::optional<TProgramRights> rights = SaleRights(
         *QZChild, QStringLiteral("销售人员销售佣金管理"), QStringLiteral("您没有房产销售人员佣金管理的浏览权限"));
-    if (!rights)
+    if (!rights || (RightsBeforeStore && !StoreNewRoom()))
         return;
     WhileOpen(SpeedButton7, [&] {
         TSelectRoomEmployeeMoneyInput input;

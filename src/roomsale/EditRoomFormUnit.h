@@ -15,6 +15,7 @@
 #include "QZPrintFieldsUnit.h"
 #include "QZRoomSlotLayoutUnit.h"
 #include "RoomMoneyRulesUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -81,6 +82,15 @@ public:
     TQZToolButton* Button_Return = nullptr; // "退房"
     TSlotLayoutHost Layout;
 
+    // --- what a derived editor of the same record changes (the returned sales' editor) ------
+    // The record's table and its statuses (the save's checks and guard).
+    QString RoomTable = QStringLiteral("QZ_ROOM_TABLE");
+    QString StatusTable = QStringLiteral("QZ_ROOM_STATUS_TABLE");
+    // What a copy starts afresh.
+    TRoomSaleReset CopyReset = TRoomSaleReset::OtherUnit;
+    // The staff button reads the user's rights before it stores a new record.
+    bool RightsBeforeStore = false;
+
     // An editor of the field area by its object name (null when the form has none).
     template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
 
@@ -128,6 +138,11 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // The field area's layout host and the money rules of the record.
+    virtual TSlotLayoutHost MakeLayout();
+    virtual TRoomMoneyRules MoneyRules() const;
+    QString RoomText(const char* column) const;
+    bool StoreNewRoom();
 
 private:
     void BuildControls();
@@ -136,13 +151,9 @@ private:
     void BindPickers();
     void ArrangeCommandButtons();
     void DSStateChange();
-    TRoomMoneyRules MoneyRules() const;
-    QString RoomText(const char* column) const;
     QString ProjectName(const QString& projectId) const;
     // The room query with a row for the side buttons (nothing in browse state on no rows).
     bool HasRoomForWindow() const;
-    // A new room stored before its window opens; false when it was refused.
-    bool StoreNewRoom();
     // A side button disabled while its window is up.
     template <class F> void WhileOpen(TQZToolButton* button, F&& open);
     template <class TInput> void OpenPertain(TQZToolButton* button, bool ownRights, int sum);

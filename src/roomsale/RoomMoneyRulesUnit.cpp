@@ -37,12 +37,14 @@ const QString CONTRACT_MONEY = QStringLiteral("CONTRACT_MONEY");
 const QString CONTRACT_REAL_MONEY = QStringLiteral("CONTRACT_REAL_MONEY");
 const QString CONTRACT_OUT_MONEY = QStringLiteral("CONTRACT_OUT_MONEY");
 const QString CLIENT_NAME = QStringLiteral("CLIENT_NAME");
+const QString RETURN_FELL_BACK_MONEY = QStringLiteral("RETURN_FELL_BACK_MONEY");
+const QString RETURN_OWE_MONEY = QStringLiteral("RETURN_OWE_MONEY");
 
 struct TInputColumn {
     TRoomMoneyInput Input;
     const QString* Column;
 };
-const std::array<TInputColumn, 17> kInputs{{
+const std::array<TInputColumn, 18> kInputs{{
     {TRoomMoneyInput::PublicArea, &PUBLIC_AREA},
     {TRoomMoneyInput::InsideArea, &INSIDE_AREA},
     {TRoomMoneyInput::BuildArea, &BUILD_AREA},
@@ -60,6 +62,7 @@ const std::array<TInputColumn, 17> kInputs{{
     {TRoomMoneyInput::SurveyInsideArea, &SURVEY_INSIDE_AREA},
     {TRoomMoneyInput::SurveyPublicArea, &SURVEY_PUBLIC_AREA},
     {TRoomMoneyInput::SurveyBuildArea, &SURVEY_BUILD_AREA},
+    {TRoomMoneyInput::Penalty, &RETURN_FELL_BACK_MONEY},
 }};
 
 // The decimals the room table keeps: four for the areas, two for money and rates.
@@ -129,6 +132,15 @@ private:
         else
             Write(ROOM_OWE_MONEY, (Num(REAL_ROOM_SUM_MONEY) - Num(ROOM_PAY_MONEY)).ToString());
     }
+    // A changed total or first payment of a returned sale: nothing is owed without a buyer.
+    void OwedByBuyer()
+    {
+        if (m_s.ReturnedRoom && Empty(CLIENT_NAME))
+            Clear(ROOM_OWE_MONEY);
+        else
+            Owed();
+    }
+    void RefundOwed() { Write(RETURN_OWE_MONEY, (Num(ROOM_PAY_MONEY) - Num(RETURN_FELL_BACK_MONEY)).ToString()); }
     void FeesOwed() { Write(COMMISSION_OWE_MONEY, (Num(COMMISSION_MONEY) - Num(COMMISSION_PAY_MONEY)).ToString()); }
     void ContractCommission();
     void MeasuredBuildArea()
@@ -255,12 +267,23 @@ void TCascade::RunRule(TRoomMoneyInput input)
         Total();
         break;
     case TRoomMoneyInput::SumMoney:
-        Owed();
+        OwedByBuyer();
         ContractCommission();
         break;
     case TRoomMoneyInput::PayMoney:
+        if (m_s.ReturnedRoom) {
+            Write(ROOM_OWE_MONEY, (Num(REAL_ROOM_SUM_MONEY) - Num(ROOM_PAY_MONEY)).ToString());
+            RefundOwed();
+        } else {
+            Owed();
+        }
+        break;
     case TRoomMoneyInput::FirstPayMoney:
-        Owed();
+        OwedByBuyer();
+        break;
+    case TRoomMoneyInput::Penalty:
+        if (m_s.ReturnedRoom)
+            RefundOwed();
         break;
     case TRoomMoneyInput::CommissionMoney:
     case TRoomMoneyInput::CommissionPayMoney:
@@ -308,7 +331,8 @@ const QStringList& RoomMoneyColumns()
         REAL_ROOM_SUM_MONEY, ROOM_FIRST_PAY_MONEY, ROOM_PAY_MONEY,    ROOM_OWE_MONEY,
         COMMISSION_MONEY,   COMMISSION_PAY_MONEY, COMMISSION_OWE_MONEY, SURVEY_INSIDE_AREA,
         SURVEY_PUBLIC_AREA, SURVEY_BUILD_AREA,  SURVEY_DIFFERENCE_AREA, SURVEY_DIFFERENCE_MONEY,
-        CONTRACT_RATE,      CONTRACT_MONEY,     CONTRACT_REAL_MONEY, CONTRACT_OUT_MONEY, CLIENT_NAME};
+        CONTRACT_RATE,      CONTRACT_MONEY,     CONTRACT_REAL_MONEY, CONTRACT_OUT_MONEY, CLIENT_NAME,
+        RETURN_FELL_BACK_MONEY, RETURN_OWE_MONEY};
     return columns;
 }
 
@@ -319,6 +343,20 @@ TRoomMoneyRow RoomMoneyRowOf(const TQZDataSet& room)
         if (const TQZField* f = room.FindField(column))
             row.insert(column, f->Value());
     return row;
+}
+
+TRoomMoneySettings ReturnedRoomSettings(int moneyDecimals, const QString& moneyRule, int priceDecimals,
+                                        const QString& priceRule)
+{
+    TRoomMoneySettings s;
+    s.MoneyDecimalNumber = moneyDecimals;
+    s.MoneySetAbandon = moneyRule;
+    s.PriceDecimalNumber = priceDecimals;
+    s.PriceSetAbandon = priceRule;
+    s.MeasuredAreas = false;
+    s.BuildAreaNeedsInsideArea = true;
+    s.ReturnedRoom = true;
+    return s;
 }
 
 TRoomMoneyWrites TRoomMoneyRules::Run(TRoomMoneyInput changed, const TRoomMoneyRow& row, const TRoomMoneyFlags& flags,

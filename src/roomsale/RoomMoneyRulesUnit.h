@@ -55,7 +55,8 @@ enum class TRoomMoneyInput {
     CommissionPayMoney,  // COMMISSION_PAY_MONEY, rule 10
     SurveyInsideArea,    // SURVEY_INSIDE_AREA, rule 11
     SurveyPublicArea,    // SURVEY_PUBLIC_AREA, rule 12 (only while typed)
-    SurveyBuildArea      // SURVEY_BUILD_AREA, rule 13 (its first step only while typed)
+    SurveyBuildArea,     // SURVEY_BUILD_AREA, rule 13 (its first step only while typed)
+    Penalty              // RETURN_FELL_BACK_MONEY of a returned room: the refund still owed
 };
 QString RoomMoneyColumn(TRoomMoneyInput input);
 // The control of a column, when the column has one that carries a rule.
@@ -94,7 +95,16 @@ struct TRoomMoneySettings {
     // nothing paid owes nothing yet (its owed amount empty).
     bool BuildAreaNeedsInsideArea = false;
     bool OwedNeedsBuyer = false;
+    // A returned sale: a blank buyer owes nothing on a changed total or first
+    // payment (its owed amount cleared), and the amount paid and the penalty
+    // give the refund still owed, RETURN_OWE_MONEY = ROOM_PAY_MONEY −
+    // RETURN_FELL_BACK_MONEY (unrounded). ReturnedRoomSettings sets the rest
+    // of the variant: no measured areas, an inside area of 0 leaves the
+    // building area alone.
+    bool ReturnedRoom = false;
 };
+TRoomMoneySettings ReturnedRoomSettings(int moneyDecimals, const QString& moneyRule, int priceDecimals,
+                                        const QString& priceRule);
 
 class TRoomMoneyRules {
 public:

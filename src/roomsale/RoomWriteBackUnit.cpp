@@ -30,7 +30,11 @@ void TakeOverRoomSum(TQZDataSet& room, const TRoomSum& sum, TRoomMoneyInput inpu
         const bool same = (now.isNull() && w.Value.isNull())
                           || (!now.isNull() && !w.Value.isNull()
                               && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
-        if (same || columns.contains(w.Column) || !IsSafeColumnName(w.Column))
+        // The totals and the amounts owed are the store's, from the amounts
+        // stored (another workstation's payment among them), not from this row.
+        if (same || columns.contains(w.Column) || RoomDerivedTotalColumns().contains(w.Column)
+            || RoomSaleMoneyColumns().contains(w.Column) || w.Column == QLatin1String("RETURN_OWE_MONEY")
+            || !IsSafeColumnName(w.Column))
             continue;
         columns << w.Column;
         values << w.Value;
@@ -38,8 +42,9 @@ void TakeOverRoomSum(TQZDataSet& room, const TRoomSum& sum, TRoomMoneyInput inpu
     if (columns.isEmpty())
         return;
     TQZDatabase& db = room.Database();
+    const QString table = RoomStoreTable(room);
     TQZTransaction tx(db);
-    TRoomColumnsWriter(db, columns).Write(values, {StoredRoomRecordID(room)});
+    TRoomColumnsWriter(db, columns, {QStringLiteral("ROOM_RECORD_ID")}, table).Write(values, {StoredRoomRecordID(room)});
     tx.Commit();
-    room.RefreshFields(columns, kRoomTable, {QStringLiteral("ROOM_RECORD_ID")});
+    room.RefreshFields(columns, table, {QStringLiteral("ROOM_RECORD_ID")});
 }

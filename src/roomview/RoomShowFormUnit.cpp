@@ -4,6 +4,7 @@
 #include "QZColorUnit.h"
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
+#include "QZDbError.h"
 #include "QZErrorUnit.h"
 #include "QZFooterUnit.h"
 #include "QZFormInputUnit.h"
@@ -232,7 +233,7 @@ void TRoomShowForm::LoadViewedRoom()
         if (const TQZField* f = SourceQuery->FindField(QStringLiteral("ROOM_RECORD_ID")))
             id = f->AsString();
     QyShow->CloseData();
-    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"));
+    QyShow->SetSQL(QStringLiteral("SELECT  *  FROM  %1 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName()));
     QyShow->SetParams({id});
     if (!QyRoomModel->Active())
         QyRoomModel->OpenData();
@@ -391,19 +392,26 @@ void TRoomShowForm::PrintRoomReceipts()
                                   {RoomText("ROOM_RECORD_ID")});
         for (; receipts && receipts->isValid(); receipts->next()) {
             const QSqlRecord row = receipts->record();
+            // The balance goes down only once the receipt's row is held: a
+            // receipt that cannot be held ends the set-up with its error and
+            // no print shows a balance that leaves it out.
             QyPay->Append();
-            for (int i = 0; i < row.count(); ++i)
-                if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
-                    f->SetValue(row.value(i));
-            unpaid = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
-            QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(unpaid.ToString());
             try {
+                for (int i = 0; i < row.count(); ++i)
+                    if (TQZField* f = QyPay->FindField(row.fieldName(i).toUpper()))
+                        f->SetValue(row.value(i));
+                const TQZDecimal after = unpaid - MoneyTextToDecimal(row.value(QStringLiteral("PAY_ROOM_MONEY")).toString());
+                QyPay->FieldByName(QStringLiteral("OWE_ROOM_MONEY")).SetAsString(after.ToString());
                 QyPay->LocalPost = true;
                 QyPay->SaveRecord();
-            } catch (const std::exception&) {
-                // A receipt that cannot be held is left out of the print.
+                if (QyPay->IsEditing())
+                    throw EAbort();
+                unpaid = after;
+            } catch (...) {
                 if (QyPay->IsEditing())
                     QyPay->CancelRecord();
+                QyPay->CloseData();
+                throw;
             }
         }
     }
@@ -429,7 +437,7 @@ void TRoomShowForm::PrintRoomOrReceipts()
 
 // --- the write-back ---------------------------------------------------------------------------
 
-void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
+TRoomMoneySettings TRoomShowForm::WriteBackSettings() const
 {
     TRoomMoneySettings settings;
     settings.MoneyDecimalNumber = MoneyDecimalNumber;
@@ -437,7 +445,12 @@ void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
     settings.PriceDecimalNumber = PriceDecimalNumber;
     settings.PriceSetAbandon = PriceSetAbandon;
     settings.MeasuredAreas = false;
-    TakeOverRoomSum(*QyShow, sum, TRoomMoneyInput::SumMoney, settings, {});
+    return settings;
+}
+
+void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
+{
+    TakeOverRoomSum(*QyShow, sum, TRoomMoneyInput::SumMoney, WriteBackSettings(), {});
 }
 
 // --- the side windows -------------------------------------------------------------------------
@@ -447,6 +460,28 @@ template <class TInput> void TRoomShowForm::RunSide(QToolButton* button, const T
     button->setEnabled(false);
     const auto enable = qScopeGuard([button] { button->setEnabled(true); });
     RunFormWithInput(input, nullptr);
+}
+
+TProgramRights TRoomShowForm::SideWindowRights(TSideWindow window, TProgramRights r) const
+{
+    switch (window) {
+    case TSideWindow::Documents:
+    case TSideWindow::Pictures:
+    case TSideWindow::PertainFacility:
+        r.Add = r.Verify = false;
+        break;
+    case TSideWindow::PertainRoom:
+        r.Verify = false;
+        break;
+    case TSideWindow::FeesDue:
+        r.Add = false;
+        break;
+    case TSideWindow::Receipts:
+    case TSideWindow::FeesReceived:
+        r.Add = r.Edit = r.Delete = r.Browse = false;
+        break;
+    }
+    return r;
 }
 
 bool TRoomShowForm::SideRights(const QString& program, const QString& refusal, TProgramRights& rights)
@@ -467,8 +502,7 @@ void TRoomShowForm::SpeedButton1Click()
     TSelectRoomFileInput input;
     input.OwnerID = RoomText("ROOM_RECORD_ID");
     input.TitleText = RoomText("ROOM_ADD");
-    input.Rights = Rights;
-    input.Rights.Add = input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::Documents, Rights);
     RunSide(SpeedButton1, input);
 }
 
@@ -478,8 +512,7 @@ void TRoomShowForm::SpeedButton2Click()
         return;
     const int choice = SelectItemQuery(QStringLiteral("浏览编辑房屋图片"), QStringLiteral("浏览编辑户型图片"),
                                        QStringLiteral("操作选择窗口"));
-    TProgramRights rights = Rights;
-    rights.Add = rights.Verify = false;
+    const TProgramRights rights = SideWindowRights(TSideWindow::Pictures, Rights);
     if (choice == 1) {
         TSelectRoomPictureInput input;
         input.OwnerID = RoomText("ROOM_RECORD_ID");
@@ -509,8 +542,7 @@ void TRoomShowForm::SpeedButton3Click()
         return;
     TSelectClientRoomPertainRoomInput input;
     input.QyRoom = QyShow;
-    input.Rights = Rights;
-    input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::PertainRoom, Rights);
     RunSide(SpeedButton3, input);
     // The room keeps the sum of its attached rooms as stored.
     StoreWriteBack(PertainRoomSum());
@@ -522,8 +554,7 @@ void TRoomShowForm::SpeedButton5Click()
         return;
     TSelectClientRoomPertainFacilityInput input;
     input.QyRoom = QyShow;
-    input.Rights = Rights;
-    input.Rights.Add = input.Rights.Verify = false;
+    input.Rights = SideWindowRights(TSideWindow::PertainFacility, Rights);
     RunSide(SpeedButton5, input);
     StoreWriteBack(PertainFacilitySum());
 }
@@ -536,8 +567,7 @@ void TRoomShowForm::SpeedButton4Click()
     TSelectRoomIntoMneyEditInput input;
     input.QyRoom = QyShow;
     input.EmployeePicker = EmployeePicker;
-    input.Rights = rights;
-    input.Rights.Add = input.Rights.Edit = input.Rights.Delete = input.Rights.Browse = false;
+    input.Rights = SideWindowRights(TSideWindow::Receipts, rights);
     RunSide(SpeedButton4, input);
 }
 
@@ -566,8 +596,7 @@ void TRoomShowForm::SpeedButton7Click()
     if (choice == 1) {
         TSelectRoomClientCommissionInput input;
         input.QyRoom = QyShow;
-        input.Rights = Rights;
-        input.Rights.Add = false;
+        input.Rights = SideWindowRights(TSideWindow::FeesDue, Rights);
         RunSide(SpeedButton7, input);
         StoreWriteBack(CommissionChargedSum());
     } else if (choice == 2) {
@@ -577,8 +606,7 @@ void TRoomShowForm::SpeedButton7Click()
         TSelectRoomClientCommissionPayMoneyInput input;
         input.QyRoom = QyShow;
         input.EmployeePicker = EmployeePicker;
-        input.Rights = rights;
-        input.Rights.Add = input.Rights.Edit = input.Rights.Delete = input.Rights.Browse = false;
+        input.Rights = SideWindowRights(TSideWindow::FeesReceived, rights);
         RunSide(SpeedButton7, input);
     }
 }

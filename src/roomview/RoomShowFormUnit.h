@@ -19,6 +19,7 @@
 #include "QZQueryUnit.h"
 #include "QZRoomColumnsUnit.h"
 #include "QZSlotLayoutUnit.h"
+#include "RoomMoneyRulesUnit.h"
 #include "RoomRecordUnit.h"
 
 #include <QLabel>
@@ -116,6 +117,16 @@ protected:
     void SpeedButton8Click();
     // The user's rights of a program of "房产销售管理"; false after `refusal` without Browse.
     bool SideRights(const QString& program, const QString& refusal, TProgramRights& rights);
+
+    // The rights a side window of the room's sale is given, from `given`:
+    // the viewer's own for the documents, pictures, attached items and fees
+    // due, those just read of the window's program for the receipts and the
+    // fees received. The room viewer's rule; a viewer of another record may
+    // hand on less.
+    enum class TSideWindow { Documents, Pictures, PertainRoom, PertainFacility, Receipts, FeesDue, FeesReceived };
+    virtual TProgramRights SideWindowRights(TSideWindow window, TProgramRights given) const;
+    // The money settings of what follows a written-back sum.
+    virtual TRoomMoneySettings WriteBackSettings() const;
 
     // After an attached-rooms, attached-facilities or fees window: its sum
     // into the room when it changed, with the total, the amounts owed and

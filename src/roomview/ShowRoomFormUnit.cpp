@@ -5,7 +5,13 @@
 #include "QZSessionUnit.h"
 
 TShowRoomForm::TShowRoomForm(QWidget* owner)
-    : TRoomShowForm(TShowRoomInput::FormName, TShowRoomInput::FormCaption, 250, 372, true, owner)
+    : TShowRoomForm(TShowRoomInput::FormName, TShowRoomInput::FormCaption, 250, 372, true, owner)
+{
+}
+
+TShowRoomForm::TShowRoomForm(const QString& formName, const QString& caption, int fieldPanelHeight, int clientHeight,
+                             bool measuredAreaRow, QWidget* owner)
+    : TRoomShowForm(formName, caption, fieldPanelHeight, clientHeight, measuredAreaRow, owner)
 {
     PlaceCommandButtons({{button1_first, 196},
                          {button1_prior, 272},

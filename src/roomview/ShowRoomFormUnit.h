@@ -18,5 +18,10 @@ public:
     void Button_PrintClick();
 
 protected:
+    // A viewer of the same kind on another record (the returned sales'):
+    // its name, caption, field panel and client heights and whether it has
+    // the measured-area row.
+    TShowRoomForm(const QString& formName, const QString& caption, int fieldPanelHeight, int clientHeight,
+                  bool measuredAreaRow, QWidget* owner);
     void FormShow() override;
 };

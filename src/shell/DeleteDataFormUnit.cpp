@@ -36,6 +36,22 @@ QString ByRegion(const QString& table, const QString& where)
     return QStringLiteral("DELETE FROM %1 WHERE%2").arg(table, where);
 }
 
+// Rows of a table that hang on the returned rooms of the project.
+QString ByReturnedRooms(const QString& table, const QString& where)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE ROOM_RECORD_ID IN(SELECT ROOM_RECORD_ID FROM QZ_RETURN_ROOM_TABLE WHERE%2)")
+        .arg(table, where);
+}
+
+// Rows of a sale whose room is gone: neither a room nor a returned room
+// holds their ROOM_RECORD_ID (the returned sales of other projects keep theirs).
+QString SaleOrphans(const QString& table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE NOT (ROOM_RECORD_ID IN(SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE)) "
+                          "AND NOT (ROOM_RECORD_ID IN(SELECT ROOM_RECORD_ID FROM QZ_RETURN_ROOM_TABLE))")
+        .arg(table);
+}
+
 // Rows whose parent row is gone anywhere in the database.
 QString Orphans(const QString& table, const QString& column, const QString& parentTable, const QString& parentColumn)
 {
@@ -58,6 +74,19 @@ QStringList ProjectDeleteStatements(const QString& projectId)
         ByRooms(QStringLiteral("QZ_REAL_PERTAIN_FACILITY_TABLE"), w),
         ByRooms(QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), w),
         ByRooms(QStringLiteral("QZ_ROOM_MASTER_FILE_TABLE"), w),
+        // The project's returned sales and what hangs on them.
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_AWAKE_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_REAL_PERTAIN_ROOM_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_COMMISSION_MONEY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_COMMISSION_PAY_MONEY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_PRINT_PAY_MONEY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_REAL_PERTAIN_FACILITY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_MASTER_FILE_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"), w),
+        ByReturnedRooms(QStringLiteral("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE"), w),
+        ByRegion(QStringLiteral("QZ_RETURN_ROOM_TABLE"), w),
         Orphans(QStringLiteral("QZ_ROOM_DETAIL_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"),
                 QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID")),
         Orphans(QStringLiteral("QZ_ROOM_DETAIL_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID"),
@@ -83,14 +112,11 @@ QStringList ProjectDeleteStatements(const QString& projectId)
                 QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), QStringLiteral("FILE_RECORD_ID")),
         Orphans(QStringLiteral("QZ_REGION_DETAIL_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"),
                 QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID")),
-        Orphans(QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), QStringLiteral("ROOM_RECORD_ID"),
-                QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID")),
+        SaleOrphans(QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE")),
         Orphans(QStringLiteral("QZ_ROOM_DETAIL_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID"),
                 QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), QStringLiteral("PICTURE_RECORD_ID")),
-        Orphans(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"), QStringLiteral("ROOM_RECORD_ID"),
-                QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID")),
-        Orphans(QStringLiteral("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE"), QStringLiteral("ROOM_RECORD_ID"),
-                QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID")),
+        SaleOrphans(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE")),
+        SaleOrphans(QStringLiteral("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE")),
     };
 }
 
@@ -106,7 +132,7 @@ QStringList AllDeleteStatements()
         "QZ_ROOM_AWAKE_TABLE", "QZ_ROOM_TABLE", "QZ_ROOM_MODEL_TABLE", "QZ_MODEL_MASTER_PICTURE_TABLE",
         "QZ_MODEL_DETAIL_PICTURE_TABLE", "QZ_REGION_DETAIL_FILE_TABLE", "QZ_REGION_DETAIL_PICTURE_TABLE",
         "QZ_ROOM_MASTER_PICTURE_TABLE", "QZ_ROOM_DETAIL_PICTURE_TABLE", "QZ_CLIENT_OUGHT_MONEY_TABLE",
-        "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE",
+        "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "QZ_RETURN_ROOM_TABLE",
     };
     QStringList out;
     for (const char* t : tables)

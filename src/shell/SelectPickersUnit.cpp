@@ -578,10 +578,25 @@ QString ChooseVerifyStatus(const QString& status, QWidget* parent)
 
 // --- TSelectRoomStatusForm --------------------------------------------------------------
 
-TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(owner)
+TStatusPickerSetup RoomStatusPicker()
 {
-    setObjectName(QStringLiteral("SelectRoomStatusForm"));
-    setWindowTitle(QStringLiteral("房产状态选择窗口"));
+    return {QStringLiteral("SelectRoomStatusForm"), QStringLiteral("房产状态选择窗口"), QStringLiteral("QZ_ROOM_STATUS_TABLE"),
+            QStringLiteral("STATUS_TYPE,ROOM_STATUS"), QSize(520, 360),
+            {QStringLiteral("STATUS_COLOR"), QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("STATUS_ORDER")}};
+}
+
+TStatusPickerSetup ReturnRoomStatusPicker()
+{
+    return {QStringLiteral("SelectReturnRoomStatusForm"), QStringLiteral("退房客户状态选择窗口"),
+            QStringLiteral("QZ_RETURN_ROOM_STATUS_TABLE"), QStringLiteral("STATUS_ORDER"), QSize(496, 302),
+            {QStringLiteral("STATUS_COLOR"), QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("STATUS_ORDER")}};
+}
+
+TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner, TStatusPickerSetup setup)
+    : TQZBasePopForm(owner), m_setup(std::move(setup))
+{
+    setObjectName(m_setup.FormName);
+    setWindowTitle(m_setup.Caption);
     DBGrid = new TQZNDBGrid(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSource(DS);
@@ -599,33 +614,41 @@ TSelectRoomStatusForm::TSelectRoomStatusForm(QWidget* owner) : TQZBasePopForm(ow
                                      TGridDrawState state) { DBGridApplyCellAttr(field, row, canvas, state); };
     connect(DBGrid, &QAbstractItemView::doubleClicked, this,
             QZGuarded([this] { ClickCommandButton(button_Ok, button_Ok); }, this));
-    resize(520, 360);
+    resize(m_setup.ClientSize);
 }
 
 void TSelectRoomStatusForm::FormCreate()
 {
     TQZBasePopForm::FormCreate();
-    m_fields = {Field(QStringLiteral("ROOM_STATUS"), QStringLiteral("房产状态"), true, true),
-                Field(QStringLiteral("STATUS_TYPE"), QStringLiteral("状态类别"), true, true),
-                Field(QStringLiteral("NOTE"), QStringLiteral("备注"), true),
-                Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), true),
-                Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), true),
-                Field(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), true),
-                Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), true),
-                // the colour shows as the row's own; the record number is no name
-                Field(QStringLiteral("STATUS_COLOR"), QStringLiteral("状态颜色"), false),
-                Field(QStringLiteral("ROOM_STATUS_ID"), QStringLiteral("纪录编号"), false, true),
-                Field(QStringLiteral("STATUS_ORDER"), QStringLiteral("序号"), false)};
-    m_fields[4].TypeCode = m_fields[6].TypeCode = QStringLiteral("D");
-    m_fields[9].TypeCode = QStringLiteral("N");
+    struct TColumn {
+        const char* Name;
+        const char* Caption;
+        const char* Type;
+        bool Wide;
+    };
+    static const TColumn columns[] = {{"ROOM_STATUS", "房产状态", "C", true},   {"STATUS_TYPE", "状态类别", "C", true},
+                                      {"STATUS_COLOR", "状态颜色", "C", false}, {"NOTE", "备注", "C", false},
+                                      {"CREATE_NAME", "建档人员", "C", false},  {"CREATE_DATE", "建档日期", "D", false},
+                                      {"EDIT_NAME", "修改人员", "C", false},    {"EDIT_DATE", "修改日期", "D", false},
+                                      {"ROOM_STATUS_ID", "纪录编号", "C", false}, {"STATUS_ORDER", "序号", "N", false}};
+    m_fields.clear();
     // The columns in the order described, the status names first.
     Query->FieldOrder.clear();
-    for (const TFieldsData& f : m_fields)
-        Query->FieldOrder << f.FieldName;
+    for (const TColumn& c : columns) {
+        const QString name = QString::fromLatin1(c.Name);
+        TFieldsData f = Field(name, QString::fromUtf8(c.Caption), !m_setup.HiddenColumns.contains(name),
+                              name == QLatin1String("ROOM_STATUS") || name == QLatin1String("STATUS_TYPE")
+                                  || name == QLatin1String("ROOM_STATUS_ID"));
+        f.TypeCode = QString::fromLatin1(c.Type);
+        if (c.Wide)
+            f.DisplayWidth = 20;
+        m_fields.push_back(f);
+        Query->FieldOrder << name;
+    }
     Query->SetFieldsData(m_fields);
     DBGrid->SetFieldsData(m_fields);
     Query->SetDatabaseName(kDataBaseAlias);
-    Query->SetSQL(QStringLiteral("SELECT  *  FROM  QZ_ROOM_STATUS_TABLE ORDER BY STATUS_TYPE,ROOM_STATUS"));
+    Query->SetSQL(QStringLiteral("SELECT  *  FROM  ") + m_setup.Table + QStringLiteral(" ORDER BY ") + m_setup.OrderBy);
     Query->OpenData();
 }
 

@@ -17,6 +17,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
+#include <QStringList>
 
 // --- employees ----------------------------------------------------------------------
 class TSelectEmployeeForm : public TQZDialog {
@@ -188,19 +190,49 @@ protected:
 QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
 
 // --- a room status, shown in its colour --------------------------------------------------
+// One picker for the statuses of rooms and of returned rooms: which table it
+// lists, in which order, under which title and size; both show the status
+// names first and keep the record number, the raw colour and the order
+// loaded but hidden (the colour is the row's own).
+struct TStatusPickerSetup {
+    QString FormName;
+    QString Caption;
+    QString Table;
+    QString OrderBy;          // the ORDER BY clause's columns
+    QSize ClientSize;
+    QStringList HiddenColumns;
+};
+// "房产状态选择窗口" over QZ_ROOM_STATUS_TABLE.
+TStatusPickerSetup RoomStatusPicker();
+// "退房客户状态选择窗口" over QZ_RETURN_ROOM_STATUS_TABLE, by STATUS_ORDER.
+TStatusPickerSetup ReturnRoomStatusPicker();
+
 class TSelectRoomStatusForm : public TQZBasePopForm {
     Q_OBJECT
 public:
-    explicit TSelectRoomStatusForm(QWidget* owner = nullptr);
+    explicit TSelectRoomStatusForm(QWidget* owner = nullptr, TStatusPickerSetup setup = RoomStatusPicker());
 
     TQZNDBGrid* DBGrid = nullptr;
+    const TStatusPickerSetup& Setup() const { return m_setup; }
 
 protected:
     void FormCreate() override;
     // Each row in its status colour; the selected row keeps the highlight
-    // and takes the colour as its text colour.
+    // and takes the colour as its text colour. A colour text that is no
+    // colour leaves the row in the grid's own colours.
     void DBGridApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state);
 
 private:
+    TStatusPickerSetup m_setup;
     TFieldsDataArray m_fields;
+};
+
+// The returned rooms' status picker: the one picker on the returned-room statuses.
+class TSelectReturnRoomStatusForm : public TSelectRoomStatusForm {
+    Q_OBJECT
+public:
+    explicit TSelectReturnRoomStatusForm(QWidget* owner = nullptr)
+        : TSelectRoomStatusForm(owner, ReturnRoomStatusPicker())
+    {
+    }
 };

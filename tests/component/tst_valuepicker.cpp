@@ -67,7 +67,7 @@ private slots:
 
     void everyPickerMatchesTheSchema()
     {
-        QCOMPARE(ValuePickers().size(), 57);
+        QCOMPARE(ValuePickers().size(), 58);
         QSet<QString> routines;
         for (const TValuePickerDef& d : ValuePickers()) {
             routines.insert(d.Routine);
@@ -80,7 +80,7 @@ private slots:
             QVERIFY(d.IdColumn.isEmpty() || d.Columns.contains(d.IdColumn));
             QVERIFY(!d.IdColumn.isEmpty() || !d.FixedId.isEmpty());
         }
-        QCOMPARE(routines.size(), 57);
+        QCOMPARE(routines.size(), 58);
         QVERIFY(FindValuePicker("SelectDemandTextField12"));
         QVERIFY(!FindValuePicker("SelectRoomTextField10"));
     }

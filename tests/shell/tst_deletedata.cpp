@@ -61,6 +61,14 @@ void Project(const QString& p)
     Insert(QStringLiteral("QZ_ROOM_AWAKE_TABLE"), {"AWAKE_ID", "ROOM_RECORD_ID", "REGION_RECORD_ID", "ROOT_REGION_RECORD_ID"},
            {"A" + p, room, b, p});
     Insert(QStringLiteral("SYS_USER_REGION_RIGHT_TABLE"), {"USE_ID", "REGION_RECORD_ID"}, {"U1", p});
+    // A returned sale of the building, its plan, receipt and picture.
+    const QString returned = QStringLiteral("X") + p;
+    Insert(QStringLiteral("QZ_RETURN_ROOM_TABLE"), {"REGION_RECORD_ID", "ROOM_RECORD_ID", "ROOM_ID"}, {b, returned, "102"});
+    Insert(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"), {"CHARGE_OUGHT_ID", "ROOM_RECORD_ID"}, {"OX" + p, returned});
+    Insert(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE"}, {returned, "PX" + p, "首期"});
+    Insert(QStringLiteral("QZ_ROOM_MASTER_PICTURE_TABLE"), {"ROOM_RECORD_ID", "PICTURE_RECORD_ID", "PICTURE_TITLE_NAME"},
+           {returned, "XP" + p, "外观"});
+    Insert(QStringLiteral("QZ_ROOM_DETAIL_PICTURE_TABLE"), {"PICTURE_RECORD_ID", "PICTURE_SAVE_NAME"}, {"XP" + p, "x.jpg"});
 }
 
 // The rows of a project in the tables the deletion covers.
@@ -81,6 +89,11 @@ const QList<TProjectRows> kRows{
     {"QZ_REGION_MASTER_FILE_TABLE", "FILE_RECORD_ID = 'GF%1'"},
     {"QZ_ROOM_AWAKE_TABLE", "AWAKE_ID = 'A%1'"},
     {"SYS_USER_REGION_RIGHT_TABLE", "REGION_RECORD_ID = '%1'"},
+    {"QZ_RETURN_ROOM_TABLE", "ROOM_RECORD_ID = 'X%1'"},
+    {"QZ_CLIENT_OUGHT_MONEY_TABLE", "ROOM_RECORD_ID = 'X%1'"},
+    {"QZ_ROOM_PAY_MONEY_TABLE", "ROOM_RECORD_ID = 'X%1'"},
+    {"QZ_ROOM_MASTER_PICTURE_TABLE", "ROOM_RECORD_ID = 'X%1'"},
+    {"QZ_ROOM_DETAIL_PICTURE_TABLE", "PICTURE_RECORD_ID = 'XP%1'"},
 };
 
 } // namespace
@@ -144,7 +157,7 @@ private slots:
     void everything()
     {
         QVERIFY(RunDeleteStatements(AllDeleteStatements()));
-        QCOMPARE(AllDeleteStatements().size(), 31);
+        QCOMPARE(AllDeleteStatements().size(), 32);
         for (const TProjectRows& r : kRows)
             QVERIFY2(Count(r.Table) == 0, qPrintable(r.Table));
         QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE")), 0);
