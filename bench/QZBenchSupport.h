@@ -4,8 +4,11 @@
 // and a throwaway SQLite database.
 #include "QZConnection.h"
 
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +35,19 @@ inline const char* BackendName(const TQZDatabase& db)
     return db.Backend() == TBackend::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
+// The best of the runs: a time of a benchmark kept in a global (in
+// milliseconds) takes the fastest run, as the reporter below does, so that a
+// run slowed by another program on the machine does not make the figure.
+inline void KeepBest(double& best, double ms)
+{
+    if (best <= 0 || ms < best)
+        best = ms;
+}
+
+// Keeps each benchmark's time (the best of its repetitions,
+// "--benchmark_repetitions=3" as scripts/bench runs them) so that main can
+// print the ratios. A benchmark is named by its function, and one with
+// arguments by its function and arguments ("Merged/1000").
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal (scripts/bench reads the lines from a file).
@@ -39,17 +55,26 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            for (const auto& [counter, value] : r.counters)
-                Counters[r.benchmark_name()][counter] = value.value;
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name
+                                     + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args);
+            const double t = r.GetAdjustedRealTime();
+            if (!Times.count(name) || t < Times[name])
+                Times[name] = t;
+            for (const auto& [counter, value] : r.counters) {
+                auto& kept = Counters[name];
+                if (!kept.count(counter) || value.value < kept[counter])
+                    kept[counter] = value.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
     std::map<std::string, std::map<std::string, double>> Counters;
 
-    // Runs the benchmarks named on the command line and prints the figure
-    // `name` of each counter `counter` (a ratio) of the run `run`.
+    // Prints the figure `name`: the counter `counter` (a ratio) of the
+    // benchmark `run`, the best of its repetitions.
     void PrintCounter(const std::string& run, const std::string& counter, const std::string& name, double aim) const
     {
         const auto r = Counters.find(run);
@@ -62,8 +87,8 @@ public:
 };
 
 // Runs the benchmarks named on the command line (benchmark::Initialize has
-// read it) and prints the figure `name` of the two runs named: ours over the
-// reference.
+// read it) and prints the figure `name` of the two benchmarks named (by their
+// functions): ours over the reference.
 inline void RunAndPrintRatio(const std::string& ours, const std::string& reference, const std::string& name, double aim)
 {
     TRatioReporter reporter;
@@ -119,4 +144,21 @@ inline void BenchExec(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec(sql))
         std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
+}
+
+// The plain path the list benchmarks measure against: the statement on a
+// QSqlQueryModel, fetched to the end, shown once on a QTableView of the
+// given size. The number of rows.
+inline int PaintPlainView(const QString& sql, const QSqlDatabase& db, const QSize& size)
+{
+    QSqlQueryModel model;
+    model.setQuery(sql, db);
+    while (model.canFetchMore())
+        model.fetchMore();
+    QTableView view;
+    view.setModel(&model);
+    view.resize(size);
+    const QImage shown = view.grab().toImage();
+    benchmark::DoNotOptimize(shown.constBits());
+    return model.rowCount();
 }

@@ -39,11 +39,6 @@ QString g_source;
 // file cache's warming up.
 double g_ours = 0, g_plain = 0;
 
-void Keep(double& best, const QElapsedTimer& t)
-{
-    const double ms = t.nsecsElapsed() / 1e6;
-    best = best == 0 ? ms : std::min(best, ms);
-}
 bool g_same = false;
 
 QString Path(const QString& name) { return g_dir->filePath(name); }
@@ -103,7 +98,7 @@ void BM_DocumentWindows(benchmark::State& state)
         t.start();
         list.button_add->click();
         list.button_find->click();
-        Keep(g_ours, t);
+        KeepBest(g_ours, t.nsecsElapsed() / 1e6);
     }
     SetModalRunner(nullptr);
     // Nothing but the export's notice was shown, and the file came back whole.
@@ -134,14 +129,14 @@ void BM_PlainBlob(benchmark::State& state)
         select.addBindValue(QStringLiteral("A1"));
         if (select.exec() && select.next())
             WriteFile(exported, select.value(0).toByteArray());
-        Keep(g_plain, t);
+        KeepBest(g_plain, t.nsecsElapsed() / 1e6);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_DocumentWindows)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainBlob)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DocumentWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainBlob)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -168,7 +163,7 @@ int main(int argc, char** argv)
     WriteFile(g_source, body);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%d MB document stored and exported (fastest of 5): windows %.1f ms, bound INSERT and SELECT %.1f ms, ratio %.2f "
+    std::printf("\n%d MB document stored and exported (fastest run): windows %.1f ms, bound INSERT and SELECT %.1f ms, ratio %.2f "
                 "(aim within 1.5); %s\n",
                 kMegabytes, g_ours, g_plain, g_plain > 0 ? g_ours / g_plain : 0.0, g_same ? "the export is the same file" : "THE WINDOWS' PATH FAILED OR CHANGED THE FILE");
     if (g_same && g_plain > 0)

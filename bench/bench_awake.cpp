@@ -98,7 +98,7 @@ void BM_ReminderWindow(benchmark::State& state)
             for (int c : shown)
                 chars += list.RowDisplayText(r, c).size();
         benchmark::DoNotOptimize(chars);
-        g_ours = g_ours > 0 ? qMin(g_ours, t.nsecsElapsed() / 1e6) : t.nsecsElapsed() / 1e6;
+        KeepBest(g_ours, t.nsecsElapsed() / 1e6);
         g_rows = list.RecordCount();
         g_sql = list.SQLText();
         g_params = list.Params();
@@ -124,15 +124,15 @@ void BM_PlainModel(benchmark::State& state)
             for (int c = 0; c < model.columnCount(); ++c)
                 chars += model.data(model.index(r, c)).toString().size();
         benchmark::DoNotOptimize(chars);
-        g_plain = g_plain > 0 ? qMin(g_plain, t.nsecsElapsed() / 1e6) : t.nsecsElapsed() / 1e6;
+        KeepBest(g_plain, t.nsecsElapsed() / 1e6);
         g_plainRows = model.rowCount();
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_ReminderWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainModel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReminderWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainModel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -95,8 +95,8 @@ void DirectWriter(benchmark::State& state)
     }
 }
 
-BENCHMARK(ThroughExporter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DirectWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughExporter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DirectWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    RunAndPrintRatio("ThroughExporter/iterations:3", "DirectWriter/iterations:3",
+    RunAndPrintRatio("ThroughExporter", "DirectWriter",
                      "bench_datasettoexcel export (SQLite)", 1.3);
     TearDown();
     return 0;

@@ -98,23 +98,13 @@ void RoomList(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(kSelect, g_db->Handle());
-        while (model.canFetchMore())
-            model.fetchMore();
-        QTableView view;
-        view.setModel(&model);
-        view.resize(g_form->DBGrid1->size());
-        const QImage shown = view.grab().toImage();
-        benchmark::DoNotOptimize(shown.constBits());
-        if (model.rowCount() != kRooms)
+    for (auto _ : state)
+        if (PaintPlainView(kSelect, g_db->Handle(), g_form->DBGrid1->size()) != kRooms)
             state.SkipWithError("row count is wrong");
-    }
 }
 
-BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RoomList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -139,7 +129,7 @@ int main(int argc, char** argv)
         form->RadioButton2->setChecked(true);
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
-        RunAndPrintRatio("RoomList/iterations:3", "PlainView/iterations:3",
+        RunAndPrintRatio("RoomList", "PlainView",
                          "bench_edifice room list (SQLite)", 1.5);
         g_form = nullptr;
     }

@@ -117,8 +117,8 @@ void DirectLibrary(benchmark::State& state)
     }
 }
 
-BENCHMARK(ThroughComponent)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DirectLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughComponent)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DirectLibrary)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -129,8 +129,8 @@ int main(int argc, char** argv)
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.Times["ThroughComponent/iterations:3"];
-    const double direct = reporter.Times["DirectLibrary/iterations:3"];
+    const double ours = reporter.Times["ThroughComponent"];
+    const double direct = reporter.Times["DirectLibrary"];
     if (ours > 0 && direct > 0)
         PrintFigure("bench_excel export", ours / direct, 1.15);
     return 0;

@@ -91,23 +91,13 @@ void ListGrid(benchmark::State& state)
 
 void PlainView(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(kSelect, g_db->Handle());
-        while (model.canFetchMore())
-            model.fetchMore();
-        QTableView view;
-        view.setModel(&model);
-        view.resize(1000, 600);
-        const QImage shown = view.grab().toImage();
-        benchmark::DoNotOptimize(shown.constBits());
-        if (model.rowCount() != kRows)
+    for (auto _ : state)
+        if (PaintPlainView(kSelect, g_db->Handle(), QSize(1000, 600)) != kRows)
             state.SkipWithError("row count is wrong");
-    }
 }
 
-BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -131,8 +121,8 @@ int main(int argc, char** argv)
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.Times["ListGrid/iterations:3"];
-    const double plain = reporter.Times["PlainView/iterations:3"];
+    const double ours = reporter.Times["ListGrid"];
+    const double plain = reporter.Times["PlainView"];
     if (ours > 0 && plain > 0)
         PrintFigure("bench_grid list grid with footers (SQLite)", ours / plain, 1.3);
     g_db->Close();

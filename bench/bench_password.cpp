@@ -78,6 +78,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The program's hash is no slower than Qt's own path.
-    reporter.PrintCounter("BM_ProgramHash/iterations:10", "x_qt", "bench_password PBKDF2", 1.0);
+    reporter.PrintCounter("BM_ProgramHash", "x_qt", "bench_password PBKDF2", 1.0);
     return 0;
 }

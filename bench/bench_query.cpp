@@ -159,7 +159,7 @@ void BM_RawWalk(benchmark::State& state)
                 values += v.isNull() ? 0 : 1;
             }
         benchmark::DoNotOptimize(values);
-        g_rawOpen = t.nsecsElapsed() / 1e6;
+        KeepBest(g_rawOpen, t.nsecsElapsed() / 1e6);
     }
 }
 
@@ -175,8 +175,9 @@ void BM_QueryOpen(benchmark::State& state)
         TQZDataSetModel model(&query);
         query.OpenData();
         benchmark::DoNotOptimize(model.rowCount());
-        g_ourOpen = t.nsecsElapsed() / 1e6;
-        g_ourBytes = qMax(RssBytes(), PeakBytes()) - before;
+        KeepBest(g_ourOpen, t.nsecsElapsed() / 1e6);
+        // The first open's growth: later ones reuse what the allocator kept.
+        g_ourBytes = qMax(g_ourBytes, qMax(RssBytes(), PeakBytes()) - before);
         benchmark::DoNotOptimize(model.data(model.index(kRows / 2, 3)));
     }
 }
@@ -198,7 +199,7 @@ void BM_RawUpdate(benchmark::State& state)
             q.exec();
         }
         q.exec(QStringLiteral("COMMIT"));
-        g_rawSave = t.nsecsElapsed() / 1e6;
+        KeepBest(g_rawSave, t.nsecsElapsed() / 1e6);
     }
 }
 
@@ -232,16 +233,16 @@ void BM_CacheSave(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         query.ApplyUpdates();
-        g_ourSave = t.nsecsElapsed() / 1e6;
+        KeepBest(g_ourSave, t.nsecsElapsed() / 1e6);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_RawWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_QueryOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QueryOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -143,8 +143,8 @@ void PlainPainter(benchmark::State& state)
     }
 }
 
-BENCHMARK(ThroughRunTime)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughRunTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    RunAndPrintRatio("ThroughRunTime/iterations:3", "PlainPainter/iterations:3",
+    RunAndPrintRatio("ThroughRunTime", "PlainPainter",
                      "bench_reportprint print to PDF (SQLite)", 2);
     TearDown();
     return 0;

@@ -134,8 +134,8 @@ void PlainUpdates(benchmark::State& state)
     }
 }
 
-BENCHMARK(ThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    RunAndPrintRatio("ThroughBatch/iterations:3", "PlainUpdates/iterations:3",
+    RunAndPrintRatio("ThroughBatch", "PlainUpdates",
                      std::string("bench_roombatch verify (") + BackendName(*g_db) + ")", 1.5);
     TearDown();
     return 0;

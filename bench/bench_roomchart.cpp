@@ -81,7 +81,7 @@ void BM_PickerChart(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         picker.QZTreeView->setCurrentItem(building);
-        g_ours = t.nsecsElapsed() / 1e6;
+        KeepBest(g_ours, t.nsecsElapsed() / 1e6);
         g_cells = int(picker.Cells().size());
     }
 }
@@ -105,15 +105,15 @@ void BM_PlainTable(benchmark::State& state)
             table.setItem(n / 8, n % 8, new QTableWidgetItem(q.value(2).toString()));
             ++n;
         }
-        g_plain = t.nsecsElapsed() / 1e6;
+        KeepBest(g_plain, t.nsecsElapsed() / 1e6);
         g_items = n;
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_PickerChart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PickerChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

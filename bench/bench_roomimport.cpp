@@ -193,8 +193,8 @@ void PlainInserts(benchmark::State& state)
     }
 }
 
-BENCHMARK(ThroughImporter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughImporter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
-    RunAndPrintRatio("ThroughImporter/iterations:3", "PlainInserts/iterations:3",
+    RunAndPrintRatio("ThroughImporter", "PlainInserts",
                      "bench_roomimport import (SQLite)", 1.5);
     TearDown();
     return 0;

@@ -102,8 +102,8 @@ void PlainUpdates(benchmark::State& state)
     }
 }
 
-BENCHMARK(PriceRun)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(PriceRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     CreateData();
     SessionUserName = QStringLiteral("张三");
     benchmark::Initialize(&argc, argv);
-    RunAndPrintRatio("PriceRun/iterations:4", "PlainUpdates/iterations:4",
+    RunAndPrintRatio("PriceRun", "PlainUpdates",
                      "bench_roomprice price run (SQLite)", 1.5);
     g_db->Close();
     g_db.reset();

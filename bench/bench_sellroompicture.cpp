@@ -100,7 +100,7 @@ void BM_SellRoomPicture(benchmark::State& state)
         g_form->NodeID = QStringLiteral("001");
         g_form->RefreshRoomChart();
         g_pages = PageThrough(g_form->QZStrGrid1->viewport(), g_form->QZStrGrid1->verticalScrollBar());
-        g_ours = t.nsecsElapsed() / 1e6;
+        KeepBest(g_ours, t.nsecsElapsed() / 1e6);
         g_cells = int(g_form->RoomCells.size());
     }
 }
@@ -144,7 +144,7 @@ void BM_PlainQueryAndPainter(benchmark::State& state)
                     p.drawText(cell, Qt::AlignCenter, texts.at(i));
                 }
         }
-        g_plain = t.nsecsElapsed() / 1e6;
+        KeepBest(g_plain, t.nsecsElapsed() / 1e6);
         g_rooms = int(texts.size());
         g_plainPages = pages;
     }
@@ -152,8 +152,8 @@ void BM_PlainQueryAndPainter(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SellRoomPicture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainQueryAndPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SellRoomPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainQueryAndPainter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

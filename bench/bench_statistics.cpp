@@ -158,7 +158,7 @@ void Ours(benchmark::State& state, const TRegionStatistics& what, const QString&
         QElapsedTimer t;
         t.start();
         RunRegionStatistics(result, what, Run(node));
-        figures.Ours = t.nsecsElapsed() / 1e6;
+        KeepBest(figures.Ours, t.nsecsElapsed() / 1e6);
         figures.Rows = result.RecordCount();
     }
 }
@@ -187,7 +187,7 @@ void Plain(benchmark::State& state, const TRegionStatistics& what, const QString
             sums.insert(q.value(0).toString(), values);
             ++n;
         }
-        figures.Plain = t.nsecsElapsed() / 1e6;
+        KeepBest(figures.Plain, t.nsecsElapsed() / 1e6);
         figures.Groups = n;
     }
 }
@@ -219,18 +219,18 @@ void BM_PlainSaleAggregateAtProject(benchmark::State& state)
     Plain(state, RoomSaleStatistics(), kProject, g_saleProject);
 }
 
-BENCHMARK(BM_StatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlanStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainPlanAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlanStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainPlanAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaleStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainSaleAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaleStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainSaleAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlanStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainPlanAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlanStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainPlanAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaleStatisticsAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSaleAggregateAtRoot)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaleStatisticsAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSaleAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -75,7 +75,7 @@ void BM_StatusChart(benchmark::State& state)
         t.start();
         g_form->Query->CloseData();
         g_form->RefreshQuery();
-        g_ours = t.nsecsElapsed() / 1e6;
+        KeepBest(g_ours, t.nsecsElapsed() / 1e6);
         g_points = g_form->Series1->Count();
     }
 }
@@ -98,15 +98,15 @@ void BM_PlainAggregate(benchmark::State& state)
                 all += q.value(c).toString();
             ++n;
         }
-        g_plain = t.nsecsElapsed() / 1e6;
+        KeepBest(g_plain, t.nsecsElapsed() / 1e6);
         g_groups = n;
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_StatusChart)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainAggregate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StatusChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainAggregate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

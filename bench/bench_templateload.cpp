@@ -57,8 +57,8 @@ void Load(benchmark::State& state, bool merged)
 void Merged(benchmark::State& state) { Load(state, true); }
 void Unmerged(benchmark::State& state) { Load(state, false); }
 
-BENCHMARK(Merged)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Unmerged)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Merged)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Unmerged)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -76,10 +76,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (int n : kSizes) {
-        const std::string suffix = "/" + std::to_string(n) + "/iterations:3";
+        const std::string suffix = "/" + std::to_string(n);
         const double a = reporter.Times["Merged" + suffix], b = reporter.Times["Unmerged" + suffix];
         if (a > 0 && b > 0)
-            PrintFigure("template load, " + std::to_string(n) + " lines of one column merged / none merged", a / b, 2);
+            PrintFigure("bench_templateload " + std::to_string(n) + " lines merged", a / b, 2);
     }
     return 0;
 }

@@ -1,3 +1,6 @@
+#include "ClientFormsUnit.h"
+#include "ClientFieldFormsUnit.h"
+#include "EmployeeFormsUnit.h"
 #include "PropertyFormsUnit.h"
 #include "QZStartupUnit.h"
 #include "ReturnRoomFormsUnit.h"
@@ -15,6 +18,9 @@ int main(int argc, char* argv[])
     RegisterRoomSaleForms();
     RegisterRoomViewForms();
     RegisterSalesReportForms();
+    RegisterClientForms();
     RegisterReturnRoomForms();
+    RegisterClientLayoutForms();
+    RegisterEmployeeForms();
     return QZRunProgram(argc, argv);
 }

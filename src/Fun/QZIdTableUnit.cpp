@@ -41,12 +41,14 @@ QString GetAutoIDValue2(const QString& key) { return GetAutoIDValue(key); }
 
 bool IsAutoID(const QString& key) { return GetAutoIDValue(key) == kYes; }
 
-void SaveAutoID(const QString& key, const QString& value)
+bool SaveAutoID(const QString& key, const QString& value)
 {
-    if (!Upsert(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {key},
-                QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ? WHERE NAME_ID = ?"), {value, key},
-                QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (?, ?)"), {key, value}))
-        ShowMsg(kParamSaveError);
+    if (Upsert(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE NAME_ID = ?"), {key},
+               QStringLiteral("UPDATE SYS_ID_TABLE SET AUTO_ID = ? WHERE NAME_ID = ?"), {value, key},
+               QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (?, ?)"), {key, value}))
+        return true;
+    ShowMsg(kParamSaveError);
+    return false;
 }
 
 bool GetAwakeFlag(const QString& userId, const QString& key)

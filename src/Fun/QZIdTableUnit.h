@@ -31,8 +31,8 @@ QString GetAutoIDValue(const QString& key);
 QString GetAutoIDValue2(const QString& key);
 bool IsAutoID(const QString& key);
 // Stores a value under a key (one row per key); a failure shows
-// "参数保存过程发生错误".
-void SaveAutoID(const QString& key, const QString& value);
+// "参数保存过程发生错误" and answers false.
+bool SaveAutoID(const QString& key, const QString& value);
 
 bool GetAwakeFlag(const QString& userId, const QString& key);
 void SaveAwakeFlag(const QString& userId, const QString& key, const QString& value);

@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -66,16 +67,18 @@ struct TDecimal {
     // Fixed-point text with exactly Decimals() decimals.
     QString ToText() const
     {
-        std::string s;
-        s.reserve(digits.size() + 2);
-        if (negative && !IsZero())
-            s += '-';
-        s.append(digits, 0, std::size_t(point));
-        if (Decimals() > 0) {
-            s += '.';
-            s.append(digits, std::size_t(point));
+        const bool minus = negative && !IsZero();
+        const int decimals = Decimals();
+        QString s(qsizetype(digits.size()) + (minus ? 1 : 0) + (decimals > 0 ? 1 : 0), Qt::Uninitialized);
+        QChar* out = s.data();
+        if (minus)
+            *out++ = u'-';
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (int(i) == point)
+                *out++ = u'.';
+            *out++ = QChar(uchar(digits[i]));
         }
-        return QString::fromLatin1(s.data(), qsizetype(s.size()));
+        return s;
     }
 };
 
@@ -87,7 +90,14 @@ TDecimal FromDouble(double value)
     if (!std::isfinite(value) || value == 0.0)
         return x;
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    // The shortest text that reads back as the value is, when it has at most
+    // 15 significant digits, the value's 15-digit rounding without its
+    // trailing zeros (a double is within half a unit of its 16th digit), and
+    // much cheaper to write; longer ones are rounded to 15 digits.
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const auto mantissaChars = std::find(buf, r.ptr, 'e') - buf - (value < 0 ? 1 : 0); // "d" or "d.ddd"
+    if (mantissaChars - (mantissaChars > 1 ? 1 : 0) > 15)
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     const char* p = buf;
     if (*p == '-') {
         x.negative = true;
@@ -226,6 +236,8 @@ double ToDouble(const TDecimal& x)
 // The digit after the last kept one from which each rule rounds up.
 int RoundUpFrom(const QString& rule)
 {
+    if (rule.isEmpty() || rule == kRoundHalfUp)
+        return 5;
     const QString r = rule.trimmed();
     if (r == kRoundSixUp)
         return 6;

@@ -139,9 +139,14 @@ void RefreshServerDate()
     }
     // Date and time in one answer, so they always belong together.
     // (read raw: the text form would drop a time of exactly midnight)
-    auto q = OpenQuery(kDataBaseAlias, link->Dialect().ServerDateTimeSql());
-    const QString stamp = q->isValid() ? q->value(0).toString() : QString();
-    const QDateTime server = QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime server;
+    if (const std::optional<QDateTime> fixed = FixedServerNow()) {
+        server = *fixed;
+    } else {
+        auto q = OpenQuery(kDataBaseAlias, link->Dialect().ServerDateTimeSql());
+        const QString stamp = q->isValid() ? q->value(0).toString() : QString();
+        server = QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     const QDateTime now = server.isValid() ? server : local;
     SessionWorkDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     SessionWorkTime = now.time().toString(QStringLiteral("HH:mm"));

@@ -55,6 +55,7 @@ QString SessionEmployeeNameCaption;
 int MenuGateCounters[4] = {0, 0, 0, 0};
 TRoomCaptions SessionRoomCaptions;
 QString SessionClientNameCaption;
+bool DemandLayoutChanged = false;
 QString& SessionSellEmployeeCaption = SessionRoomCaptions.SELL_EMPLOYEE_NAME;
 
 namespace {
@@ -122,6 +123,7 @@ void InitSessionValues()
     SessionEmployeeIdCaption.clear();
     SessionEmployeeNameCaption.clear();
     FieldCaptions().clear();
+    DemandLayoutChanged = false;
 }
 
 QString HostNameToAddress(const QString& hostName)

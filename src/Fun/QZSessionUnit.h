@@ -80,6 +80,9 @@ extern QString& SessionSellEmployeeCaption;
 // Captions of the generic columns of the employee, viewing-client and
 // contact-log layouts, by column name.
 QString& SessionFieldCaption(const QString& columnName);
+// Set when the contact-log layout has been changed in its designer; the
+// contact log of one client clears it once it has rebuilt its columns.
+extern bool DemandLayoutChanged;
 
 // The start values, before any window is created.
 void InitSessionValues();

@@ -278,8 +278,10 @@ TFindBuildResult BuildFindCondition(const TFindField* field, const QString& rela
         if (type == QLatin1String("ELS"))
             sql += QStringLiteral(")");
     } else if (type == QLatin1String("BS")) {
-        // The chooser gives the whole condition, built by the program.
+        // The chooser gives the whole condition, built by the program, with
+        // the values it tests as bound values.
         sql = value.PopupID;
+        b.params << value.PopupParams;
     } else if (type == QLatin1String("LBS")) {
         sql = field->FieldName + value.PopupID + QStringLiteral(")");
     } else if (type == QLatin1String("BT")) {

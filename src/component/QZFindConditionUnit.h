@@ -38,6 +38,7 @@ struct TFindValue {
     QString Month;       // type Y
     QString PopupValue;  // what the chooser put in the editor
     QString PopupID;     // the chooser's key or condition; empty when nothing was chosen
+    QVariantList PopupParams; // the bound values of a chooser's condition (type BS), in marker order
 };
 
 enum class TFindWindow { Multi, Simple };   // TQZFindForm, TQZFindSimpleForm

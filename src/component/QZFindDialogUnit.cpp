@@ -1,5 +1,7 @@
 #include "QZFindDialogUnit.h"
 
+#include <utility>
+
 #include "DateFormUnit.h"
 #include "QZModalRunner.h"
 
@@ -157,9 +159,11 @@ void TFindDialogBase::PopupClick()
     QString value = w.DateEdit->text();
     QString id;
     QString fieldName = w.FieldName;
+    PopupParams.clear();
     PopupWindow(value, id, fieldName);
     w.PopupValue = value;
     w.PopupID = id;
+    w.PopupParams = std::exchange(PopupParams, {});
     w.FieldName = fieldName;
     if (!id.isEmpty())
         w.DateEdit->setText(value);

@@ -47,6 +47,9 @@ public:
     int ConnectionIndex = -1;
     // Shows the window's "全部数据" button.
     bool ShowAllDataButton = false;
+    // The bound values of the condition a chooser hands back in ID (find
+    // type BS): the chooser sets them with the ID, in marker order.
+    QVariantList PopupParams;
 
     // Shows the window; true when it closed with OK (a condition or "全部数据").
     bool Execute();

@@ -223,6 +223,7 @@ void TQZFindBaseForm::ClearEditors()
     FieldName.clear();
     PopupValue.clear();
     PopupID.clear();
+    PopupParams.clear();
 }
 
 const TFieldsData* TQZFindBaseForm::FieldRecord(const QString& caption) const
@@ -267,6 +268,7 @@ QString TQZFindBaseForm::FieldChange()
     SetLikeOffered(true);
     PopupValue.clear();
     PopupID.clear();
+    PopupParams.clear();
 
     const TFieldsData* record = FieldRecord(ComboBox1->currentText());
     if (!record) {
@@ -373,6 +375,7 @@ bool TQZFindBaseForm::BuildCondition(bool firstCondition, TFindJoin join, TFindC
     value.Month = MonthEdit->text();
     value.PopupValue = PopupValue;
     value.PopupID = PopupID;
+    value.PopupParams = PopupParams;
 
     const TQZDatabase* db = MainDataBase();
     const TSqlDialect& dialect = TSqlDialect::For(db ? db->Backend() : TBackend::SQLite);

@@ -65,6 +65,7 @@ public:
     QString FieldName;       // of the chosen field
     QString PopupValue;      // what the chooser put in the pop-up editor
     QString PopupID;         // the chooser's key or condition
+    QVariantList PopupParams; // the bound values of the chooser's condition
 
     // The find type of the chosen field, upper-cased (empty without one).
     QString FindType() const { return m_findType; }

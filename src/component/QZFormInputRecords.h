@@ -454,3 +454,24 @@ struct TMoveRoomPriceInput {
     int PriceDecimalNumber = 1;
     QString PriceSetAbandon = QStringLiteral("四舍五入");
 };
+
+// The contact-log editor of the viewing-client window: one contact entry
+// added, edited or shown on the current row of the window's contact list
+// (its adds, edits, verifies and deletes change that list and run its rules).
+struct TEditClientDemandInput {
+    static inline const QString FormName = QStringLiteral("EditClientDemandForm");
+    static inline const QString FormCaption = QStringLiteral("看房客户往来资料录入编辑窗口");
+    // The window's contact list over QZ_CLIENT_DEMAND_TABLE joined with its clients.
+    QPointer<TQZQuery> Query;
+    TProgramRights Rights;
+    // The window's open contact layout rows, in slot order.
+    QPointer<TQZDataSet> LayoutQuery;
+    // The list's uniqueness checks (not owned; the contact number's first).
+    TCheckDataArray* CheckData = nullptr;
+    // The window's chosen tree node: the region of a client added from the editor.
+    QString NodeRegionID;
+    // The window's kept employee picker.
+    QPointer<QWidget> EmployeePicker;
+    bool AddOnShow = false;
+    bool EditOnShow = false;
+};

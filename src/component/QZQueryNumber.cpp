@@ -6,7 +6,6 @@
 #include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
 
-
 namespace {
 const QString kNineZeros = QStringLiteral("000000000");
 } // namespace

@@ -729,7 +729,7 @@ void TQZQuery::SaveRecord()
         throw EAbort();
     Saved = false;
     m_beforePostDone = false;
-    if (QZDS && ProgramEdit)
+    if (QZDS && (ProgramEdit || NoControlUpdate))
         QZDS->SetActiveColor(false);
     m_numberChecksInSave = State() == TDataSetState::Insert && HasNumberedEntries();
     const bool valid = [&] {
@@ -738,6 +738,14 @@ void TQZQuery::SaveRecord()
     }();
     if (!valid)
         throw EAbort();
+    if (OnSaveChecked && !LocalPost) {
+        try {
+            OnSaveChecked(*this);
+        } catch (...) {
+            FinishSave();
+            throw;
+        }
+    }
     const bool modifying = State() == TDataSetState::Edit;
     try {
         if (LocalPost && CachedUpdates()) {

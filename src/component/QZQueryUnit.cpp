@@ -229,7 +229,7 @@ QWidget* TQZQuery::FindControl(const QString& name) const
 
 void TQZQuery::FocusActiveControl()
 {
-    if (ActiveControl.isEmpty() || ProgramEdit)
+    if (ActiveControl.isEmpty() || ProgramEdit || NoControlUpdate)
         return;
     QWidget* w = FindControl(ActiveControl);
     if (w && QZTag(w) != 5)
@@ -319,16 +319,7 @@ void TQZQuery::RecalculateFooters()
         EnableControls();
 }
 
-QStringList TQZQuery::FieldTexts() const
-{
-    QStringList out;
-    out.reserve(FieldCount());
-    for (int i = 0; i < FieldCount(); ++i)
-        out << Fields(i)->AsString();
-    return out;
-}
-
-void TQZQuery::FillOldValues() { OldValues = FieldTexts(); }
+void TQZQuery::FillOldValues() { OldValues = RecordTexts(); }
 
 // --- open and close ------------------------------------------------------------------------
 
@@ -416,10 +407,11 @@ void TQZQuery::AppendRecord()
 
 void TQZQuery::EditRecord()
 {
-    if (QZDS && ProgramEdit)
+    const bool quiet = ProgramEdit || NoControlUpdate;
+    if (QZDS && quiet)
         QZDS->SetActiveColor(false);
     Edit();
-    if (!ProgramEdit)
+    if (!quiet)
         UpdateGridsEnabled();
     FillOldValues();
     if (!NotEdit) {
@@ -434,7 +426,7 @@ void TQZQuery::EditRecord()
     } else {
         NotEdit = false;
     }
-    if (!ProgramEdit)
+    if (!quiet)
         ColorActiveControl();
 }
 

@@ -143,6 +143,11 @@ public:
 
     // --- public fields ------------------------------------------------------------------
     bool ProgramEdit = false;
+    // While set, an edit and its save leave the window's controls as they
+    // are (its data source in browse, its grid enabled, no control focused),
+    // but unlike ProgramEdit the record's rules and checks run as for any
+    // edit. Set it for one edit with TQZNoControlUpdate.
+    bool NoControlUpdate = false;
     bool NoDeleteConfirm = false;
     bool DeferApply = false;
     bool ApplyBySQL = false;
@@ -159,7 +164,12 @@ public:
     QString UserName;
     QString WorkDate;
     // The text of every field, in field order, taken at each edit and delete.
-    QStringList OldValues;
+    TQZRecordTexts OldValues;
+    // Runs in SaveRecord once the record's checks have passed and before
+    // anything is written or a transaction begins: the place for a question
+    // to the user, which must not hold the database while it is read.
+    // Throwing EAbort refuses the save and leaves the record as it is.
+    std::function<void(TQZQuery&)> OnSaveChecked;
     // The order the named fields take after every open, from the first
     // position on (as a designed query keeps its fields); fields not named
     // follow in the statement's order. The user's grid layout still applies.
@@ -249,7 +259,6 @@ private:
     void RecoverEdit();
     void FillOldValues();
     void RememberCheckKeys();
-    QStringList FieldTexts() const;
     QString CheckKey(int index) const;
     QWidget* FindControl(const QString& name) const;
 
@@ -307,6 +316,22 @@ private:
     }
     TQZQuery& m_query;
     int m_flags;
+};
+
+// Sets NoControlUpdate of a query for its own lifetime.
+class TQZNoControlUpdate {
+public:
+    explicit TQZNoControlUpdate(TQZQuery& query) : m_query(query), m_was(query.NoControlUpdate)
+    {
+        query.NoControlUpdate = true;
+    }
+    ~TQZNoControlUpdate() { m_query.NoControlUpdate = m_was; }
+    TQZNoControlUpdate(const TQZNoControlUpdate&) = delete;
+    TQZNoControlUpdate& operator=(const TQZNoControlUpdate&) = delete;
+
+private:
+    TQZQuery& m_query;
+    bool m_was;
 };
 
 // A name from a definition used in a statement: letters, digits and "_",

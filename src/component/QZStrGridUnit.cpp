@@ -3,26 +3,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
-class TStrGridDelegate final : public QStyledItemDelegate {
-public:
-    explicit TStrGridDelegate(TQZStrGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        TGridDrawState state;
-        if (option.state & QStyle::State_Selected)
-            state |= TGridDrawFlag::gdSelected;
-        if (index == m_grid->currentIndex() && m_grid->hasFocus())
-            state |= TGridDrawFlag::gdFocused;
-        m_grid->DrawCell(*painter, index.column(), index.row(), option.rect, state);
-    }
-
-private:
-    TQZStrGrid* m_grid;
-};
-
 constexpr int kGridLineWidth = 1;
 
 bool IsTopAlignment(TCellAlignment a) { return a == caTopLeft || a == caTopCenter || a == caTopRight; }
@@ -92,7 +76,6 @@ void TQZStrGridModel::SetCell(int col, int row, const QString& text)
 TQZStrGrid::TQZStrGrid(QWidget* parent) : QTableView(parent)
 {
     setModel(&m_model);
-    setItemDelegate(new TStrGridDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -193,6 +176,83 @@ void TQZStrGrid::RedrawCell(int row, int col)
         viewport()->repaint(visualRect(i));
 }
 
+void TQZStrGrid::paintEvent(QPaintEvent* event)
+{
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* cols = horizontalHeader();
+    if (rows->count() == 0 || cols->count() == 0)
+        return;
+    QPainter painter(viewport());
+    const int gridSize = showGrid() ? kGridLineWidth : 0;
+    const bool rtl = isRightToLeft();
+    const QRect dirty = event->rect();
+    const int lastRow = rows->count() - 1, lastCol = cols->count() - 1;
+    int top = rows->visualIndexAt(dirty.top()), bottom = rows->visualIndexAt(dirty.bottom());
+    int left = cols->visualIndexAt(rtl ? dirty.right() : dirty.left());
+    int right = cols->visualIndexAt(rtl ? dirty.left() : dirty.right());
+    if (top < 0 || left < 0)
+        return; // below the last row or past the last column
+    if (bottom < 0)
+        bottom = lastRow;
+    if (right < 0)
+        right = lastCol;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus();
+    const QItemSelectionModel* selection = selectionModel();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool selectionPanel = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, this);
+    const QBrush highlight = palette().brush(isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    for (int v = top; v <= bottom; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (rows->isSectionHidden(row))
+            continue;
+        const int y = rows->sectionViewportPosition(row), h = rows->sectionSize(row) - gridSize;
+        for (int u = left; u <= right; ++u) {
+            const int col = cols->logicalIndex(u);
+            if (cols->isSectionHidden(col))
+                continue;
+            const QModelIndex index = m_model.index(row, col);
+            const QRect rect(cols->sectionViewportPosition(col) + (rtl ? gridSize : 0), y,
+                             cols->sectionSize(col) - gridSize, h);
+            TGridDrawState state;
+            if (selection && selection->isSelected(index)) {
+                state |= TGridDrawFlag::gdSelected;
+                if (selectionPanel)
+                    painter.fillRect(rect, highlight);
+            }
+            if (focused && index == current)
+                state |= TGridDrawFlag::gdFocused;
+            DrawCell(painter, col, row, rect, state);
+        }
+    }
+    if (!gridSize)
+        return;
+    // The lines after every row and column, within the cells.
+    const QColor line = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int lastBottom = rows->sectionViewportPosition(rows->logicalIndex(bottom))
+                           + rows->sectionSize(rows->logicalIndex(bottom)) - 1;
+    const int cellsTop = dirty.top(), cellsBottom = std::min(dirty.bottom(), lastBottom);
+    const int leftEdge = cols->sectionViewportPosition(cols->logicalIndex(rtl ? right : left));
+    const int rightCol = cols->logicalIndex(rtl ? left : right);
+    const int rightEdge = cols->sectionViewportPosition(rightCol) + cols->sectionSize(rightCol) - 1;
+    const int cellsLeft = std::max(dirty.left(), leftEdge), cellsRight = std::min(dirty.right(), rightEdge);
+    for (int v = top; v <= bottom; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (!rows->isSectionHidden(row)) {
+            const int y = rows->sectionViewportPosition(row) + rows->sectionSize(row) - gridSize;
+            painter.fillRect(QRect(cellsLeft, y, cellsRight - cellsLeft + 1, gridSize), line);
+        }
+    }
+    for (int u = left; u <= right; ++u) {
+        const int col = cols->logicalIndex(u);
+        if (!cols->isSectionHidden(col)) {
+            const int x = cols->sectionViewportPosition(col) + (rtl ? 0 : cols->sectionSize(col) - gridSize);
+            painter.fillRect(QRect(x, cellsTop, gridSize, cellsBottom - cellsTop + 1), line);
+        }
+    }
+}
+
 void TQZStrGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state)
 {
     TCellCanvas canvas;
@@ -210,16 +270,22 @@ void TQZStrGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
         OnGetCellColor(this, row, col, state, alignment, multiLine, canvas);
     multiLine = multiLine && IsTopAlignment(alignment);
     if (!DefaultDrawing) {
-        if (OnDrawCell)
+        if (OnDrawCell) {
+            // A window's own drawing leaves the painter as it found it.
+            painter.save();
             OnDrawCell(this, col, row, rect, state, painter, canvas);
+            painter.restore();
+        }
         return;
     }
-    painter.save();
+    // Every cell sets its own font and ink (a painter's state is costly to
+    // save and set again at every cell of a page).
     painter.fillRect(rect, canvas.Brush);
-    painter.setFont(canvas.Font);
-    painter.setPen(canvas.FontColor);
+    if (painter.font() != canvas.Font)
+        painter.setFont(canvas.Font);
+    if (painter.pen().color() != canvas.FontColor || painter.pen().style() != Qt::SolidLine)
+        painter.setPen(canvas.FontColor);
     painter.drawText(rect.adjusted(2, 2, -2, -2), TextFlags(alignment, multiLine), Cells(col, row));
-    painter.restore();
 }
 
 void TQZStrGrid::MouseEntered()

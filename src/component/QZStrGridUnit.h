@@ -1,10 +1,13 @@
 #pragma once
 // A text grid whose cells a window colours, aligns and wraps cell by cell
-// through one event, and which reports the cell under the mouse.
+// through one event, and which reports the cell under the mouse. The grid
+// paints its visible cells itself, in one pass over the rows and columns with
+// the grid lines filled at the end, without the per-cell style options and
+// item panels of a table view (a sales chart draws thousands of cells a page).
 #include "QZGridCellUnit.h"
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <functional>
@@ -102,10 +105,11 @@ public:
     int HotCol() const { return m_hotCol; }
     int HotRow() const { return m_hotRow; }
 
-    // Draws one cell; the delegate calls it for every cell.
+    // Draws one cell; the grid's paint calls it for every cell it shows.
     virtual void DrawCell(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

@@ -109,6 +109,7 @@ void TQZThread::Start()
         b->setVisible(m_bars[bar - 1]);
         b->setRange(0, qMax(1, m_max[bar - 1])); // a maximum of 0 is an empty bar, not a busy one
         b->setValue(0);
+        m_position[bar - 1] = 0;
     }
     m_form->setWindowTitle(m_caption.isEmpty() ? QStringLiteral("提示窗口") : m_caption);
     m_form->SetShowStop(ShowStop);
@@ -118,6 +119,8 @@ void TQZThread::Start()
     m_form->raise();
     m_form->repaint();
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
+    m_sincePaint.start();
     m_active = true;
     if (!m_cursorSet) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -148,6 +151,7 @@ void TQZThread::SetMax1(int value)
     if (QProgressBar* b = Bar(1)) {
         b->setRange(0, qMax(1, value));
         b->setValue(0);
+        m_position[0] = 0;
     } else {
         m_max[0] = value;
     }
@@ -158,6 +162,7 @@ void TQZThread::SetMax2(int value)
     if (QProgressBar* b = Bar(2)) {
         b->setRange(0, qMax(1, value));
         b->setValue(0);
+        m_position[1] = 0;
     } else {
         m_max[1] = value;
     }
@@ -165,24 +170,37 @@ void TQZThread::SetMax2(int value)
 
 void TQZThread::SetMax3(int value) { m_max[2] = value; }
 
-void TQZThread::SetPosition1(int value)
+// A bar paints itself at once when its value changes: the positions are
+// kept, and shown at most once every kProgressPaintInterval.
+void TQZThread::SetPosition(int bar, int value)
 {
-    if (QProgressBar* b = Bar(1))
-        b->setValue(value);
+    if (!Bar(bar))
+        return;
+    m_position[bar - 1] = value;
+    if (!m_sincePaint.isValid() || m_sincePaint.hasExpired(kProgressPaintInterval))
+        ShowPositions();
 }
+
+void TQZThread::ShowPositions()
+{
+    for (int bar = 1; bar <= 3; ++bar)
+        if (QProgressBar* b = Bar(bar); b && b->value() != m_position[bar - 1])
+            b->setValue(m_position[bar - 1]);
+    m_sincePaint.start();
+}
+
+void TQZThread::SetPosition1(int value) { SetPosition(1, value); }
 
 void TQZThread::SetPosition2(int value)
 {
-    if (QProgressBar* b = Bar(2))
-        b->setValue(value);
+    SetPosition(2, value);
     Canceled = m_form && m_form->Stopped();
 }
 
 int TQZThread::GetPosition2()
 {
     Canceled = m_form && m_form->Stopped();
-    const QProgressBar* b = Bar(2);
-    return b ? b->value() : 0;
+    return Bar(2) ? m_position[1] : 0;
 }
 
 bool TQZThread::GetCanceled()
@@ -191,7 +209,12 @@ bool TQZThread::GetCanceled()
         Canceled = false;
         return false;
     }
-    QCoreApplication::processEvents();
+    if (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(kProgressEventInterval)) {
+        if (m_sincePaint.hasExpired(kProgressPaintInterval))
+            ShowPositions();
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
     Canceled = m_form && m_form->Stopped();
     return Canceled;
 }

@@ -2,14 +2,23 @@
 // The progress window of long operations. Everything runs on the main
 // thread: Start shows the window, the caller works and moves the bars, and
 // the window repaints and sees its "停止" button only when the caller lets
-// it (GetCanceled).
+// it (GetCanceled). A loop may ask after every item and move the bars after
+// every item: the window is let work once every kProgressEventInterval
+// milliseconds, and a bar that moved is painted once every
+// kProgressPaintInterval, which a user cannot tell from every item, while a
+// loop of quick items does not spend its time in the event loop and in
+// painting.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 enum TOptionKind { crCopy, crDelete, crFind };
+
+inline constexpr int kProgressEventInterval = 5;
+inline constexpr int kProgressPaintInterval = 40;
 
 class TThreadForm : public QDialog {
     Q_OBJECT
@@ -70,7 +79,8 @@ public:
     void SetPosition1(int value);
     void SetPosition2(int value);
     int GetPosition2();
-    // Lets the window repaint and see "停止", then answers whether it was pressed.
+    // Lets the window repaint and see "停止" (when kProgressEventInterval
+    // has passed since it last could), then answers whether it was pressed.
     bool GetCanceled();
 
     TThreadForm* Window() const { return m_form; }
@@ -88,6 +98,11 @@ private:
     bool m_active = false;
     bool m_cursorSet = false;
     QPointer<TThreadForm> m_form;
+    QElapsedTimer m_sinceEvents; // since the window could last work
+    QElapsedTimer m_sincePaint;  // since the bars were last painted
+    int m_position[3] = {0, 0, 0}; // the bars' positions, painted or not yet
+    void SetPosition(int bar, int value);
+    void ShowPositions();
 };
 
 // Shows the progress window for the lifetime of the object, so the window

@@ -214,8 +214,9 @@ void SelectDemandTextField(int n, QString& Value, QString& ID, const QString& ca
 void PhoneCondition(const QString& number, QString& condition, QVariantList& params)
 {
     const QString n = number.trimmed();
-    condition = QStringLiteral("CLIENT_PHONE_NEW LIKE ?") + kLikeEscapeClause + QStringLiteral(" OR CLIENT_PHONE_NEW LIKE ?")
-                + kLikeEscapeClause;
+    // In parentheses, so that a further condition joined with " and " holds for both tests.
+    condition = QStringLiteral("(CLIENT_PHONE_NEW LIKE ?") + kLikeEscapeClause + QStringLiteral(" OR CLIENT_PHONE_NEW LIKE ?")
+                + kLikeEscapeClause + QLatin1Char(')');
     const QString typed = LikeEscaped(n);
     params = {QVariant(QStringLiteral("% ") + typed + QStringLiteral(" %")), QVariant(QStringLiteral("% ") + typed)};
 }

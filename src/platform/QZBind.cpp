@@ -20,3 +20,8 @@ void BindValues(QSqlQuery& q, const QVariantList& values)
 }
 
 void BindValue(QSqlQuery& q, int position, const QVariant& value) { q.bindValue(position, BoundValue(value)); }
+
+void BindValue(QSqlQuery& q, const QString& placeholder, const QVariant& value)
+{
+    q.bindValue(placeholder, BoundValue(value));
+}

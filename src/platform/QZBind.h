@@ -17,3 +17,5 @@ QVariant BoundValue(const QVariant& value);
 void BindValues(QSqlQuery& q, const QVariantList& values);
 // q.bindValue at a position.
 void BindValue(QSqlQuery& q, int position, const QVariant& value);
+// q.bindValue to a named placeholder (":QZP1").
+void BindValue(QSqlQuery& q, const QString& placeholder, const QVariant& value);

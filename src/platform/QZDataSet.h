@@ -3,8 +3,9 @@
 //
 // A TQZDataSet runs one SELECT on a database link and keeps all its rows in
 // memory, packed (a row is one run of bytes, decoded field by field when it
-// is read), so that a list of a hundred thousand rooms opens quickly and
-// stays small. It has the record life cycle of the program: browse, edit and
+// is read, and only the fields read), so that a list of a hundred thousand
+// rooms opens quickly and stays small, and a batch that edits a few columns
+// of every row handles those columns, not the rows. It has the record life cycle of the program: browse, edit and
 // insert states, posting into a change cache (cached updates) or straight to
 // the database, applying the cache through the window's insert, modify and
 // delete statements (TQZUpdateSQL, parameters :COL and :OLD_COL) in one
@@ -22,6 +23,7 @@
 #include "QZConnection.h"
 #include "QZConvertError.h"
 #include "QZDbError.h"
+#include "QZPackedRows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -221,6 +223,7 @@ public:
 
 private:
     friend class TQZDataSet;
+    friend class TQZRecordTexts;
     TQZField(TQZDataSet* dataSet, const QString& name, TFieldType type, TFieldKind kind);
 
     TQZDataSet* m_dataSet;
@@ -244,10 +247,40 @@ private:
     QPointer<TQZDataSet> m_lookupDataSet;
     QString m_lookupKeyFields;
     QString m_lookupResultField;
+    int m_index = -1;    // position among the data set's fields
+    // A lookup field's key fields, found once per layout of the fields, and
+    // its results by key, kept while the lookup data set is unchanged.
+    mutable std::vector<const TQZField*> m_lookupKeys;
+    mutable bool m_lookupKeysFound = false;
+    mutable QHash<QString, QVariant> m_lookupResults;
+    mutable const TQZDataSet* m_lookupResultsOf = nullptr;
+    mutable quint64 m_lookupResultsVersion = 0;
 };
 
 // The rows of a data set, packed. Internal to the data-set layer.
 class TQZRowArena;
+
+// The texts of a record's fields, in field order, as AsString gave them when
+// they were taken (TQZDataSet::RecordTexts): the computed fields' and the
+// ones written in the record are taken at once, the others made when first
+// read, from the row as it was then. Once its data set is closed or opened
+// again, a text not read before is empty.
+class TQZRecordTexts {
+public:
+    bool isEmpty() const { return m_fields.empty(); }
+    qsizetype size() const { return qsizetype(m_fields.size()); }
+    QString value(qsizetype index) const;
+    void clear() { *this = TQZRecordTexts(); }
+
+private:
+    friend class TQZDataSet;
+    QPointer<const QObject> m_dataSet;
+    quint64 m_generation = 0;
+    const char* m_row = nullptr;
+    std::vector<const TQZField*> m_fields;
+    mutable std::vector<QString> m_texts;
+    mutable std::vector<char> m_have;
+};
 
 class TQZDataSet : public QObject {
     Q_OBJECT
@@ -346,6 +379,8 @@ public:
     // inserted has none), EDataSetError for a field that is not a data field
     // or a name that is no plain identifier.
     void RefreshFields(const QStringList& names, const QString& table, const QStringList& keyFields);
+    // The texts of the current record's fields (see TQZRecordTexts).
+    TQZRecordTexts RecordTexts() const;
     // Fields may be written outside edit state only by the program's own
     // calculated fields; this says whether the data set can be changed now.
     bool CanModify() const { return Active() && !m_readOnly; }
@@ -478,6 +513,7 @@ protected:
 
 private:
     friend class TQZField;
+    friend class TQZRecordTexts;
     friend class TQZUpdateSQL;
 
     struct TRow {
@@ -497,11 +533,15 @@ private:
     void CheckBrowseMode();
     void CheckEditing(const char* operation) const;
     void BuildFields(const class QSqlRecord& record);
+    // After fields were added, removed or moved: positions, the index by
+    // name and the lookup fields' keys follow.
+    void FieldsRelaid();
     void FetchRows(class QSqlQuery& query);
     QVariant CurrentValue(const TQZField& field) const;
     QVariant OldFieldValue(const TQZField& field) const;
     void WriteField(TQZField& field, const QVariant& value);
     QVariant LookupValue(const TQZField& field, int row) const;
+    QVariant LookupValueOfKey(const TQZField& field, const QVariantList& keys) const;
     QVariant CalculatedValue(const TQZField& field, int row) const;
     void ComputeCalcFields(int row) const;
     int StoredColumnCount() const { return m_storedColumns; }
@@ -509,14 +549,27 @@ private:
     QVector<QVariant> DecodeRow(const char* data) const;
     QVariant DecodeValue(const char* data, int column) const;
     const char* RowData(int recordIndex) const;
+    // The edit buffer: a column's value, as written or as it was in the
+    // row being edited (null for a new record).
+    QVariant BufferValue(int column) const;
+    void SetBufferValue(int column, const QVariant& value);
+    void BeginBuffer(const char* base);
+    void EndBuffer();
+    // The record being edited or inserted, packed: the columns not read or
+    // written are copied from the row as they are.
+    const char* EncodeBuffer();
+    // Record index of a row id, -1 when no record has it.
+    int RecordIndexOfId(quint32 id) const;
+    // Records were inserted, removed or reordered: the index by id follows.
+    void RowsMoved() { m_rowIndexValid = false; }
     int RecordIndexOfRow(int row) const; // visible row -> record index, -1 for the inserted row
     void EmitData(TQZField* field);
     void EmitScroll();
     void EmitRowChanged(int row);
     void MoveTo(int index);
-    void ApplyOneNow(TUpdateKind kind, const QVector<QVariant>& values, const QVector<QVariant>& old);
+    void ApplyOneNow(TUpdateKind kind, const char* values, const char* old);
     bool ApplyChange(TUpdateKind kind);
-    void BeginApplyValues(const QVector<QVariant>* values, const QVector<QVariant>* old);
+    void BeginApplyValues(const char* values, const char* old);
     void EndApplyValues();
     void FinishApplied(const std::vector<quint32>& ids, bool joined);
     void ReleaseWriters();
@@ -528,17 +581,25 @@ private:
     QVariantList m_params;
     TDataSetState m_state = TDataSetState::Inactive;
     std::vector<std::unique_ptr<TQZField>> m_fields;
+    QHash<QString, TQZField*> m_fieldByName; // by upper-case name
     int m_storedColumns = 0;
     int m_calcCount = 0;
     std::vector<TRow> m_rows;
     std::unique_ptr<TQZRowArena> m_arena;
+    quint64 m_rowsGeneration = 0; // counts the times the arena was emptied
+    // Record index by row id, rebuilt after records moved (not per change).
+    mutable std::unordered_map<quint32, int> m_rowIndex;
+    mutable bool m_rowIndexValid = false;
     quint32 m_lastRowId = 0;
     int m_cursor = -1;          // record index of the current record
     bool m_bof = true;
     bool m_eof = true;
-    // Edit and insert state.
-    QVector<QVariant> m_buffer;
-    QVector<QVariant> m_oldBuffer;
+    // Edit and insert state: the row being edited (none while inserting), and
+    // the values read or written over it.
+    const char* m_editBase = nullptr;
+    TQZRowReader m_baseReader;
+    mutable QVector<QVariant> m_buffer;
+    mutable std::vector<char> m_bufferHave;
     int m_insertAt = -1;        // record index the new record goes to
     int m_cursorBeforeInsert = -1;
     bool m_modified = false;
@@ -550,9 +611,8 @@ private:
     mutable const char* m_calcRowData = nullptr;
     mutable int m_calcReadRow = -1; // while OnCalcFields runs: the row fields read from
     mutable bool m_inCalc = false;
-    // The current row, decoded once per move.
-    mutable QVector<QVariant> m_current;
-    mutable const char* m_currentData = nullptr;
+    // The current row, its values decoded as they are read.
+    mutable TQZRowReader m_current;
     // Change cache.
     bool m_cachedUpdates = false;
     std::unordered_map<quint32, TChange> m_changes;
@@ -560,16 +620,21 @@ private:
     TQZUpdateSQL* m_updateObject = nullptr;
     QList<QPointer<TQZUpdateSQL>> m_extraWriters;
     // Values of the change being applied.
-    const QVector<QVariant>* m_applyNew = nullptr;
-    const QVector<QVariant>* m_applyOld = nullptr;
+    TQZRowReader m_applyNew;
+    TQZRowReader m_applyOld;
     bool m_applying = false;
     int m_disableCount = 0;
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;
     bool m_pendingStateEvent = false;
+    // The rows by key of one spelling of key fields, with those fields and
+    // the result fields asked of it, resolved once while the rows stay.
     struct TLookupIndex {
         quint64 Version = 0;
+        bool Valid = false; // every key field found
+        std::vector<const TQZField*> Keys;
         QMultiHash<QString, int> Rows;
+        QHash<QString, std::vector<const TQZField*>> Results; // null: no such field
     };
     mutable QHash<QString, TLookupIndex> m_lookupIndex;
     quint64 m_version = 0; // bumped on every change of the rows
@@ -579,3 +644,17 @@ private:
 // their caches are applied in one transaction, and cleared only when it
 // commits. On failure nothing is written and every cache stays.
 void ApplyUpdates(TQZDatabase& database, const QList<TQZDataSet*>& dataSets);
+
+// The data set's controls stop following it for the guard's life (while its
+// statement is replaced and it is opened again, so that they repaint once)
+// and resume however the scope is left.
+class TControlsDisabled {
+public:
+    explicit TControlsDisabled(TQZDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
+    ~TControlsDisabled() { m_dataSet.EnableControls(); }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+    TQZDataSet& m_dataSet;
+};

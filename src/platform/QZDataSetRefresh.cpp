@@ -69,12 +69,14 @@ void TQZDataSet::RefreshFields(const QStringList& names, const QString& table, c
     row.Data = replace(row.Data);
     if (const auto change = m_changes.find(row.Id); change != m_changes.end() && change->second.Old)
         change->second.Old = replace(change->second.Old);
-    if (m_state == TDataSetState::Edit)
-        for (int i = 0; i < fields.size(); ++i) {
-            m_buffer[fields[i]->m_column] = values[i];
-            m_oldBuffer[fields[i]->m_column] = values[i];
-        }
-    m_currentData = nullptr;
+    if (m_state == TDataSetState::Edit) {
+        // The values before the edit are the refreshed row's; the fields not
+        // written stay read from it.
+        m_editBase = replace(m_editBase);
+        m_baseReader.Reset(m_editBase, m_storedColumns);
+        for (int i = 0; i < fields.size(); ++i)
+            SetBufferValue(fields[i]->m_column, values[i]);
+    }
     ++m_version;
     for (TQZField* f : fields)
         EmitData(f);

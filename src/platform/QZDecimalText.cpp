@@ -48,11 +48,44 @@ bool Split(const QString& plain, TDecimal* d)
     return true;
 }
 
+// Whether a text is a decimal in the plain form already ("-12.50", "0.5",
+// "7"; no sign on a zero): the number of its decimals, or -1.
+int PlainFormDecimals(const QString& t)
+{
+    const qsizetype n = t.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(t.utf16());
+    qsizetype i = 0;
+    const bool negative = n > 0 && c[0] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype intStart = i;
+    while (i < n && c[i] >= u'0' && c[i] <= u'9')
+        ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && c[intStart] == u'0'))
+        return -1;
+    bool nonZero = intDigits > 1 || c[intStart] != u'0';
+    if (i == n)
+        return negative && !nonZero ? -1 : 0;
+    if (c[i] != u'.')
+        return -1;
+    const qsizetype fracStart = ++i;
+    while (i < n && c[i] >= u'0' && c[i] <= u'9') {
+        nonZero = nonZero || c[i] != u'0';
+        ++i;
+    }
+    if (i != n || i == fracStart || (negative && !nonZero))
+        return -1;
+    return int(n - fracStart);
+}
+
 } // namespace
 
 QString PlainDecimalText(const QString& input)
 {
     const QString t = input.trimmed();
+    if (PlainFormDecimals(t) >= 0)
+        return t;
     int i = 0;
     const int n = int(t.size());
     bool negative = false;
@@ -110,6 +143,9 @@ QString PlainDecimalText(const QString& input)
 
 QString RoundDecimalText(const QString& decimal, int scale)
 {
+    // A plain decimal with no more decimals than the scale stays as it is.
+    if (const int decimals = PlainFormDecimals(decimal); decimals >= 0 && decimals <= qMax(scale, 0))
+        return decimal;
     const QString plain = PlainDecimalText(decimal);
     if (plain.isEmpty())
         return decimal;

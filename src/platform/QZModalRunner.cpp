@@ -10,9 +10,12 @@ TModalRunner& Runner()
 
 int RunModal(QDialog& dialog)
 {
-    if (Runner())
-        return Runner()(dialog);
+    // A copy: the runner may replace itself while it runs.
+    if (const TModalRunner runner = Runner())
+        return runner(dialog);
     return dialog.exec();
 }
 
 void SetModalRunner(TModalRunner runner) { Runner() = std::move(runner); }
+
+TModalRunner CurrentModalRunner() { return Runner(); }

@@ -10,9 +10,18 @@ using TModalRunner = std::function<int(QDialog&)>;
 int RunModal(QDialog& dialog);
 // nullptr restores QDialog::exec.
 void SetModalRunner(TModalRunner runner);
+TModalRunner CurrentModalRunner();
 
+// Installs a runner for its lifetime and then puts back the one before it,
+// so that a runner may install another for the dialogs its dialog opens.
 class TScopedModalRunner {
 public:
-    explicit TScopedModalRunner(TModalRunner runner) { SetModalRunner(std::move(runner)); }
-    ~TScopedModalRunner() { SetModalRunner(nullptr); }
+    explicit TScopedModalRunner(TModalRunner runner) : m_previous(CurrentModalRunner())
+    {
+        SetModalRunner(std::move(runner));
+    }
+    ~TScopedModalRunner() { SetModalRunner(std::move(m_previous)); }
+
+private:
+    TModalRunner m_previous;
 };

@@ -157,8 +157,11 @@ void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& col
     DeleteSQL = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)};
 }
 
-QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
+QString TQZUpdateSQL::NumberedMarker(int n) { return QStringLiteral(":QZP") + QString::number(n + 1); }
+
+QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool numbered)
 {
+    int count = 0;
     QString out;
     out.reserve(sql.size());
     const int n = int(sql.size());
@@ -195,7 +198,11 @@ QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names)
                     ++j;
                 if (names)
                     names->append(sql.mid(i + 1, j - i - 1).toUpper());
-                out += QLatin1Char('?');
+                if (numbered)
+                    out += NumberedMarker(count);
+                else
+                    out += QLatin1Char('?');
+                ++count;
                 i = j - 1;
                 continue;
             }
@@ -225,7 +232,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     if (!p.Query || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
         p = TPrepared();
         QStringList names;
-        const QString statement = ParseParams(text, &names);
+        const QString statement = ParseParams(text, &names, true);
         for (const QString& name : names) {
             const TQZField* f = nullptr;
             bool old = false;
@@ -234,6 +241,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
             else if (!(f = dataSet.FindField(name)))
                 throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
             p.Params.emplace_back(f, old);
+            p.Markers << NumberedMarker(int(p.Markers.size()));
         }
         auto q = std::make_shared<QSqlQuery>(db.Handle());
         if (!q->prepare(statement)) {
@@ -252,7 +260,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
         if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
-        BindValue(q, i, value);
+        BindValue(q, p.Markers[i], value);
     }
     if (!q.exec()) {
         const QSqlError error = q.lastError();

@@ -79,7 +79,13 @@ public:
 
     // The statement with each :NAME replaced by "?" (literals and quoted
     // names left alone, "::" casts too), and the names in order, upper case.
-    static QString ParseParams(const QString& sql, QStringList* names);
+    // With `numbered`, the n-th becomes the placeholder NumberedMarker(n).
+    static QString ParseParams(const QString& sql, QStringList* names, bool numbered = false);
+    // ":QZP1", ":QZP2" ... for the first, second ... parameter (0-based n):
+    // QtSql binds a value by a name made once faster than by a position, for
+    // which it makes a name at every value (on a row of sixty columns more
+    // than the statement itself costs).
+    static QString NumberedMarker(int n);
 
 private:
     // A modify statement taken apart at its top level.
@@ -107,6 +113,7 @@ private:
         QString Text;
         const TQZDataSet* DataSet = nullptr;
         std::vector<std::pair<const TQZField*, bool>> Params; // field, old value
+        QStringList Markers;                                  // their placeholders
         std::shared_ptr<QSqlQuery> Query;
     };
     mutable TPrepared m_prepared[3];

@@ -40,6 +40,15 @@
 // The level images of the region tree live in the folder's resource.
 static void InitEdificeResources() { Q_INIT_RESOURCE(EdificeForm); }
 
+QList<QIcon> RegionLevelIcons()
+{
+    InitEdificeResources();
+    QList<QIcon> icons;
+    for (int level = 0; level <= 4; ++level)
+        icons << QIcon(QStringLiteral(":/edifice/icons/level%1.png").arg(level));
+    return icons;
+}
+
 namespace {
 
 const QString kRootName = QStringLiteral("房产项目");
@@ -299,8 +308,7 @@ void TEdificeForm::BuildControls()
     QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
     QZTreeView->setHeaderHidden(true);
     QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int level = 0; level <= 4; ++level)
-        QZTreeView->Images << QIcon(QStringLiteral(":/edifice/icons/level%1.png").arg(level));
+    QZTreeView->Images = RegionLevelIcons();
     treeLayout->addWidget(QZTreeView);
     body->addWidget(Panel3);
     body->addWidget(Panel1, 1);
@@ -1090,7 +1098,7 @@ void TEdificeForm::button_cancelClick(QObject*)
         designer.LayoutQuery = QyFieldName;
         ForceFocus(&designer);
         RunModal(designer);
-        changed = designer.Changed;
+        changed = designer.LayoutChanged;
     }
     if (changed)
         RebuildRoomColumns();

@@ -14,6 +14,8 @@
 #include "QZQueryUnit.h"
 
 #include <QByteArray>
+#include <QIcon>
+#include <QList>
 #include <QString>
 
 class QTextDocument;
@@ -57,3 +59,7 @@ void StoreRegionText(TQZDatabase& link, const QString& regionId, const QByteArra
 // node takes its name in every place the tree shows it.
 void UpdateRegionTree(TQZTreeView* tree, QTreeWidgetItem* parent, bool inserted, const QString& id,
                       const QString& name);
+
+// The images of the project tree's levels, root (0) to floor (4), for every
+// window that shows the tree with one image per level.
+QList<QIcon> RegionLevelIcons();

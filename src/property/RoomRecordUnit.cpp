@@ -491,7 +491,7 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
         }
         if (refusal.isEmpty()) {
             // The status as stored now is what the write replaces.
-            rooms.RefreshFields({kStatusId, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")}, kRoomTable,
+            rooms.RefreshFields({kStatusId, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")}, target.Table,
                                 {kRoomKey});
             rooms.SetUpdateObject(&statusWriter);
             if (rooms.QZDS)

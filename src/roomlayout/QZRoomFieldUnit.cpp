@@ -95,49 +95,23 @@ std::vector<TRoomFieldRow> BuildDefaults()
     };
 }
 
-QVariant TextOrNull(const QString& text)
-{
-    return text.isEmpty() ? QZNull() : QVariant(text);
-}
-
 } // namespace
 
-const std::vector<TRoomFieldEntry>& RoomFieldCatalogue()
+const TLayoutCatalogue& RoomFieldCatalogue()
 {
-    static const std::vector<TRoomFieldEntry> catalogue = BuildCatalogue();
+    static const TLayoutCatalogue catalogue = BuildCatalogue();
     return catalogue;
 }
 
-QStringList RoomFieldChooserEntries()
-{
-    QStringList out;
-    for (const TRoomFieldEntry& e : RoomFieldCatalogue())
-        out << e.Entry;
-    return out;
-}
+QStringList RoomFieldChooserEntries() { return CatalogueEntries(RoomFieldCatalogue()); }
 
 bool FillFieldDefaults(const QString& fieldName, QString& fieldType, QString& findType, QString& displayWidth,
                        QString& fieldWidth)
 {
-    for (const TRoomFieldEntry& e : RoomFieldCatalogue()) {
-        if (e.FieldName != fieldName)
-            continue;
-        fieldType = e.FieldType;
-        findType = e.FindType;
-        displayWidth = QString::number(e.DisplayWidth);
-        fieldWidth = QString::number(e.FieldWidth);
-        return true;
-    }
-    return false;
+    return FillFieldDefaults(RoomFieldCatalogue(), fieldName, fieldType, findType, displayWidth, fieldWidth);
 }
 
-QString FieldNameFromCaption(const QString& entry)
-{
-    for (const TRoomFieldEntry& e : RoomFieldCatalogue())
-        if (e.Entry == entry)
-            return e.FieldName;
-    return {};
-}
+QString FieldNameFromCaption(const QString& entry) { return FieldNameFromCaption(RoomFieldCatalogue(), entry); }
 
 const std::vector<TRoomFieldRow>& DefaultRoomFields()
 {
@@ -145,58 +119,16 @@ const std::vector<TRoomFieldRow>& DefaultRoomFields()
     return rows;
 }
 
-void SetupRoomFieldWriter(TQZUpdateSQL& writer)
-{
-    writer.InsertSQL = QStringList{
-        QStringLiteral("insert into SYS_ROOM_FIELD_TABLE"),
-        QStringLiteral("  (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, FIELD_DISPLAY_WIDTH, "
-                       "FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER)"),
-        QStringLiteral("values"),
-        QStringLiteral("  (:FIELD_NAME, :FIELD_DISPLAY_NAME, :FIELD_TYPE, :FIELD_WIDTH, :FIELD_DISPLAY_WIDTH, "
-                       ":FIELD_FIND_TYPE, :FIELD_ORDER_TYPE, :FIELD_ORDER)")};
-    writer.ModifySQL = QStringList{
-        QStringLiteral("update SYS_ROOM_FIELD_TABLE"),
-        QStringLiteral("set"),
-        QStringLiteral("  FIELD_NAME = :FIELD_NAME, FIELD_DISPLAY_NAME = :FIELD_DISPLAY_NAME, FIELD_TYPE = :FIELD_TYPE, "
-                       "FIELD_WIDTH = :FIELD_WIDTH, FIELD_DISPLAY_WIDTH = :FIELD_DISPLAY_WIDTH, "
-                       "FIELD_FIND_TYPE = :FIELD_FIND_TYPE, FIELD_ORDER_TYPE = :FIELD_ORDER_TYPE, "
-                       "FIELD_ORDER = :FIELD_ORDER"),
-        QStringLiteral("where"),
-        QStringLiteral("  FIELD_NAME = :OLD_FIELD_NAME")};
-    writer.DeleteSQL = QStringList{QStringLiteral("delete from SYS_ROOM_FIELD_TABLE"), QStringLiteral("where"),
-                                   QStringLiteral("  FIELD_NAME = :OLD_FIELD_NAME")};
-}
+void SetupRoomFieldWriter(TQZUpdateSQL& writer) { SetupLayoutFieldWriter(writer, kRoomFieldTable); }
 
 void SetupRoomLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer)
 {
-    query.StoreTableName(kRoomFieldTable);
-    query.SetSQL(kRoomLayoutSQL);
-    SetupRoomFieldWriter(writer);
-    query.SetCachedUpdates(true);
-    query.SetUpdateObject(&writer);
+    SetupLayoutQuery(query, writer, kRoomFieldTable, kRoomLayoutSQL);
 }
 
 void EnsureDefaultRoomFields(TQZQuery& layoutQuery)
 {
-    layoutQuery.OpenData();
-    if (!layoutQuery.IsEmpty())
-        return;
-    TQZDatabase& db = layoutQuery.Database();
-    {
-        // Another workstation may be seeding at the same moment: a row it
-        // wrote first is left as it is.
-        TQZTransaction tx(db);
-        for (const TRoomFieldRow& r : DefaultRoomFields())
-            ExecADOSQL(db,
-                       QStringLiteral("INSERT INTO SYS_ROOM_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, "
-                                      "FIELD_WIDTH, FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (FIELD_NAME) DO NOTHING"),
-                       {r.FieldName, r.DisplayName, r.FieldType, r.FieldWidth, r.DisplayWidth, r.FindType,
-                        TextOrNull(r.OrderType), r.Order});
-        tx.Commit();
-    }
-    layoutQuery.CloseData();
-    layoutQuery.OpenData();
+    EnsureDefaultLayoutFields(layoutQuery, kRoomFieldTable, DefaultRoomFields());
 }
 
 void RecordRoomFieldCaption(const QString& fieldName, const QString& caption)

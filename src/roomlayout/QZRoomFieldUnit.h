@@ -8,38 +8,23 @@
 // Here: the catalogue of the columns that can be placed, with the values the
 // slot dialog writes for them; the default layout of a new database; the
 // layout query the browser keeps; the program-wide room captions.
+#include "QZLayoutFieldUnit.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-class TQZQuery;
-class TQZUpdateSQL;
-
 inline const QString kRoomFieldTable = QStringLiteral("SYS_ROOM_FIELD_TABLE");
 inline const QString kRoomLayoutSQL = QStringLiteral("SELECT  *  FROM  SYS_ROOM_FIELD_TABLE ORDER BY FIELD_ORDER");
-
-// The input modes (FIELD_FIND_TYPE).
-inline const QString kModeTyped = QStringLiteral("T");   // "直接输入"
-inline const QString kModeDate = QStringLiteral("D");    // typed or from the date picker
-inline const QString kModeList = QStringLiteral("DT");   // "选择输入": from a value list
-inline const QString kModeModel = QStringLiteral("ES");  // the room-model picker
 
 // The fixed slots: the room number first, the remark last.
 inline constexpr int kRoomIdSlot = 1;
 inline constexpr int kRemarkSlot = 33;
 
-// One placeable column: its chooser entry and what the slot dialog writes.
-struct TRoomFieldEntry {
-    QString Entry;        // "房号字段" …
-    QString FieldName;
-    QString FieldType;    // "String", "Float", "Date"
-    int FieldWidth = 0;
-    int DisplayWidth = 0;
-    QString FindType;
-};
+using TRoomFieldEntry = TLayoutFieldEntry;
 // The 34 columns in the chooser's order.
-const std::vector<TRoomFieldEntry>& RoomFieldCatalogue();
+const TLayoutCatalogue& RoomFieldCatalogue();
 QStringList RoomFieldChooserEntries();
 // The catalogue's values of a column as texts; false (nothing set) for a
 // column outside the catalogue.
@@ -48,17 +33,7 @@ bool FillFieldDefaults(const QString& fieldName, QString& fieldType, QString& fi
 // The column of a chooser entry; empty for any other text.
 QString FieldNameFromCaption(const QString& entry);
 
-// One row of SYS_ROOM_FIELD_TABLE.
-struct TRoomFieldRow {
-    int Order = 0;
-    QString FieldName;
-    QString DisplayName;
-    QString FieldType;
-    QString FindType;
-    int FieldWidth = 0;
-    int DisplayWidth = 0;
-    QString OrderType;    // "是", or empty
-};
+using TRoomFieldRow = TLayoutFieldRow;
 // The 26 rows a new database starts with (some of their values differ from
 // the catalogue's on purpose: they stand until the slot is saved again).
 const std::vector<TRoomFieldRow>& DefaultRoomFields();

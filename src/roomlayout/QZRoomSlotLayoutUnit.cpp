@@ -51,42 +51,20 @@ QWidget* MakeEditor(QWidget* panel, const QString& name, TLayoutBuilder builder,
         box->addItems(SaleBases());
         box->setEditable(false);
         w = box;
-    } else if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
-        auto* e = new TQZDBComboEdit(panel);
-        if (builder == TLayoutBuilder::Date)
-            e->SetEditType(etDate);
-        if (builder == TLayoutBuilder::Number) {
-            e->SetEditType(etFloat);
-            e->SetMaxLength(8);
-        }
-        w = e;
-    } else if (builder == TLayoutBuilder::Number && !field.startsWith(QLatin1String("ROOM_NUMBER_FIELD"))) {
+    } else if (!name.startsWith(QLatin1String("QZDBComboEdit_")) && builder == TLayoutBuilder::Number
+               && !field.startsWith(QLatin1String("ROOM_NUMBER_FIELD"))) {
         auto* e = new TQZLDBComboEdit(panel);
         e->SetButtonCaption(field.endsWith(QLatin1String("_AREA")) ? QStringLiteral("平米") : QStringLiteral("元"));
         e->SetEditType(etFloat);
         e->SetMaxLength(12);
         w = e;
     } else {
-        auto* e = new TQZDBEdit(panel);
-        if (builder == TLayoutBuilder::Number) {
-            e->SetEditType(etFloat);
-            e->SetMaxLength(12);
-        }
-        w = e;
+        return MakeSlotEditor(panel, name, builder);
     }
     w->setObjectName(name);
     // No tab stop until a layout row places it.
     w->setFocusPolicy(Qt::ClickFocus);
     return w;
-}
-
-QLabel* MakeCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width)
-{
-    auto* label = new QLabel(text, panel);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(right - width, top, width, 12);
-    return label;
 }
 
 } // namespace
@@ -189,10 +167,10 @@ void CreateRoomFieldEditors(QWidget* panel)
             l->SetDataField(field);
         park(w, g.EditorWidth);
     }
-    MakeCaption(panel, QStringLiteral("Label1"), QStringLiteral("记录编号"), g.Left(1) - 2, g.Top(1) + g.CaptionDrop, 48);
+    MakeSlotCaption(panel, QStringLiteral("Label1"), QStringLiteral("记录编号"), g.Left(1) - 2, g.Top(1) + g.CaptionDrop, 48);
     for (int s = 2; s <= g.SlotCount(); ++s)
-        MakeCaption(panel, Numbered("Label", s), kUndefinedCaption, g.Left(s) - 2, g.Top(s) + g.CaptionDrop, 36);
-    MakeCaption(panel, Numbered("Label", g.RemarkSlot()), kUndefinedCaption, g.RemarkLeft() - 2,
+        MakeSlotCaption(panel, Numbered("Label", s), kUndefinedCaption, g.Left(s) - 2, g.Top(s) + g.CaptionDrop, 36);
+    MakeSlotCaption(panel, Numbered("Label", g.RemarkSlot()), kUndefinedCaption, g.RemarkLeft() - 2,
                 g.RemarkTop() + g.CaptionDrop, 36);
 }
 
@@ -206,7 +184,7 @@ void CreateRoomMeasuredAreaEditors(QWidget* panel)
                              QStringLiteral("SURVEY_BUILD_AREA"), QStringLiteral("SURVEY_DIFFERENCE_MONEY")};
     const int top = g.RowTop(g.Rows + 2);
     for (int i = 0; i < int(row.Editors.size()); ++i) {
-        MakeCaption(panel, row.Captions[i], captions[i], g.ColumnLefts[i] - 2, top + g.CaptionDrop, 72);
+        MakeSlotCaption(panel, row.Captions[i], captions[i], g.ColumnLefts[i] - 2, top + g.CaptionDrop, 72);
         auto* e = new TQZLDBComboEdit(panel);
         e->setObjectName(row.Editors[i]);
         e->SetButtonCaption(i == 3 ? QStringLiteral("元") : QStringLiteral("平米"));

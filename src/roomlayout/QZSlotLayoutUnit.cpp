@@ -226,7 +226,16 @@ void CompactRemark(TSlotLayoutHost& host)
     const int top = g.RowTop(row);
     if (!always && label->y() <= top + g.CaptionDrop)
         return;
-    label->move(label->x(), top + g.CaptionDrop);
+    if (g.RemarkMove == TRemarkMove::HandCaptionToRow) {
+        if (QWidget* first = SlotCaption(host, (row - 1) * g.ColumnCount() + 1)) {
+            SetCaption(first, CaptionText(label));
+            first->setVisible(true);
+        }
+        SetCaption(label, kUndefinedCaption);
+        label->setVisible(false);
+    } else {
+        label->move(label->x(), top + g.CaptionDrop);
+    }
     MoveTop(host, editor, top);
 }
 
@@ -275,8 +284,25 @@ void SettleAll(const TSlotLayoutHost& host)
     for (const TFixedRow& row : host.RowsAfterRemark)
         for (const QString& name : row.Editors)
             Settle(host, Find(host, name));
+    for (const TKeyColumn& key : host.KeyColumns)
+        Settle(host, Find(host, key.Editor));
     for (const TDesignerColumn& fixed : host.DesignerColumns)
         Settle(host, Find(host, fixed.Editor));
+}
+
+// A key column's row: its caption, and its editor bound where it stands.
+void BindKeyColumn(TSlotLayoutHost& host, const TKeyColumn& key, const QString& caption)
+{
+    SetCaption(SlotCaption(host, key.Slot), caption);
+    QWidget* editor = Find(host, key.Editor);
+    if (!editor)
+        return;
+    WithDataEditor(editor, [&](auto& e) {
+        e.SetDataField(key.FieldName);
+        e.SetDataSource(host.DataSource);
+    });
+    SetTabOrder(editor, key.TabOrder);
+    SetTabStop(editor, true);
 }
 
 } // namespace
@@ -302,6 +328,43 @@ std::vector<TLayoutRow> ReadLayoutRows(TQZDataSet& rows)
             rows.Next();
     }
     return out;
+}
+
+// --- the editors of a field panel ---------------------------------------------------------------
+
+QWidget* MakeSlotEditor(QWidget* panel, const QString& name, TLayoutBuilder builder)
+{
+    QWidget* w = nullptr;
+    if (name.startsWith(QLatin1String("QZDBComboEdit_"))) {
+        auto* e = new TQZDBComboEdit(panel);
+        if (builder == TLayoutBuilder::Date)
+            e->SetEditType(etDate);
+        if (builder == TLayoutBuilder::Number) {
+            e->SetEditType(etFloat);
+            e->SetMaxLength(8);
+        }
+        w = e;
+    } else {
+        auto* e = new TQZDBEdit(panel);
+        if (builder == TLayoutBuilder::Number) {
+            e->SetEditType(etFloat);
+            e->SetMaxLength(12);
+        }
+        w = e;
+    }
+    w->setObjectName(name);
+    // No tab stop until a layout row places it.
+    w->setFocusPolicy(Qt::ClickFocus);
+    return w;
+}
+
+QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width)
+{
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(right - width, top, width, 12);
+    return label;
 }
 
 // --- the engine --------------------------------------------------------------------------------
@@ -384,6 +447,8 @@ void ChainTabOrder(TSlotLayoutHost& host)
         if (shown(w) && LayoutTabOrder(w) > 0 && std::find(ordered.begin(), ordered.end(), w) == ordered.end())
             ordered.push_back(w);
     };
+    for (const TKeyColumn& key : host.KeyColumns)
+        add(Find(host, key.Editor));
     for (const TSlotClaim& claim : host.Claims)
         add(Find(host, claim.Editor));
     add(Find(host, host.RemarkEditor));
@@ -412,7 +477,13 @@ void ApplyFieldLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows
     const TSlotGrid& g = host.Grid;
     if (int(host.SlotEditors.size()) < g.SlotCount() + 1)
         host.SlotEditors.resize(size_t(g.SlotCount() + 1));
-    for (const TLayoutRow& row : rows) {
+    for (const TKeyColumn& key : host.KeyColumns)
+        if (key.Slot > g.FixedSlots && key.Slot <= g.SlotCount())
+            host.SlotEditors[size_t(key.Slot)] = Find(host, key.Editor);
+    for (const TLayoutRow& row : rows.empty() ? host.BuiltInRows : rows) {
+        for (const TKeyColumn& key : host.KeyColumns)
+            if (key.FieldName == row.FieldName)
+                BindKeyColumn(host, key, row.DisplayName);
         if (!host.RemarkField.isEmpty() && row.FieldName == host.RemarkField) {
             SetCaption(SlotCaption(host, g.RemarkSlot()), row.DisplayName);
             if (QWidget* remark = Find(host, host.RemarkEditor)) {

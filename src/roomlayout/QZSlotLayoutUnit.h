@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class TQZBaseDataSource;
 class TQZDataSet;
 
@@ -89,6 +90,15 @@ enum class TRemarkRule {
     FirstGapFromBottom
 };
 
+// What moves when the remark row is pulled up.
+enum class TRemarkMove {
+    // The remark's caption and editor move together.
+    CaptionAndEditor,
+    // The editor moves; the first caption of the row it moves into takes the
+    // remark's caption, and the remark's own caption goes back to "未定义".
+    HandCaptionToRow
+};
+
 struct TSlotGrid {
     int Rows = 8;
     QVector<int> ColumnLefts{75, 286, 497, 708};
@@ -103,6 +113,7 @@ struct TSlotGrid {
     // The visible height of the field panel; an editor below it is parked.
     int PanelHeight = 250;
     TRemarkRule RemarkRule = TRemarkRule::BelowLastUsedRow;
+    TRemarkMove RemarkMove = TRemarkMove::CaptionAndEditor;
 
     int ColumnCount() const { return int(ColumnLefts.size()); }
     int SlotCount() const { return Rows * ColumnCount(); }
@@ -126,6 +137,17 @@ struct TFixedRow {
     QStringList Captions;
     QStringList Editors;
 };
+// A key column an editor binds itself, whatever its input mode and slot (the
+// employee's or the client's number and name): its caption goes to its slot's
+// caption and its editor, standing where the form put it, is bound and takes
+// the tab order. An editor in a slot after the grid's fixed ones is widened
+// like the grid's text editors whether or not a row names it.
+struct TKeyColumn {
+    QString FieldName;
+    int Slot = 0;
+    QString Editor;
+    int TabOrder = 0;
+};
 // A column a designer places itself before the walk: its caption goes to the
 // slot's button and its editor, when given, into the slot.
 struct TDesignerColumn {
@@ -147,7 +169,10 @@ struct TSlotLayoutHost {
     QString RemarkEditor;
     std::vector<TDisplayTwin> DisplayTwins;
     std::vector<TFixedRow> RowsAfterRemark;
+    std::vector<TKeyColumn> KeyColumns;
     std::vector<TDesignerColumn> DesignerColumns;
+    // The rows an empty layout stands for (none: an empty layout places nothing).
+    std::vector<TLayoutRow> BuiltInRows;
     TLayoutVariant Variant = TLayoutVariant::Editor;
     // The kept editor of each grid slot (index = slot); filled by the
     // builders, never cleared, read by the widening.
@@ -178,6 +203,14 @@ void ApplyDesignerLayout(TSlotLayoutHost& host);
 void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows);
 // Links the shown editors in the order of their tab orders.
 void ChainTabOrder(TSlotLayoutHost& host);
+
+// One editor of a field panel as the slot forms are designed, with no tab
+// stop until a row places it: an edit with a button ("QZDBComboEdit_...";
+// date entry for the date builder, numbers of 8 characters for the number
+// builder) or a plain edit (numbers of 12 characters for the number builder).
+QWidget* MakeSlotEditor(QWidget* panel, const QString& name, TLayoutBuilder builder);
+// A slot caption: right-aligned, its right edge at `right`.
+QLabel* MakeSlotCaption(QWidget* panel, const QString& name, const QString& text, int right, int top, int width);
 
 // The caption of a slot (a label or a slot button), null when the form has none.
 QWidget* SlotCaption(const TSlotLayoutHost& host, int slot);

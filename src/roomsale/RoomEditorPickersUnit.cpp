@@ -43,14 +43,8 @@ void BindRoomMoneyEditors(QWidget* panel, TQZBaseDataSource* source)
 std::optional<QString> ChooseRoomTextValue(QWidget* owner, const QString& column)
 {
     const int n = column.right(1).toInt();
-    TSelectEditForm picker(owner);
-    picker.Setup(column, n >= 1 && n <= 9 ? SessionRoomCaptions.ROOM_TEXT_FIELD[n] : QString(),
-                 QStringLiteral("QZ_") + column + QStringLiteral("_TABLE "));
-    picker.Query->OpenData();
-    ForceFocus(&picker);
-    if (RunModal(picker) != mrOk)
-        return std::nullopt;
-    return picker.SelectedValue();
+    return ChooseListValue(owner, column, n >= 1 && n <= 9 ? SessionRoomCaptions.ROOM_TEXT_FIELD[n] : QString(),
+                           QStringLiteral("QZ_") + column + QStringLiteral("_TABLE "));
 }
 
 std::optional<QString> ChooseSellEmployee(QWidget* employeePicker)

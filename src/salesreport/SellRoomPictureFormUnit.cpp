@@ -440,26 +440,82 @@ void TSellRoomPictureForm::RefreshRoomChart()
     FillRoomChart();
 }
 
+namespace {
+TRoomCell ReadChartRoom(const QSqlQuery& rooms, const QHash<QString, TColor>& statusColors, TColor noStatus)
+{
+    TRoomCell cell;
+    cell.Kind = 1;
+    cell.RoomRecordID = rooms.value(0).toString();
+    cell.RegionID = rooms.value(1).toString();
+    cell.RoomID = rooms.value(2).toString();
+    cell.Address = rooms.value(3).toString();
+    cell.ClientName = rooms.value(4).toString();
+    cell.StatusID = rooms.value(5).toString();
+    cell.Caption = cell.RoomID;
+    cell.Color = statusColors.value(cell.StatusID, noStatus);
+    return cell;
+}
+} // namespace
+
 void TSellRoomPictureForm::ReadSource(const TSqlCondition& where, TChartPlacer& placer)
 {
     const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), where);
     auto rooms = OpenQuery(kDataBaseAlias, s.Sql + kChartRoomOrder, s.Params);
     const TColor noStatus = RoomCellColor({});
     for (bool more = rooms->isValid(); more; more = rooms->next()) {
-        TRoomCell cell;
+        TRoomCell cell = ReadChartRoom(*rooms, m_statusColors, noStatus);
         if (!placer.NextRoom(cell.Row, cell.Col))
             return;
-        cell.Kind = 1;
-        cell.RoomRecordID = rooms->value(0).toString();
-        cell.RegionID = rooms->value(1).toString();
-        cell.RoomID = rooms->value(2).toString();
-        cell.Address = rooms->value(3).toString();
-        cell.ClientName = rooms->value(4).toString();
-        cell.StatusID = rooms->value(5).toString();
-        cell.Caption = cell.RoomID;
-        cell.Color = m_statusColors.value(cell.StatusID, noStatus);
         RoomCells.push_back(std::move(cell));
     }
+}
+
+bool TSellRoomPictureForm::ReadSourcesAtOnce(const QStringList& children, TChartPlacer& placer)
+{
+    // One read of the node's subtree, the rooms then dealt to their sources
+    // (the node's own, then each child's subtree) in the order read: the
+    // same rooms and order as one read per source, without a pass over the
+    // rooms table per child. Only where every child's id extends the node's
+    // by whole levels, so that the subtree holds every source's rooms.
+    const int nodeLength = 3 * RegionLevel(NodeID);
+    if (nodeLength != NodeID.size())
+        return false;
+    QHash<QString, int> sourceOf; // a child's id -> its source
+    int childLength = -1;
+    for (int i = 0; i < children.size(); ++i) {
+        const QString& child = children.at(i);
+        const int length = 3 * RegionLevel(child);
+        if (length != child.size() || length <= nodeLength || !child.startsWith(NodeID)
+            || (childLength >= 0 && length != childLength) || sourceOf.contains(child))
+            return false;
+        childLength = length;
+        sourceOf.insert(child, i + 1);
+    }
+    std::vector<std::vector<TRoomCell>> sources(size_t(children.size()) + 1);
+    {
+        const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), ChartFind & RegionSubTreeCondition(NodeID, QStringLiteral("B")));
+        auto rooms = OpenQuery(kDataBaseAlias, s.Sql + kChartRoomOrder, s.Params);
+        const TColor noStatus = RoomCellColor({});
+        for (bool more = rooms->isValid(); more; more = rooms->next()) {
+            const QString region = rooms->value(1).toString();
+            int source = -1;
+            if (region == NodeID)
+                source = 0;
+            else if (childLength > 0 && region.size() >= childLength)
+                source = sourceOf.value(region.left(childLength), -1);
+            if (source >= 0)
+                sources[size_t(source)].push_back(ReadChartRoom(*rooms, m_statusColors, noStatus));
+        }
+    }
+    for (size_t source = 0; source < sources.size() && !placer.Full(); ++source) {
+        for (TRoomCell& cell : sources[source]) {
+            if (!placer.NextRoom(cell.Row, cell.Col))
+                break;
+            RoomCells.push_back(std::move(cell));
+        }
+        placer.EndSource(source == 0);
+    }
+    return true;
 }
 
 void TSellRoomPictureForm::FillRoomChart()
@@ -479,10 +535,11 @@ void TSellRoomPictureForm::FillRoomChart()
             for (bool more = list->isValid(); more; more = list->next())
                 children << list->value(0).toString();
         }
-        for (int source = 0; source <= children.size() && !placer.Full(); ++source) {
-            ReadSource(BuildChartRoomWhere(source == 0 ? NodeID : children.at(source - 1), source), placer);
-            placer.EndSource(source == 0);
-        }
+        if (!ReadSourcesAtOnce(children, placer))
+            for (int source = 0; source <= children.size() && !placer.Full(); ++source) {
+                ReadSource(BuildChartRoomWhere(source == 0 ? NodeID : children.at(source - 1), source), placer);
+                placer.EndSource(source == 0);
+            }
     }
     const int rows = placer.RowCount();
     QZStrGrid1->SetRowCount(0);

@@ -166,6 +166,9 @@ private:
     void ReadStatusColors();
     // The rooms of one source placed; false once the chart is full.
     void ReadSource(const TSqlCondition& where, TChartPlacer& placer);
+    // Every source in one read of the node's subtree; false (nothing read)
+    // where the children's ids do not allow it.
+    bool ReadSourcesAtOnce(const QStringList& children, TChartPlacer& placer);
     // "您没有查看房屋状态是 … 的房屋的权限" for a status the user may not open.
     bool StatusRefused(const QString& statusId) const;
     // The sale-side editor on one room; the status colour its panel showed

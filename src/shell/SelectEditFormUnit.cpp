@@ -2,6 +2,7 @@
 
 #include "QZDialect.h"
 #include "QZErrorUnit.h"
+#include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZRegUnit.h"
 #include "QZSessionUnit.h"
@@ -429,4 +430,16 @@ void TSelectEditForm::done(int result)
     if (!FormCloseQuery())
         return;
     TQZDialog::done(result);
+}
+
+std::optional<QString> ChooseListValue(QWidget* owner, const QString& column, const QString& caption,
+                                       const QString& table)
+{
+    TSelectEditForm picker(owner);
+    picker.Setup(column, caption, table);
+    picker.Query->OpenData();
+    ForceFocus(&picker);
+    if (RunModal(picker) != mrOk)
+        return std::nullopt;
+    return picker.SelectedValue();
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <optional>
+
 class TSelectEditForm : public TQZDialog {
     Q_OBJECT
 public:
@@ -94,3 +96,9 @@ private:
     TInsertDataArray m_inserts;
     TEditDataArray m_edits;
 };
+
+// The value list of one column kept in its own table: the picker set up,
+// opened, given the focus and shown modally; the value chosen, nothing when
+// it was closed otherwise.
+std::optional<QString> ChooseListValue(QWidget* owner, const QString& column, const QString& caption,
+                                       const QString& table);

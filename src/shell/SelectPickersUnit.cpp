@@ -217,7 +217,7 @@ void TSelectEmployeeForm::RefreshEmployees()
 
 void TSelectEmployeeForm::Button_OKClick()
 {
-    if (!Query_Select->Active() || Query_Select->RecordCount() == 0) {
+    if (!SelectDept && (!Query_Select->Active() || Query_Select->RecordCount() == 0)) {
         ShowMsgOn(this, QStringLiteral("必须选择一个人员记录"));
         return;
     }
@@ -626,19 +626,27 @@ void TSelectRoomStatusForm::FormCreate()
         const char* Type;
         bool Wide;
     };
-    static const TColumn columns[] = {{"ROOM_STATUS", "房产状态", "C", true},   {"STATUS_TYPE", "状态类别", "C", true},
-                                      {"STATUS_COLOR", "状态颜色", "C", false}, {"NOTE", "备注", "C", false},
-                                      {"CREATE_NAME", "建档人员", "C", false},  {"CREATE_DATE", "建档日期", "D", false},
-                                      {"EDIT_NAME", "修改人员", "C", false},    {"EDIT_DATE", "修改日期", "D", false},
-                                      {"ROOM_STATUS_ID", "纪录编号", "C", false}, {"STATUS_ORDER", "序号", "N", false}};
+    const QByteArray nameColumn = m_setup.NameColumn.toLatin1();
+    const QByteArray nameCaption = m_setup.NameCaption.toUtf8();
+    const QByteArray idColumn = m_setup.IdColumn.toLatin1();
+    const TColumn columns[] = {{nameColumn.constData(), nameCaption.constData(), "C", true},
+                               {"STATUS_TYPE", "状态类别", "C", true},
+                               {"STATUS_COLOR", "状态颜色", "C", false},
+                               {"NOTE", "备注", "C", false},
+                               {"CREATE_NAME", "建档人员", "C", false},
+                               {"CREATE_DATE", "建档日期", "D", false},
+                               {"EDIT_NAME", "修改人员", "C", false},
+                               {"EDIT_DATE", "修改日期", "D", false},
+                               {idColumn.constData(), "纪录编号", "C", false},
+                               {"STATUS_ORDER", "序号", "N", false}};
     m_fields.clear();
     // The columns in the order described, the status names first.
     Query->FieldOrder.clear();
     for (const TColumn& c : columns) {
         const QString name = QString::fromLatin1(c.Name);
         TFieldsData f = Field(name, QString::fromUtf8(c.Caption), !m_setup.HiddenColumns.contains(name),
-                              name == QLatin1String("ROOM_STATUS") || name == QLatin1String("STATUS_TYPE")
-                                  || name == QLatin1String("ROOM_STATUS_ID"));
+                              name == m_setup.NameColumn || name == QLatin1String("STATUS_TYPE")
+                                  || name == m_setup.IdColumn);
         f.TypeCode = QString::fromLatin1(c.Type);
         if (c.Wide)
             f.DisplayWidth = 20;

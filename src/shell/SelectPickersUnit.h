@@ -39,6 +39,9 @@ public:
 
     QString DeptID;
     QString DeptName;
+    // Set by the caller: OK may take the chosen department (DeptID) without
+    // an employee; when off (the default), OK requires an employee row.
+    bool SelectDept = false;
 
     void RefreshEmployees();
     void Button_OKClick();
@@ -190,7 +193,8 @@ protected:
 QString ChooseVerifyStatus(const QString& status, QWidget* parent = nullptr);
 
 // --- a room status, shown in its colour --------------------------------------------------
-// One picker for the statuses of rooms and of returned rooms: which table it
+// One picker for the statuses of rooms, of returned rooms and of viewing
+// clients: which table it
 // lists, in which order, under which title and size; both show the status
 // names first and keep the record number, the raw colour and the order
 // loaded but hidden (the colour is the row's own).
@@ -201,6 +205,10 @@ struct TStatusPickerSetup {
     QString OrderBy;          // the ORDER BY clause's columns
     QSize ClientSize;
     QStringList HiddenColumns;
+    // the status name (the first column), its caption and the record id
+    QString NameColumn = QStringLiteral("ROOM_STATUS");
+    QString NameCaption = QStringLiteral("房产状态");
+    QString IdColumn = QStringLiteral("ROOM_STATUS_ID");
 };
 // "房产状态选择窗口" over QZ_ROOM_STATUS_TABLE.
 TStatusPickerSetup RoomStatusPicker();

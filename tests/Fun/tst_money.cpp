@@ -103,6 +103,11 @@ private slots:
         QTest::newRow("0.1 + 0.2") << 2 << QString() << 0.1 + 0.2 << "0.30";
         QTest::newRow("999.995 carries") << 2 << QString() << 999.995 << "1000.00";
         QTest::newRow("large amount") << 2 << QString() << 123456789.125 << "123456789.13";
+        // shortest texts of up to 15 digits against 16 and 17 digits rounded to 15
+        QTest::newRow("15 digits") << 2 << QString() << 123456789012.345 << "123456789012.35";
+        QTest::newRow("0.29 x 100 is 29") << 0 << QString() << 0.29 * 100 << "29";
+        QTest::newRow("a third") << 4 << QString() << 1.0 / 3 << "0.3333";
+        QTest::newRow("1e20") << 1 << QString() << 1e20 << "100000000000000000000.0";
         QTest::newRow("unknown rule") << 1 << "随意" << 2.25 << "2.3";
         // decimals outside 1..9 mean whole units
         QTest::newRow("0 decimals") << 0 << QString() << 2.5 << "3";

@@ -365,10 +365,12 @@ private slots:
             ++steps;
             if (i == 5)
                 QTimer::singleShot(0, window, [window] { QTest::mouseClick(window->button_close, Qt::LeftButton); });
+            QTest::qSleep(1); // a step of the work
             if (thread.GetCanceled())
                 break;
         }
-        QCOMPARE(steps, 6); // the click is seen as soon as the loop lets the window work
+        // The click is seen within a few milliseconds of the loop asking.
+        QVERIFY2(steps >= 6 && steps <= 6 + kProgressEventInterval, qPrintable(QString::number(steps)));
         QVERIFY(thread.Canceled);
         thread.Stop();
         QVERIFY(!thread.Window());

@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -158,6 +159,61 @@ private slots:
         // An empty cell is just the colour.
         const QRect empty = g->visualRect(g->model()->index(1, 1));
         QCOMPARE(img.pixelColor(empty.center()), status);
+    }
+
+    // Scrolled down, the grid paints the rows in view with their own colours
+    // and a grid line after each cell; a window's own drawing of one cell
+    // leaves the next cell as the grid draws it.
+    void scrolledPageAndOwnDrawing()
+    {
+        auto g = MakeGrid(3, 200);
+        g->resize(300, 200);
+        const QColor even(0x20, 0x80, 0x20), odd(0x80, 0x20, 0x80);
+        g->OnGetCellColor = [&](TQZStrGrid*, int row, int, TGridDrawState, TCellAlignment&, bool&, TCellCanvas& c) {
+            c.Brush = row % 2 ? odd : even;
+        };
+        g->clearSelection();
+        g->setCurrentIndex(QModelIndex());
+        g->scrollTo(g->model()->index(120, 0), QAbstractItemView::PositionAtTop);
+        const QImage img = g->viewport()->grab().toImage();
+        const QColor line = img.pixelColor(g->visualRect(g->model()->index(120, 0)).bottomRight() + QPoint(1, 1));
+        for (int y = 2; y < g->viewport()->height() - 2; y += 7) {
+            const int row = g->rowAt(y);
+            QVERIFY(row >= 120);
+            const QRect cell = g->visualRect(g->model()->index(row, 1));
+            if (cell.bottom() >= g->viewport()->height())
+                continue;
+            QCOMPARE(img.pixelColor(cell.left() + 1, cell.top() + 1), row % 2 ? odd : even);
+            QCOMPARE(img.pixelColor(cell.right() + 1, cell.center().y()), line);
+            QCOMPARE(img.pixelColor(cell.center().x(), cell.bottom() + 1), line);
+        }
+        QVERIFY(line != even && line != odd);
+
+        g->scrollToTop();
+        g->DefaultDrawing = false;
+        g->OnDrawCell = [](TQZStrGrid* grid, int col, int row, const QRect& rect, TGridDrawState, QPainter& p,
+                           const TCellCanvas& canvas) {
+            if (col == 0 && row == 0) {
+                p.setBrush(Qt::red);
+                p.setPen(Qt::NoPen);
+                p.setClipRect(rect.adjusted(0, 0, -rect.width() / 2, 0));
+                p.drawRect(rect);
+                return;
+            }
+            p.fillRect(rect, canvas.Brush);
+            p.drawText(rect, Qt::AlignCenter, grid->Cells(col, row));
+        };
+        g->SetCells(1, 0, QStringLiteral("██"));
+        const QImage own = g->viewport()->grab().toImage();
+        const QRect first = g->visualRect(g->model()->index(0, 0)), second = g->visualRect(g->model()->index(0, 1));
+        QCOMPARE(own.pixelColor(first.left() + 1, first.center().y()), QColor(Qt::red));
+        QVERIFY(own.pixelColor(first.right() - 1, first.center().y()) != QColor(Qt::red));
+        // the next cell is not clipped away, and its text is drawn with a pen
+        QCOMPARE(own.pixelColor(second.left() + 1, second.top() + 1), even);
+        bool ink = false;
+        for (int x = second.left(); x <= second.right() && !ink; ++x)
+            ink = own.pixelColor(x, second.center().y()).lightness() < 60;
+        QVERIFY(ink);
     }
 
     void cellsAndRects()

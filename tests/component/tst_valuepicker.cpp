@@ -215,11 +215,11 @@ private slots:
                     QStringLiteral("INSERT INTO PHONE_T VALUES (1, ' 123 456')"),
                     QStringLiteral("INSERT INTO PHONE_T VALUES (2, ' 1234')"),
                     QStringLiteral("INSERT INTO PHONE_T VALUES (3, ' 9''9 123')")});
-        auto hits = [](const QString& number) {
+        auto hits = [](const QString& number, const QString& more = {}) {
             QString cond;
             QVariantList params;
             PhoneCondition(number, cond, params);
-            auto q = OpenQuery(kDataBaseAlias, "SELECT N FROM PHONE_T WHERE " + cond + " ORDER BY N", params);
+            auto q = OpenQuery(kDataBaseAlias, "SELECT N FROM PHONE_T WHERE " + cond + more + " ORDER BY N", params);
             QStringList out;
             for (bool row = q->isValid(); row; row = q->next())
                 out << FieldText(*q, 0);
@@ -230,6 +230,7 @@ private slots:
         QCOMPARE(hits("9'9"), QStringList{"3"});
         QCOMPARE(hits("12"), QStringList());
         QCOMPARE(hits("1_3"), QStringList()); // a typed "_" is no wildcard
+        QCOMPARE(hits("123", QStringLiteral(" AND N = 3")), QStringList{"3"}); // a further condition holds for both tests
 
         QString shown, cond;
         QVariantList params;

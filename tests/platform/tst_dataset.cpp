@@ -71,6 +71,25 @@ QString Ids(TQZDataSet& ds)
     return out.join(QLatin1Char(','));
 }
 
+// The rooms in a cached data set with the rooms' writer, and a second
+// workstation's link to the same database.
+struct TCachedRooms {
+    TCachedRooms()
+    {
+        CreateRooms(db);
+        other = db.OpenSecondLink(QStringLiteral("OTHER"));
+        SetRoomWriter(writer);
+        ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+        ds.SetCachedUpdates(true);
+        ds.SetUpdateObject(&writer);
+        ds.Open();
+    }
+    TQZTestDb db;
+    std::unique_ptr<TQZDatabase> other;
+    TQZUpdateSQL writer;
+    TQZDataSet ds;
+};
+
 } // namespace
 
 class TestDataSet : public QObject {
@@ -83,6 +102,8 @@ private slots:
     void parseParams();
     void readsNamesTypesAndExactNumbers();
     void lifeCycleThroughTheCache();
+    void editSequences_data();
+    void editSequences();
     void dateTextKeepsItsClockTime();
     void cancelUpdatesPutsEverythingBack();
     void failedApplyRollsBackAndKeepsTheCache();
@@ -111,11 +132,15 @@ void TestDataSet::decimalTexts_data()
     QTest::newRow("plain exponent") << "plain" << "1.5E3" << "" << "1500";
     QTest::newRow("plain small exponent") << "plain" << "-25e-3" << "" << "-0.025";
     QTest::newRow("plain not a number") << "plain" << "12a" << "" << "";
+    QTest::newRow("plain negative zero") << "plain" << "-0.00" << "" << "0.00";
+    QTest::newRow("plain point without decimals") << "plain" << "-5." << "" << "-5";
     QTest::newRow("round half up") << "round" << "2.675" << "2" << "2.68";
     QTest::newRow("round negative half") << "round" << "-2.25" << "1" << "-2.3";
     QTest::newRow("round carries") << "round" << "9.995" << "2" << "10";
     QTest::newRow("round to zero") << "round" << "-0.004" << "2" << "0";
     QTest::newRow("round keeps fewer") << "round" << "12.5" << "2" << "12.5";
+    QTest::newRow("round keeps the scale's zeros") << "round" << "-3.10" << "2" << "-3.10";
+    QTest::newRow("round negative zero") << "round" << "-0.0" << "2" << "0.0";
     QTest::newRow("format up to eight") << "format" << "12.50" << "0.########" << "12.5";
     QTest::newRow("format whole") << "format" << "3" << "0.########" << "3";
     QTest::newRow("format thousands") << "format" << "1234567.5" << "#,##0.00" << "1,234,567.50";
@@ -148,6 +173,8 @@ void TestDataSet::parseParams()
         &names);
     QCOMPARE(names, (QStringList{QStringLiteral("A"), QStringLiteral("OLD_K"), QStringLiteral("D")}));
     QCOMPARE(sql, QStringLiteral("update T set A = ?, B = ':NOT' || \"X:Y\" where K = ? and D = CAST(? AS TEXT)::text"));
+    QCOMPARE(TQZUpdateSQL::ParseParams(QStringLiteral("update T set A = :a where K = :OLD_K and B = ':b'"), nullptr, true),
+             QStringLiteral("update T set A = :QZP1 where K = :QZP2 and B = ':b'"));
 }
 
 void TestDataSet::readsNamesTypesAndExactNumbers()
@@ -284,6 +311,139 @@ void TestDataSet::lifeCycleThroughTheCache()
     QVERIFY(!ds.UpdatesPending());
 }
 
+// Sequences of edits through the change cache, one step a word group:
+//   e ID f=v…  locate ID, edit, write fields      i ID f=v…  append ID
+//   p / c      post / cancel                      d ID       locate ID, delete
+//   a / a!     apply (refused: the cache stays)   u          cancel the updates
+//   r ID       revert the record                  k ID       another workstation deletes ID
+//   m ID       bookmark ID                        g ID / g - back to it / it is gone
+//   l ID=text  Lookup of ID's name ("-": none)
+// Fields: id ROOM_ID, n ROOM_NAME, a AREA. What the list shows and what a
+// plain query reads back are compared afterwards, rows as ID:NAME:AREA.
+void TestDataSet::editSequences_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    const QString start = QStringLiteral("R1:一号:120.5,R2:二号:80.25,R3:三号:");
+    QTest::newRow("edit, rounded to the scale") << "e R2 n=新名 a=3.256; p; a"
+                                                 << "R1:一号:120.5,R2:新名:3.26,R3:三号:"
+                                                 << "R1:一号:120.5,R2:新名:3.26,R3:三号:";
+    QTest::newRow("insert, edit it, delete another") << "i R9 n=nine; p; e R9 a=9.5; p; d R1; a"
+                                                      << "R2:二号:80.25,R3:三号:,R9:nine:9.5"
+                                                      << "R2:二号:80.25,R3:三号:,R9:nine:9.5";
+    QTest::newRow("cancelled edit and insert") << "e R1 n=x; c; i R8; c; a" << start << start;
+    QTest::newRow("key changed, then edited again") << "e R1 id=R1A; p; e R1A n=再改; p; a"
+                                                     << "R1A:再改:120.5,R2:二号:80.25,R3:三号:"
+                                                     << "R1A:再改:120.5,R2:二号:80.25,R3:三号:";
+    QTest::newRow("refused apply, then all cancelled") << "e R1 n=x; p; i R2 n=dup; p; a!; u" << start << start;
+    QTest::newRow("refused apply, the refused row reverted")
+        << "k R3; e R3 n=z; p; e R1 n=w; p; a!; r R3; a" << "R1:w:120.5,R2:二号:80.25,R3:三号:"
+        << "R1:w:120.5,R2:二号:80.25";
+    QTest::newRow("bookmark through deletes and inserts") << "m R3; d R1; i R7; p; g R3; d R2; g R3; a; g R3"
+                                                           << "R3:三号:,R7::" << "R3:三号:,R7::";
+    QTest::newRow("bookmark of a deleted row") << "m R2; d R2; g -; u; g R2" << start << start;
+    QTest::newRow("lookups follow posts and cancels")
+        << "l R2=二号; e R2 n=新; p; l R2=新; i R9 n=九; p; l R9=九; u; l R9=-; l R2=二号" << start << start;
+    QTest::newRow("deleted and inserted rows all put back") << "d R2; d R3; i R4; p; u" << start << start;
+    QTest::newRow("an inserted row deleted before apply") << "i R5 n=五; p; d R5; a" << start << start;
+    QTest::newRow("a posted edit reverted") << "e R1 n=q; p; r R1; a" << start << start;
+    QTest::newRow("applies between inserts and deletes")
+        << "e R1 n=a; p; a; i R6; p; d R2; e R3 n=b; p; a; e R6 n=c; p; m R6; a; g R6; e R3 a=1; p; a"
+        << "R1:a:120.5,R3:b:1,R6:c:" << "R1:a:120.5,R3:b:1,R6:c:";
+}
+
+void TestDataSet::editSequences()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    TQZDatabase& other = *rooms.other;
+    const QHash<QString, QString> columns{{"id", "ROOM_ID"}, {"n", "ROOM_NAME"}, {"a", "AREA"}};
+    auto locate = [&](const QString& id) {
+        if (!ds.Locate(QStringLiteral("ROOM_ID"), id))
+            QFAIL(qPrintable(QStringLiteral("no row ") + id));
+    };
+    auto write = [&](const QStringList& words) {
+        for (const QString& w : words.mid(2))
+            ds.FieldByName(columns.value(w.section(QLatin1Char('='), 0, 0))).SetAsString(w.section(QLatin1Char('='), 1));
+    };
+    TQZBookmark mark;
+    for (const QString& step : steps.split(QLatin1Char(';'))) {
+        const QStringList w = step.simplified().split(QLatin1Char(' '));
+        const QString op = w.value(0), arg = w.value(1);
+        if (op == QLatin1String("e")) {
+            locate(arg);
+            ds.Edit();
+            write(w);
+        } else if (op == QLatin1String("i")) {
+            ds.Append();
+            ds.FieldByName("ROOM_ID").SetAsString(arg);
+            write(w);
+        } else if (op == QLatin1String("p")) {
+            ds.Post();
+        } else if (op == QLatin1String("c")) {
+            ds.Cancel();
+        } else if (op == QLatin1String("d")) {
+            locate(arg);
+            ds.Delete();
+        } else if (op == QLatin1String("a")) {
+            ds.ApplyUpdates();
+            QVERIFY(!ds.UpdatesPending());
+        } else if (op == QLatin1String("a!")) {
+            const int pending = ds.PendingUpdateCount();
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.ApplyUpdates());
+            QCOMPARE(ds.PendingUpdateCount(), pending);
+        } else if (op == QLatin1String("u")) {
+            ds.CancelUpdates();
+        } else if (op == QLatin1String("r")) {
+            locate(arg);
+            ds.RevertRecord();
+        } else if (op == QLatin1String("k")) {
+            QSqlQuery q(other.Handle());
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM room_table WHERE room_id = ?")));
+            q.addBindValue(arg);
+            QVERIFY(q.exec());
+        } else if (op == QLatin1String("m")) {
+            locate(arg);
+            mark = ds.GetBookmark();
+        } else if (op == QLatin1String("g")) {
+            if (arg == QLatin1String("-")) {
+                QVERIFY(!ds.BookmarkValid(mark));
+                QVERIFY(!ds.GotoBookmark(mark));
+            } else {
+                ds.First();
+                QVERIFY(ds.GotoBookmark(mark));
+                QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), arg);
+            }
+        } else if (op == QLatin1String("l")) {
+            const QVariant name =
+                ds.Lookup(QStringLiteral("ROOM_ID"), {arg.section(QLatin1Char('='), 0, 0)}, QStringLiteral("ROOM_NAME"));
+            const QString want = arg.section(QLatin1Char('='), 1);
+            QCOMPARE(name.isValid() ? name.toString() : QStringLiteral("-"), want);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+    QStringList rows;
+    for (int r = 0; r < ds.VisibleRowCount(); ++r)
+        rows << QStringList{ds.RowText(r, ds.FieldByName("ROOM_ID").Index()),
+                            ds.RowText(r, ds.FieldByName("ROOM_NAME").Index()),
+                            ds.RowText(r, ds.FieldByName("AREA").Index())}
+                    .join(QLatin1Char(':'));
+    QCOMPARE(rows.join(QLatin1Char(',')), shown);
+    QSqlQuery q(rooms.db.Link().Handle());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QVERIFY(q.exec(QStringLiteral("SELECT room_id, room_name, area FROM room_table ORDER BY room_id")));
+    rows.clear();
+    while (q.next())
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), VariantToText(q.value(2), true)}.join(
+            QLatin1Char(':'));
+    QCOMPARE(rows.join(QLatin1Char(',')), stored);
+}
+
 void TestDataSet::cancelUpdatesPutsEverythingBack()
 {
     TQZTestDb db;
@@ -392,17 +552,10 @@ void TestDataSet::updateErrorHandlerChoosesWhatFollows()
 
 void TestDataSet::updateThatTouchesNoRowIsAnError()
 {
-    TQZTestDb db;
-    CreateRooms(db);
-    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
-    TQZUpdateSQL writer;
-    SetRoomWriter(writer);
-    TQZDataSet ds;
-    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
-    ds.SetCachedUpdates(true);
-    ds.SetUpdateObject(&writer);
-    ds.Open();
-    QSqlQuery q(other->Handle());
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    TQZDatabase& other = *rooms.other;
+    QSqlQuery q(other.Handle());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM room_table WHERE room_id IN ('R1','R2')")));
 
     ds.Edit();

@@ -10,6 +10,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestFind.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
 #include "QZTreeConditionUnit.h"
@@ -141,23 +142,6 @@ TModalRunner Runner(TUser& user)
         }
         return user.Other ? user.Other(d) : mrCancel;
     };
-}
-
-// One condition of the find window as a user gives it, then OK.
-void FindBy(TQZFindForm& w, const QString& field, const QString& relation, const QString& value)
-{
-    const int i = w.ComboBox1->findText(field);
-    QVERIFY2(i >= 0, qPrintable(field));
-    w.ComboBox1->setCurrentIndex(i);
-    emit w.ComboBox1->activated(i);
-    w.ComboBox2->setCurrentIndex(w.ComboBox2->findText(relation));
-    if (w.ComboBox3->isVisibleTo(&w))
-        w.ComboBox3->setCurrentIndex(w.ComboBox3->findText(value));
-    else
-        w.TextEdit->setText(value);
-    w.DownButton->click();
-    QCOMPARE(w.Conditions.size(), 1);
-    w.SureButton->click();
 }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, 1, flags); }

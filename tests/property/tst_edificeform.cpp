@@ -360,7 +360,7 @@ private slots:
             Exec(QStringLiteral("INSERT INTO SYS_ROOM_FIELD_TABLE (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
                                 "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER) VALUES "
                                 "('ROOM_TEXT_FIELD5', '装修标准', 'String', 50, 20, 'T', 22)"));
-            f.Changed = true;
+            f.LayoutChanged = true;
             return mrOk;
         };
         TScopedModalRunner runner(Runner(user));

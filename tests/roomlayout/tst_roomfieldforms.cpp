@@ -15,6 +15,7 @@
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "QZTestPictures.h"
+#include "QZTestSlotDialog.h"
 #include "QZUpdateSQL.h"
 #include "SelectRoomFieldFormUnit.h"
 #include "SetRoomFieldFormUnit.h"
@@ -30,81 +31,9 @@
 
 namespace {
 
-// A stored value of a column's row ("" when there is no row, "NULL" for null).
-QString Stored(const QString& field, const char* column)
-{
-    auto q = OpenQuery(kDataBaseAlias,
-                       QStringLiteral("SELECT %1 FROM SYS_ROOM_FIELD_TABLE WHERE FIELD_NAME = ?").arg(QLatin1String(column)),
-                       {field});
-    if (!q->isValid())
-        return {};
-    return q->value(0).isNull() ? QStringLiteral("NULL") : FieldText(*q, 0);
-}
-
-int RowCount() { return int(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM SYS_ROOM_FIELD_TABLE"))); }
-
-// What the user does in one slot dialog: fill it in and press "确定" or
-// Esc, or only look at it and press "关闭".
-enum class TEnd { Ok, Escape, Look };
-struct TSlotInput {
-    QString Caption;
-    QString Chooser;      // empty: leave the chooser as it opened
-    int Mode = -1;        // -1: leave; 0 "直接输入", 1 "选择输入"
-    bool Sort = false;
-    TEnd End = TEnd::Ok;
-};
-const TSlotInput kLook{{}, {}, -1, false, TEnd::Look};
-
-// What the dialog showed and how it ended.
-struct TSlotSeen {
-    QString FieldName, DisplayName, FindType, FieldWidth, DisplayWidth, Chooser, Mode;
-    bool ChooserFree = false, ModeFree = false, Sorted = false;
-    bool StayedOpen = false;  // "确定" was refused
-    int Result = 0;
-};
-
-// Clicks slot `slot` of the designer and plays `input` in its dialog; a
-// dialog left open by a refusal is closed with "关闭".
-TSlotSeen PlaySlot(TSetRoomFieldForm& designer, int slot, const TSlotInput& input)
-{
-    TSlotSeen seen;
-    TScopedModalRunner runner([&](QDialog& d) {
-        auto& f = static_cast<TSelectRoomFieldForm&>(d);
-        f.show();
-        seen.FieldName = f.FieldName;
-        seen.DisplayName = f.QZEdit1->text();
-        seen.FindType = f.FindType;
-        seen.FieldWidth = f.FieldWidth;
-        seen.DisplayWidth = f.DisplayWidth;
-        seen.Chooser = f.QZComboBox1->currentText();
-        seen.Mode = f.QZComboBox2->currentText();
-        seen.ChooserFree = f.QZComboBox1->isEnabled();
-        seen.ModeFree = f.QZComboBox2->isEnabled();
-        seen.Sorted = f.CheckBox1->isChecked();
-        if (input.End == TEnd::Look) {
-            f.Button_Close->click();
-            seen.Result = f.result();
-            return seen.Result;
-        }
-        f.QZEdit1->setText(input.Caption);
-        if (!input.Chooser.isEmpty())
-            f.QZComboBox1->setEditText(input.Chooser);
-        if (input.Mode >= 0)
-            f.QZComboBox2->setCurrentIndex(input.Mode);
-        f.CheckBox1->setChecked(input.Sort);
-        if (input.End == TEnd::Escape)
-            QTest::keyClick(f.QZEdit1, Qt::Key_Escape);
-        else
-            f.Button_ok->click();
-        seen.StayedOpen = f.isVisible();
-        if (f.isVisible())
-            f.Button_Close->click();
-        seen.Result = f.result();
-        return seen.Result;
-    });
-    designer.SpeedButtonClick(slot);
-    return seen;
-}
+QString Stored(const QString& field, const char* column) { return StoredLayoutValue(kRoomFieldTable, field, column); }
+int RowCount() { return LayoutRowCount(kRoomFieldTable); }
+const TSlotInput& kLook = kLookAtSlot;
 
 } // namespace
 
@@ -227,17 +156,14 @@ private slots:
         if (button.isEmpty()) {
             QCOMPARE(seen.Result, mrCancel);
             QCOMPARE(designer->SpeedButton(slot)->text(), before);
-            QVERIFY(!designer->Changed);
+            QVERIFY(!designer->LayoutChanged);
             QCOMPARE(RowCount(), rowsBefore);
         } else {
             QCOMPARE(seen.Result, mrOk);
             QCOMPARE(designer->SpeedButton(slot)->text(), button);
-            QVERIFY(designer->Changed);
+            QVERIFY(designer->LayoutChanged);
         }
-        for (const QString& s : stored) {
-            const QStringList p = s.split(QLatin1Char(' '));
-            QCOMPARE(Stored(p[0], p[1].toLatin1().constData()), p.value(2));
-        }
+        CheckLayoutValues(kRoomFieldTable, stored);
     }
 
     void whatEachSlotOpensWith()
@@ -263,7 +189,7 @@ private slots:
         QVERIFY(s.FieldName.isEmpty() && s.DisplayName.isEmpty() && s.Chooser.isEmpty());
         QVERIFY(s.ChooserFree && s.ModeFree);
         // Closing every one of them with "关闭" changed nothing.
-        QVERIFY(!designer->Changed);
+        QVERIFY(!designer->LayoutChanged);
         QCOMPARE(RowCount(), 26);
 
         // Without rows slots 1 and 33 open with their column's values.
@@ -295,7 +221,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, free);
         TSelectRoomFieldForm f;
-        f.Slot = QStringLiteral("22");
+        f.FieldOrder = QStringLiteral("22");
         f.show();
         f.QZComboBox2->setCurrentIndex(1);
         f.QZComboBox1->setEditText(entry);
@@ -307,7 +233,7 @@ private slots:
     {
         auto designer = OpenDesigner();
         PlaySlot(*designer, 22, {QStringLiteral("面积系数"), QStringLiteral("1数据字段"), -1, true});
-        QVERIFY(designer->Changed);
+        QVERIFY(designer->LayoutChanged);
         QCOMPARE(designer->SpeedButton(22)->text(), QStringLiteral("面积系数"));
         auto* placeholder = designer->findChild<QWidget*>(QStringLiteral("QZDBEdit_NUMBER_FIELD1"));
         QCOMPARE(placeholder->pos(), QPoint(286, 110));
@@ -323,10 +249,10 @@ private slots:
     void escapeClosesWithoutSaving()
     {
         auto designer = OpenDesigner();
-        const TSlotSeen s = PlaySlot(*designer, 5, {QStringLiteral("改名"), QString(), -1, false, TEnd::Escape});
+        const TSlotSeen s = PlaySlot(*designer, 5, {QStringLiteral("改名"), QString(), -1, false, TSlotEnd::Escape});
         QCOMPARE(s.Result, mrCancel);
         QVERIFY(!s.StayedOpen);
-        QVERIFY(!designer->Changed);
+        QVERIFY(!designer->LayoutChanged);
         QCOMPARE(Stored(QStringLiteral("BUILD_AREA"), "FIELD_ORDER"), QStringLiteral("5"));
         QCOMPARE(designer->SpeedButton(5)->text(), QStringLiteral("建筑面积"));
     }
@@ -341,7 +267,7 @@ private slots:
         QVERIFY(s.StayedOpen);
         QCOMPARE(Stored(QStringLiteral("ROOM_TEXT_FIELD1"), "FIELD_ORDER"), QStringLiteral("16"));
         QVERIFY(Stored(QStringLiteral("ROOM_TEXT_FIELD2"), "FIELD_ORDER").isEmpty());
-        QVERIFY(!designer->Changed);
+        QVERIFY(!designer->LayoutChanged);
         // Once the server takes it, the same dialog saves.
         m_db->AcceptInserts(kRoomFieldTable);
         PlaySlot(*designer, 16, {QStringLiteral("合同编号"), QStringLiteral("2字符字段")});
@@ -371,7 +297,7 @@ private slots:
         dialog.FieldName = QStringLiteral("ROOM_TEXT_FIELD3");
         dialog.DisplayName = QStringLiteral("联系电话");
         dialog.FindType = QStringLiteral("DT");
-        dialog.Slot = QStringLiteral("19");
+        dialog.FieldOrder = QStringLiteral("19");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("字段选择窗口"));

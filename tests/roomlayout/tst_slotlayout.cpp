@@ -9,6 +9,7 @@
 #include "QZRoomFieldUnit.h"
 #include "QZRoomSlotLayoutUnit.h"
 #include "QZSlotLayoutUnit.h"
+#include "QZTestLayout.h"
 #include "SetRoomFieldFormUnit.h"
 
 #include <QFrame>
@@ -20,19 +21,6 @@ using TRows = QList<QStringList>;  // FIELD_NAME, caption, input mode, FIELD_ORD
 
 namespace {
 
-std::vector<TLayoutRow> Rows(const TRows& rows)
-{
-    std::vector<TLayoutRow> out;
-    for (const QStringList& r : rows) {
-        TLayoutRow row;
-        row.FieldName = r.value(0);
-        row.DisplayName = r.value(1);
-        row.FindType = r.value(2);
-        row.Order = r.value(3);
-        out.push_back(row);
-    }
-    return out;
-}
 
 std::vector<TLayoutRow> DefaultRows()
 {
@@ -46,56 +34,6 @@ std::vector<TLayoutRow> DefaultRows()
         out.push_back(row);
     }
     return out;
-}
-
-QString DataFieldOf(QWidget* w)
-{
-    if (auto* e = qobject_cast<TQZDBEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZDBComboEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZLDBComboEdit*>(w))
-        return e->DataField();
-    if (auto* e = qobject_cast<TQZDBComboBox*>(w))
-        return e->DataField();
-    return {};
-}
-
-// Checks written as "Name key=value ...": left, top, width, tab, shown (0/1),
-// text, blue (0/1), bound (0/1: has a data source), field.
-void Check(QWidget* root, const QString& check)
-{
-    const QStringList parts = check.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QWidget* w = root->findChild<QWidget*>(parts.value(0));
-    QVERIFY2(w, qPrintable(QStringLiteral("no widget ") + parts.value(0)));
-    for (int i = 1; i < parts.size(); ++i) {
-        const QString key = parts[i].section(QLatin1Char('='), 0, 0);
-        const QString want = parts[i].section(QLatin1Char('='), 1);
-        QString got;
-        if (key == QLatin1String("left"))
-            got = QString::number(w->x());
-        else if (key == QLatin1String("top"))
-            got = QString::number(w->y());
-        else if (key == QLatin1String("width"))
-            got = QString::number(w->width());
-        else if (key == QLatin1String("right"))
-            got = QString::number(w->x() + w->width());
-        else if (key == QLatin1String("tab"))
-            got = QString::number(LayoutTabOrder(w));
-        else if (key == QLatin1String("shown"))
-            got = w->isHidden() ? QStringLiteral("0") : QStringLiteral("1");
-        else if (key == QLatin1String("text"))
-            got = CaptionText(w);
-        else if (key == QLatin1String("blue"))
-            got = w->palette().color(QPalette::WindowText) == QColor(0, 0, 255) ? QStringLiteral("1") : QStringLiteral("0");
-        else if (key == QLatin1String("bound"))
-            got = EditorDataSource(w) ? QStringLiteral("1") : QStringLiteral("0");
-        else if (key == QLatin1String("field"))
-            got = DataFieldOf(w);
-        else
-            QFAIL(qPrintable(QStringLiteral("unknown key ") + key));
-        QVERIFY2(got == want, qPrintable(QStringLiteral("%1 %2: %3, expected %4").arg(parts[0], key, got, want)));
-    }
 }
 
 // A room form as the room editor is designed: the field panel with every
@@ -220,9 +158,9 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TRoomHost host;
-        ApplyFieldLayout(host.Layout, Rows(rows));
+        ApplyFieldLayout(host.Layout, LayoutRows(rows));
         for (const QString& c : checks)
-            Check(&host.Form, c);
+            CheckWidget(&host.Form, c);
     }
 
     // The default layout as every new database has it.
@@ -236,7 +174,7 @@ private slots:
                               "Label22 shown=0", "Label24 shown=0", "Label29 shown=0", "Label32 shown=0",
                               "Label28 shown=1 blue=0", "Label2 blue=1", "Label9 blue=1", "Label14 blue=1",
                               "Label25 blue=1", "Label27 blue=1", "Label3 blue=0", "Label1 text=房号"})
-            Check(&host.Form, QString::fromUtf8(c));
+            CheckWidget(&host.Form, QString::fromUtf8(c));
         // One editor per slot in use, the measured areas after the remark:
         // the tab chain follows the tab orders and passes no parked editor.
         QList<QWidget*> managed;
@@ -295,7 +233,7 @@ private slots:
         b.Editor = QStringLiteral("QZDBEdit_B");
         b.Place = TFixedPlace{top, 286, 2, 0};
         host.Claims = {a, b};
-        ApplyFieldLayout(host, Rows({{"A", "甲", "T", "1"}, {"B", "乙", "T", "2"}}));
+        ApplyFieldLayout(host, LayoutRows({{"A", "甲", "T", "1"}, {"B", "乙", "T", "2"}}));
         auto* first = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_A"));
         auto* edge = form.findChild<QWidget*>(QStringLiteral("QZDBEdit_B"));
         QCOMPARE(edge->y(), top);
@@ -343,9 +281,9 @@ private slots:
         QFETCH(TRows, rows);
         QFETCH(QStringList, checks);
         TSetRoomFieldForm form;
-        ApplyDesignerLayout(form.Layout(), Rows(rows));
+        ApplyDesignerLayout(form.Layout(), LayoutRows(rows));
         for (const QString& c : checks)
-            Check(&form, c);
+            CheckWidget(&form, c);
     }
 
     // A twenty-slot form (employees, clients): its own grid, two key slots

@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), QStringList());
     }
 
+    // Rooms under the node whose region is no child's are not shown; a child
+    // whose id does not extend the node's still brings its rooms, in its place.
+    void roomsOfNoChildAndAStrayChild()
+    {
+        StoreSetting(9, 83);
+        Room(QStringLiteral("O1"), QStringLiteral("001099"), QStringLiteral("S1"));
+        Room(QStringLiteral("N1"), QStringLiteral("001"), QStringLiteral("S1"));
+        TChart w;
+        w.Select(QStringLiteral("001"));
+        const QStringList estate{"A1 A2 A3 A4 A5", "", "C01 C02 C03 C04 C05 C06 C07 C08 C09", "C10 C11 C12"};
+        QCOMPARE(w.Rows(), QStringList{"N1"} + estate);
+        MoneyRegion(QStringLiteral("005001"), QStringLiteral("001"), QStringLiteral("D楼"), 4);
+        Room(QStringLiteral("X1"), QStringLiteral("005001"), QStringLiteral("S1"));
+        w.form->RefreshRoomChart();
+        QCOMPARE(w.Rows(), QStringList{"N1"} + estate + QStringList{"X1"});
+    }
+
     void aFindThatMatchesNoRoomLeavesBlankRows()
     {
         StoreSetting(9, 83);

@@ -3,6 +3,7 @@
 // the area, its lowest and its rightmost control in sight, and the session's
 // child area what the area leaves a child inside its frame. The pictures go
 // to the test's own temporary folder (QZ_SCREENSHOT_DIR keeps them).
+#include "ClientFormsUnit.h"
 #include "ReturnRoomFormsUnit.h"
 #include "MainFormUnit.h"
 #include "PropertyFormsUnit.h"
@@ -83,6 +84,7 @@ private slots:
         RegisterRoomSaleForms();
         RegisterRoomViewForms();
         RegisterSalesReportForms();
+        RegisterClientForms();
         RegisterReturnRoomForms();
     }
     void init()

@@ -143,20 +143,29 @@ void TQZTestDb::RefuseUpdates(const QString& table, const QString& column, const
 
 void TQZTestDb::AcceptUpdates(const QString& table) { AcceptWrites(QStringLiteral("UPDATE"), table); }
 
+void TQZTestDb::RefuseDeletes(const QString& table, const QString& column, const QString& value)
+{
+    RefuseWrites(QStringLiteral("DELETE"), table, column, value);
+}
+
+void TQZTestDb::AcceptDeletes(const QString& table) { AcceptWrites(QStringLiteral("DELETE"), table); }
+
 void TQZTestDb::RefuseWrites(const QString& event, const QString& table, const QString& column, const QString& value)
 {
     const QString name = QStringLiteral("qz_refuse_") + event.toLower();
+    // A delete tests the row as it was, the others the row as written.
+    const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
     if (Backend() == TBackend::PostgreSQL)
         Exec({QStringLiteral("CREATE OR REPLACE FUNCTION %3() RETURNS trigger AS $$ BEGIN "
-                             "IF NEW.%1 = '%2' THEN RAISE EXCEPTION '%4 refused'; END IF; RETURN NEW; END $$ "
+                             "IF %5.%1 = '%2' THEN RAISE EXCEPTION '%4 refused'; END IF; RETURN %5; END $$ "
                              "LANGUAGE plpgsql")
-                  .arg(column, value, name, event.toLower()),
+                  .arg(column, value, name, event.toLower(), row),
               QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
                   .arg(table, name, event)});
     else
-        Exec(QStringLiteral("CREATE TRIGGER %4 BEFORE %5 ON %1 WHEN NEW.%2 = '%3' "
+        Exec(QStringLiteral("CREATE TRIGGER %4 BEFORE %5 ON %1 WHEN %7.%2 = '%3' "
                             "BEGIN SELECT RAISE(ABORT, '%6 refused'); END")
-                 .arg(table, column, value, name, event, event.toLower()));
+                 .arg(table, column, value, name, event, event.toLower(), row));
 }
 
 void TQZTestDb::AcceptWrites(const QString& event, const QString& table)

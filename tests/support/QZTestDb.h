@@ -44,6 +44,9 @@ public:
     // The same for updates: every update of `table` that leaves `column` at `value`.
     void RefuseUpdates(const QString& table, const QString& column, const QString& value);
     void AcceptUpdates(const QString& table);
+    // The same for deletes: every delete of a row of `table` whose `column` holds `value`.
+    void RefuseDeletes(const QString& table, const QString& column, const QString& value);
+    void AcceptDeletes(const QString& table);
 
 private:
     void RefuseWrites(const QString& event, const QString& table, const QString& column, const QString& value);

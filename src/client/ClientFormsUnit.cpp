@@ -1,0 +1,9 @@
+#include "ClientFormsUnit.h"
+
+#include "QZFormRegistry.h"
+#include "SeeClientRoomFormUnit.h"
+
+void RegisterClientForms()
+{
+    RegisterFormOpener(QStringLiteral("SeeClientRoomForm"), [](QWidget* owner) { return NewForm<TSeeClientRoomForm>(owner); });
+}

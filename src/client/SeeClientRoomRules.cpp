@@ -1,0 +1,98 @@
+// The viewing-client window's rules on its two queries. Every change of a
+// client or a contact entry passes through them, whoever makes it (the
+// window, its editors, the verify, the batch operations and the import):
+// a new client takes the initial status and the chosen node; every save
+// writes the client's region name path and telephone search text and, for a
+// new or changed telephone, first shows the other clients that have it; a
+// client's delete takes its contact entries with it in the delete's
+// transaction; a new contact entry takes the server's date and time.
+#include "SeeClientRoomFormUnit.h"
+
+#include "QZServerLinkUnit.h"
+#include "QZModalRunner.h"
+#include "QZMsgUnit.h"
+#include "QZSessionUnit.h"
+#include "QZTreeConditionUnit.h"
+#include "QZTreeViewUnit.h"
+#include "SeeClientRulesUnit.h"
+#include "SelectShowSeeClientFormUnit.h"
+
+void TSeeClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("CLIENT_STATUS_ID")).SetAsString(InitialStatusID);
+    DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(CurrentNodeID);
+    QString nodeId;
+    if (CurrentNode)
+        QZTreeView->GetNodeID(CurrentNode, nodeId);
+    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : GetRegionPriorAndName(nodeId));
+    OldClientPhone.clear();
+}
+
+void TSeeClientRoomForm::QueryAfterEdit(TQZDataSet& DataSet)
+{
+    OldClientPhone = DataSet.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString();
+}
+
+void TSeeClientRoomForm::QueryBeforePost(TQZDataSet& DataSet)
+{
+    // An edited client is written only while its stored status is not a
+    // completed one: the row is locked first (inside the save's
+    // transaction), so that no other workstation completes it in between.
+    // A verify writes whatever the status.
+    if (DataSet.State() == TDataSetState::Edit && !Query->ProgramEdit
+        && StoredStatusTypeLocked(DataSet.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString()) == kFinalStatusType) {
+        ShowMsg(QStringLiteral("该客户的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
+        throw EAbort();
+    }
+    // A client moved to another region gets its name path at this post.
+    DataSet.FieldByName(QStringLiteral("REGION_ADD"))
+        .SetAsString(GetRegionPriorAndName(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
+    DataSet.FieldByName(QStringLiteral("CLIENT_PHONE_NEW"))
+        .SetAsString(TelephoneSearchText(DataSet.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString()));
+}
+
+void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
+{
+    // Asked before the save begins its transaction, so that the database is
+    // not held while the user reads the list.
+    const QString phone = Clients.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString();
+    if (!TelephoneToLookUp(phone, OldClientPhone))
+        return;
+    const QString t = TrimmedTelephone(phone);
+    const QString own = Clients.State() == TDataSetState::Edit
+                            ? Clients.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString()
+                            : QString();
+    if (SameTelephoneCount(t, own) == 0)
+        return;
+    auto list = MakeForm<TSelectShowSeeClientForm>(nullptr);
+    list->SetStatusColorQuery(QyClientStatusColor);
+    const TBoundSQL statement = SameTelephoneStatement(t, own);
+    list->Query->SetSQL(statement.Sql);
+    list->Query->SetParams(statement.Params);
+    list->Query->OpenData();
+    list->ShowCaption(QStringLiteral("查找条件：") + ClientFieldCaption(QStringLiteral("CLIENT_PHONE"))
+                      + QStringLiteral(" 等于 ") + t);
+    if (RunModal(*list) != mrOk)
+        throw EAbort(); // not saved: the row keeps what was typed
+}
+
+void TSeeClientRoomForm::QueryBeforeDelete(TQZDataSet& DataSet)
+{
+    if (BatchDeleting)
+        return;
+    // Inside the delete's transaction: when the client's own delete fails
+    // afterwards, its contact entries come back with it.
+    try {
+        DeleteClientContacts(DataSet.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString());
+    } catch (const EDatabaseError&) {
+        ShowMsg(QStringLiteral("该客户的") + SessionDemandShowName + QStringLiteral("删除过程发生错误"));
+        throw EAbort();
+    }
+}
+
+void TSeeClientRoomForm::QyDemandAfterInsert(TQZDataSet& DataSet)
+{
+    RefreshServerDate();
+    DataSet.FieldByName(QStringLiteral("DEMAND_DATE")).SetAsString(SessionWorkDate);
+    DataSet.FieldByName(QStringLiteral("DEMAND_TIME")).SetAsString(SessionWorkTime);
+}

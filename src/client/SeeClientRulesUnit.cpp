@@ -1,0 +1,99 @@
+#include "SeeClientRulesUnit.h"
+
+#include "QZConnection.h"
+#include "QZDataSourceUnit.h"
+#include "QZDialect.h"
+#include "QZQueryUnit.h"
+#include "QZSessionUnit.h"
+#include "SeeClientRecordUnit.h"
+
+#include <QScopeGuard>
+
+QString TrimmedTelephone(const QString& phone)
+{
+    int first = 0, last = int(phone.size());
+    while (first < last && phone.at(first).unicode() < 33)
+        ++first;
+    while (last > first && phone.at(last - 1).unicode() < 33)
+        --last;
+    return phone.mid(first, last - first);
+}
+
+QString TelephoneSearchText(const QString& phone)
+{
+    return QLatin1Char(' ') + TrimmedTelephone(phone) + QLatin1Char(' ');
+}
+
+bool TelephoneToLookUp(const QString& phone, const QString& oldPhone)
+{
+    const QString t = TrimmedTelephone(phone);
+    return !t.isEmpty() && t != TrimmedTelephone(oldPhone);
+}
+
+TSqlCondition SameTelephoneCondition(const QString& trimmed, const QString& ownRecordId)
+{
+    TSqlCondition c(QStringLiteral("CLIENT_PHONE_NEW LIKE ?") + kLikeEscapeClause,
+                    {QStringLiteral("% ") + LikeEscaped(trimmed) + QLatin1Char('%')});
+    if (!ownRecordId.isEmpty())
+        c &= TSqlCondition(QStringLiteral("CLIENT_RECORD_ID <> ?"), {ownRecordId});
+    return c;
+}
+
+int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId)
+{
+    const TSqlCondition c = SameTelephoneCondition(trimmed, ownRecordId);
+    return int(GetSQLFloat(kDataBaseAlias,
+                           QStringLiteral("SELECT COUNT(CLIENT_RECORD_ID) FROM QZ_SEE_CLIENT_TABLE WHERE ") + c.Sql,
+                           c.Params));
+}
+
+TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId)
+{
+    TBoundSQL s = WithCondition(QStringLiteral("SELECT * FROM QZ_SEE_CLIENT_TABLE"), QStringLiteral(" WHERE "),
+                                SameTelephoneCondition(trimmed, ownRecordId));
+    s.Sql += QStringLiteral(" ORDER BY CLIENT_ID");
+    return s;
+}
+
+QString StoredStatusType(const QString& clientRecordId)
+{
+    return GetSQLString(kDataBaseAlias,
+                        QStringLiteral("SELECT B.STATUS_TYPE FROM QZ_SEE_CLIENT_TABLE A,QZ_SEE_CLIENT_STATUS_TABLE B "
+                                       "WHERE A.CLIENT_STATUS_ID = B.CLIENT_STATUS_ID AND A.CLIENT_RECORD_ID = ?"),
+                        {clientRecordId});
+}
+
+QString StoredStatusTypeLocked(const QString& clientRecordId)
+{
+    // An update that changes nothing takes the row's write lock on every back-end.
+    ExecADOSQL(AliasDataBase(kDataBaseAlias),
+               QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = CLIENT_STATUS_ID WHERE CLIENT_RECORD_ID = ?"),
+               {clientRecordId});
+    return StoredStatusType(clientRecordId);
+}
+
+void DeleteClientContacts(const QString& clientRecordId)
+{
+    ExecADOSQL(AliasDataBase(kDataBaseAlias), QStringLiteral("DELETE FROM QZ_CLIENT_DEMAND_TABLE WHERE CLIENT_RECORD_ID = ?"),
+               {clientRecordId});
+}
+
+void VerifyClientRow(TQZQuery& clients, TQZDataSource* source, const QString& statusId)
+{
+    auto restore = qScopeGuard([&] {
+        if (clients.IsEditing())
+            clients.CancelRecord();
+        clients.ProgramEdit = false;
+        if (source)
+            source->SetActiveColor(true);
+    });
+    if (source)
+        source->SetActiveColor(false);
+    clients.ProgramEdit = true;
+    clients.EditRecord();
+    clients.FieldByName(QStringLiteral("CLIENT_STATUS_ID")).SetAsString(statusId);
+    clients.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
+    clients.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
+    clients.ProgramEdit = true;
+    clients.SaveRecord();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The rules a viewing client's save and delete follow, whichever window or
+// batch saves it through the viewing-client window's client query:
+//
+//   - the telephone is kept as typed, and beside it its search text, the
+//     telephone without the leading and trailing blanks and control
+//     characters, between two blanks;
+//   - a new or changed telephone is looked up among the other clients: a
+//     stored client has the same telephone when its search text holds a
+//     blank followed by the whole of the typed number, so a stored number
+//     equal to it or beginning with it matches and one that merely contains
+//     it further in does not (the number's own "%" and "_" match themselves);
+//   - a client's contact entries go with it, in the delete's transaction.
+#include "QZSQLUnit.h"
+
+#include <QString>
+
+// The telephone without its leading and trailing characters below code 33.
+QString TrimmedTelephone(const QString& phone);
+// " " + TrimmedTelephone + " ".
+QString TelephoneSearchText(const QString& phone);
+// Whether a save looks the telephone up: one is typed, and it is not the one
+// the row was read with (both trimmed).
+bool TelephoneToLookUp(const QString& phone, const QString& oldPhone);
+// The other clients with the telephone `trimmed`; a stored row (a record id
+// given) leaves itself out.
+TSqlCondition SameTelephoneCondition(const QString& trimmed, const QString& ownRecordId);
+// How many other clients have it.
+int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
+// Their statement, ordered by client number.
+TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
+
+// The status type of the stored client (empty for a client no longer
+// stored or without a status row).
+QString StoredStatusType(const QString& clientRecordId);
+// The same, the client's row locked for the rest of the
+// caller's transaction.
+QString StoredStatusTypeLocked(const QString& clientRecordId);
+
+// Deletes the contact entries of a client (inside the caller's transaction).
+// Raises EDatabaseError when the statement fails.
+void DeleteClientContacts(const QString& clientRecordId);
+
+class TQZDataSource;
+class TQZQuery;
+
+// Gives the current client of `clients` the status `statusId`, stamped with
+// the verifier and the work date: a quiet edit (no field checks, no status
+// lock) saved at once, while the data source leaves the buttons and the
+// controls' colours alone. However the save ends, an edit it left pending is
+// cancelled and the data source follows its data set again; a failure
+// raises after that.
+void VerifyClientRow(TQZQuery& clients, TQZDataSource* source, const QString& statusId);

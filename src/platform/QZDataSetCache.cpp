@@ -1,0 +1,409 @@
+// The data set: the change cache (cached updates, applying them through the
+// writers in one transaction, cancelling and reverting them).
+#include "QZDataSet.h"
+
+#include "QZTransaction.h"
+#include "QZUpdateSQL.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+// --- the change cache ---------------------------------------------------------------------
+
+void TQZDataSet::SetCachedUpdates(bool cached)
+{
+    if (cached == m_cachedUpdates)
+        return;
+    if (!cached && UpdatesPending())
+        throw EDataSetError(QStringLiteral("还有没有保存的修改，不能关闭缓存"));
+    m_cachedUpdates = cached;
+}
+
+bool TQZDataSet::UpdatesPending() const { return PendingUpdateCount() > 0; }
+
+int TQZDataSet::PendingUpdateCount() const
+{
+    int n = 0;
+    for (const auto& [id, c] : m_changes)
+        if (c.Status != TUpdateStatus::Unmodified && !c.AppliedInTransaction)
+            ++n;
+    return n;
+}
+
+TUpdateStatus TQZDataSet::UpdateStatus() const
+{
+    if (m_state == TDataSetState::Insert)
+        return TUpdateStatus::Inserted;
+    if (m_cursor < 0 || m_cursor >= RecordCount())
+        return TUpdateStatus::Unmodified;
+    const auto it = m_changes.find(m_rows[size_t(m_cursor)].Id);
+    return it == m_changes.end() ? TUpdateStatus::Unmodified : it->second.Status;
+}
+
+void TQZDataSet::SetUpdateObject(TQZUpdateSQL* updateObject) { m_updateObject = updateObject; }
+
+void TQZDataSet::AddUpdateObject(TQZUpdateSQL* updateObject)
+{
+    if (updateObject && !m_extraWriters.contains(updateObject))
+        m_extraWriters << updateObject;
+}
+
+void TQZDataSet::RemoveUpdateObject(TQZUpdateSQL* updateObject) { m_extraWriters.removeAll(updateObject); }
+
+QList<TQZUpdateSQL*> TQZDataSet::UpdateObjects() const
+{
+    QList<TQZUpdateSQL*> out;
+    if (m_updateObject)
+        out << m_updateObject;
+    for (const auto& w : m_extraWriters)
+        if (w)
+            out << w.data();
+    return out;
+}
+
+// The values of the change are read from its packed rows as the writers
+// ask for them: a writer of three columns reads three, not the row.
+void TQZDataSet::BeginApplyValues(const char* values, const char* old)
+{
+    m_applyNew.Reset(values, m_storedColumns);
+    m_applyOld.Reset(old, m_storedColumns);
+    m_applying = true;
+}
+
+void TQZDataSet::EndApplyValues()
+{
+    m_applyNew.Reset();
+    m_applyOld.Reset();
+    m_applying = false;
+}
+
+QVariant TQZDataSet::NewValueOf(const QString& fieldName) const { return NewValueOf(FieldByName(fieldName)); }
+QVariant TQZDataSet::OldValueOf(const QString& fieldName) const { return OldValueOf(FieldByName(fieldName)); }
+
+QVariant TQZDataSet::NewValueOf(const TQZField& f) const
+{
+    if (m_applying && f.m_kind == TFieldKind::Data)
+        return m_applyNew.Value(f.m_column);
+    return f.Value();
+}
+
+QVariant TQZDataSet::OldValueOf(const TQZField& f) const
+{
+    if (m_applying && f.m_kind == TFieldKind::Data)
+        return m_applyOld.Value(f.m_column);
+    return f.OldValue();
+}
+
+void TQZDataSet::ReleaseWriters()
+{
+    for (TQZUpdateSQL* w : UpdateObjects())
+        w->Release();
+}
+
+void TQZDataSet::ApplyThroughWriters(TUpdateKind kind)
+{
+    const QList<TQZUpdateSQL*> writers = UpdateObjects();
+    if (writers.isEmpty())
+        throw EDataSetError(QStringLiteral("数据集没有更新语句，数据不能保存"));
+    bool ran = false;
+    for (TQZUpdateSQL* w : writers)
+        ran = w->Apply(*this, kind) || ran;
+    if (!ran)
+        throw EDataSetError(QStringLiteral("数据集没有可以执行的更新语句，数据不能保存"));
+}
+
+// One change through the writers (or the OnUpdateRecord handler), with the
+// update-error handler choosing what follows a failure. True when applied,
+// false when skipped. When the handler may go on after a failure, each try
+// runs in a savepoint of its own, so that PostgreSQL's transaction stays usable.
+bool TQZDataSet::ApplyChange(TUpdateKind kind)
+{
+    TQZDatabase& db = Database();
+    const bool guarded = OnUpdateError && db.Backend() == TBackend::PostgreSQL;
+    for (;;) {
+        std::unique_ptr<TQZTransaction> part;
+        if (guarded)
+            part = std::make_unique<TQZTransaction>(db);
+        try {
+            bool done = true;
+            if (OnUpdateRecord) {
+                TUpdateAction action = TUpdateAction::Fail;
+                OnUpdateRecord(*this, kind, action);
+                if (action == TUpdateAction::Skip)
+                    done = false;
+                else if (action == TUpdateAction::Abort)
+                    throw EAbort();
+                else if (action == TUpdateAction::Fail)
+                    throw EDataSetError(QStringLiteral("数据保存过程发生错误"));
+            } else {
+                ApplyThroughWriters(kind);
+            }
+            if (part)
+                part->Commit();
+            return done;
+        } catch (const EDatabaseError& e) {
+            if (part)
+                part->Rollback();
+            TUpdateAction action = TUpdateAction::Fail;
+            DoUpdateError(e, kind, action);
+            switch (action) {
+            case TUpdateAction::Retry: continue;
+            case TUpdateAction::Skip: return false;
+            case TUpdateAction::Applied: return true;
+            case TUpdateAction::Abort: throw EAbort();
+            case TUpdateAction::Fail: throw;
+            }
+        }
+    }
+}
+
+void TQZDataSet::ApplyOneNow(TUpdateKind kind, const char* values, const char* old)
+{
+    TQZDatabase& db = Database();
+    TQZTransaction tx(db);
+    BeginApplyValues(values, old);
+    try {
+        ApplyChange(kind);
+    } catch (...) {
+        EndApplyValues();
+        ReleaseWriters();
+        throw;
+    }
+    EndApplyValues();
+    ReleaseWriters();
+    tx.Commit();
+}
+
+void TQZDataSet::ApplyUpdates()
+{
+    CheckActive();
+    if (IsEditing())
+        Post();
+    struct TItem {
+        quint32 Id;
+        quint64 Seq;
+    };
+    std::vector<TItem> items;
+    for (const auto& [id, c] : m_changes)
+        if (c.Status != TUpdateStatus::Unmodified && !c.AppliedInTransaction)
+            items.push_back({id, c.Seq});
+    if (items.empty())
+        return;
+    std::sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) { return a.Seq < b.Seq; });
+
+    TQZDatabase& db = Database();
+    TQZTransaction tx(db);
+    std::vector<quint32> applied;
+    const int cursorBefore = m_cursor;
+    for (const TItem& item : items) {
+        const TChange& c = m_changes[item.Id];
+        TUpdateKind kind = TUpdateKind::Modify;
+        const char* values = nullptr;
+        const char* old = nullptr;
+        if (c.Status == TUpdateStatus::Deleted) {
+            kind = TUpdateKind::Delete;
+            values = old = c.Old;
+        } else {
+            const int at = RecordIndexOfId(item.Id);
+            if (at < 0)
+                continue;
+            values = RowData(at);
+            if (c.Status == TUpdateStatus::Inserted)
+                kind = TUpdateKind::Insert;
+            else
+                old = c.Old;
+            // The failing record is the current one while the error handler runs.
+            m_cursor = at;
+        }
+        BeginApplyValues(values, old);
+        bool done = false;
+        try {
+            done = ApplyChange(kind);
+        } catch (...) {
+            EndApplyValues();
+            ReleaseWriters();
+            if (m_cursor != cursorBefore)
+                EmitScroll();
+            throw; // the transaction rolls back; the cache stays as it was
+        }
+        EndApplyValues();
+        if (done)
+            applied.push_back(item.Id);
+    }
+    ReleaseWriters();
+    if (m_cursor != cursorBefore && cursorBefore >= 0 && cursorBefore < RecordCount())
+        m_cursor = cursorBefore;
+    tx.Commit();
+    if (tx.Outermost()) {
+        FinishApplied(applied, false);
+        return;
+    }
+    // Inside a longer transaction: the changes count as applied until it ends.
+    for (quint32 id : applied)
+        m_changes[id].AppliedInTransaction = true;
+    QPointer<TQZDataSet> self(this);
+    TQZTransaction::AfterCommit(db, [self, applied] {
+        if (self)
+            self->FinishApplied(applied, true);
+    });
+    TQZTransaction::AfterRollback(db, [self, applied] {
+        if (!self)
+            return;
+        for (quint32 id : applied) {
+            auto it = self->m_changes.find(id);
+            if (it != self->m_changes.end())
+                it->second.AppliedInTransaction = false;
+        }
+    });
+}
+
+void TQZDataSet::FinishApplied(const std::vector<quint32>& ids, bool joined)
+{
+    for (quint32 id : ids) {
+        auto it = m_changes.find(id);
+        // A row changed again after a joined apply keeps its new change.
+        if (it != m_changes.end() && (!joined || it->second.AppliedInTransaction))
+            m_changes.erase(it);
+    }
+    ++m_version;
+}
+
+void TQZDataSet::CommitUpdates()
+{
+    for (auto it = m_changes.begin(); it != m_changes.end();) {
+        if (it->second.Status == TUpdateStatus::Unmodified)
+            it = m_changes.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TQZDataSet::CommitRecordUpdate()
+{
+    if (m_cursor < 0 || m_cursor >= RecordCount() || IsEditing())
+        return;
+    m_changes.erase(m_rows[size_t(m_cursor)].Id);
+}
+
+void TQZDataSet::CancelUpdates()
+{
+    if (!Active())
+        return;
+    if (IsEditing())
+        Cancel();
+    if (m_changes.empty())
+        return;
+    const TQZBookmark mark = GetBookmark();
+    emit AboutToReset();
+    // Deleted rows come back where they were, the earliest first.
+    std::vector<std::pair<int, TRow>> restore;
+    for (auto it = m_changes.begin(); it != m_changes.end(); ++it) {
+        const TChange& c = it->second;
+        if (c.Status == TUpdateStatus::Deleted)
+            restore.push_back({c.DeletedAt, TRow{c.Old, it->first}});
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        const auto c = m_changes.find(it->Id);
+        if (c == m_changes.end()) {
+            ++it;
+            continue;
+        }
+        if (c->second.Status == TUpdateStatus::Inserted) {
+            it = m_rows.erase(it);
+            continue;
+        }
+        if (c->second.Status == TUpdateStatus::Modified && c->second.Old)
+            it->Data = c->second.Old;
+        ++it;
+    }
+    std::sort(restore.begin(), restore.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, row] : restore)
+        m_rows.insert(m_rows.begin() + qBound(0, at, RecordCount()), row);
+    RowsMoved();
+    m_changes.clear();
+    ++m_version;
+    m_cursor = m_rows.empty() ? -1 : qBound(0, m_cursor, RecordCount() - 1);
+    emit Reset();
+    if (mark.IsValid())
+        if (const int at = RecordIndexOfId(mark.RowId); at >= 0)
+            m_cursor = at;
+    m_eof = m_rows.empty();
+    EmitScroll();
+}
+
+void TQZDataSet::RevertRecord()
+{
+    if (IsEditing())
+        Cancel();
+    if (m_cursor < 0 || m_cursor >= RecordCount())
+        return;
+    TRow& r = m_rows[size_t(m_cursor)];
+    const auto it = m_changes.find(r.Id);
+    if (it == m_changes.end())
+        return;
+    if (it->second.Status == TUpdateStatus::Inserted) {
+        const int at = m_cursor;
+        emit RowsAboutToBeRemoved(at, at);
+        m_rows.erase(m_rows.begin() + at);
+        RowsMoved();
+        m_changes.erase(it);
+        emit RowsRemoved(at, at);
+        m_cursor = qMin(at, RecordCount() - 1);
+        EmitScroll();
+    } else if (it->second.Status == TUpdateStatus::Modified) {
+        r.Data = it->second.Old;
+        m_changes.erase(it);
+        EmitData(nullptr);
+        EmitRowChanged(m_cursor);
+    }
+    ++m_version;
+}
+
+void TQZDataSet::ForgetUpdate(const TQZBookmark& row)
+{
+    if (row.IsValid())
+        m_changes.erase(row.RowId);
+}
+
+void TQZDataSet::RevertUpdate(const TQZBookmark& row)
+{
+    if (!row.IsValid() || IsEditing())
+        return;
+    const auto it = m_changes.find(row.RowId);
+    if (it == m_changes.end())
+        return;
+    const TChange c = it->second;
+    if (c.Status == TUpdateStatus::Deleted) {
+        m_changes.erase(it);
+        const int at = qBound(0, c.DeletedAt, RecordCount());
+        emit RowsAboutToBeInserted(at, at);
+        m_rows.insert(m_rows.begin() + at, TRow{c.Old, row.RowId});
+        RowsMoved();
+        emit RowsInserted(at, at);
+        m_cursor = at;
+        m_eof = m_bof = false;
+        ++m_version;
+        EmitScroll();
+        return;
+    }
+    if (const int i = RecordIndexOfId(row.RowId); i >= 0) {
+        const int saved = m_cursor;
+        m_cursor = i;
+        RevertRecord();
+        if (saved >= 0 && saved < RecordCount())
+            m_cursor = saved;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Several caches in one transaction
+
+void ApplyUpdates(TQZDatabase& database, const QList<TQZDataSet*>& dataSets)
+{
+    TQZTransaction tx(database);
+    for (TQZDataSet* ds : dataSets)
+        if (ds)
+            ds->ApplyUpdates();
+    tx.Commit();
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The viewing clients the client windows' tests work on: the projects
+// 晴川花园 ("001", with the building 3号楼 "001002" and its floor "001002001")
+// and 滨江苑 ("002"); twelve clients on them in the three seeded statuses,
+// with contact entries; the user in front of the modal windows; and the
+// viewing-client window shown and driven as a user drives it.
+#include "QZClock.h"
+#include "QZFindFormUnit.h"
+#include "QZModalRunner.h"
+#include "QZNDBGridUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZTestDb.h"
+#include "QZTestFind.h"
+#include "QZTestRights.h"
+#include "QZTestSession.h"
+#include "QZTreeConditionUnit.h"
+#include "QZTreeViewUnit.h"
+#include "SeeClientRoomFormUnit.h"
+#include "SelectItemFormUnit.h"
+
+#include <QHash>
+#include <QImage>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kBuilding = QStringLiteral("001002");
+const QString kFloor = QStringLiteral("001002001");
+// "看房客户资料录入编辑": program 4 of group 1.
+constexpr int kSeeClientProgram = 4;
+const QString kFollowing = QStringLiteral("CS2007000001"); // 在跟进 (initial, coloured)
+const QString kBought = QStringLiteral("CS2007000002");    // 已购房 (completed)
+const QString kLost = QStringLiteral("CS2007000003");      // 已流失
+
+void Exec(const QString& sql, const QVariantList& params = {})
+{
+    QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql));
+}
+QString Stored(const QString& sql, const QVariantList& params = {}) { return GetSQLString(kDataBaseAlias, sql, params); }
+
+void Client(const char* record, const QString& region, const char* id, const char* name, const QString& status,
+            const char* phone = "")
+{
+    static const QHash<QString, QString> paths{{QStringLiteral("001"), QStringLiteral("晴川花园")},
+                                              {QStringLiteral("002"), QStringLiteral("滨江苑")},
+                                              {QStringLiteral("001002"), QStringLiteral("晴川花园3号楼")},
+                                              {QStringLiteral("001002001"), QStringLiteral("晴川花园3号楼一层")}};
+    Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
+                        "CLIENT_NAME, CLIENT_STATUS_ID, CLIENT_PHONE, CLIENT_PHONE_NEW, NUMBER_FIELD1, TEXT_FIELD1) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {QString::fromLatin1(record), region, paths.value(region), QString::fromLatin1(id), QString::fromUtf8(name),
+          status, QString::fromLatin1(phone), QStringLiteral(" ") + QString::fromLatin1(phone) + QStringLiteral(" "),
+          1.5, QStringLiteral("一般")});
+}
+
+void Contact(const char* record, const char* client, const char* id, const char* date, const char* status)
+{
+    Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, CLIENT_RECORD_ID, DEMAND_ID, DEMAND_DATE, "
+                        "DEMAND_TIME, STATUS) VALUES (?, ?, ?, ?, '09:30', ?)"),
+         {QString::fromLatin1(record), QString::fromLatin1(client), QString::fromLatin1(id),
+          QString::fromLatin1(date) + QStringLiteral(" 00:00:00"), QString::fromUtf8(status)});
+}
+
+void Fixture()
+{
+    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) VALUES "
+                        "('001', 'G001', '晴川花园', 1, '项目'), ('002', 'G001', '滨江苑', 2, '项目'), "
+                        "('001002', '001', '3号楼', 2, '楼宇'), ('001002001', '001002', '一层', 1, '楼层')"));
+    Client("C01", QStringLiteral("001"), "K01", "张三", kFollowing, "13900000001");
+    Client("C02", QStringLiteral("001"), "K02", "李四", kBought);
+    Client("C03", kBuilding, "K03", "王五", kFollowing);
+    Client("C04", kFloor, "K04", "赵六", kLost);
+    Client("C05", kBuilding, "K05", "O'Neil", kFollowing);
+    Client("C06", QStringLiteral("002"), "K06", "钱七", kFollowing);
+    Client("C07", QStringLiteral("002"), "K07", "孙八", kBought);
+    Client("C08", QStringLiteral("001"), "K08", "周九", kFollowing);
+    Client("C09", QStringLiteral("002"), "K09", "吴十", kLost);
+    Client("C10", kFloor, "K10", "郑一", kFollowing);
+    Client("C11", QStringLiteral("001"), "K11", "冯二", kFollowing);
+    Client("C12", QStringLiteral("002"), "K12", "陈三", kFollowing);
+    Contact("D01", "C01", "W01", "2024-03-01", "未审核");
+    Contact("D02", "C01", "W02", "2024-03-02", "已审核");
+    Contact("D03", "C03", "W03", "2024-02-20", "未审核");
+    Contact("D04", "C04", "W04", "2024-02-21", "已审核");
+    Contact("D05", "C06", "W05", "2024-01-05", "未审核");
+    Contact("D06", "C09", "W06", "2024-01-06", "已审核");
+    Contact("D07", "C10", "W07", "2024-02-22", "未审核");
+}
+
+// A fresh database holding the clients, the session as the client windows'
+// tests have it (a 1280 x 800 child area, 2024-03-05 10:00 on the
+// workstation's clock); EndClients puts the clock back.
+inline std::unique_ptr<TQZTestDb> FreshClients()
+{
+    auto db = FreshSessionDb();
+    SessionClientWidth = 1280;
+    SessionClientHeight = 800;
+    SessionCompanyName = QStringLiteral("晴川置业");
+    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    Fixture();
+    return db;
+}
+inline void EndClients(std::unique_ptr<TQZTestDb>& db)
+{
+    SetLocalClock({});
+    db.reset();
+}
+
+void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kSeeClientProgram, flags); }
+
+// The user in front of the modal windows: one answer per kind, every
+// window's title recorded; a window without an answer is cancelled.
+struct TUser {
+    QStringList Titles;
+    // The find window; unset: cancelled.
+    std::function<void(TQZFindForm&)> Find;
+    // The sort choice and the other item pickers; unset: cancelled.
+    std::function<int(TSelectItemForm&)> Choice;
+    std::function<int(QDialog&)> Other;
+};
+
+TModalRunner Runner(TUser& user)
+{
+    return [&user](QDialog& d) -> int {
+        user.Titles << d.windowTitle();
+        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
+            return user.Choice ? user.Choice(*f) : mrCancel;
+        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
+            if (!user.Find)
+                return mrCancel;
+            d.setResult(0);
+            d.show();
+            user.Find(*f);
+            d.hide();
+            return d.result();
+        }
+        return user.Other ? user.Other(d) : mrCancel;
+    };
+}
+
+// The find window confirmed with 全部数据.
+void AllData(TQZFindForm& w) { w.AllDataButton->click(); }
+
+struct TClientWindow {
+    TQZFormPtr<TSeeClientRoomForm> Form;
+
+    TClientWindow() : Form(MakeForm<TSeeClientRoomForm>(nullptr))
+    {
+        Form->show();
+        if (!QTest::qWaitForWindowExposed(Form.get()))
+            qWarning("the viewing-client window was not exposed");
+    }
+    TSeeClientRoomForm* operator->() const { return Form.get(); }
+
+    // Opens the path to the node and selects it.
+    void Select(const QString& id)
+    {
+        TQZTreeView* tree = Form->QZTreeView;
+        tree->RootNode->setExpanded(true);
+        for (int n = 3; n < id.size(); n += 3)
+            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
+                parent->setExpanded(true);
+        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
+        QVERIFY2(node, qPrintable(id));
+        tree->setCurrentItem(node);
+        QCOMPARE(Form->CurrentNodeID, id);
+    }
+    static QStringList Column(TQZDataSet* q, const char* field)
+    {
+        QStringList out;
+        if (!q->Active())
+            return out;
+        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
+        for (int r = 0; r < q->RecordCount(); ++r)
+            out << q->RowText(r, index);
+        return out;
+    }
+    QStringList Clients() const { return Column(Form->Query, "CLIENT_RECORD_ID"); }
+    QStringList Contacts() const { return Column(Form->QyDemand, "DEMAND_RECORD_ID"); }
+    // The colour a grid paints at the right end of a row's cell of the field.
+    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field)
+    {
+        const QImage image = grid->viewport()->grab().toImage();
+        const int column = grid->ColumnOfField(QString::fromLatin1(field));
+        const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
+        return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
+    }
+};
+
+} // namespace
