@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -204,6 +205,9 @@ private slots:
                                                                     : QStringLiteral("PRAGMA busy_timeout = 300")));
         TQZThread progress;
         TQZProgressScope shown(progress);
+        // The window paints a bar's move at most once every paint interval:
+        // past it, the run's first move is painted at once.
+        QThread::msleep(kProgressPaintInterval + 5);
         QString blocked;
         bool tried = false;
         QObject::connect(progress.Window()->ProgressBar1, &QProgressBar::valueChanged, [&](int at) {
