@@ -49,9 +49,12 @@ qz_build_folder() {
 # (postgres when the script runs as root), on a free port of 127.0.0.1, in a
 # private temporary folder, with trust authentication for user qz (and a
 # password asked of the one role qz_password_check, for the tests of a
-# wrong password). Sets
-# QZ_PG_ADDRESS ("host=127.0.0.1 port=N user=qz"); the server is stopped and
-# its folder removed when the calling script exits, whatever happened.
+# wrong password). Sets QZ_PG_ADDRESS ("host=127.0.0.1 port=N user=qz") and
+# QZ_PG_LOG, the server's log: every connection, and the statements of the
+# programs that ask for them, each line prefixed
+# "time|pid|application|database|" (the statement-count tests read it back).
+# The server is stopped and its folder removed when the calling script exits,
+# whatever happened.
 QZ_PGDIR=""
 qz_stop_pg() {
   [ -n "$QZ_PGDIR" ] || return 0
@@ -85,7 +88,9 @@ qz_start_pg() {
   qz_as_pg "$QZ_PGBIN/initdb" -D "$QZ_PGDIR/data" -U qz --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
   qz_as_pg sed -i '1i host all qz_password_check 127.0.0.1/32 scram-sha-256' "$QZ_PGDIR/data/pg_hba.conf"
   qz_as_pg "$QZ_PGBIN/pg_ctl" -D "$QZ_PGDIR/data" -l "$QZ_PGDIR/log" -w \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$QZ_PGDIR -c fsync=off -c max_connections=200" \
+    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$QZ_PGDIR -c fsync=off -c max_connections=200 \
+        -c log_connections=on -c log_line_prefix='%m|%p|%a|%d| '" \
     start >/dev/null
   QZ_PG_ADDRESS="host=127.0.0.1 port=$port user=qz"
+  QZ_PG_LOG="$QZ_PGDIR/log"
 }

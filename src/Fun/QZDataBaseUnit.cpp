@@ -11,6 +11,7 @@
 #include "QZSchemaShapeUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTableChanges.h"
 #include "QZTransaction.h"
 
 #include <QApplication>
@@ -213,6 +214,11 @@ TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error
     }
     if (!exists)
         return TDatabaseContent::Missing;
+    return DatabaseContent(tables);
+}
+
+TDatabaseContent DatabaseContent(const QStringList& tables)
+{
     const QSet<QString> present(tables.cbegin(), tables.cend());
     int original = 0;
     for (const TTableDef& t : OriginalSchema().Tables)
@@ -250,9 +256,14 @@ bool RunSchemaStatements(TQZDatabase& link, const QList<TSchemaStatement>& state
     for (int i = 0; i < statements.size(); ++i) {
         if (step)
             step(i, int(statements.size()));
-        QString sql;
-        if (!RunStatements(db, {statements[i]}, reason, &sql)) {
-            Log(what + QStringLiteral(" failed: ") + *reason + QStringLiteral("\n  ") + sql.left(200));
+        // through the link, so that the tables it keeps listed are read again
+        const TSchemaStatement& s = statements[i];
+        QSqlQuery q(db);
+        if (!link.Exec(q, s.Sql, s.Values)) {
+            const QSqlError error = q.lastError();
+            *reason = error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+            Log(what + QStringLiteral(" failed: ") + *reason + QStringLiteral("\n  ") + s.Sql.left(200));
+            q.finish();
             db.rollback();
             return false;
         }
@@ -373,6 +384,8 @@ bool UpgradeDatabase(TQZDatabase& link)
             || !RunStatements(link.Handle(), review.Upgrade, &error))
             throw std::runtime_error(error.isEmpty() ? review.Faults.value(0).toStdString() : error.toStdString());
         transaction.Commit();
+        // the tables and reads kept for the session are read again
+        QZTableChanges::NoteAll();
     } catch (const EDatabaseError& e) {
         error = e.Text();
     } catch (const std::runtime_error& e) {

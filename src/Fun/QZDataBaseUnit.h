@@ -65,6 +65,8 @@ bool UpgradeDatabase(TQZDatabase& link);
 enum class TDatabaseContent { Missing, Empty, Partial, Whole };
 // Missing with the reason when the database cannot be looked into.
 TDatabaseContent DatabaseContent(const TConnectionParams& params, QString* error = nullptr);
+// The content of a database that holds these tables (upper-cased names).
+TDatabaseContent DatabaseContent(const QStringList& tables);
 
 bool BackupDatabase(TQZDatabase& link);
 bool RestoreDatabase(TQZDatabase& link);

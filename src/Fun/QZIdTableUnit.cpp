@@ -4,6 +4,7 @@
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSessionRows.h"
 
 #include <cmath>
 
@@ -102,14 +103,17 @@ bool SavePayDatePrompt(const QString& userId, bool on, int days)
 
 void GetDecimalSetting(const QString& settingName, int& decimals, QString& rule)
 {
-    auto q = OpenQuery(kDataBaseAlias,
-                       QStringLiteral("SELECT DECIMAL_NUMBER, SET_ABANDON FROM QZ_DECIMAL_TABLE WHERE FORM_NAME = ?"),
-                       {settingName});
-    if (!q->isValid()) {
-        decimals = 1;
-        rule = QStringLiteral("四舍五入");
-        return;
-    }
-    decimals = RoundedNumber(FieldText(*q, 0));
-    rule = FieldText(*q, 1);
+    // Every window asks at its opening: the few settings are read once per
+    // session, and again after they have been saved.
+    const auto rows = SessionRows(AliasDataBase(kDataBaseAlias),
+                                  QStringLiteral("SELECT FORM_NAME, DECIMAL_NUMBER, SET_ABANDON FROM QZ_DECIMAL_TABLE"), {},
+                                  {QStringLiteral("QZ_DECIMAL_TABLE")});
+    for (int r = 0; r < rows->Count(); ++r)
+        if (rows->Value(r, 0).toString() == settingName) {
+            decimals = RoundedNumber(rows->Text(r, 1));
+            rule = rows->Text(r, 2);
+            return;
+        }
+    decimals = 1;
+    rule = QStringLiteral("四舍五入");
 }

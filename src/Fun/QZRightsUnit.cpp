@@ -2,6 +2,7 @@
 
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSessionRows.h"
 
 #include <QSqlRecord>
 
@@ -24,19 +25,48 @@ QString RightColumnName(int rightIndex)
     return QString::fromLatin1(names[rightIndex]);
 }
 
+namespace {
+// The program groups and programs, and a user's rights rows, read once per
+// session (QZSessionRows.h): every window opening asks for its rights.
+std::shared_ptr<const TQZRows> Groups(const QString& alias)
+{
+    return SessionRows(AliasDataBase(alias), QStringLiteral("SELECT COMPOSE_ID, COMPOSE_NAME FROM SYS_COMPOSE_TABLE ORDER BY COMPOSE_ID"),
+                       {}, {QStringLiteral("SYS_COMPOSE_TABLE")});
+}
+std::shared_ptr<const TQZRows> Programs(const QString& alias)
+{
+    return SessionRows(AliasDataBase(alias),
+                       QStringLiteral("SELECT PROGRAM_ID, PROGRAM_NAME, COMPOSE_ID FROM SYS_PROGRAM_TABLE "
+                                      "ORDER BY COMPOSE_ID, PROGRAM_ID"),
+                       {}, {QStringLiteral("SYS_PROGRAM_TABLE")});
+}
+std::shared_ptr<const TQZRows> UserRights(const QString& alias, const QString& userId)
+{
+    return SessionRows(AliasDataBase(alias),
+                       QStringLiteral("SELECT COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, EDIT_RIGHT, DELETE_RIGHT, BROWSE_RIGHT, "
+                                      "PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT FROM SYS_RIGHT_TABLE WHERE USE_ID = ? "
+                                      "ORDER BY COMPOSE_ID, PROGRAM_ID"),
+                       {userId}, {QStringLiteral("SYS_RIGHT_TABLE")});
+}
+} // namespace
+
 TProgramIds FindProgramIds(const QString& alias, const QString& composeName, const QString& programName,
                            QWidget* owner, bool useOwner)
 {
     TProgramIds ids;
-    ids.ComposeId = GetSQLString(alias, QStringLiteral("SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE WHERE COMPOSE_NAME = ?"),
-                                 {composeName});
+    const auto groups = Groups(alias);
+    for (int r = 0; r < groups->Count() && ids.ComposeId.isEmpty(); ++r)
+        if (groups->Value(r, 1).toString() == composeName)
+            ids.ComposeId = groups->Text(r, 0);
     if (ids.ComposeId.isEmpty()) {
         Tell(owner, useOwner, composeName + QStringLiteral("程序组找不到"));
         return ids;
     }
-    ids.ProgramId = GetSQLString(
-        alias, QStringLiteral("SELECT PROGRAM_ID FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = ? AND COMPOSE_ID = ?"),
-        {programName, ids.ComposeId.toInt()});
+    const auto programs = Programs(alias);
+    const int compose = ids.ComposeId.toInt();
+    for (int r = 0; r < programs->Count() && ids.ProgramId.isEmpty(); ++r)
+        if (programs->Value(r, 2).toInt() == compose && programs->Value(r, 1).toString() == programName)
+            ids.ProgramId = programs->Text(r, 0);
     if (ids.ProgramId.isEmpty())
         Tell(owner, useOwner, programName + QStringLiteral("程序找不到"));
     return ids;
@@ -49,15 +79,12 @@ TProgramRights ReadProgramRights(const QString& alias, const QString& composeNam
     const TProgramIds ids = FindProgramIds(alias, composeName, programName, owner, useOwner);
     if (!ids.Ok())
         return r;
-    auto q = OpenQuery(alias,
-                       QStringLiteral("SELECT ADD_RIGHT, EDIT_RIGHT, DELETE_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, "
-                                      "VERIFY_RIGHT, CURRENCY_RIGHT FROM SYS_RIGHT_TABLE "
-                                      "WHERE COMPOSE_ID = ? AND PROGRAM_ID = ? AND USE_ID = ?"),
-                       {ids.ComposeId.toInt(), ids.ProgramId.toInt(), userId});
-    if (!q->isValid())
+    const int row = FindRightsRow(alias, userId, ids.ComposeId.toInt(), ids.ProgramId.toInt());
+    if (row < 0)
         return r;
+    const auto rights = UserRights(alias, userId);
     const QString yes = QStringLiteral("是");
-    auto flag = [&](int i) { return FieldText(*q, i).trimmed() == yes; };
+    auto flag = [&](int i) { return rights->Text(row, 2 + i).trimmed() == yes; };
     r.Add = flag(0);
     r.Edit = flag(1);
     r.Delete = flag(2);
@@ -67,4 +94,27 @@ TProgramRights ReadProgramRights(const QString& alias, const QString& composeNam
     r.Currency = flag(6);
     r.Found = true;
     return r;
+}
+
+int FindRightsRow(const QString& alias, const QString& userId, int composeId, int programId)
+{
+    const auto rights = UserRights(alias, userId);
+    for (int r = 0; r < rights->Count(); ++r)
+        if (rights->Value(r, 0).toInt() == composeId && rights->Value(r, 1).toInt() == programId)
+            return r;
+    return -1;
+}
+
+std::optional<QString> StoredRight(const QString& alias, const QString& userId, int composeId, int programId,
+                                   int rightIndex)
+{
+    if (rightIndex < 0 || rightIndex > 6)
+        return std::nullopt;
+    const int row = FindRightsRow(alias, userId, composeId, programId);
+    if (row < 0)
+        return std::nullopt;
+    const auto rights = UserRights(alias, userId);
+    if (rights->Value(row, 2 + rightIndex).isNull())
+        return std::nullopt;
+    return rights->Text(row, 2 + rightIndex);
 }

@@ -2,6 +2,8 @@
 // A user's rights for one program of a program group, from the rights tables.
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 struct TProgramRights {
@@ -30,6 +32,16 @@ TProgramIds FindProgramIds(const QString& alias, const QString& composeName, con
                            QWidget* owner = nullptr, bool useOwner = false);
 
 // Reads the rights; all false (Found false) without a row or when the group
-// or program is unknown. Database failures pass to the caller.
+// or program is unknown. Database failures pass to the caller. The groups,
+// programs and the user's rights are read once per session and again after
+// the program has written them.
 TProgramRights ReadProgramRights(const QString& alias, const QString& composeName, const QString& programName,
                                  const QString& userId, QWidget* owner = nullptr, bool useOwner = false);
+
+// The user's rights row of a group and program (its position among the
+// rows kept for the session), -1 when there is none.
+int FindRightsRow(const QString& alias, const QString& userId, int composeId, int programId);
+// The stored text of one right (index 0..6); none when it is NULL or there
+// is no such row.
+std::optional<QString> StoredRight(const QString& alias, const QString& userId, int composeId, int programId,
+                                   int rightIndex);

@@ -26,10 +26,19 @@ void Prepare(QSqlQuery& q)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 
-// Runs sql on q: as text when there are no bound values (colons stay text),
-// else prepared with positional markers.
+// Runs sql on q through its link: as text when there are no bound values
+// (colons stay text), else with the values bound to its positional markers.
+bool Run(TQZDatabase& link, QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    return link.Exec(q, sql, params);
+}
+
+// A query that the caller made on a link of the program runs through that
+// link; one on another connection the plain way.
 bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
+    if (TQZDatabase* link = TQZDatabase::Of(q))
+        return link->Exec(q, sql, params);
     if (params.isEmpty())
         return q.exec(sql);
     if (!q.prepare(sql))
@@ -45,8 +54,20 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params)
 
 bool IsNumericField(const QSqlQuery& q, int column)
 {
-    const int type = q.record().field(column).metaType().id();
+    const int type = ResultColumns(q).field(column).metaType().id();
     return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+// Whether a value's text is a decimal whose trailing zeros a number column
+// drops ("1234.50"). Only then is the column's type asked for: the server's
+// driver reads the names of a result's tables for that, a round trip the
+// first time for each.
+bool MayTrimZeros(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString t = v.toString();
+    return t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')));
 }
 
 QVariant Value(const QSqlQuery& q, int column)
@@ -60,7 +81,7 @@ QVariant Value(const QSqlQuery& q, int column)
 QVariant RowList(const QSqlQuery& q)
 {
     QVariantList row;
-    const int n = q.record().count();
+    const int n = ResultColumns(q).count();
     row.reserve(n);
     for (int i = 0; i < n; ++i)
         row << Value(q, i);
@@ -71,7 +92,7 @@ std::unique_ptr<QSqlQuery> OpenOn(TQZDatabase& link, const QString& sql, const Q
 {
     auto q = std::make_unique<QSqlQuery>(link.Handle());
     Prepare(*q);
-    if (!Run(*q, sql, params)) {
+    if (!Run(link, *q, sql, params)) {
         const QSqlError e = q->lastError();
         q.reset();
         throw EDatabaseError(e, link.Backend(), sql);
@@ -84,7 +105,7 @@ QVariant AllValues(QSqlQuery& q)
 {
     if (!q.first())
         return QVariant();
-    const int columns = q.record().count();
+    const int columns = ResultColumns(q).count();
     QVariantList rows;
     do {
         rows << RowList(q);
@@ -227,7 +248,7 @@ bool ExecSQL(const QString& alias, const QString& sql, const QVariantList& param
     if (!link || !link->Connected())
         return false;
     QSqlQuery q(link->Handle());
-    if (!Run(q, sql, params)) {
+    if (!Run(*link, q, sql, params)) {
         ReportToStderr(q.lastError(), sql);
         return false;
     }
@@ -278,7 +299,7 @@ QVariant GetSQLValues(const QString& alias, const QString& sql, const QVariantLi
     auto q = OpenQuery(alias, sql, params);
     if (!q->isValid())
         return QZNull();
-    if (q->record().count() == 1)
+    if (ResultColumns(*q).count() == 1)
         return Value(*q, 0);
     return RowList(*q);
 }
@@ -296,7 +317,7 @@ bool ExecADOSQL(TQZDatabase& link, const QString& sql) { return ExecADOSQL(link,
 bool ExecADOSQL(TQZDatabase& link, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(link.Handle());
-    if (!Run(q, sql, params))
+    if (!Run(link, q, sql, params))
         Throw(q, link, sql);
     return true;
 }
@@ -317,7 +338,7 @@ std::unique_ptr<QSqlQuery> OpenADOQuery(TQZDatabase& link, const QString& sql, c
 int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(link.Handle());
-    if (!Run(q, sql, params))
+    if (!Run(link, q, sql, params))
         Throw(q, link, sql);
     return q.numRowsAffected();
 }
@@ -440,12 +461,13 @@ QVariant GetQueryValuesFmt(QSqlQuery& dataSet, const QString& fmt, const QVarian
 
 QString FieldText(const QSqlQuery& query, int column)
 {
-    return VariantToText(query.value(column), IsNumericField(query, column));
+    const QVariant v = query.value(column);
+    return VariantToText(v, MayTrimZeros(v) && IsNumericField(query, column));
 }
 
 QString FieldText(const QSqlQuery& query, const QString& name)
 {
-    const int column = query.record().indexOf(name);
+    const int column = ResultColumns(query).indexOf(name);
     return column < 0 ? QString() : FieldText(query, column);
 }
 

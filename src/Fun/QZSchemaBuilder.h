@@ -73,9 +73,9 @@ public:
         t.KeyOnColumn = true;
         return t;
     }
-    void Index(const QString& name, const QString& table, const QStringList& columns)
+    void Index(const QString& name, const QString& table, const QStringList& columns, bool prefixSearch = false)
     {
-        m_c.Indexes << TIndexDef{name, table, columns};
+        m_c.Indexes << TIndexDef{name, table, columns, prefixSearch};
         m_c.Order << TSchemaItem{TSchemaItemKind::Index, int(m_c.Indexes.size()) - 1};
     }
     void Seed(const QString& table, const QStringList& columns, const QVariantList& values)

@@ -28,9 +28,15 @@ TSchemaCatalogue BuildExtra()
     b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50);
     b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50);
     b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50);
-    // The rows of a room are summed and deleted by its ROOM_RECORD_ID: the
-    // tables whose keys do not begin with it are indexed on it, so that a
-    // batch over thousands of rooms takes as long per room as over a few.
+
+    // Indexes on the original tables that the program's own statements need:
+    // a building's rooms by their region (its id and every id below it, a
+    // prefix), the lists in address order, and the rows of a room, summed and
+    // deleted by its ROOM_RECORD_ID in the tables whose keys do not begin with
+    // it (so that a batch over thousands of rooms takes as long per room as
+    // over a few).
+    b.Index("QZ_ROOM_TABLE_REGION_INDEX", "QZ_ROOM_TABLE", {"REGION_RECORD_ID"}, true);
+    b.Index("QZ_ROOM_TABLE_ORDER_INDEX", "QZ_ROOM_TABLE", {"HOUSE_ORDER_ID", "ROOM_ID"});
     b.Index("QZ_CLIENT_OUGHT_MONEY_TABLE_ROOM_INDEX", "QZ_CLIENT_OUGHT_MONEY_TABLE", {"ROOM_RECORD_ID"});
     b.Index("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE_ROOM_INDEX", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", {"ROOM_RECORD_ID"});
     return b.Take();

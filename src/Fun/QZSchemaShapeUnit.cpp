@@ -88,7 +88,7 @@ TShapeReview ReviewShape(const TDatabaseShape& shape, const TSqlDialect& dialect
     for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
         for (const TIndexDef& index : c->Indexes)
             if (present.contains(index.Table.toUpper()) && !shape.Indexes.contains(index.Name.toUpper()))
-                review.Upgrade << TSchemaStatement{CreateIndexSql(index), {}};
+                review.Upgrade << TSchemaStatement{CreateIndexSql(index, dialect), {}};
     if (!review.Faults.isEmpty()) {
         review.Upgrade.clear();
         review.TablesAltered = false;
@@ -101,18 +101,19 @@ bool ReadShape(const QSqlDatabase& db, const TSqlDialect& dialect, TDatabaseShap
     *shape = {};
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(dialect.TableColumnsSql())) {
+    // the columns and the indexes in one round trip
+    const QString sql = QStringLiteral("SELECT 1, X.* FROM (%1) X UNION ALL SELECT 2, Y.*, NULL, NULL FROM (%2) Y")
+                            .arg(dialect.TableColumnsSql(), dialect.IndexNamesSql());
+    if (!q.exec(sql)) {
         *error = q.lastError().text();
         return false;
     }
-    while (q.next())
-        shape->Tables[q.value(0).toString().toUpper()].insert(q.value(1).toString().toUpper(), q.value(2).toString());
-    if (!q.exec(dialect.IndexNamesSql())) {
-        *error = q.lastError().text();
-        return false;
+    while (q.next()) {
+        if (q.value(0).toInt() == 1)
+            shape->Tables[q.value(1).toString().toUpper()].insert(q.value(2).toString().toUpper(), q.value(3).toString());
+        else
+            shape->Indexes.insert(q.value(1).toString().toUpper());
     }
-    while (q.next())
-        shape->Indexes.insert(q.value(0).toString().toUpper());
     return true;
 }
 

@@ -106,10 +106,12 @@ QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect, bool 
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.Name, parts.join(QStringLiteral(",\n  ")));
 }
 
-QString CreateIndexSql(const TIndexDef& index)
+QString CreateIndexSql(const TIndexDef& index, const TSqlDialect& dialect)
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(index.Name, index.Table, index.Columns.join(QStringLiteral(", ")));
+    QStringList columns;
+    for (const QString& c : index.Columns)
+        columns << dialect.IndexColumn(c, index.PrefixSearch);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index.Name, index.Table, columns.join(QStringLiteral(", ")));
 }
 
 TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row)
@@ -127,7 +129,7 @@ TSchemaStatement ItemStatement(const TSchemaCatalogue& catalogue, const TSchemaI
 {
     switch (item.Kind) {
     case TSchemaItemKind::Table: return {CreateTableSql(catalogue.Tables.at(item.Index), dialect), {}};
-    case TSchemaItemKind::Index: return {CreateIndexSql(catalogue.Indexes.at(item.Index)), {}};
+    case TSchemaItemKind::Index: return {CreateIndexSql(catalogue.Indexes.at(item.Index), dialect), {}};
     case TSchemaItemKind::SeedRow: break;
     }
     return InsertSeedRowSql(catalogue.SeedRows.at(item.Index));
@@ -175,7 +177,7 @@ TRebuildStatements RebuildStatements(const QSet<QString>& filled, const TSqlDial
                         out.ForeignKeys << TSchemaStatement{AddForeignKeySql(table, fk), {}};
                 break;
             }
-            case TSchemaItemKind::Index: out.Indexes << TSchemaStatement{CreateIndexSql(c->Indexes.at(item.Index)), {}}; break;
+            case TSchemaItemKind::Index: out.Indexes << TSchemaStatement{CreateIndexSql(c->Indexes.at(item.Index), dialect), {}}; break;
             case TSchemaItemKind::SeedRow:
                 if (!filled.contains(c->SeedRows.at(item.Index).Table.toUpper()))
                     out.Seeds << InsertSeedRowSql(c->SeedRows.at(item.Index));

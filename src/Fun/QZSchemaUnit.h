@@ -56,6 +56,10 @@ struct TIndexDef {
     QString Name;
     QString Table;
     QStringList Columns;
+    // Searched by a prefix (LIKE 'x%') as well as by value: on PostgreSQL
+    // the index compares the texts by their characters, whatever the
+    // database's collation.
+    bool PrefixSearch = false;
 };
 
 struct TSeedRowDef {
@@ -109,7 +113,7 @@ QString CreateTableSql(const TTableDef& table, const TSqlDialect& dialect, bool 
 QString AddForeignKeySql(const TTableDef& table, const TForeignKeyDef& key);
 // The column added to a table that was made without it.
 QString AddColumnSql(const TTableDef& table, const TColumnDef& column, const TSqlDialect& dialect);
-QString CreateIndexSql(const TIndexDef& index);
+QString CreateIndexSql(const TIndexDef& index, const TSqlDialect& dialect);
 TSchemaStatement InsertSeedRowSql(const TSeedRowDef& row);
 // Every statement of the catalogue, in its order.
 QList<TSchemaStatement> SchemaStatements(const TSchemaCatalogue& catalogue, const TSqlDialect& dialect);

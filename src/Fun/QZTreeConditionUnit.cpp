@@ -19,39 +19,55 @@ const TSqlDialect& CurrentDialect()
     return TSqlDialect::For(TBackend::SQLite);
 }
 
-// One row of a tree table: its parent and one more column.
+// The rows of a walk up a tree table from one node, read in one statement
+// (a recursive query following PRIOR_ID, at most kTreeWalkLimit rows): each
+// row's id, its parent and the columns asked for, the starting node first.
 struct TTreeRow {
-    bool Found = false;
+    QString Id;
     QString Prior;
-    QString Value;
+    QStringList Values;
 };
 
-TTreeRow ReadRow(const QString& sql, const QString& id)
+QList<TTreeRow> ReadPath(const QString& table, const QString& idColumn, const QStringList& columns, const QString& id)
 {
-    TTreeRow row;
-    auto q = OpenQuery(kDataBaseAlias, sql, {id});
-    if (q && q->isValid()) {
-        row.Found = true;
-        row.Prior = FieldText(*q, 0);
-        row.Value = FieldText(*q, 1);
+    QStringList chain, rest;
+    for (const QString& c : columns) {
+        chain << QStringLiteral("T.") + c;
+        rest << QStringLiteral("P.") + c;
     }
-    return row;
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE P (ID, PRIOR_KEY, STEP, %4) AS ("
+                       "SELECT T.%2, T.PRIOR_ID, 1, %5 FROM %1 T WHERE T.%2 = ? "
+                       "UNION ALL SELECT T.%2, T.PRIOR_ID, P.STEP + 1, %5 FROM %1 T, P "
+                       "WHERE T.%2 = P.PRIOR_KEY AND P.STEP < %3) "
+                       "SELECT ID, PRIOR_KEY, %6 FROM P ORDER BY STEP")
+            .arg(table, idColumn, QString::number(kTreeWalkLimit), columns.join(QLatin1Char(',')),
+                 chain.join(QLatin1Char(',')), rest.join(QLatin1Char(',')));
+    QList<TTreeRow> rows;
+    auto q = OpenQuery(kDataBaseAlias, sql, {id});
+    for (bool more = q->isValid(); more; more = q->next()) {
+        TTreeRow row{FieldText(*q, 0), FieldText(*q, 1), {}};
+        for (int c = 0; c < columns.size(); ++c)
+            row.Values << FieldText(*q, 2 + c);
+        rows << row;
+    }
+    return rows;
 }
 
-// Walks up from `id` and returns the values of the nodes met, top first.
-// `stopAtFirstLevel`: a node whose parent is "G001" ends the walk (it is
-// included); otherwise only a missing row ends it.
-QStringList WalkUp(const QString& sql, const QString& id, bool stopAtFirstLevel)
+// Walks up from `id` over the rows read and returns the values of the nodes
+// met, top first. `stopAtFirstLevel`: a node whose parent is "G001" ends the
+// walk (it is included); otherwise only a missing row ends it. A node met
+// twice (a loop) ends it too.
+QList<QStringList> WalkUp(const QList<TTreeRow>& rows, const QString& id, bool stopAtFirstLevel)
 {
-    QStringList parts;
+    QList<QStringList> parts;
     QSet<QString> seen;
     QString current = id;
-    while (parts.size() < kTreeWalkLimit && !seen.contains(current)) {
-        seen.insert(current);
-        const TTreeRow row = ReadRow(sql, current);
-        if (!row.Found)
+    for (const TTreeRow& row : rows) {
+        if (parts.size() >= kTreeWalkLimit || seen.contains(current) || row.Id != current)
             break;
-        parts.prepend(row.Value);
+        seen.insert(current);
+        parts.prepend(row.Values);
         if (stopAtFirstLevel && row.Prior == kTreeRootID)
             break;
         current = row.Prior;
@@ -59,12 +75,29 @@ QStringList WalkUp(const QString& sql, const QString& id, bool stopAtFirstLevel)
     return parts;
 }
 
-const QString kRegionOrderSql =
-    QStringLiteral("SELECT PRIOR_ID, ORDER_ID FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?");
-const QString kRegionNameSql =
-    QStringLiteral("SELECT PRIOR_ID, REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?");
-const QString kCompanyNameSql =
-    QStringLiteral("SELECT PRIOR_ID, COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = ?");
+// The values of one column along the walk, top first.
+QStringList Column(const QList<QStringList>& parts, int column)
+{
+    QStringList values;
+    for (const QStringList& p : parts)
+        values << p.value(column);
+    return values;
+}
+
+QList<QStringList> RegionWalk(const QString& regionId, bool stopAtFirstLevel)
+{
+    const QList<TTreeRow> rows = ReadPath(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID"),
+                                          {QStringLiteral("ORDER_ID"), QStringLiteral("REGION_NAME")}, regionId);
+    return WalkUp(rows, regionId, stopAtFirstLevel);
+}
+
+QString OrderPath(const QList<QStringList>& walk)
+{
+    QStringList parts = Column(walk, 0);
+    for (QString& p : parts)
+        p = ZeroPad(p, 3);
+    return parts.join(QString());
+}
 
 // The column under its table prefix, checked.
 QString ColumnExpr(const QString& column, const QString& tablePrefix)
@@ -111,6 +144,16 @@ TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePref
     return PrefixCondition(QStringLiteral("REGION_RECORD_ID"), id, RegionLevel(id), tablePrefix);
 }
 
+TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix)
+{
+    if (id.isEmpty())
+        return {};
+    // Plain LIKE, never the dialect's case-blind search: ILIKE would not use the index.
+    return {QLatin1Char(' ') + ColumnExpr(QStringLiteral("REGION_RECORD_ID"), tablePrefix) + QStringLiteral(" LIKE ?")
+                + kLikeEscapeClause,
+            {LikeEscaped(id) + QLatin1Char('%')}};
+}
+
 bool ProjectRightsInForce(bool currencyRight) { return SessionProjectRights && !SessionIsAdmin && !currencyRight; }
 
 TSqlCondition UserProjectsCondition(const QString& projectIdExpr)
@@ -145,22 +188,27 @@ QString GetRegionPriorAndOrder(const QString& regionId)
 {
     if (regionId == kTreeRootID)
         return {};
-    QStringList parts = WalkUp(kRegionOrderSql, regionId, true);
-    for (QString& p : parts)
-        p = ZeroPad(p, 3);
-    return parts.join(QString());
+    return OrderPath(RegionWalk(regionId, true));
 }
 
 QString GetRegionPriorAndName(const QString& regionId)
 {
     if (regionId == kTreeRootID)
         return SessionCompanyName;
-    return WalkUp(kRegionNameSql, regionId, true).join(QString());
+    return Column(RegionWalk(regionId, true), 1).join(QString());
+}
+
+TRegionPath GetRegionPath(const QString& regionId)
+{
+    if (regionId == kTreeRootID)
+        return {SessionCompanyName, QString()};
+    const QList<QStringList> walk = RegionWalk(regionId, true);
+    return {Column(walk, 1).join(QString()), OrderPath(walk)};
 }
 
 QString GetRegionFullName(const QString& regionId)
 {
-    return WalkUp(kRegionNameSql, regionId, false).join(QString());
+    return Column(RegionWalk(regionId, false), 1).join(QString());
 }
 
 QString GetRoomAddressAndID(const QString& roomRecordId)
@@ -195,7 +243,9 @@ QString GetTopRegionID(const QString& regionId)
 
 QString GetCompanyFullName(const QString& companyId)
 {
-    return WalkUp(kCompanyNameSql, companyId, true).join(QString());
+    const QList<TTreeRow> rows = ReadPath(QStringLiteral("SYS_COMPANY_TABLE"), QStringLiteral("COMPANY_ID"),
+                                          {QStringLiteral("COMPANY_NAME")}, companyId);
+    return Column(WalkUp(rows, companyId, true), 0).join(QString());
 }
 
 QString FieldTypeCode(const QString& typeName)

@@ -6,10 +6,11 @@
 // company record "G001" itself has the parent "G002"). A node and everything
 // below it are therefore selected by a prefix condition on the id.
 //
-// The path routines read one row per level, upwards through PRIOR_ID. A walk
-// ends at the first level, at a missing row, at an id met before in the same
-// walk, or after kTreeWalkLimit rows, so that a damaged tree (a loop, a
-// parent that points at itself) cannot hold the program.
+// The path routines walk upwards through PRIOR_ID, reading the whole path in
+// one statement. A walk ends at the first level, at a missing row, at an id
+// met before in the same walk, or after kTreeWalkLimit rows, so that a
+// damaged tree (a loop, a parent that points at itself) cannot hold the
+// program.
 #include "QZSQLUnit.h"
 
 #include <QString>
@@ -39,6 +40,11 @@ int RegionLevel(const QString& id);
 // statements that carry their values (TSqlCondition).
 TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
 TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix = {});
+// The node and everything below it as a bound id prefix that the server can
+// look up in the index of REGION_RECORD_ID: " REGION_RECORD_ID LIKE ?
+// ESCAPE '!'" with the id (its "%", "_" and "!" escaped) and "%". Empty for
+// an empty id.
+TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix = {});
 
 // Project rights ("房产项目管理"): while the setting is on, a user sees only the
 // projects listed for him in SYS_USER_REGION_RIGHT_TABLE. Administrators are
@@ -59,6 +65,13 @@ QString GetRegionPriorAndOrder(const QString& regionId);
 // The name path: the REGION_NAMEs from the project down, joined without a
 // separator; the company name for "G001"; empty for unknown ids.
 QString GetRegionPriorAndName(const QString& regionId);
+// Both paths of a node from one walk (what a saved room stores as HOUSE_ADD
+// and HOUSE_ORDER_ID).
+struct TRegionPath {
+    QString Names; // GetRegionPriorAndName
+    QString Orders; // GetRegionPriorAndOrder
+};
+TRegionPath GetRegionPath(const QString& regionId);
 // The name path up to the topmost stored node; empty for "G001".
 QString GetRegionFullName(const QString& regionId);
 // The room's stored name path (HOUSE_ADD) followed by its ROOM_ID.

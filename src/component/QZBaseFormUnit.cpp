@@ -128,6 +128,14 @@ void TQZForm::showEvent(QShowEvent* event)
                 m_events.OnShow(this);
         },
         this);
+    m_showRun = true;
+    // A frame activated before the window was shown (it activates as it
+    // appears) activates the window after its showing, as a window's own
+    // activation comes after its showing.
+    if (m_activateAfterShow) {
+        m_activateAfterShow = false;
+        QZGuard([this] { FormActivate(); }, this);
+    }
 }
 
 void TQZForm::closeEvent(QCloseEvent* event)
@@ -199,7 +207,24 @@ bool TQZForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         QZGuard([this] { FormActivate(); }, this);
+    else if (event->type() == QEvent::ParentChange)
+        FollowFrame();
     return QDialog::event(event);
+}
+
+void TQZForm::FollowFrame()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame == m_followedFrame)
+        return;
+    m_followedFrame = frame;
+    connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (!m_showRun) {
+            m_activateAfterShow = true;
+            return;
+        }
+        QZGuard([this] { FormActivate(); }, this);
+    });
 }
 
 // --- TQZBaseForm ---------------------------------------------------------------------------

@@ -118,7 +118,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A window inside the main window's area is activated as its frame there
+    // is (it gets no window activation of its own).
+    void FollowFrame();
     TQZFormEvents m_events;
+    QPointer<QObject> m_followedFrame;
+    bool m_showRun = false;
+    bool m_activateAfterShow = false;
     bool m_created = false;
     bool m_freed = false;
     bool m_destroyRun = false;

@@ -162,12 +162,8 @@ void TQZChild::HasRight(const QString& UserID, const QString& ComposeID, const Q
     const int program = RightId(ProgramID, okProgram);
     if (column.isEmpty() || !okCompose || !okProgram)
         return; // no such row can exist
-    auto q = OpenQuery(RightsAlias(),
-                       QStringLiteral("SELECT %1 FROM SYS_RIGHT_TABLE WHERE USE_ID = ? AND COMPOSE_ID = ? AND PROGRAM_ID = ?")
-                           .arg(column),
-                       {UserID, compose, program});
-    if (q->isValid() && !q->value(0).isNull())
-        Value = FieldText(*q, 0);
+    if (const std::optional<QString> stored = StoredRight(RightsAlias(), UserID, compose, program, RightIndex))
+        Value = *stored;
 }
 
 void TQZChild::SaveRight(const QString& UserID, const QString& ComposeID, const QString& ProgramID, int RightIndex,

@@ -142,20 +142,16 @@ bool StoreImportPairs(const QString& mapTable, const TImportPairs& pairs)
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);
     TQZTransaction tx(db);
     QSqlQuery q(db.Handle());
-    if (!q.exec(QStringLiteral("DELETE FROM ") + mapTable)) {
+    if (!db.Exec(q, QStringLiteral("DELETE FROM ") + mapTable)) {
         tx.Rollback();
         ShowMsg(kImportDeleteFailed);
         return false;
     }
     const QString insert = QStringLiteral("INSERT INTO ") + mapTable
                            + QStringLiteral(" (TABLE_FIELD_NAME, EXCEL_FIELD_NAME, FIELD_ORDER) VALUES (?, ?, ?)");
-    if (!q.prepare(insert))
-        throw EDatabaseError(q.lastError(), db.Backend(), insert);
-    for (int k = 0; k < int(pairs.size()); ++k) {
-        BindValues(q, {pairs[size_t(k)].TargetField, pairs[size_t(k)].SheetColumn, k});
-        if (!q.exec())
+    for (int k = 0; k < int(pairs.size()); ++k)
+        if (!db.Exec(q, insert, {pairs[size_t(k)].TargetField, pairs[size_t(k)].SheetColumn, k}))
             throw EDatabaseError(q.lastError(), db.Backend(), insert);
-    }
     tx.Commit();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "QZErrorUnit.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,11 +37,17 @@ constexpr double kLayoutPixelsPerChar = 6.25;
 
 double CharWidthOf(const QFont& font)
 {
+    // Measured once per font: a grid asks for it for every column it lays out.
+    static QHash<QString, double> measured;
+    const QString key = font.key();
+    if (const auto it = measured.constFind(key); it != measured.constEnd())
+        return *it;
     const QFontMetricsF m(font);
     double width = std::max(m.horizontalAdvance(QChar(0x6C49)) / 2.0, // half of 汉
                             m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26.0);
     for (const QChar c : QStringLiteral("0123456789"))
         width = std::max(width, m.horizontalAdvance(c));
+    measured.insert(key, width);
     return width;
 }
 
@@ -184,14 +191,15 @@ void TQZGridView::RebuildColumns()
         const TQZField* f = ColumnField(c);
         const int fw = f->DisplayWidth();
         const bool fv = f->Visible();
-        // a column of any width shows its whole title
-        const int pixels = fw > 0 ? std::max(CharsToPixels(fw), TitlePixels(f->DisplayLabel())) : 0;
+        // a column of any width shows its whole title (measured only when
+        // the column is new or its field's width or title changed)
+        auto pixels = [&] { return fw > 0 ? std::max(CharsToPixels(fw), TitlePixels(f->DisplayLabel())) : 0; };
         auto it = m_columns.find(f->FieldName());
         if (it == m_columns.end()) {
-            it = m_columns.insert(f->FieldName(), TColumnState{pixels, fv, fw, fv, f->DisplayLabel()});
+            it = m_columns.insert(f->FieldName(), TColumnState{pixels(), fv, fw, fv, f->DisplayLabel()});
         } else {
             if (it->FieldWidth != fw || it->FieldLabel != f->DisplayLabel()) {
-                it->Width = pixels;
+                it->Width = pixels();
                 it->FieldWidth = fw;
                 it->FieldLabel = f->DisplayLabel();
             }

@@ -58,12 +58,7 @@ std::shared_ptr<QSqlQuery> Run(TQZDatabase& link, const QString& sql, const QVar
 {
     auto q = std::make_shared<QSqlQuery>(link.Handle());
     q->setForwardOnly(true);
-    bool ok = q->prepare(sql);
-    if (ok) {
-        BindValues(*q, params);
-        ok = q->exec();
-    }
-    if (!ok) {
+    if (!link.Exec(*q, sql, params)) {
         const QSqlError error = q->lastError();
         TQZTransaction::KeepUntilEnd(link, q);
         throw EDatabaseError(error, link.Backend(), sql);

@@ -1,5 +1,7 @@
 #include "QZNDBGridUnit.h"
 
+#include "QZSessionRows.h"
+
 #include "QZDecimalText.h"
 #include "QZDialect.h"
 #include "QZLedgerCellUnit.h"
@@ -417,22 +419,29 @@ void TQZNDBGrid::ReleaseLists()
 
 void TQZNDBGrid::ReadRows(bool orderByFieldOrder, int limit)
 {
-    const QString sql = QStringLiteral("SELECT FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE %3 ORDER BY %4")
-                            .arg(m_useFieldOrder ? QStringLiteral(", FIELD_ORDER") : QString(), LayoutTable.toUpper(),
-                                 OwnRows(),
+    // Every opening of every window reads its grids' layouts: the user's
+    // rows of the layout table are read once per session (and again after
+    // a layout has been saved), in each grid's order.
+    const QString table = LayoutTable.toUpper();
+    const QString sql = QStringLiteral("SELECT FORM_NAME, DBGRID_NAME, FIELD_WIDTH, FIELD_NAME%1 FROM %2 WHERE USE_ID = ? "
+                                       "ORDER BY FORM_NAME, DBGRID_NAME, %3")
+                            .arg(m_useFieldOrder ? QStringLiteral(", FIELD_ORDER") : QString(), table,
                                  orderByFieldOrder ? QStringLiteral("FIELD_ORDER") : QStringLiteral("FIELD_NAME"));
-    auto q = OpenQuery(DatabaseName, sql, OwnValues());
-    for (bool row = q->isValid(); row && (limit < 0 || m_current.Names.size() < limit); row = q->next()) {
-        const QString name = FieldText(*q, 1);
+    const auto rows = SessionRows(AliasDataBase(DatabaseName), sql, {UserID}, {table});
+    const QString grid = GridName();
+    for (int r = 0; r < rows->Count() && (limit < 0 || m_current.Names.size() < limit); ++r) {
+        if (rows->Value(r, 0).toString() != FormName || rows->Value(r, 1).toString() != grid)
+            continue;
+        const QString name = rows->Text(r, 3);
         if (name.isEmpty() || m_current.Names.contains(name))
             continue;
-        const QString width = FieldText(*q, 0);
+        const QString width = rows->Text(r, 2);
         m_current.Names << name;
         m_current.Widths << width;
         m_loaded.Names << name;
         m_loaded.Widths << width;
         if (m_useFieldOrder) {
-            const QString order = NormalisedOrder(FieldText(*q, 2));
+            const QString order = NormalisedOrder(rows->Text(r, 4));
             m_current.Orders << order;
             m_loaded.Orders << order;
         } else {

@@ -41,12 +41,7 @@ bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params
         TQZDatabase& db = Database();
         auto q = std::make_shared<QSqlQuery>(db.Handle());
         const QString sql = QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ") + conditions;
-        bool ok = q->prepare(sql);
-        if (ok) {
-            BindValues(*q, params);
-            ok = q->exec();
-        }
-        if (!ok) {
+        if (!db.Exec(*q, sql, params)) {
             const QSqlError error = q->lastError();
             TQZTransaction::KeepUntilEnd(db, q);
             throw EDatabaseError(error, db.Backend(), sql);

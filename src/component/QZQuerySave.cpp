@@ -117,15 +117,12 @@ bool TQZQuery::ValidateRecord()
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // Runs a check; false when the statement fails.
     auto run = [&](const QString& sql, const QVariantList& params, bool* found, QStringList* row) {
-        if (!q.prepare(sql))
-            return false;
-        BindValues(q, params);
-        if (!q.exec())
+        if (!db.Exec(q, sql, params))
             return false;
         *found = q.next();
         row->clear();
         if (*found)
-            for (int c = 0; c < q.record().count(); ++c)
+            for (int c = 0, n = int(ResultColumns(q).count()); c < n; ++c)
                 *row << VariantToText(q.value(c), true);
         q.finish();
         return true;
@@ -501,7 +498,7 @@ void TQZQuery::LockNumbering()
         if (sql.isEmpty())
             return;
         QSqlQuery q(db.Handle());
-        if (!q.exec(sql))
+        if (!db.Exec(q, sql))
             throw EDatabaseError(q.lastError(), db.Backend(), sql);
     }
 }
@@ -519,9 +516,7 @@ bool TQZQuery::RecheckNumbers()
         if (sql.isEmpty())
             return false;
         QSqlQuery q(db.Handle());
-        bool ok = q.prepare(sql);
-        BindValues(q, params);
-        if (!ok || !q.exec())
+        if (!db.Exec(q, sql, params))
             throw EDatabaseError(q.lastError(), db.Backend(), sql);
         return q.next();
     };
@@ -595,11 +590,9 @@ void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& 
     bool found = false;
     try {
         QSqlQuery q(Database().Handle());
-        if (!q.prepare(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + m_tableName + QStringLiteral(" WHERE ")
-                       + conditions))
-            return;
-        BindValues(q, params);
-        if (!q.exec())
+        if (!Database().Exec(q, QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + m_tableName
+                                    + QStringLiteral(" WHERE ") + conditions,
+                             params))
             return;
         found = q.next();
         if (found)

@@ -11,6 +11,9 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 enum TRole {
@@ -73,6 +76,41 @@ void TQZTreeView::SetTreeInfo(int level, const QString& sql, const QString& tail
     if (level < 0 || level > 1)
         return;
     m_levels[level] = {sql, tail, keyType, suffix, QString::number(digits), {}};
+    if (level == 1)
+        m_groupHead.clear();
+}
+
+void TQZTreeView::SetTreeChildCount(const QString& table, const QString& keyColumn, const QString& parentColumn)
+{
+    for (const QString& name : {table, keyColumn, parentColumn})
+        if (!IsSafeIdentifier(name))
+            throw std::invalid_argument("unsafe table or column name in a tree's child count");
+    SetTreeInfo(1, QStringLiteral("SELECT Count(%1) FROM %2 WHERE %3 = ").arg(keyColumn, table, parentColumn), {},
+                QStringLiteral("C"), {}, 0);
+    m_groupHead = QStringLiteral("SELECT %1, Count(%2) FROM %3 WHERE %1 IN ").arg(parentColumn, keyColumn, table);
+    m_groupTail = QStringLiteral(" GROUP BY ") + parentColumn;
+}
+
+QSet<QString> TQZTreeView::KeysWithChildren(const QStringList& keys) const
+{
+    // The keys go bound, a few hundred at a time (a back-end takes only so
+    // many values in one statement).
+    constexpr qsizetype kPerStatement = 500;
+    QSet<QString> found;
+    for (qsizetype from = 0; from < keys.size(); from += kPerStatement) {
+        const QVariantList params(keys.begin() + from, keys.begin() + std::min(keys.size(), from + kPerStatement));
+        QStringList markers;
+        for (qsizetype i = 0; i < params.size(); ++i)
+            markers << QStringLiteral("?");
+        auto q = OpenQuery(DataBaseName,
+                           m_groupHead + QLatin1Char('(') + markers.join(QLatin1Char(',')) + QLatin1Char(')')
+                               + m_groupTail,
+                           params);
+        for (bool row = q->isValid(); row; row = q->next())
+            if (MoneyStrToFloat(FieldText(*q, 1)) > 0)
+                found.insert(FieldText(*q, 0));
+    }
+    return found;
 }
 
 void TQZTreeView::SetTreeParams(int level, const QVariantList& params)
@@ -158,7 +196,7 @@ QTreeWidgetItem* TQZTreeView::AddTemp(QTreeWidgetItem* parent)
 }
 
 QTreeWidgetItem* TQZTreeView::AddNode(QTreeWidgetItem* parent, const TTreeData& data, const QString& text,
-                                      bool root)
+                                      bool root, std::optional<bool> hasChildren)
 {
     // Nodes other than the root are added only to a tree that LoadTree has built.
     if (!root && m_records == 0) {
@@ -186,7 +224,10 @@ QTreeWidgetItem* TQZTreeView::AddNode(QTreeWidgetItem* parent, const TTreeData& 
         AddTemp(node);
         placeholder = true;
     }
-    if (!placeholder && !test.Sql.isEmpty() && !DataBaseName.isEmpty()) {
+    if (!placeholder && hasChildren) {
+        if (*hasChildren)
+            AddTemp(node);
+    } else if (!placeholder && !test.Sql.isEmpty() && !DataBaseName.isEmpty()) {
         if (GetSQLFloat(DataBaseName, LevelSql(test, data.ID, false)) > 0)
             AddTemp(node);
     }
@@ -254,11 +295,23 @@ void TQZTreeView::ExpandNode(QTreeWidgetItem* node)
         throw;
     }
     const int digits = list.Digits.toInt();
-    for (bool row = q->isValid(); row; row = q->next()) {
-        TTreeData data{FieldText(*q, 0), FieldText(*q, 1)};
+    QList<TTreeData> rows;
+    for (bool row = q->isValid(); row; row = q->next())
+        rows.append({FieldText(*q, 0), FieldText(*q, 1)});
+    q.reset();
+    // Which children have children of their own: one count for all of them.
+    std::optional<QSet<QString>> parents;
+    if (!m_groupHead.isEmpty() && !rows.isEmpty() && m_records > 0) {
+        QStringList keys;
+        for (const TTreeData& d : std::as_const(rows))
+            keys << d.ID;
+        parents = KeysWithChildren(keys);
+    }
+    for (const TTreeData& data : std::as_const(rows)) {
         const QString text =
             (list.Digits != QLatin1String("0") ? ZeroPad(data.Name, digits) : data.Name) + list.Suffix;
-        QTreeWidgetItem* child = AddNode(node, data, text);
+        QTreeWidgetItem* child =
+            AddNode(node, data, text, false, parents ? std::optional<bool>(parents->contains(data.ID)) : std::nullopt);
         if (!child)
             continue;
         SetImages(node, ImageByLevel ? NodeLevel(node) : 0);

@@ -14,10 +14,12 @@
 #include <QColor>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTreeWidget>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QStyleOptionViewItem;
 
@@ -64,6 +66,12 @@ public:
     // Bound values of the child list's "?" markers (a list without a key, such
     // as one restricted to the user's rows); SetTreeInfo clears them.
     void SetTreeParams(int level, const QVariantList& params);
+    // The child test as a count of `table`'s rows whose `parentColumn` is the
+    // node's key (a text key): one statement per node for a single node, and
+    // one grouped count for all the children an expansion reads. Names are
+    // checked as identifiers. SetTreeInfo(1, ...) clears it.
+    void SetTreeChildCount(const QString& table, const QString& keyColumn,
+                           const QString& parentColumn = QStringLiteral("PRIOR_ID"));
     void LoadTree();
     void HookEvents();
     // Replaces the placeholder of node by the children read with the child list.
@@ -107,8 +115,11 @@ private:
         QVariantList Params;
     };
 
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TTreeData& data, const QString& text,
-                             bool root = false);
+    // hasChildren: what the child test already knows; read when not given.
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TTreeData& data, const QString& text, bool root = false,
+                             std::optional<bool> hasChildren = std::nullopt);
+    // The keys among `keys` that have children, by the grouped count.
+    QSet<QString> KeysWithChildren(const QStringList& keys) const;
     QTreeWidgetItem* AddTemp(QTreeWidgetItem* parent);
     QString LevelSql(const TLevel& level, const QString& key, bool childList) const;
     void SetImages(QTreeWidgetItem* node, int index);
@@ -120,6 +131,8 @@ private:
     void Reset();
 
     TLevel m_levels[2];
+    // The grouped child count: "SELECT parent, COUNT(key) FROM table WHERE parent IN".
+    QString m_groupHead, m_groupTail;
     int m_records = 0;
     bool m_hooked = false;
 

@@ -2,12 +2,16 @@
 
 #include "QZBind.h"
 #include "QZPrivateFile.h"
+#include "QZStatementCache.h"
+#include "QZTableChanges.h"
+#include "QZTransaction.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -28,20 +32,23 @@ QString ErrorText(const QSqlError& e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 
-// What every PostgreSQL session of the program sets when it opens: a
-// backslash inside a quoted literal is text, never an escape, whatever the
-// server's default (QuotedStr relies on it).
+// What every PostgreSQL session of the program sets when it opens, in one
+// round trip: a backslash inside a quoted literal is text, never an escape,
+// whatever the server's default (QuotedStr relies on it).
 bool PrepareSession(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
-    for (const char* sql : {"SET client_encoding TO 'UTF8'", "SET standard_conforming_strings TO on",
-                            "SET client_min_messages TO WARNING"})
-        if (!q.exec(QString::fromLatin1(sql))) {
-            *error = ErrorText(q.lastError());
-            return false;
-        }
+    if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'; SET standard_conforming_strings TO on; "
+                               "SET client_min_messages TO WARNING"))) {
+        *error = ErrorText(q.lastError());
+        return false;
+    }
     return true;
 }
+
+const QString kPgTablesSql = QStringLiteral(
+    "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'");
+const QString kSQLiteTablesSql = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
 
 // A short-lived connection for catalogue work: to the maintenance database,
 // or to another one named.
@@ -104,7 +111,8 @@ int TConnectionParams::Port() const
 
 TQZDatabase::TQZDatabase(const QString& aliasName)
     : m_alias(aliasName),
-      m_connectionName(aliasName + QLatin1Char('#') + QUuid::createUuid().toString(QUuid::Id128))
+      m_connectionName(aliasName + QLatin1Char('#') + QUuid::createUuid().toString(QUuid::Id128)),
+      m_statements(std::make_unique<TQZStatementCache>())
 {
     Registry().insert(m_alias, this);
 }
@@ -117,6 +125,17 @@ TQZDatabase::~TQZDatabase()
 }
 
 TQZDatabase* TQZDatabase::Find(const QString& aliasName) { return Registry().value(aliasName, nullptr); }
+
+TQZDatabase* TQZDatabase::Of(const QSqlQuery& query)
+{
+    const QSqlDriver* driver = query.driver();
+    if (!driver)
+        return nullptr;
+    for (TQZDatabase* link : std::as_const(Registry()))
+        if (link->Connected() && link->Handle().driver() == driver)
+            return link;
+    return nullptr;
+}
 
 TQZDatabase* MainDataBase() { return TQZDatabase::Find(kDataBaseAlias); }
 
@@ -199,11 +218,17 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
     }
+    // A new session: what was kept of earlier reads may be out of date.
+    QZTableChanges::NoteAll();
     return true;
 }
 
 void TQZDatabase::Close()
 {
+    // The server forgets the session's statements with the session.
+    m_statements->Clear();
+    m_deferred.clear();
+    m_tablesStamp = 0;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -222,6 +247,121 @@ bool TQZDatabase::Connected() const
 }
 
 QSqlDatabase TQZDatabase::Handle() const { return QSqlDatabase::database(m_connectionName, false); }
+
+namespace {
+// A text of statements whose answers are not read (PREPARE, SAVEPOINT ...):
+// run whole, not row by row as a forward-only read is.
+bool RunWhole(QSqlQuery& query, const QString& text)
+{
+    const bool forwardOnly = query.isForwardOnly();
+    query.setForwardOnly(false);
+    const bool ok = query.exec(text);
+    query.finish();
+    query.setForwardOnly(forwardOnly);
+    return ok;
+}
+} // namespace
+
+bool TQZDatabase::Defer(const QString& sql, QSqlError* error)
+{
+    if (Backend() == TBackend::PostgreSQL) {
+        m_deferred << sql;
+        return true;
+    }
+    QSqlQuery q(Handle());
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
+}
+
+bool TQZDatabase::Undefer(const QString& sql)
+{
+    const qsizetype at = m_deferred.lastIndexOf(sql);
+    if (at < 0)
+        return false;
+    m_deferred.resize(at);
+    return true;
+}
+
+bool TQZDatabase::SendDeferred(QSqlQuery& query)
+{
+    if (m_deferred.isEmpty())
+        return true;
+    const QString text = m_deferred.join(QStringLiteral("; "));
+    m_deferred.clear();
+    return RunWhole(query, text);
+}
+
+bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList& params)
+{
+    QZTableChanges::NoteStatement(sql);
+    if (params.isEmpty())
+        return SendDeferred(query) && query.exec(sql);
+    if (Backend() == TBackend::SQLite) {
+        // A query that ran this text before runs it again with new values.
+        if (query.lastQuery() != sql && !query.prepare(sql))
+            return false;
+        for (int i = 0; i < params.size(); ++i)
+            BindValue(query, i, params.at(i));
+        return query.exec();
+    }
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params)
+        bound << BoundValue(v);
+    const QSqlDatabase db = Handle();
+    const bool inTransaction = TQZTransaction::Active(*this);
+    for (int attempt = 0;; ++attempt) {
+        const TQZStatementCache::TPlan plan = m_statements->Plan(db, sql, bound, inTransaction);
+        if (!plan.Prepare.isEmpty()) {
+            // What waits goes ahead of the PREPARE, in its round trip.
+            QString text = plan.Prepare;
+            if (!m_deferred.isEmpty()) {
+                text = m_deferred.join(QStringLiteral("; ")) + QStringLiteral("; ") + text;
+                m_deferred.clear();
+            }
+            const bool prepared = RunWhole(query, text);
+            m_statements->Prepared(plan, prepared);
+            if (!prepared)
+                return false;
+        } else if (!SendDeferred(query)) {
+            return false;
+        }
+        if (query.exec(plan.Execute))
+            return true;
+        const QString code = query.lastError().nativeErrorCode();
+        m_statements->Failed(plan, code);
+        // A statement the session no longer holds as it was prepared runs
+        // once more, prepared again (not inside a transaction: the failure
+        // has aborted it).
+        if (attempt > 0 || !plan.Prepare.isEmpty() || inTransaction || !TQZStatementCache::IsStale(code))
+            return false;
+    }
+}
+
+int TQZDatabase::PreparedStatements() const { return m_statements->Size(); }
+
+QStringList TQZDatabase::Tables(QString* error)
+{
+    const quint64 stamp = QZTableChanges::Stamp({});
+    if (m_tablesStamp == stamp && Connected())
+        return m_tables;
+    QStringList names;
+    QSqlQuery q(Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(Backend() == TBackend::SQLite ? kSQLiteTablesSql : kPgTablesSql)) {
+        if (error)
+            *error = ErrorText(q.lastError());
+        return {};
+    }
+    while (q.next())
+        names << q.value(0).toString().toUpper();
+    m_tables = names;
+    m_tablesStamp = stamp;
+    return names;
+}
 
 bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error)
 {
@@ -265,7 +405,7 @@ QStringList TQZDatabase::TableNames(const TConnectionParams& params, bool* exist
             QSqlQuery q(db);
             if (!db.open())
                 failure = ErrorText(db.lastError());
-            else if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            else if (!q.exec(kSQLiteTablesSql))
                 failure = ErrorText(q.lastError());
             else
                 while (q.next())
@@ -280,8 +420,7 @@ QStringList TQZDatabase::TableNames(const TConnectionParams& params, bool* exist
     if (!link.ok)
         return fail(link.error);
     QSqlQuery q(link.db());
-    if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                               "AND table_type = 'BASE TABLE'")))
+    if (!q.exec(kPgTablesSql))
         return fail(ErrorText(q.lastError()));
     while (q.next())
         names << q.value(0).toString().toUpper();
@@ -334,6 +473,22 @@ bool TQZDatabase::DropDatabase(const TConnectionParams& params, QString* error)
         return false;
     }
     return true;
+}
+
+QSqlRecord ResultColumns(const QSqlQuery& query)
+{
+    if (query.isForwardOnly() || !query.driver() || query.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return query.record();
+    // The server's driver leaves the table names out of a forward-only
+    // result; its position and rows are untouched by the flag. (SQLite's
+    // driver keeps its rows by that flag: it is never turned there.)
+    auto& q = const_cast<QSqlQuery&>(query);
+    q.setForwardOnly(true);
+    QSqlRecord record = q.record();
+    q.setForwardOnly(false);
+    // (the values it was given meanwhile are those of the result's first row)
+    record.clearValues();
+    return record;
 }
 
 QString VariantToText(const QVariant& value, bool numericField)

@@ -4,9 +4,16 @@
 #include "QZDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class TQZStatementCache;
 
 // The program's database alias and database names.
 inline const QString kDataBaseAlias = QStringLiteral("QZMintwoldSQLDataBase");
@@ -52,6 +59,33 @@ public:
     const TConnectionParams& Params() const { return m_params; }
     QString LastError() const { return m_lastError; }
 
+    // Runs a statement on `query` (a query of this link) the way every layer
+    // of the program does. Without values it goes as it stands (a colon
+    // inside a literal is text). Values go to its "?" markers: on SQLite
+    // prepared and bound; on a PostgreSQL server as the session's prepared
+    // statement of that text (QZStatementCache.h), so that it is one round
+    // trip, the first time included (a forward-only read takes two the first
+    // time). The tables it writes are noted (QZTableChanges.h). False, with
+    // query.lastError() set, when it fails.
+    bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
+    // The prepared statements this session keeps on its server (0 on SQLite).
+    int PreparedStatements() const;
+    // Statements of a running transaction that answer nothing (a savepoint,
+    // its release). On a server they wait for the link's next statement and
+    // travel in its round trip where they can (ahead of the PREPARE of a new
+    // text), else in one of their own just before it; on SQLite they run at
+    // once. Defer is false, with `error` set, when one run at once fails.
+    bool Defer(const QString& sql, QSqlError* error = nullptr);
+    // Takes back the last waiting `sql` and all that waits after it; false
+    // when it is not waiting (it has been sent).
+    bool Undefer(const QString& sql);
+    // Forgets what waits (what a COMMIT or ROLLBACK makes moot).
+    void DropDeferred() { m_deferred.clear(); }
+    // The tables of this link's database, upper-cased, read in one statement
+    // and kept until a statement of the program changes the schema; an empty
+    // list with `error` set when they cannot be read.
+    QStringList Tables(QString* error = nullptr);
+
     // Catalogue look-ups (never a create-and-drop probe).
     static bool DatabaseExists(const TConnectionParams& params, QString* error = nullptr);
     static bool CreateDatabase(const TConnectionParams& params, QString* error = nullptr);
@@ -62,16 +96,29 @@ public:
 
     // The link registered under an alias, or null.
     static TQZDatabase* Find(const QString& aliasName);
+    // The link a query was made on, or null when it is none of the links.
+    static TQZDatabase* Of(const QSqlQuery& query);
 
 private:
     bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
+    // Sends what waits on `query` as one text; false when it fails.
+    bool SendDeferred(QSqlQuery& query);
 
     QString m_alias;
     QString m_connectionName;
     TConnectionParams m_params;
     QString m_lastError;
     bool m_onMaintenance = false;
+    std::unique_ptr<TQZStatementCache> m_statements;
+    QStringList m_deferred;
+    QStringList m_tables;
+    quint64 m_tablesStamp = 0;
 };
+
+// The columns of a query's result (names, types; no values), without the
+// names of the tables they come from: a server's driver reads those with a
+// statement of its own the first time it meets each table.
+QSqlRecord ResultColumns(const QSqlQuery& query);
 
 // The program's link (the alias "QZMintwoldSQLDataBase"), null before the
 // data module has made it.

@@ -108,7 +108,7 @@ void TQZField::SetIndex(int index)
     fields.erase(fields.begin() + from);
     fields.insert(fields.begin() + index, std::move(self));
     m_dataSet->FieldsRelaid();
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 bool TQZField::IsNumeric() const
@@ -138,7 +138,7 @@ void TQZField::SetDisplayLabel(const QString& label)
     if (m_label == label)
         return;
     m_label = label;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 int TQZField::DisplayWidth() const
@@ -166,7 +166,7 @@ void TQZField::SetDisplayWidth(int width)
     if (m_width == width)
         return;
     m_width = width;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 void TQZField::SetVisible(bool visible)
@@ -174,7 +174,7 @@ void TQZField::SetVisible(bool visible)
     if (m_visible == visible)
         return;
     m_visible = visible;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 void TQZField::SetDisplayFormat(const QString& format)
@@ -182,7 +182,7 @@ void TQZField::SetDisplayFormat(const QString& format)
     if (m_displayFormat == format)
         return;
     m_displayFormat = format;
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 Qt::Alignment TQZField::Alignment() const
@@ -195,7 +195,7 @@ Qt::Alignment TQZField::Alignment() const
 void TQZField::SetAlignment(Qt::Alignment alignment)
 {
     m_alignment = int(alignment);
-    emit m_dataSet->FieldsChanged();
+    m_dataSet->NoteFieldsChanged();
 }
 
 QVariant TQZField::Value() const { return m_dataSet->CurrentValue(*this); }
@@ -735,7 +735,7 @@ TQZField& TQZDataSet::AddCalculatedField(const QString& name, TFieldType type, i
     TQZField& ref = *f;
     m_fields.push_back(std::move(f));
     FieldsRelaid();
-    emit FieldsChanged();
+    NoteFieldsChanged();
     return ref;
 }
 
@@ -758,7 +758,7 @@ TQZField& TQZDataSet::AddLookupField(const QString& name, const QString& keyFiel
     FieldsRelaid();
     if (lookupDataSet)
         connect(lookupDataSet, &TQZDataSet::Reset, this, [this] { EmitData(nullptr); });
-    emit FieldsChanged();
+    NoteFieldsChanged();
     return ref;
 }
 
@@ -779,5 +779,5 @@ void TQZDataSet::RemoveField(const QString& name)
     m_calcValues = QVector<QVariant>(m_calcCount);
     m_calcRow = -2;
     FieldsRelaid();
-    emit FieldsChanged();
+    NoteFieldsChanged();
 }

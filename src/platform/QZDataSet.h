@@ -497,7 +497,7 @@ signals:
     void RowsRemoved(int first, int last);
     void AboutToReset();
     void Reset();
-    void FieldsChanged();          // fields added, removed, moved or re-labelled
+    void FieldsChanged();          // fields added, removed, moved or re-labelled (once, when controls resume)
     // A visible row's values changed (not sent while controls are disabled).
     void RowChanged(int row);
     void CurrentRowChanged(int row);
@@ -515,6 +515,9 @@ private:
     friend class TQZField;
     friend class TQZRecordTexts;
     friend class TQZUpdateSQL;
+
+    // FieldsChanged, or once when the controls are enabled again.
+    void NoteFieldsChanged();
 
     struct TRow {
         const char* Data = nullptr;
@@ -627,6 +630,7 @@ private:
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;
     bool m_pendingStateEvent = false;
+    bool m_pendingFieldsEvent = false;
     // The rows by key of one spelling of key fields, with those fields and
     // the result fields asked of it, resolved once while the rows stay.
     struct TLookupIndex {

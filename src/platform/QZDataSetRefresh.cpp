@@ -41,12 +41,7 @@ void TQZDataSet::RefreshFields(const QStringList& names, const QString& table, c
     auto q = std::make_shared<QSqlQuery>(db.Handle());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok = q->prepare(sql);
-    if (ok) {
-        BindValues(*q, keys);
-        ok = q->exec();
-    }
-    if (!ok) {
+    if (!db.Exec(*q, sql, keys)) {
         const QSqlError error = q->lastError();
         TQZTransaction::KeepUntilEnd(db, q);
         throw EDatabaseError(error, db.Backend(), sql);

@@ -120,16 +120,7 @@ void TQZDataSet::Open()
         QSqlQuery q(db.Handle());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (m_params.isEmpty()) {
-            ok = q.exec(text);
-        } else {
-            ok = q.prepare(text);
-            if (ok) {
-                BindValues(q, m_params);
-                ok = q.exec();
-            }
-        }
+        const bool ok = db.Exec(q, text, m_params);
         if (!ok)
             throw EDatabaseError(q.lastError(), db.Backend(), text);
         if (!q.isSelect())
@@ -148,7 +139,7 @@ void TQZDataSet::Open()
     m_eof = m_rows.empty();
     m_state = TDataSetState::Browse;
     emit Reset();
-    emit FieldsChanged();
+    NoteFieldsChanged();
     if (m_disableCount > 0)
         m_pendingStateEvent = true;
     else
@@ -547,6 +538,16 @@ void TQZDataSet::EmitRowChanged(int row)
 
 void TQZDataSet::DisableControls() { ++m_disableCount; }
 
+void TQZDataSet::NoteFieldsChanged()
+{
+    // Held while the controls are disabled: a grid lays out its columns once
+    // for all the fields an opening sets up.
+    if (m_disableCount > 0)
+        m_pendingFieldsEvent = true;
+    else
+        emit FieldsChanged();
+}
+
 void TQZDataSet::EnableControls()
 {
     if (m_disableCount == 0)
@@ -554,8 +555,12 @@ void TQZDataSet::EnableControls()
     if (--m_disableCount > 0)
         return;
     const bool state = m_pendingStateEvent;
+    const bool fields = m_pendingFieldsEvent;
     m_pendingStateEvent = false;
+    m_pendingFieldsEvent = false;
     m_pendingDataEvent = false;
+    if (fields)
+        emit FieldsChanged();
     emit ControlsResumed();
     if (state)
         emit StateChanged();

@@ -88,6 +88,7 @@ public:
     }
     // The file keeps the declared type as it was written.
     QString TypeKind(const QString& declared) const override { return BareType(declared); }
+    QString IndexColumn(const QString& column, bool) const override { return column; }
     QString TableExistsSql() const override
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)=upper(?)");
@@ -204,6 +205,10 @@ public:
         if (t == QLatin1String("TIMESTAMP WITHOUT TIME ZONE"))
             return QStringLiteral("TIMESTAMP");
         return t;
+    }
+    QString IndexColumn(const QString& column, bool prefixSearch) const override
+    {
+        return prefixSearch ? column + QStringLiteral(" varchar_pattern_ops") : column;
     }
     QString TableExistsSql() const override
     {

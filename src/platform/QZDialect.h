@@ -71,6 +71,10 @@ public:
     // spells it, without length, precision or scale: TypeName of a column
     // and the type the back-end reports for it give the same kind.
     virtual QString TypeKind(const QString& declaredType) const = 0;
+    // A column of CREATE INDEX; `prefixSearch`: the index also serves
+    // "column LIKE 'prefix%'" (PostgreSQL needs the pattern operator class
+    // for that unless the database's collation is C).
+    virtual QString IndexColumn(const QString& column, bool prefixSearch) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
     // The columns of every table of the database: rows of table name, column

@@ -52,7 +52,11 @@ TQZTransaction::TQZTransaction(TQZDatabase& database) : m_database(database), m_
     if (t.Depth == 0) {
         Run(m_database, m_database.Dialect().BeginTransactionSql());
     } else {
-        Run(m_database, QStringLiteral("SAVEPOINT ") + SavepointName(t.Depth + 1));
+        // On a server the savepoint travels with the next statement.
+        const QString savepoint = QStringLiteral("SAVEPOINT ") + SavepointName(t.Depth + 1);
+        QSqlError error;
+        if (!m_database.Defer(savepoint, &error))
+            throw EDatabaseError(error, m_database.Backend(), savepoint);
     }
     m_level = ++t.Depth;
 }
@@ -68,11 +72,20 @@ void TQZTransaction::Commit()
     if (m_finished)
         return;
     if (m_level > 1) {
-        Run(m_database, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level));
+        // A part that ran nothing sends nothing; else its release waits for
+        // the next statement, and the outer COMMIT (or release) makes it moot.
+        if (!m_database.Undefer(QStringLiteral("SAVEPOINT ") + SavepointName(m_level))) {
+            const QString release = QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level);
+            QSqlError error;
+            if (!m_database.Defer(release, &error))
+                throw EDatabaseError(error, m_database.Backend(), release);
+        }
         m_finished = true;
         --Running()[m_key].Depth;
         return;
     }
+    // COMMIT releases every savepoint.
+    m_database.DropDeferred();
     QSqlQuery q(m_database.Handle());
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QSqlError error = q.lastError();
@@ -90,11 +103,23 @@ void TQZTransaction::Rollback()
         return;
     m_finished = true;
     if (m_level > 1) {
-        RunQuietly(m_database, QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName(m_level));
-        RunQuietly(m_database, QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level));
+        // A savepoint not sent yet: nothing of this part reached the server.
+        if (!m_database.Undefer(QStringLiteral("SAVEPOINT ") + SavepointName(m_level))) {
+            // What waits belongs to inner parts, which the rollback undoes too.
+            m_database.DropDeferred();
+            const QString rollback = QStringLiteral("ROLLBACK TO SAVEPOINT ") + SavepointName(m_level);
+            const QString release = QStringLiteral("RELEASE SAVEPOINT ") + SavepointName(m_level);
+            if (m_database.Backend() == TBackend::PostgreSQL) {
+                RunQuietly(m_database, rollback + QStringLiteral("; ") + release);
+            } else {
+                RunQuietly(m_database, rollback);
+                RunQuietly(m_database, release);
+            }
+        }
         --Running()[m_key].Depth;
         return;
     }
+    m_database.DropDeferred();
     RunQuietly(m_database, QStringLiteral("ROLLBACK"));
     TLinkTransaction t = Running().take(m_key);
     RunAll(t.OnRollback);

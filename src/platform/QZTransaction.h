@@ -9,6 +9,13 @@
 // registered with AfterRollback runs when the outermost part rolls back.
 // An object that goes out of scope without Commit rolls back.
 //
+// On a server a savepoint and its release cost no round trip of their own
+// where they can help it: they travel with the link's next statement
+// (TQZDatabase::Defer), a part that ran nothing sends neither, and a
+// release that the outer COMMIT makes moot is never sent. Statements of a
+// part go through its link (TQZDatabase::Exec), so that its savepoint
+// comes first.
+//
 // SQLite takes its write lock when the transaction begins, so a running
 // number read inside it cannot be taken by another workstation before the
 // insert that uses it.
@@ -22,7 +29,8 @@
 
 class TQZTransaction {
 public:
-    // Raises EDatabaseError when the transaction cannot begin.
+    // Raises EDatabaseError when the transaction cannot begin (on a server
+    // a savepoint's failure shows at the next statement).
     explicit TQZTransaction(TQZDatabase& database);
     ~TQZTransaction();
     TQZTransaction(const TQZTransaction&) = delete;

@@ -229,10 +229,10 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     TQZDatabase& db = dataSet.Database();
     TPrepared& p = m_prepared[int(kind)];
     const QString connection = db.Handle().connectionName();
-    if (!p.Query || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
+    if (p.Statement.isEmpty() || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
         p = TPrepared();
         QStringList names;
-        const QString statement = ParseParams(text, &names, true);
+        const QString statement = ParseParams(text, &names);
         for (const QString& name : names) {
             const TQZField* f = nullptr;
             bool old = false;
@@ -241,30 +241,24 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
             else if (!(f = dataSet.FindField(name)))
                 throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
             p.Params.emplace_back(f, old);
-            p.Markers << NumberedMarker(int(p.Markers.size()));
         }
-        auto q = std::make_shared<QSqlQuery>(db.Handle());
-        if (!q->prepare(statement)) {
-            const QSqlError error = q->lastError();
-            TQZTransaction::KeepUntilEnd(db, q);
-            throw EDatabaseError(error, db.Backend(), text);
-        }
-        p.Query = q;
+        p.Statement = statement;
+        p.Query = std::make_shared<QSqlQuery>(db.Handle());
         p.Text = text;
         p.Connection = connection;
         p.DataSet = &dataSet;
     }
-    QSqlQuery& q = *p.Query;
-    for (int i = 0; i < int(p.Params.size()); ++i) {
-        const auto& [field, old] = p.Params[size_t(i)];
+    QVariantList values;
+    values.reserve(qsizetype(p.Params.size()));
+    for (const auto& [field, old] : p.Params) {
         const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
         if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
-        BindValue(q, p.Markers[i], value);
+        values << value;
     }
-    if (!q.exec()) {
+    QSqlQuery& q = *p.Query;
+    if (!db.Exec(q, p.Statement, values)) {
         const QSqlError error = q.lastError();
-        TQZTransaction::KeepUntilEnd(db, p.Query);
         p = TPrepared();
         throw EDatabaseError(error, db.Backend(), text);
     }

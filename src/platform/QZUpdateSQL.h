@@ -107,13 +107,14 @@ private:
     bool RowStillStored(TQZDataSet& dataSet) const;
 
     mutable TModifyShape m_shape;
-    // One statement prepared once for all the rows of an apply.
+    // One statement read once for all the rows of an apply (the link keeps
+    // it prepared on the server).
     struct TPrepared {
         QString Connection;
         QString Text;
+        QString Statement; // with "?" markers
         const TQZDataSet* DataSet = nullptr;
         std::vector<std::pair<const TQZField*, bool>> Params; // field, old value
-        QStringList Markers;                                  // their placeholders
         std::shared_ptr<QSqlQuery> Query;
     };
     mutable TPrepared m_prepared[3];

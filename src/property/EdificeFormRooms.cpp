@@ -125,8 +125,9 @@ void TEdificeForm::button_checkClick(QObject* Sender)
 
 void TEdificeForm::RememberNodeAddress()
 {
-    HouseOrderID = GetRegionPriorAndOrder(NodeID);
-    HouseAdd = GetRegionPriorAndName(NodeID);
+    const TRegionPath path = GetRegionPath(NodeID);
+    HouseOrderID = path.Orders;
+    HouseAdd = path.Names;
     HouseKnown = true;
 }
 

@@ -1135,7 +1135,9 @@ void TEdificeForm::BuildRegionWhere()
         return;
     RegionWhere = {};
     if (NodeID != kTreeRootID) {
-        RegionWhere.Sql = RegionSubTreeWhere(NodeID, QStringLiteral("B"));
+        // the building's rooms through the index of their region
+        const TSqlCondition subTree = RegionPrefixCondition(NodeID, QStringLiteral("B"));
+        RegionWhere = {subTree.Sql, subTree.Params};
     } else if (ProjectRightsApply()) {
         RegionWhere.Sql = QStringLiteral("(") + MainDialect().Substring(QStringLiteral("B.REGION_RECORD_ID"), QStringLiteral("1"),
                                                                       QStringLiteral("3"))
@@ -1174,11 +1176,14 @@ void TEdificeForm::LoadRoomList()
 
 void TEdificeForm::ApplyRoomFormats()
 {
+    // the grid lays its columns out once for all of them
+    Query->DisableControls();
     for (const char* name : kMoneyColumns)
         if (TQZField* f = Query->FindField(QString::fromLatin1(name)))
             f->SetDisplayFormat(kMoneyFormat);
     if (TQZField* f = Query->FindField(QStringLiteral("REAL_SELL_PRICE")))
         f->SetDisplayFormat(kPriceFormat);
+    Query->EnableControls();
 }
 
 void TEdificeForm::QueryCalcFields(TQZDataSet& DataSet)

@@ -133,7 +133,7 @@ int FillReceiptDetail(TQZQuery& detail, const QString& roomRecordId, const QVari
                               QStringLiteral("SELECT  *  FROM  QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = ? ORDER "
                                              "BY PAY_ROOM_DATE,PAY_ROOM_MONEY DESC,PAY_ROOM_ID,PAY_TYPE"),
                               {roomRecordId});
-    const QSqlRecord record = receipts->record();
+    const QSqlRecord record = ResultColumns(*receipts);
     const int amountAt = record.indexOf(QStringLiteral("PAY_ROOM_MONEY"));
     TQZField& owedField = detail.FieldByName(QStringLiteral("OWE_ROOM_MONEY"));
     int rows = 0;

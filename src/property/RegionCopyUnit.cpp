@@ -42,7 +42,7 @@ std::vector<TSourceRow> ReadRows(TQZDatabase& db, const QString& sql)
 {
     std::vector<TSourceRow> rows;
     auto q = OpenADOQuery(db, sql);
-    const QSqlRecord record = q->record();
+    const QSqlRecord record = ResultColumns(*q);
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i).toUpper();
@@ -200,8 +200,10 @@ TRegionCopyResult CopyRegion(TQZQuery& regions, TQZQuery& rooms, const TRegionCo
                     progress->SetPosition1(++ordinal);
                 const QString region = ReRootedID(newId, r.Value(kRegionKey).toString(), level);
                 auto place = places.constFind(region);
-                if (place == places.cend())
-                    place = places.insert(region, {GetRegionPriorAndName(region), GetRegionPriorAndOrder(region)});
+                if (place == places.cend()) {
+                    const TRegionPath path = GetRegionPath(region);
+                    place = places.insert(region, {path.Names, path.Orders});
+                }
                 rooms.AppendRecord();
                 CopyColumns(rooms, r, kRoomOwn);
                 rooms.FieldByName(kRoomKey).SetAsString(keys.Next());

@@ -139,8 +139,9 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
 
 TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomBatchProgress& progress)
 {
-    const QString address = GetRegionPriorAndName(regionId);
-    const QString order = GetRegionPriorAndOrder(regionId);
+    const TRegionPath path = GetRegionPath(regionId);
+    const QString address = path.Names;
+    const QString order = path.Orders;
     // The three columns of the new place, keyed by the room's old place.
     TQZUpdateSQL writer;
     writer.ModifySQL = {QStringLiteral("UPDATE QZ_ROOM_TABLE SET REGION_RECORD_ID = :REGION_RECORD_ID, "

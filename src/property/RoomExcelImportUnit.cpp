@@ -18,9 +18,7 @@ const QStringList kAmountColumns{"REAL_ROOM_MONEY", "REAL_PERTAIN_ROOM_MONEY", "
 // room list's fields are found once, at the first room.
 class TRoomImportRules final : public IImportRowRules {
 public:
-    explicit TRoomImportRules(const QString& nodeId)
-        : m_status(ImportInitialRoomStatus()), m_address(GetRegionPriorAndName(nodeId)),
-          m_order(GetRegionPriorAndOrder(nodeId))
+    explicit TRoomImportRules(const QString& nodeId) : m_status(ImportInitialRoomStatus()), m_path(GetRegionPath(nodeId))
     {
     }
     void Complete(TQZDataSet& room) override
@@ -28,8 +26,8 @@ public:
         if (!m_bound)
             Bind(room);
         Set(m_statusField, m_status);
-        Set(m_addressField, m_address);
-        Set(m_orderField, m_order);
+        Set(m_addressField, m_path.Names);
+        Set(m_orderField, m_path.Orders);
         if (m_sellArea && m_sellArea->IsNull())
             m_sellArea->SetAsString(kSellAreaDefault);
         const TRoomTotals totals = DeriveRoomTotals([this](const QString& column) {
@@ -61,7 +59,8 @@ private:
             field->SetAsString(value);
     }
 
-    QString m_status, m_address, m_order;
+    QString m_status;
+    TRegionPath m_path;
     bool m_bound = false;
     TQZField *m_statusField = nullptr, *m_addressField = nullptr, *m_orderField = nullptr, *m_sellArea = nullptr;
     TQZField *m_sum = nullptr, *m_owe = nullptr, *m_commissionOwe = nullptr;

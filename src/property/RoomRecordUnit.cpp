@@ -431,8 +431,9 @@ void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
     room.FieldByName(QStringLiteral("ROOM_OWE_MONEY")).SetValue(Bound(totals.OweMoney));
     room.FieldByName(QStringLiteral("COMMISSION_OWE_MONEY")).SetValue(Bound(totals.CommissionOweMoney));
     const QString region = room.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
-    room.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(GetRegionPriorAndName(region));
-    room.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(GetRegionPriorAndOrder(region));
+    const TRegionPath path = GetRegionPath(region);
+    room.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(path.Names);
+    room.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(path.Orders);
     TQZField& basis = room.FieldByName(QStringLiteral("SELL_AREA"));
     if (basis.AsString().isEmpty())
         basis.SetAsString(QStringLiteral("按建筑面积"));

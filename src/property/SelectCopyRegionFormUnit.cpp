@@ -8,7 +8,6 @@
 namespace {
 const QString kRootName = QStringLiteral("房产项目");
 const QString kChildren = QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE WHERE PRIOR_ID = ");
-const QString kCount = QStringLiteral("SELECT Count(REGION_RECORD_ID) FROM QZ_REGION_TABLE WHERE PRIOR_ID = ");
 const QString kOrder = QStringLiteral(" ORDER BY ORDER_ID");
 } // namespace
 
@@ -28,7 +27,9 @@ void TSelectCopyRegionForm::TreeExpanding(QTreeWidgetItem* node)
     QZTreeView->SetTreeInfo(0, {}, {}, {}, {}, 0);
     QZTreeView->SetTreeInfo(1, {}, {}, {}, {}, 0);
     const int level = TQZTreeView::NodeLevel(node);
-    const auto counted = [this] { QZTreeView->SetTreeInfo(1, kCount, {}, QStringLiteral("C"), {}, 0); };
+    const auto counted = [this] {
+        QZTreeView->SetTreeChildCount(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID"));
+    };
     if (level == 0) {
         const QString projects = kChildren + QStringLiteral("'G001'");
         if (AllProjects || SessionIsAdmin) {

@@ -136,8 +136,9 @@ std::vector<TChartBlock> ReadRoomChartBlocks(const QString& nodeId, const QStrin
 
     // The rooms of the whole sub-tree in one statement, shared out to the
     // blocks in the order read (each block keeps HOUSE_ORDER_ID, ROOM_ID order).
-    QVariantList params;
-    QString where = RegionSubTreeWhere(nodeId, QStringLiteral("B"));
+    const TSqlCondition subTree = RegionPrefixCondition(nodeId, QStringLiteral("B"));
+    QVariantList params = subTree.Params;
+    QString where = subTree.Sql;
     const QString status = filter.Where(QStringLiteral("B"), params);
     if (!status.isEmpty())
         where += QStringLiteral(" AND ") + status;
@@ -146,12 +147,7 @@ std::vector<TChartBlock> ReadRoomChartBlocks(const QString& nodeId, const QStrin
     const QString sql = QStringLiteral("SELECT B.ROOM_RECORD_ID, B.REGION_RECORD_ID, B.ROOM_ID, B.HOUSE_ADD, B.CLIENT_NAME, "
                                        "B.ROOM_STATUS_ID FROM QZ_ROOM_TABLE B WHERE ")
                         + where + QStringLiteral(" ORDER BY B.HOUSE_ORDER_ID, B.ROOM_ID");
-    bool ok = rooms.prepare(sql);
-    if (ok) {
-        BindValues(rooms, params);
-        ok = rooms.exec();
-    }
-    if (!ok)
+    if (!link.Exec(rooms, sql, params))
         throw EDatabaseError(rooms.lastError(), link.Backend(), sql);
     const qsizetype childLength = nodeId.size() + 3;
     while (rooms.next()) {

@@ -643,8 +643,9 @@ void TEditRoomForm::Button_ItemClick(QObject*)
     if (RunModal(*picker) != mrOk)
         return;
     RegionRecordID = picker->RegionID;
-    HouseOrderID = GetRegionPriorAndOrder(RegionRecordID);
-    HouseAdd = GetRegionPriorAndName(RegionRecordID);
+    const TRegionPath path = GetRegionPath(RegionRecordID);
+    HouseOrderID = path.Orders;
+    HouseAdd = path.Names;
     q.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(RegionRecordID);
     q.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(HouseOrderID);
     q.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(HouseAdd);

@@ -27,12 +27,7 @@ QHash<QString, QStringList> ReadGroups(TQZDatabase& link, const TBoundSQL& state
     QSqlQuery q(link.Handle());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok = q.prepare(statement.Sql);
-    if (ok) {
-        BindValues(q, statement.Params);
-        ok = q.exec();
-    }
-    if (!ok)
+    if (!link.Exec(q, statement.Sql, statement.Params))
         throw EDatabaseError(q.lastError(), link.Backend(), statement.Sql);
     QHash<QString, QStringList> groups;
     const int columns = q.record().count();

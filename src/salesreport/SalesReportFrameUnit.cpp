@@ -220,7 +220,7 @@ void ReadReportCaptions()
 TSqlCondition ReportRegionFilter(const QString& nodeId, bool currencyRight, const QString& alias)
 {
     if (nodeId != kTreeRootID)
-        return RegionSubTreeCondition(nodeId, alias);
+        return RegionPrefixCondition(nodeId, alias);
     if (ProjectRightsInForce(currencyRight))
         return UserProjectRowsCondition(alias);
     return {};

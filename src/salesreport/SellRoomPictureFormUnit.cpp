@@ -411,111 +411,68 @@ int TSellRoomPictureForm::ChartColumns() const
     return ChartColumnsThatFit(QZStrGrid1->viewport()->width(), QZStrGrid1->DefaultColWidth() + kGridLineWidth);
 }
 
-TSqlCondition TSellRoomPictureForm::BuildChartRoomWhere(const QString& regionId, int source) const
+TSqlCondition TSellRoomPictureForm::BuildChartRoomWhere() const
 {
-    TSqlCondition where = ChartFind;
-    if (source == 0)
-        where &= TSqlCondition(QStringLiteral(" B.REGION_RECORD_ID = ? "), {NodeID});
-    else
-        where &= RegionSubTreeCondition(regionId, QStringLiteral("B"));
-    return where;
+    return ChartFind & RegionPrefixCondition(NodeID, QStringLiteral("B"));
 }
 
 void TSellRoomPictureForm::RefreshRoomChart()
 {
     if (m_pane != TPane::Chart)
         return;
-    if (m_chartRegionNode != NodeID) {
-        m_chartRegion = NodeID != kTreeRootID ? RegionSubTreeCondition(NodeID, QStringLiteral("B")) : TSqlCondition();
-        m_chartRegionNode = NodeID;
-    }
-    RoomCells.clear();
-    if (NodeID != kTreeRootID) {
-        // Sizes the array once; rooms another workstation adds before the
-        // fill reads them only make it grow.
-        const TBoundSQL count = WithCondition(QStringLiteral("SELECT COUNT(B.ROOM_RECORD_ID) FROM QZ_ROOM_TABLE B"),
-                                              QStringLiteral(" WHERE "), ChartFind & m_chartRegion);
-        RoomCells.reserve(size_t(std::max(0.0, GetSQLFloat(kDataBaseAlias, count.Sql, count.Params))) + 100);
-    }
     FillRoomChart();
 }
 
-namespace {
-TRoomCell ReadChartRoom(const QSqlQuery& rooms, const QHash<QString, TColor>& statusColors, TColor noStatus)
+std::vector<std::vector<TRoomCell>> TSellRoomPictureForm::ReadSources() const
 {
-    TRoomCell cell;
-    cell.Kind = 1;
-    cell.RoomRecordID = rooms.value(0).toString();
-    cell.RegionID = rooms.value(1).toString();
-    cell.RoomID = rooms.value(2).toString();
-    cell.Address = rooms.value(3).toString();
-    cell.ClientName = rooms.value(4).toString();
-    cell.StatusID = rooms.value(5).toString();
-    cell.Caption = cell.RoomID;
-    cell.Color = statusColors.value(cell.StatusID, noStatus);
-    return cell;
-}
-} // namespace
-
-void TSellRoomPictureForm::ReadSource(const TSqlCondition& where, TChartPlacer& placer)
-{
-    const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), where);
+    // The sources in ORDER_ID order of the children.
+    std::vector<std::vector<TRoomCell>> sources(1);
+    QHash<QString, size_t> childSource;
+    QList<qsizetype> childLengths;
+    {
+        auto list = OpenQuery(kDataBaseAlias,
+                              QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
+                                             "WHERE PRIOR_ID = ? ORDER BY ORDER_ID"),
+                              {NodeID});
+        for (bool more = list->isValid(); more; more = list->next()) {
+            const QString child = list->value(0).toString();
+            if (!childSource.contains(child))
+                childSource.insert(child, sources.size());
+            sources.emplace_back();
+            if (!childLengths.contains(child.size()))
+                childLengths << child.size();
+        }
+    }
+    // Every room under the node in one statement (its own and its
+    // children's sub-trees), shared out to the sources in the order read.
+    const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), BuildChartRoomWhere());
     auto rooms = OpenQuery(kDataBaseAlias, s.Sql + kChartRoomOrder, s.Params);
     const TColor noStatus = RoomCellColor({});
     for (bool more = rooms->isValid(); more; more = rooms->next()) {
-        TRoomCell cell = ReadChartRoom(*rooms, m_statusColors, noStatus);
-        if (!placer.NextRoom(cell.Row, cell.Col))
-            return;
-        RoomCells.push_back(std::move(cell));
-    }
-}
-
-bool TSellRoomPictureForm::ReadSourcesAtOnce(const QStringList& children, TChartPlacer& placer)
-{
-    // One read of the node's subtree, the rooms then dealt to their sources
-    // (the node's own, then each child's subtree) in the order read: the
-    // same rooms and order as one read per source, without a pass over the
-    // rooms table per child. Only where every child's id extends the node's
-    // by whole levels, so that the subtree holds every source's rooms.
-    const int nodeLength = 3 * RegionLevel(NodeID);
-    if (nodeLength != NodeID.size())
-        return false;
-    QHash<QString, int> sourceOf; // a child's id -> its source
-    int childLength = -1;
-    for (int i = 0; i < children.size(); ++i) {
-        const QString& child = children.at(i);
-        const int length = 3 * RegionLevel(child);
-        if (length != child.size() || length <= nodeLength || !child.startsWith(NodeID)
-            || (childLength >= 0 && length != childLength) || sourceOf.contains(child))
-            return false;
-        childLength = length;
-        sourceOf.insert(child, i + 1);
-    }
-    std::vector<std::vector<TRoomCell>> sources(size_t(children.size()) + 1);
-    {
-        const TBoundSQL s = WithCondition(kChartRoomSelect, QStringLiteral(" WHERE "), ChartFind & RegionSubTreeCondition(NodeID, QStringLiteral("B")));
-        auto rooms = OpenQuery(kDataBaseAlias, s.Sql + kChartRoomOrder, s.Params);
-        const TColor noStatus = RoomCellColor({});
-        for (bool more = rooms->isValid(); more; more = rooms->next()) {
-            const QString region = rooms->value(1).toString();
-            int source = -1;
-            if (region == NodeID)
-                source = 0;
-            else if (childLength > 0 && region.size() >= childLength)
-                source = sourceOf.value(region.left(childLength), -1);
-            if (source >= 0)
-                sources[size_t(source)].push_back(ReadChartRoom(*rooms, m_statusColors, noStatus));
+        TRoomCell cell;
+        cell.Kind = 1;
+        cell.RoomRecordID = rooms->value(0).toString();
+        cell.RegionID = rooms->value(1).toString();
+        size_t source = 0;
+        if (cell.RegionID != NodeID) {
+            source = 0;
+            for (qsizetype length : std::as_const(childLengths))
+                if (const auto found = childSource.constFind(cell.RegionID.left(length)); found != childSource.cend()) {
+                    source = *found;
+                    break;
+                }
+            if (source == 0)
+                continue; // a room of a region the child list does not hold
         }
+        cell.RoomID = rooms->value(2).toString();
+        cell.Address = rooms->value(3).toString();
+        cell.ClientName = rooms->value(4).toString();
+        cell.StatusID = rooms->value(5).toString();
+        cell.Caption = cell.RoomID;
+        cell.Color = m_statusColors.value(cell.StatusID, noStatus);
+        sources[source].push_back(std::move(cell));
     }
-    for (size_t source = 0; source < sources.size() && !placer.Full(); ++source) {
-        for (TRoomCell& cell : sources[source]) {
-            if (!placer.NextRoom(cell.Row, cell.Col))
-                break;
-            RoomCells.push_back(std::move(cell));
-        }
-        placer.EndSource(source == 0);
-    }
-    return true;
+    return sources;
 }
 
 void TSellRoomPictureForm::FillRoomChart()
@@ -526,21 +483,17 @@ void TSellRoomPictureForm::FillRoomChart()
     TChartPlacer placer(columns);
     RoomCells.clear();
     if (NodeID != kTreeRootID) {
-        QStringList children;
-        {
-            auto list = OpenQuery(kDataBaseAlias,
-                                  QStringLiteral("SELECT REGION_RECORD_ID,REGION_NAME,ORDER_ID FROM QZ_REGION_TABLE "
-                                                 "WHERE PRIOR_ID = ? ORDER BY ORDER_ID"),
-                                  {NodeID});
-            for (bool more = list->isValid(); more; more = list->next())
-                children << list->value(0).toString();
-        }
-        if (!ReadSourcesAtOnce(children, placer))
-            for (int source = 0; source <= children.size() && !placer.Full(); ++source) {
-                ReadSource(BuildChartRoomWhere(source == 0 ? NodeID : children.at(source - 1), source), placer);
-                placer.EndSource(source == 0);
+        std::vector<std::vector<TRoomCell>> sources = ReadSources();
+        for (size_t source = 0; source < sources.size() && !placer.Full(); ++source) {
+            for (TRoomCell& cell : sources[source]) {
+                if (!placer.NextRoom(cell.Row, cell.Col))
+                    break;
+                RoomCells.push_back(std::move(cell));
             }
+            placer.EndSource(source == 0);
+        }
     }
+    // Every cell is blanked before the rooms are written.
     const int rows = placer.RowCount();
     QZStrGrid1->SetRowCount(0);
     QZStrGrid1->SetColCount(columns);

@@ -134,9 +134,9 @@ public:
     void RadioButton4Click();
     void RefreshRoomChart();
     void FillRoomChart();
-    // The condition of one source: the node's own rooms (source 0) or a
-    // child's sub-tree, after the chart's find condition.
-    TSqlCondition BuildChartRoomWhere(const QString& regionId, int source) const;
+    // The rooms of the chart: the chart's find condition and every room
+    // under the node (an id prefix the server can look up in its index).
+    TSqlCondition BuildChartRoomWhere() const;
     void RefreshReminders();
 
     void QZStrGrid1MouseEnterCell(int col, int row);
@@ -164,11 +164,10 @@ private:
     void BuildChartPane();
     void BuildAwakePane();
     void ReadStatusColors();
-    // The rooms of one source placed; false once the chart is full.
-    void ReadSource(const TSqlCondition& where, TChartPlacer& placer);
-    // Every source in one read of the node's subtree; false (nothing read)
-    // where the children's ids do not allow it.
-    bool ReadSourcesAtOnce(const QStringList& children, TChartPlacer& placer);
+    // The rooms of the sources, each in HOUSE_ORDER_ID, ROOM_ID order: the
+    // node's own (source 0), then each child's sub-tree in ORDER_ID order;
+    // a child list and one read of the rooms.
+    std::vector<std::vector<TRoomCell>> ReadSources() const;
     // "您没有查看房屋状态是 … 的房屋的权限" for a status the user may not open.
     bool StatusRefused(const QString& statusId) const;
     // The sale-side editor on one room; the status colour its panel showed
@@ -188,8 +187,6 @@ private:
     QHash<QString, TColor> m_statusColors;
     std::vector<int> m_cellIndex; // row * columns + col -> RoomCells, -1 none
     int m_cellColumns = 1;
-    QString m_chartRegionNode;
-    TSqlCondition m_chartRegion;
     QString m_awakeNode;
     QString m_awakeRegionNode;
     TSqlCondition m_awakeRegion;

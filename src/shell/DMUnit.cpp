@@ -81,6 +81,16 @@ void TDM::DataModuleCreate()
     }
     m_mainDatabase->Close();
 
+    // On a server the program's database is opened at once: the start of
+    // every day takes one connection. Only when that fails is the server
+    // looked into (reached by name or address, the database missing or not
+    // whole) the way below.
+    if (backend == TBackend::PostgreSQL && OpenWholeDatabase(SessionServerName)) {
+        SessionConnectedServer = SessionServerName;
+        Opened();
+        return;
+    }
+
     // First attempt on the server by its name, then once more by its address
     // (the port part kept).
     if (ConnectServer(SessionServerName)) {
@@ -128,6 +138,22 @@ void TDM::DataModuleCreate()
         Fail(DatabaseFailureReason());
         return;
     }
+    Opened();
+}
+
+bool TDM::OpenWholeDatabase(const QString& server)
+{
+    TWaitCursor wait;
+    if (!m_mainDatabase->Open(SessionConnectionParams(server)))
+        return false;
+    if (DatabaseContent(m_mainDatabase->Tables()) == TDatabaseContent::Whole)
+        return true;
+    m_mainDatabase->Close();
+    return false;
+}
+
+void TDM::Opened()
+{
     // A database of an earlier build is brought up to this one's tables.
     if (!UpgradeDatabase(*m_mainDatabase)) {
         m_mainDatabase->Close();

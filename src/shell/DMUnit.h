@@ -25,6 +25,12 @@ private:
     void DataModuleCreate();
     void DataModuleDestroy();
     bool ConnectServer(const QString& server);
+    // Opens the program's database on the server when it holds every table;
+    // false, with the link closed, otherwise.
+    bool OpenWholeDatabase(const QString& server);
+    // The rest of the start on the open link: a database of an earlier
+    // build brought up to this one's tables, the server's date.
+    void Opened();
     void Fail(const QString& reason);
 
     std::unique_ptr<TQZDatabase> m_mainDatabase;

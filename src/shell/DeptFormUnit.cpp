@@ -78,8 +78,7 @@ void SetDeptTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, const QString& 
     else
         tree->SetTreeInfo(0, QStringLiteral("SELECT COMPANY_ID,COMPANY_NAME,ORDER_ID FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = "),
                           QStringLiteral(" ORDER BY ORDER_ID"), QStringLiteral("C"), {}, 0);
-    tree->SetTreeInfo(1, QStringLiteral("SELECT Count(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = "), {},
-                      QStringLiteral("C"), {}, 0);
+    tree->SetTreeChildCount(QStringLiteral("SYS_COMPANY_TABLE"), QStringLiteral("COMPANY_ID"));
 }
 
 // --- the printed list ---------------------------------------------------------------------------------

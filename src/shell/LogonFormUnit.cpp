@@ -71,8 +71,7 @@ void TLogonForm::FormCreate()
     Label1->setText(QStringLiteral("用户名称"));
     Label2->setText(QStringLiteral("用户口令"));
     try {
-        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE STOP_RIGHT = ?"),
-                           {QStringLiteral("有效")});
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT USE_NAME FROM SYS_USER_TABLE WHERE STOP_RIGHT = '有效'"));
         DataSetFieldToStrings(UserIDBox, *q, QStringLiteral("USE_NAME"));
     } catch (const EDatabaseError&) {
         UserIDBox->clear();

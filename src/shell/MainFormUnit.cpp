@@ -20,6 +20,7 @@
 #include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 #include "QZStartupUnit.h"
+#include "QZTableChanges.h"
 #include "QZTag.h"
 #include "QZTransaction.h"
 #include "SelectImesFormUnit.h"
@@ -472,34 +473,60 @@ void TMainForm::FormCreate()
     if (!colour.isEmpty())
         SetPanelColor(TColorToQColor(colour.toUInt()));
     SessionTempPath = GetTempDirectory();
-    // 16. The import mapping table of the viewing clients.
+    // 16. The import mapping table of the viewing clients (the tables as the
+    // link has listed them at its opening).
     TQZDatabase& link = AliasDataBase(kDataBaseAlias);
-    if (GetSQLString(kDataBaseAlias, link.Dialect().TableExistsSql(), {QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE")})
-            .isEmpty())
+    if (!link.Tables().contains(QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE")))
         ExecSQL(kDataBaseAlias,
                 QStringLiteral("CREATE TABLE QZ_INTO_CLIENT_FIELD_TABLE (TABLE_FIELD_NAME VARCHAR(30) NOT NULL, "
                                "EXCEL_FIELD_NAME VARCHAR(30) NOT NULL, FIELD_ORDER INTEGER NULL, "
                                "CONSTRAINT PK_QZ_INTO_CLIENT_FIELD_TABLE PRIMARY KEY (TABLE_FIELD_NAME))"));
 }
 
+TMainForm::TSessionStart TMainForm::ReadSessionStart()
+{
+    // The keys are the program's own: they travel as literals.
+    const QStringList switches{kIdProjectRights, kIdAccountFormat, kIdDemandShowName};
+    QStringList keys;
+    for (const QString& k : switches)
+        keys << QuotedStr(k);
+    const QString sql =
+        QStringLiteral("SELECT 1 AS KIND, COMPANY_ID AS NAME, COMPANY_NAME AS VALUE FROM SYS_COMPANY_TABLE "
+                       "WHERE COMPANY_ID = 'G001' "
+                       "UNION ALL SELECT 2, FIELD_NAME, FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE "
+                       "WHERE FIELD_NAME IN ('EMPLOYEE_ID', 'EMPLOYEE_NAME') "
+                       "UNION ALL SELECT 3, NAME_ID, AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID IN (%1)")
+            .arg(keys.join(QStringLiteral(", ")));
+    TSessionStart start;
+    auto q = OpenQuery(kDataBaseAlias, sql);
+    for (bool row = q->isValid(); row; row = q->next()) {
+        const int kind = q->value(0).toInt();
+        const QString name = FieldText(*q, 1), value = FieldText(*q, 2);
+        if (kind == 1)
+            start.CompanyName = value;
+        else if (kind == 2 && !start.Captions.contains(name))
+            start.Captions.insert(name, value);
+        else if (kind == 3 && !start.Switches.contains(name))
+            start.Switches.insert(name, value);
+    }
+    return start;
+}
+
 void TMainForm::ReadDatabaseSettings()
 {
-    // The company.
-    SessionCompanyName = GetSQLString(
-        kDataBaseAlias, QStringLiteral("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
-    // Project rights switch.
-    SessionProjectRights = IsAutoID(kIdProjectRights);
-    // Captions of the employee number and name.
-    auto caption = [](const QString& field, const QString& fallback) {
-        const QString text = GetSQLString(
-            kDataBaseAlias, QStringLiteral("SELECT FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = ?"),
-            {field});
+    // 7, 8, 9, 13, 14, 15: the company, the switches and the captions of the
+    // employee number and name, in one round trip.
+    const TSessionStart start = ReadSessionStart();
+    SessionCompanyName = start.CompanyName;
+    SessionProjectRights = start.Switches.value(kIdProjectRights) == QStringLiteral("是");
+    auto caption = [&](const QString& field, const QString& fallback) {
+        const QString text = start.Captions.value(field);
         return text.trimmed().isEmpty() ? fallback : text;
     };
     SessionEmployeeIdCaption = caption(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号"));
     SessionEmployeeNameCaption = caption(QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("员工姓名"));
-    SessionAccountFormat = IsAutoID(kIdAccountFormat);
-    SessionDemandShowName = GetAutoIDValue2(kIdDemandShowName);
+    SessionAccountFormat = start.Switches.value(kIdAccountFormat) == QStringLiteral("是");
+    SessionDemandShowName = start.Switches.value(kIdDemandShowName);
     if (SessionDemandShowName.isEmpty())
         SessionDemandShowName = QStringLiteral("看房客户往来");
 }
@@ -509,7 +536,9 @@ void TMainForm::AfterRestore()
     // The database is another one now: its workstations, its company and
     // settings, and its users. This workstation's row went with the old
     // database; it takes its row again, by its name, with a number none of
-    // the restored rows holds.
+    // the restored rows holds. What was kept of the old one's tables and
+    // reads is read again.
+    QZTableChanges::NoteAll();
     SessionComputerID.clear();
     RegisterWorkstation();
     ReadDatabaseSettings();
@@ -545,28 +574,40 @@ void TMainForm::RegisterWorkstation()
 {
     // A workstation keeps its number while it is listed; a new one takes the
     // smallest free number 1..99 inside a transaction that holds the table,
-    // so two workstations starting together never share a number.
+    // so two workstations starting together never share a number. The list
+    // is short: it is read whole, once to find this workstation and once
+    // more under the lock.
     const QString name = GetLocalComputerName();
     TQZDatabase& link = AliasDataBase(kDataBaseAlias);
+    const QString list = QStringLiteral("SELECT COMPUTER_NAME, COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE ORDER BY COMPUTER_ID");
+    // This workstation's number (empty when it is not listed) and the
+    // smallest free one.
+    auto read = [&](QString& own, int& next) {
+        own.clear();
+        next = 1;
+        auto rows = OpenADOQuery(link, list);
+        for (bool row = rows->isValid(); row; row = rows->next()) {
+            const int id = rows->value(1).toInt();
+            if (own.isEmpty() && rows->value(0).toString() == name)
+                own = FieldText(*rows, 1);
+            if (id == next)
+                ++next;
+        }
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        SessionComputerID = GetSQLString(
-            kDataBaseAlias, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_NAME = ?"), {name});
+        int next = 1;
+        read(SessionComputerID, next);
         if (!SessionComputerID.isEmpty())
             return;
         try {
             TQZTransaction transaction(link);
             if (link.Backend() == TBackend::PostgreSQL)
                 ExecADOSQL(link, QStringLiteral("LOCK TABLE QZ_COMPUTER_ID_TABLE IN EXCLUSIVE MODE"));
-            auto used = OpenADOQuery(link, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE ORDER BY COMPUTER_ID"));
-            int next = 1;
-            for (bool row = used->isValid(); row; row = used->next()) {
-                const int id = used->value(0).toInt();
-                if (id == next)
-                    ++next;
-                else if (id > next)
-                    break;
+            read(SessionComputerID, next);
+            if (!SessionComputerID.isEmpty()) {
+                transaction.Commit();
+                return;
             }
-            used.reset();
             if (next > 99) {
                 transaction.Rollback();
                 ShowMsgOn(nullptr, QStringLiteral("同时运行本系统的工作站已有99台，不能为本工作站分配编号"));

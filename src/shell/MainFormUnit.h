@@ -103,6 +103,14 @@ private:
     void BuildSpecialCommands();
     void BuildToolBar();
     void BuildPanels();
+    // What the session starts with: the company's name, the captions of
+    // SYS_EMPLOYEE_FIELD_TABLE and the switches of SYS_ID_TABLE it reads.
+    struct TSessionStart {
+        QString CompanyName;
+        QHash<QString, QString> Captions;
+        QHash<QString, QString> Switches;
+    };
+    static TSessionStart ReadSessionStart();
     // The usable child area (SessionClientWidth, SessionClientHeight): what
     // the window area leaves a child window inside its frame.
     void UpdateChildArea();

@@ -142,13 +142,12 @@ void TPasswordChangeForm::Button_okClick()
     RunWhileBusy(this, [&] { hash = HashPassword(newPassword); });
     bool changed = false;
     try {
-        QSqlQuery update(AliasDataBase(kDataBaseAlias).Handle());
-        changed = update.prepare(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"));
-        if (changed) {
-            BindValues(update, {hash, SessionUserID});
-            // A statement that touched no row changed nothing.
-            changed = update.exec() && update.numRowsAffected() == 1;
-        }
+        TQZDatabase& link = AliasDataBase(kDataBaseAlias);
+        QSqlQuery update(link.Handle());
+        // A statement that touched no row changed nothing.
+        changed = link.Exec(update, QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"),
+                            {hash, SessionUserID})
+                  && update.numRowsAffected() == 1;
     } catch (const std::exception&) {
         changed = false;
     }

@@ -156,8 +156,7 @@ void TSelectEmployeeForm::TreeExpanding(QTreeWidgetItem* node)
         QZTreeView->SetTreeInfo(0, list + QStringLiteral("'G001'"), kOrderTail, {}, {}, 0);
     else
         QZTreeView->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
-    QZTreeView->SetTreeInfo(1, QStringLiteral("SELECT Count(COMPANY_ID) FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = "), {},
-                            QStringLiteral("C"), {}, 0);
+    QZTreeView->SetTreeChildCount(QStringLiteral("SYS_COMPANY_TABLE"), QStringLiteral("COMPANY_ID"));
 }
 
 void TSelectEmployeeForm::FormShow()
@@ -296,10 +295,7 @@ void TTreePickerForm::SetLevelStatements(QTreeWidgetItem* node, const QString& c
     else
         QZTreeView->SetTreeInfo(0, list, kOrderTail, QStringLiteral("C"), {}, 0);
     if (level <= lastTestLevel)
-        QZTreeView->SetTreeInfo(1,
-                                QStringLiteral("SELECT Count(") + keyColumn + QStringLiteral(") FROM ") + table
-                                    + QStringLiteral(" WHERE PRIOR_ID = "),
-                                {}, QStringLiteral("C"), {}, 0);
+        QZTreeView->SetTreeChildCount(table, keyColumn);
     else
         QZTreeView->SetTreeInfo(1, {}, {}, {}, {}, 0);
 }
@@ -325,8 +321,7 @@ void SetRegionTreeLevels(TQZTreeView* tree, QTreeWidgetItem* node, bool currency
     else
         SetProjectList(tree, list + QStringLiteral("'G001'"), currencyRight);
     if (level <= 3)
-        tree->SetTreeInfo(1, QStringLiteral("SELECT Count(REGION_RECORD_ID) FROM QZ_REGION_TABLE WHERE PRIOR_ID = "), {},
-                          QStringLiteral("C"), {}, 0);
+        tree->SetTreeChildCount(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID"));
 }
 
 void TSelectRegionForm::TreeExpanding(QTreeWidgetItem* node) { SetRegionTreeLevels(QZTreeView, node, AllProjects); }

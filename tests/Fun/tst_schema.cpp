@@ -169,7 +169,11 @@ QMap<QString, QStringList> ReadIndexes(TQZDatabase& link)
                                            "AND NOT x.indisprimary"));
     while (q.next()) {
         const auto m = re.match(q.value(1).toString());
-        out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + ColumnList(m.captured(2)));
+        // "region_record_id varchar_pattern_ops": the column, without its operator class
+        QStringList columns;
+        for (const QString& c : ColumnList(m.captured(2)))
+            columns << c.section(QLatin1Char(' '), 0, 0);
+        out.insert(q.value(0).toString().toUpper(), QStringList{m.captured(1).toUpper()} + columns);
     }
     return out;
 }
@@ -249,6 +253,7 @@ private slots:
                     }
                     made.insert(t.Name);
                 } else if (item.Kind == TSchemaItemKind::Index) {
+                    // (the extra catalogue indexes original tables too)
                     const TIndexDef& i = cat->Indexes.at(item.Index);
                     QVERIFY2(made.contains(i.Table), qPrintable(i.Name));
                     // (an index of the extra catalogue may be on an original table)
@@ -422,10 +427,29 @@ private slots:
         QCOMPARE(foreignKeys, 3);
 
         QMap<QString, QStringList> indexes;
-        for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
-            for (const TIndexDef& i : c->Indexes)
+        for (const TSchemaCatalogue* cat : {&OriginalSchema(), &ExtraSchema()})
+            for (const TIndexDef& i : cat->Indexes)
                 indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
         QCOMPARE(ReadIndexes(link), indexes);
+        if (link.Backend() == TBackend::PostgreSQL) {
+            // A building's rooms by their id prefix, as the program asks for
+            // them (a prepared statement, run more often than the server plans
+            // for its values alone), come from the index whatever the collation.
+            QSqlQuery plan(link.Handle());
+            QVERIFY(plan.exec(QStringLiteral("SET enable_seqscan = off")));
+            QVERIFY(plan.exec(QStringLiteral("PREPARE qz_prefix (text) AS SELECT ROOM_ID FROM QZ_ROOM_TABLE "
+                                             "WHERE REGION_RECORD_ID LIKE $1 ESCAPE '!'")));
+            QString text;
+            for (int i = 0; i < 8; ++i) {
+                QVERIFY(plan.exec(QStringLiteral("EXPLAIN EXECUTE qz_prefix ('001!_%')")));
+                text.clear();
+                while (plan.next())
+                    text += plan.value(0).toString() + QLatin1Char('\n');
+            }
+            QVERIFY2(text.contains(QLatin1String("qz_room_table_region_index")), qPrintable(text));
+            QVERIFY(plan.exec(QStringLiteral("DEALLOCATE qz_prefix")));
+            QVERIFY(plan.exec(QStringLiteral("RESET enable_seqscan")));
+        }
 
         // Every seed row as listed, and nothing else in those tables.
         QMap<QString, int> perTable;

@@ -89,6 +89,18 @@ private slots:
         for (bool row = q->isValid(); row; row = q->next())
             ids << FieldText(*q, 0);
         QCOMPARE(ids, (QStringList{"001002", "001002003", "001002003012"}));
+        // the bound prefix selects the same; its "_" is no wildcard
+        auto byPrefix = [](const QString& id) {
+            const TBoundSQL s = WithCondition(QStringLiteral("SELECT REGION_RECORD_ID FROM QZ_REGION_TABLE"),
+                                              QStringLiteral(" WHERE "), RegionPrefixCondition(id));
+            auto q = OpenQuery(kDataBaseAlias, s.Sql + QStringLiteral(" ORDER BY REGION_RECORD_ID"), s.Params);
+            QStringList found;
+            for (bool row = q->isValid(); row; row = q->next())
+                found << FieldText(*q, 0);
+            return found;
+        };
+        QCOMPARE(byPrefix(QStringLiteral("001002")), ids);
+        QCOMPARE(byPrefix(QStringLiteral("00_")), QStringList());
         // the root's condition selects nothing
         QCOMPARE(GetSQLString(kDataBaseAlias,
                               QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE") + RegionSubTreeWhere("G001")),
@@ -127,6 +139,9 @@ private slots:
         QCOMPARE(GetRegionPriorAndName(id), name);
         QCOMPARE(GetRegionFullName(id), fullName);
         QCOMPARE(GetTopRegionID(id), top);
+        const TRegionPath path = GetRegionPath(id);
+        QCOMPARE(path.Names, name);
+        QCOMPARE(path.Orders, order);
     }
 
     void departmentsAndRooms()

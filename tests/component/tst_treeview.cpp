@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <stdexcept>
+
 // A window's set-up of the tree: the statements of each level, set when a
 // node is about to be opened, as every window that shows regions does.
 class TRegionWindow : public QObject {
@@ -25,6 +27,8 @@ public:
     int Expandings = 0;
     QList<QTreeWidgetItem*> Changes;
     QString ChildListTable = QStringLiteral("QZ_REGION_TABLE");
+    // The child test as one grouped count per expansion (else one count per node).
+    bool Grouped = false;
     int Digits = 0;
     QString Suffix;
 
@@ -44,7 +48,9 @@ private:
         else
             m_tree.SetTreeInfo(0, list, QStringLiteral(" ORDER BY ORDER_ID"), QStringLiteral("C"), Suffix, Digits);
         // Floors (level 4 below the root) have no level below them.
-        if (level < 3)
+        if (level < 3 && Grouped)
+            m_tree.SetTreeChildCount(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID"));
+        else if (level < 3)
             m_tree.SetTreeInfo(1, test, {}, QStringLiteral("C"), {}, 0);
     }
 
@@ -92,10 +98,18 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    void loadsLevelByLevel_data()
+    {
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("a count per node") << false;
+        QTest::newRow("one grouped count per expansion") << true;
+    }
     void loadsLevelByLevel()
     {
+        QFETCH(bool, grouped);
         TQZTreeView tree;
         TRegionWindow window(tree);
+        window.Grouped = grouped;
         tree.LoadTree();
         QTreeWidgetItem* root = tree.RootNode;
         QVERIFY(root);
@@ -304,6 +318,34 @@ private slots:
         jia->setExpanded(false);
         jia->setExpanded(true);
         QCOMPARE(Texts(jia), QStringList({"1号楼", "2号楼"}));
+        // a name of the grouped count that is no identifier never reaches a statement
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 tree.SetTreeChildCount(QStringLiteral("QZ_REGION_TABLE; DROP"), QStringLiteral("X")));
+    }
+
+    // More children than one statement takes values for: each of them
+    // still learns whether it has children of its own.
+    void groupedCountOverManyChildren()
+    {
+        m_db->Exec({QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1200) "
+                                   "INSERT INTO QZ_REGION_TABLE SELECT '002' || (1000 + I), '002', 'B' || I, I FROM N"),
+                    QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1200) "
+                                   "INSERT INTO QZ_REGION_TABLE SELECT '002' || (1000 + I) || '001', '002' || (1000 + I), "
+                                   "'一层', 1 FROM N WHERE I % 100 = 0")});
+        TQZTreeView tree;
+        TRegionWindow window(tree);
+        window.Grouped = true;
+        tree.LoadTree();
+        QTreeWidgetItem* yi = Child(tree.RootNode, QStringLiteral("乙"));
+        QVERIFY(yi);
+        yi->setExpanded(true);
+        QCOMPARE(yi->childCount(), 1200);
+        QStringList withFloors;
+        for (int i = 0; i < yi->childCount(); ++i)
+            if (yi->child(i)->childCount() > 0)
+                withFloors << yi->child(i)->text(0);
+        QCOMPARE(withFloors, QStringList({"B100", "B200", "B300", "B400", "B500", "B600", "B700", "B800", "B900",
+                                          "B1000", "B1100", "B1200"}));
     }
 
     void firstChangeSwallowedWhileSetColor()

@@ -860,7 +860,7 @@ void TestDataSet::savepointRollsBackOnlyTheInnerPart()
         TQZTransaction inner(db.Link());
         QVERIFY(!inner.Outermost());
         QSqlQuery q(db.Link().Handle());
-        QVERIFY(!q.exec(QStringLiteral("INSERT INTO room_table (room_id) VALUES ('R1')")));
+        QVERIFY(!db.Link().Exec(q, QStringLiteral("INSERT INTO room_table (room_id) VALUES ('R1')")));
         inner.Rollback();
     }
     db.Exec(QStringLiteral("UPDATE room_table SET floor_no = 8 WHERE room_id = 'R2'"));
@@ -1047,6 +1047,24 @@ void TestDataSet::gridModelFollowsTheRows()
     QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("R3"));
     ds.FieldByName("AREA").SetIndex(0);
     QCOMPARE(model.headerData(0, Qt::Horizontal, TQZDataSetModel::FieldNameRole).toString(), QStringLiteral("AREA"));
+
+    // Changes of the fields while the controls are disabled reach the grid
+    // once they resume, in one reset.
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    ds.DisableControls();
+    ds.FieldByName("ROOM_NAME").SetIndex(0);
+    ds.FieldByName("ROOM_NAME").SetDisplayLabel(QStringLiteral("房号"));
+    ds.FieldByName("AREA").SetVisible(false);
+    ds.FieldByName("AREA").SetDisplayWidth(7);
+    QCOMPARE(resets.count(), 0);
+    ds.EnableControls();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("房号"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal, TQZDataSetModel::FieldVisibleRole).toBool(), false);
+    QCOMPARE(model.headerData(1, Qt::Horizontal, TQZDataSetModel::DisplayWidthRole).toInt(), 7);
+    ds.DisableControls();
+    ds.EnableControls();
+    QCOMPARE(resets.count(), 1);
     ds.Close();
     QCOMPARE(model.rowCount(), 0);
 }

@@ -12,6 +12,7 @@
 //     C楼 001003  C01..C06, its floor 001003001 C07..C12
 //   乙 002        Z1 (S1, 王五), Z2 (no status), Z3 (已售, 赵六), Z4 (S2), Z5 (S3), Z6 (S4)
 #include "../property/AwakeFixtures.h"
+#include "MainFormUnit.h"
 #include "MoneyFixture.h"
 #include "QZ3DLabelUnit.h"
 #include "QZAttachmentUnit.h"
@@ -24,10 +25,14 @@
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "SelectRoomAwakeFormUnit.h"
+#include "SalesReportFormsUnit.h"
 #include "SellRoomPictureFormUnit.h"
 #include "SetRoomPictureFormUnit.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -82,7 +87,24 @@ QString StoredSetting()
     return FieldText(*q, 0) + QLatin1Char('|') + FieldText(*q, 1) + QLatin1Char('|') + FieldText(*q, 2);
 }
 
-// The window opened as the main menu opens it; every dialog is cancelled
+// The rooms of each row of a chart up to the last used one, blank-separated.
+QStringList ChartRows(const TSellRoomPictureForm& form)
+{
+    int last = -1;
+    for (const TRoomCell& c : form.RoomCells)
+        last = std::max(last, c.Row);
+    QStringList rows;
+    for (int r = 0; r <= last; ++r) {
+        QStringList cells;
+        for (int c = 0; c < form.QZStrGrid1->ColCount(); ++c)
+            if (!form.QZStrGrid1->Cells(c, r).isEmpty())
+                cells << form.QZStrGrid1->Cells(c, r);
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// The window activated as a window of its own; every dialog is cancelled
 // unless `answers` says otherwise.
 struct TChart {
     explicit TChart(TModalRunner answers = {})
@@ -96,22 +118,7 @@ struct TChart {
     TQZFormPtr<TSellRoomPictureForm> form;
 
     void Select(const QString& node) const { SelectNode(form->QZTreeView, node); }
-    // The rooms of each row up to the last used one, blank-separated.
-    QStringList Rows() const
-    {
-        int last = -1;
-        for (const TRoomCell& c : form->RoomCells)
-            last = std::max(last, c.Row);
-        QStringList rows;
-        for (int r = 0; r <= last; ++r) {
-            QStringList cells;
-            for (int c = 0; c < form->QZStrGrid1->ColCount(); ++c)
-                if (!form->QZStrGrid1->Cells(c, r).isEmpty())
-                    cells << form->QZStrGrid1->Cells(c, r);
-            rows << cells.join(QLatin1Char(' '));
-        }
-        return rows;
-    }
+    QStringList Rows() const { return ChartRows(*form); }
     const TRoomCell* Find(const QString& roomId) const
     {
         for (const TRoomCell& c : form->RoomCells)
@@ -195,9 +202,45 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), QStringList());
     }
 
-    // Rooms under the node whose region is no child's are not shown; a child
-    // whose id does not extend the node's still brings its rooms, in its place.
-    void roomsOfNoChildAndAStrayChild()
+    // Opened from the menu, the chart is a child of the main window,
+    // activated there (never as a window of its own): every node chosen
+    // shows its rooms at once, the root none.
+    void followsTheTreeOpenedFromTheMenu()
+    {
+        StoreSetting(9, 83);
+        // the menu's right (the reminders' grant of init replaced the user's rows)
+        GrantRights(*m_db, QStringLiteral("U1"), 1, 7, QStringLiteral("YNNYYNN"));
+        RegisterSalesReportForms();
+        TScopedMessageRecorder rec;
+        TScopedModalRunner runner([](QDialog&) { return int(mrCancel); });
+        TMainForm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.MenuCommand(QStringLiteral("房产销售销控图表资料"))->trigger();
+        QMdiSubWindow* frame = main.MdiArea()->activeSubWindow();
+        QVERIFY(frame);
+        auto* f = qobject_cast<TSellRoomPictureForm*>(frame->widget());
+        QVERIFY(f);
+        const QStringList ownAndFloor{"C01 C02 C03 C04 C05 C06", "C07 C08 C09 C10 C11 C12"};
+        const std::pair<const char*, QStringList> steps[] = {
+            {"001", {"A1 A2 A3 A4 A5", "", "C01 C02 C03 C04 C05 C06 C07 C08 C09", "C10 C11 C12"}},
+            {"001001", {"A1 A2 A3 A4 A5"}},
+            {"001003001", {"C07 C08 C09 C10 C11 C12"}},
+            {"G001", {}},
+            {"001003", ownAndFloor},
+            {"001002", {}},
+        };
+        for (const auto& [node, rows] : steps) {
+            SelectNode(f->QZTreeView, QString::fromLatin1(node));
+            QCOMPARE(f->NodeID, QString::fromLatin1(node));
+            QCOMPARE(ChartRows(*f), rows);
+        }
+        QCOMPARE(f->QZStrGrid1->Cells(0, 0), QString());
+        QCOMPARE(rec.Recorder.Texts(), QStringList());
+    }
+
+    // Rooms under the node whose region is no child's are not shown.
+    void roomsOfNoChild()
     {
         StoreSetting(9, 83);
         Room(QStringLiteral("O1"), QStringLiteral("001099"), QStringLiteral("S1"));
@@ -206,10 +249,6 @@ private slots:
         w.Select(QStringLiteral("001"));
         const QStringList estate{"A1 A2 A3 A4 A5", "", "C01 C02 C03 C04 C05 C06 C07 C08 C09", "C10 C11 C12"};
         QCOMPARE(w.Rows(), QStringList{"N1"} + estate);
-        MoneyRegion(QStringLiteral("005001"), QStringLiteral("001"), QStringLiteral("D楼"), 4);
-        Room(QStringLiteral("X1"), QStringLiteral("005001"), QStringLiteral("S1"));
-        w.form->RefreshRoomChart();
-        QCOMPARE(w.Rows(), QStringList{"N1"} + estate + QStringList{"X1"});
     }
 
     void aFindThatMatchesNoRoomLeavesBlankRows()

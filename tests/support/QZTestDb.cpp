@@ -121,7 +121,7 @@ std::unique_ptr<TQZDatabase> TQZTestDb::OpenSecondLink(const QString& alias) con
 void TQZTestDb::Exec(const QString& sql)
 {
     QSqlQuery q(m_link->Handle());
-    if (!q.exec(sql))
+    if (!m_link->Exec(q, sql))
         qFatal("statement failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
 }
 

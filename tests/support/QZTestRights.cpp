@@ -8,11 +8,7 @@ namespace {
 void Run(TQZTestDb& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db.Link().Handle());
-    if (!q.prepare(sql))
-        qFatal("statement failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
+    if (!db.Link().Exec(q, sql, values))
         qFatal("statement failed: %s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
 }
 } // namespace

@@ -1,0 +1,393 @@
+// QZ_DB_TEST: what an office's everyday actions cost the shared server, in
+// statements that reach it (each one a round trip): logon, the property
+// browser at the root, expanding a project, a room editor save, a receipt,
+// the reminders of the month, the sales statistics and the sales-control
+// chart of a building. The program runs as a user runs it (started, logged
+// on, its windows opened from the menu) on an estate whose buildings have
+// several floors, so that a statement per floor or per node shows. On
+// PostgreSQL the server's statement log is counted against each action's
+// aim; on SQLite the same actions run without counting.
+#include "DMUnit.h"
+#include "LogonFormUnit.h"
+#include "MainFormUnit.h"
+#include "QZMainUnit.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZRegUnit.h"
+#include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
+#include "QZSettingsStore.h"
+#include "QZStartupUnit.h"
+#include "QZTestDb.h"
+#include "QZTestStatementLog.h"
+#include "QZTreeViewUnit.h"
+#include "ClientAwakeFormUnit.h"
+#include "EdificeFormUnit.h"
+#include "EditRoomFormUnit.h"
+#include "EnrolFormUnit.h"
+#include "QZFindFormUnit.h"
+#include "QZNDBGridUnit.h"
+#include "SelectItemFormUnit.h"
+#include "SelectRoomIntoMneyEditFormUnit.h"
+#include "SellRoomPictureFormUnit.h"
+#include "SellRoomSumFormUnit.h"
+#include "PropertyFormsUnit.h"
+#include "RoomSaleFormsUnit.h"
+#include "RoomViewFormsUnit.h"
+#include "SalesReportFormsUnit.h"
+#include "TemplateFormsUnit.h"
+#include "SetAutoIDFormUnit.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("ADM");
+const QString kPassword = QStringLiteral("pw");
+
+void Exec(const QString& sql, const QVariantList& params = {})
+{
+    QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql));
+}
+
+// One project of four buildings: 1号楼 with six floors of four rooms each,
+// 2号楼 and 3号楼 with one floor, 4号楼 with none; a second project without
+// buildings.
+void Estate()
+{
+    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
+                        "VALUES ('001', 'G001', '晴川花园', 1, '项目'), ('002', 'G001', '滨江苑', 2, '项目'), "
+                        "('001001', '001', '1号楼', 1, '楼宇'), ('001002', '001', '2号楼', 2, '楼宇'), "
+                        "('001003', '001', '3号楼', 3, '楼宇'), ('001004', '001', '4号楼', 4, '楼宇'), "
+                        "('001002001', '001002', '一层', 1, '楼层'), ('001003001', '001003', '一层', 1, '楼层')"));
+    for (int floor = 1; floor <= 6; ++floor) {
+        const QString region = QStringLiteral("001001%1").arg(floor, 3, 10, QLatin1Char('0'));
+        Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
+                            "VALUES (?, '001001', ?, ?, '楼层')"),
+             {region, QStringLiteral("%1层").arg(floor), floor});
+        for (int room = 1; room <= 4; ++room)
+            Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
+                                "HOUSE_ORDER_ID, ROOM_STATUS_ID, BUILD_AREA, REAL_SELL_PRICE, REAL_ROOM_MONEY, "
+                                "REAL_ROOM_SUM_MONEY, ROOM_OWE_MONEY, SELL_AREA) "
+                                "VALUES (?, ?, ?, ?, ?, 'SS2007000001', 100, 5000, 500000, 500000, 500000, '按建筑面积')"),
+                 {QStringLiteral("R%1%2").arg(floor).arg(room), region, QStringLiteral("%1%2").arg(floor).arg(room, 2, 10, QLatin1Char('0')),
+                  QStringLiteral("晴川花园1号楼%1层").arg(floor), QStringLiteral("001001%1").arg(floor, 3, 10, QLatin1Char('0'))});
+    }
+}
+
+} // namespace
+
+class TestRoundTrips : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TConnectionParams m_pg;
+    bool m_counting = false;
+    std::unique_ptr<TQZProgram> m_program;
+
+    // What the user does in the next dialogs, before the defaults below.
+    std::function<int(QDialog&)> m_dialog;
+
+    // The user at the dialogs: the first start enrols, later ones log on; a
+    // find window is answered with all data, a sort choice with the first.
+    int Answer(QDialog& d)
+    {
+        d.setResult(0);
+        if (m_dialog)
+            if (const int r = m_dialog(d); r != 0)
+                return r;
+        if (auto* find = qobject_cast<TQZFindForm*>(&d)) {
+            find->AllDataButtonClick();
+            return find->result();
+        }
+        if (auto* choice = qobject_cast<TSelectItemForm*>(&d)) {
+            choice->RadioGroup->SetItemIndex(0);
+            choice->Button_ok->click();
+            return choice->result();
+        }
+        if (auto* enrol = qobject_cast<TEnrolForm*>(&d)) {
+            enrol->Edit_CompanyName->setText(QStringLiteral("晴川置业"));
+            enrol->Edit_Phone->setText(QStringLiteral("027-88888888"));
+            enrol->Edit_Address->setText(QStringLiteral("武汉"));
+            enrol->Edit_UserID->setText(kAdmin);
+            enrol->Edit_UserName->setText(QStringLiteral("管理员"));
+            enrol->Edit_Password->setText(kPassword);
+            enrol->Edit_Password2->setText(kPassword);
+            enrol->Button_OkClick();
+            return enrol->result();
+        }
+        if (auto* logon = qobject_cast<TLogonForm*>(&d)) {
+            logon->UserIDBox->setEditText(kAdmin);
+            logon->PasswordEdit->setText(kPassword);
+            logon->ButtonOKClick();
+            return logon->result();
+        }
+        if (auto* scheme = qobject_cast<TSetAutoIDForm*>(&d)) {
+            scheme->Button_okClick();
+            return scheme->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    static TStartupOptions Quick()
+    {
+        TStartupOptions o;
+        o.SplashMilliseconds = 0;
+        o.RunMessageLoop = false;
+        return o;
+    }
+
+    // The statements of `action`, checked against its aim on the server.
+    void Count(const char* what, int aim, const std::function<void()>& action, int connectionAim = 0)
+    {
+        TQZStatementLog log;
+        action();
+        if (QTest::currentTestFailed() || !m_counting)
+            return;
+        const int statements = int(log.Statements().size());
+        qInfo("%s: %d round trips (aim %d)", what, statements, aim);
+        const int connections = log.Connections();
+        if (statements > aim || (connectionAim > 0 && connections > connectionAim) || qEnvironmentVariableIsSet("QZ_SHOW_STATEMENTS"))
+            qInfo("%s", qPrintable(log.Report()));
+        QVERIFY2(statements <= aim, what);
+        if (connectionAim > 0)
+            QVERIFY2(connections <= connectionAim, what);
+    }
+
+    TMainForm* Main() const { return m_program->MainForm(); }
+
+    // The child window of a kind, opened by its menu command when it is not open.
+    template <typename T> T* Child(const char* command = nullptr) const
+    {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (QMdiSubWindow* sub : Main()->MdiArea()->subWindowList())
+                if (auto* w = qobject_cast<T*>(sub->widget()))
+                    return w;
+            if (!command)
+                break;
+            Main()->MenuCommand(QString::fromUtf8(command))->trigger();
+        }
+        return nullptr;
+    }
+    TEdificeForm* Browser() const { return Child<TEdificeForm>("房产和客户资料录入编辑"); }
+
+    // The browser's room list on a floor of 1号楼, its first room current.
+    void RoomsOfAFloor()
+    {
+        TEdificeForm* b = Browser();
+        QVERIFY(b);
+        b->RadioButton2->click();
+        SelectNode(b->QZTreeView, QStringLiteral("001001002"));
+        QCOMPARE(b->Query->RecordCount(), 4);
+        b->Query->First();
+    }
+    static void SelectNode(TQZTreeView* tree, const QString& nodeId)
+    {
+        for (int n = 3; n < nodeId.size(); n += 3)
+            if (QTreeWidgetItem* step = tree->NodeByID(nodeId.left(n)))
+                step->setExpanded(true);
+        QTreeWidgetItem* node = nodeId == QLatin1String("G001") ? tree->RootNode : tree->NodeByID(nodeId);
+        QVERIFY2(node, qPrintable(nodeId));
+        tree->setCurrentItem(node);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QZ_REQUIRE_BACKEND();
+        // every window of the program, as main() makes them known
+        RegisterTemplateForms();
+        RegisterPropertyForms();
+        RegisterRoomSaleForms();
+        RegisterRoomViewForms();
+        RegisterSalesReportForms();
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            QString reason;
+            m_counting = TQZStatementLog::Install(&reason);
+            if (!m_counting)
+                qWarning("%s", qPrintable(reason));
+        }
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
+        TSettingsStore::SetFileOverride(m_dir->filePath(QStringLiteral("QZSOFTWARE.conf")));
+        SetModalRunner([this](QDialog& d) { return Answer(d); });
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
+            // the program's own database on the test server
+            m_pg = TQZTestDb::FreshParams();
+            m_pg.DatabaseName = kPgProgramDataBase;
+            TQZDatabase::DropDatabase(m_pg);
+            TSettingsStore store;
+            store.Write(kRegDriver, QStringLiteral("PSQL"));
+            store.Write(kRegServerName, m_pg.Server);
+            WriteEncodedRegValue(m_pg.UserName, kRegUserKey, kRegUserText);
+            WriteEncodedRegValue(m_pg.Password, kRegPasswordKey, kRegPasswordText);
+        }
+        // The first start makes the database and enrols the administrator;
+        // the database is then one in use: its estate, the browser opened
+        // once (which seeds the room layout).
+        TScopedMessageRecorder rec;
+        TQZProgram first;
+        QCOMPARE(first.Run(Quick()), 0);
+        Estate();
+        first.MainForm()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+    }
+    void cleanupTestCase()
+    {
+        m_program.reset();
+        SetModalRunner(nullptr);
+        TSettingsStore::SetFileOverride(QString());
+        if (TQZTestDb::Backend() == TBackend::PostgreSQL)
+            TQZDatabase::DropDatabase(m_pg);
+    }
+
+    // Start-up to the main window: at most two connections.
+    void logon()
+    {
+        TScopedMessageRecorder rec;
+        InitSessionValues();
+        Count("logon", 25, [&] {
+            m_program = std::make_unique<TQZProgram>();
+            QCOMPARE(m_program->Run(Quick()), 0);
+        }, 2);
+        QCOMPARE(SessionUserID, kAdmin);
+    }
+
+    void browserAtRoot()
+    {
+        QVERIFY(m_program && Main());
+        TScopedMessageRecorder rec;
+        Count("property browser at the root", 15, [&] {
+            Main()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+        });
+        auto* browser = Child<TEdificeForm>();
+        QVERIFY(browser);
+        QCOMPARE(browser->NodeID, QStringLiteral("G001"));
+    }
+
+    void expandProject()
+    {
+        auto* browser = Child<TEdificeForm>();
+        QVERIFY(browser);
+        QTreeWidgetItem* project = browser->QZTreeView->NodeByID(QStringLiteral("001"));
+        QVERIFY(project);
+        Count("expand a project", 3, [&] { project->setExpanded(true); });
+        QStringList children;
+        for (int i = 0; i < project->childCount(); ++i)
+            children << project->child(i)->text(0) + QLatin1Char(':') + QString::number(project->child(i)->childCount());
+        // a building with floors carries the placeholder of its floors
+        QCOMPARE(children, QStringList({QStringLiteral("1号楼:1"), QStringLiteral("2号楼:1"), QStringLiteral("3号楼:1"),
+                                        QStringLiteral("4号楼:0")}));
+    }
+
+    // The room editor on a room of the list: a save without a change, then
+    // one with a new unit price.
+    void roomEditorSave()
+    {
+        RoomsOfAFloor();
+        TScopedMessageRecorder rec;
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* editor = qobject_cast<TEditRoomForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            editor->button_edit->click();
+            Count("room editor: save without a change", 20, [&] { editor->button_save->click(); });
+            editor->button_edit->click();
+            auto* price = editor->Editor<QLineEdit>(QStringLiteral("QZDBEdit_REAL_SELL_PRICE"));
+            if (price) {
+                price->setFocus();
+                price->selectAll();
+                QTest::keyClicks(price, QStringLiteral("5200"));
+            }
+            Count("room editor: save with a new price", 20, [&] { editor->button_save->click(); });
+            ++saves;
+            editor->hide();
+            return int(mrOk);
+        };
+        Browser()->button_edit->click();
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REAL_SELL_PRICE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R21'"))
+                     .toDouble(),
+                 5200.0);
+    }
+
+    // A receipt booked in the room's receipts window.
+    void addReceipt()
+    {
+        RoomsOfAFloor();
+        TScopedMessageRecorder rec;
+        int booked = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* receipts = qobject_cast<TSelectRoomIntoMneyEditForm*>(&d);
+            if (!receipts)
+                return 0;
+            receipts->show();
+            Count("add a receipt", 20, [&] {
+                receipts->button_add->click();
+                TQZQuery& q = *receipts->Query;
+                if (q.FindField(QStringLiteral("PAY_TYPE")))
+                    q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+                q.FieldByName(receipts->Columns().Money).SetAsString(QStringLiteral("30000"));
+                receipts->button_save->click();
+            });
+            booked = receipts->Query->RecordCount();
+            receipts->hide();
+            return int(mrOk);
+        };
+        Browser()->SpeedButton7->click();
+        m_dialog = nullptr;
+        QCOMPARE(booked, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ROOM_PAY_MONEY FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R21'"))
+                     .toDouble(),
+                 30000.0);
+    }
+
+    // The reminder window opened from the menu, the month's reminders chosen.
+    void remindersOfTheMonth()
+    {
+        TScopedMessageRecorder rec;
+        TClientAwakeForm* w = nullptr;
+        Count("reminder window, 本月事务", 15, [&] {
+            w = Child<TClientAwakeForm>("房产事务提醒资料管理");
+            QVERIFY(w);
+            for (int i = 0; i < w->TreeView1->topLevelItemCount(); ++i)
+                if (w->TreeView1->topLevelItem(i)->text(0) == QStringLiteral("本月事务"))
+                    w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(i));
+        });
+        QVERIFY(w);
+        QCOMPARE(w->TreeView1->currentItem()->text(0), QStringLiteral("本月事务"));
+        QVERIFY(w->Query->Active());
+    }
+
+    // The sales statistics opened from the menu: the root's statistics.
+    void salesStatisticsAtTheRoot()
+    {
+        TScopedMessageRecorder rec;
+        TSellRoomSumForm* w = nullptr;
+        Count("sales statistics at the root", 15, [&] { w = Child<TSellRoomSumForm>("房产销售数据统计报表"); });
+        QVERIFY(w);
+        QCOMPARE(w->NodeID, QStringLiteral("G001"));
+        QVERIFY(w->Query->Active());
+    }
+
+    // The sales-control chart opened from the menu, then a building chosen.
+    void chartOfABuilding()
+    {
+        TScopedMessageRecorder rec;
+        TSellRoomPictureForm* w = Child<TSellRoomPictureForm>("房产销售销控图表资料");
+        QVERIFY(w);
+        Count("sales-control chart on a building", 8, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
+        QCOMPARE(int(w->RoomCells.size()), 24);
+    }
+};
+
+QTEST_MAIN(TestRoundTrips)
+#include "tst_roundtrips.moc"
