@@ -219,18 +219,9 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
     const QString table = RoomStoreTable(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
-    // The room's own columns first: the row is locked from here on, so the
-    // amounts the totals are computed from stay as read until the commit.
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [column, amount] : values) {
-        sets << column + QStringLiteral(" = ?");
-        params << Bound(amount);
-    }
-    params << id;
-    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
-    if (ExecADORows(db, write, params) == 0)
-        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    // The stored amounts the totals follow, read with the row locked (on
+    // SQLite the transaction holds the write lock already), so that they stay
+    // as read until the commit; the columns written here count as written.
     QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
                      QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
                      QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
@@ -238,26 +229,53 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
     const bool refund = KeepsRefund(table) && columns.contains(QStringLiteral("ROOM_PAY_MONEY"));
     if (refund)
         read << QStringLiteral("RETURN_FELL_BACK_MONEY");
-    auto stored = OpenADOQuery(
-        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey), {id});
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey)
+                           + db.Dialect().LockRowsClause();
+    auto stored = OpenADOQuery(db, select, {id});
     if (!stored->isValid())
-        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    auto amount = [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); };
-    const TRoomTotals totals = DeriveRoomTotals(amount);
-    const TQZDecimal refundOwed =
-        refund ? (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale)
-               : TQZDecimal();
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, select);
+    QHash<QString, TQZDecimal> amounts;
+    for (int c = 0; c < read.size(); ++c)
+        amounts.insert(read.at(c), AmountOr0(StoredMoney(stored->value(c))));
     stored.reset();
-    ExecADORows(db,
-                QStringLiteral("UPDATE %1 SET REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ?, COMMISSION_OWE_MONEY = ? WHERE %2 = ?")
-                    .arg(table, kRoomKey),
-                {Bound(totals.SumMoney), Bound(totals.OweMoney), Bound(totals.CommissionOweMoney), id});
-    QStringList refreshed = columns + RoomDerivedTotalColumns();
-    if (refund) {
-        ExecADORows(db, QStringLiteral("UPDATE %1 SET RETURN_OWE_MONEY = ? WHERE %2 = ?").arg(table, kRoomKey),
-                    {Bound(refundOwed), id});
-        refreshed << QStringLiteral("RETURN_OWE_MONEY");
+    for (const auto& [column, amount] : values)
+        if (amounts.contains(column))
+            amounts.insert(column, AmountOr0(amount).Rounded(kMoneyScale));
+    auto amount = [&](const QString& column) { return amounts.value(column); };
+    const TRoomTotals totals = DeriveRoomTotals(amount);
+    QStringList sets;
+    QVariantList params;
+    // The totals are the derived ones, whatever the columns handed over say.
+    const std::pair<QString, TQZDecimal> derived[] = {{QStringLiteral("REAL_ROOM_SUM_MONEY"), totals.SumMoney},
+                                                      {QStringLiteral("ROOM_OWE_MONEY"), totals.OweMoney},
+                                                      {QStringLiteral("COMMISSION_OWE_MONEY"), totals.CommissionOweMoney}};
+    auto isDerived = [&](const QString& column) {
+        return std::any_of(std::begin(derived), std::end(derived), [&](const auto& d) { return d.first == column; })
+               || (refund && column == QLatin1String("RETURN_OWE_MONEY"));
+    };
+    for (const auto& [column, value] : values) {
+        if (isDerived(column))
+            continue;
+        sets << column + QStringLiteral(" = ?");
+        params << Bound(value);
     }
+    for (const auto& [column, value] : derived) {
+        sets << column + QStringLiteral(" = ?");
+        params << Bound(value);
+    }
+    if (refund) {
+        const TQZDecimal refundOwed =
+            (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale);
+        sets << QStringLiteral("RETURN_OWE_MONEY = ?");
+        params << Bound(refundOwed);
+    }
+    params << id;
+    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
+    if (ExecADORows(db, write, params) == 0)
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    QStringList refreshed = columns + RoomDerivedTotalColumns();
+    if (refund)
+        refreshed << QStringLiteral("RETURN_OWE_MONEY");
     // The row takes the stored values only once they are stored for good.
     // A row that has moved on, or whose room another workstation deleted
     // meanwhile, is left as it is: the write is committed all the same.
@@ -336,17 +354,46 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     const QString table = RoomStoreTable(room);
     if (!LockStoredRoom(db, id, table))
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
+    // The sums of one table in one statement: a sum under a condition takes
+    // only its rows (none: null, as a sum of no row).
+    std::vector<std::optional<TQZDecimal>> sumOf(sums.size());
+    std::vector<bool> read(sums.size(), false);
+    for (size_t first = 0; first < sums.size(); ++first) {
+        if (read[first])
+            continue;
+        const TRoomSum& head = sums[first];
+        if (!IsSafeIdentifier(head.Table))
+            throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
+        QStringList items;
+        QVariantList params;
+        std::vector<size_t> members;
+        for (size_t k = first; k < sums.size(); ++k) {
+            const TRoomSum& s = sums[k];
+            if (read[k] || s.Table != head.Table)
+                continue;
+            if (!IsSafeIdentifier(s.AmountColumn))
+                throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
+            // Null rows count as 0; no row at all gives null.
+            if (s.Condition.isEmpty()) {
+                items << QStringLiteral("SUM(COALESCE(%1, 0))").arg(s.AmountColumn);
+            } else {
+                items << QStringLiteral("SUM(CASE WHEN %1 THEN COALESCE(%2, 0) END)").arg(s.Condition, s.AmountColumn);
+                params += s.Params;
+            }
+            members.push_back(k);
+            read[k] = true;
+        }
+        params << id;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(items.join(QStringLiteral(", ")), head.Table, kRoomKey);
+        auto q = OpenADOQuery(db, sql, params);
+        for (size_t m = 0; m < members.size(); ++m)
+            sumOf[members[m]] = q->isValid() ? StoredMoney(q->value(int(m))) : std::nullopt;
+    }
     TRoomMoneyValues values;
     bool changed = false;
-    for (const TRoomSum& s : sums) {
-        if (!IsSafeIdentifier(s.Table) || !IsSafeIdentifier(s.AmountColumn))
-            throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
-        // Null rows count as 0; no row at all gives null.
-        QString sql = QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM %2 WHERE %3 = ?").arg(s.AmountColumn, s.Table, kRoomKey);
-        if (!s.Condition.isEmpty())
-            sql += QStringLiteral(" AND ") + s.Condition;
-        auto q = OpenADOQuery(db, sql, QVariantList{id} + s.Params);
-        const std::optional<TQZDecimal> sum = q->isValid() ? StoredMoney(q->value(0)) : std::nullopt;
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const TRoomSum& s = sums[k];
+        const std::optional<TQZDecimal>& sum = sumOf[k];
         result.Sums.push_back(sum);
         const TQZDecimal shown = AmountOr0(StoredMoney(room.FieldByName(s.RoomColumn).Value()));
         if (AmountOr0(sum) != shown)

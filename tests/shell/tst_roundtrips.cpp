@@ -329,12 +329,7 @@ private slots:
             if (!receipts)
                 return 0;
             receipts->show();
-            // The first receipt of a session: the room is locked before its
-            // sums are read, and the key's next free suffix is read, so that no
-            // receipt queues behind another workstation's. That costs 23 round
-            // trips here, three above the 20 aimed at: held at 23 until the sums
-            // and the room's totals take fewer statements.
-            Count("add a receipt", 23, [&] {
+            Count("add a receipt", 20, [&] {
                 receipts->button_add->click();
                 TQZQuery& q = *receipts->Query;
                 if (q.FindField(QStringLiteral("PAY_TYPE")))
