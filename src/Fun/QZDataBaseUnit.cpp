@@ -1,5 +1,6 @@
 #include "QZDataBaseUnit.h"
 
+#include "QZBind.h"
 #include "QZBusyWait.h"
 #include "QZChildProcess.h"
 #include "QZClock.h"
@@ -148,7 +149,7 @@ bool WriteBackup(TQZDatabase& link, const QString& file, QString* error)
         QSqlQuery q(link.Handle());
         ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
         if (ok) {
-            q.addBindValue(temporary);
+            BindValues(q, {temporary});
             ok = q.exec();
         }
         if (!ok)

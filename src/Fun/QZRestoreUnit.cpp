@@ -1,5 +1,6 @@
 #include "QZRestoreUnit.h"
 
+#include "QZBind.h"
 #include "QZPgLink.h"
 #include "QZPrivateFile.h"
 #include "QZSchemaShapeUnit.h"
@@ -95,8 +96,7 @@ public:
     {
         QSqlQuery q(Db());
         bool ok = q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
+        BindValues(q, values);
         ok = ok && q.exec();
         if (!ok)
             *error = q.lastError().text() + QStringLiteral(": ") + sql.left(200);

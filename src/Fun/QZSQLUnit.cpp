@@ -1,5 +1,6 @@
 #include "QZSQLUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZMoneyUnit.h"
 
@@ -42,8 +43,7 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params)
         return q.exec(sql);
     if (!q.prepare(sql))
         return false;
-    for (const QVariant& v : params)
-        q.addBindValue(v);
+    BindValues(q, params);
     return q.exec();
 }
 

@@ -27,9 +27,16 @@ inline TColumnDef D(const QString& name) { return Col(name, TColumnType::DateTim
 // IMAGE NULL
 inline TColumnDef B(const QString& name) { return Col(name, TColumnType::Image, 0, 0, false); }
 
-// EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE, the names VARCHAR(n).
-inline QList<TColumnDef> Audit(int n)
+// Every column that receives a user's name (the editor, creator and
+// verifier of a row) is as wide as the user's name itself
+// (SYS_USER_TABLE.USE_NAME), so that any user can write any table.
+inline constexpr int kUserNameLength = 20;
+inline TColumnDef UserName(const QString& name) { return V(name, kUserNameLength); }
+
+// EDIT_NAME, EDIT_DATE, CREATE_NAME, CREATE_DATE.
+inline QList<TColumnDef> Audit()
 {
+    const int n = kUserNameLength;
     return {V(QStringLiteral("EDIT_NAME"), n), D(QStringLiteral("EDIT_DATE")), V(QStringLiteral("CREATE_NAME"), n),
             D(QStringLiteral("CREATE_DATE"))};
 }
@@ -79,9 +86,9 @@ public:
 
     // --- shapes shared by several tables -------------------------------------
     // A pick list: its one text key, then the audit columns.
-    void ValueList(const QString& name, const QString& keyColumn, int keyLength, int auditLength)
+    void ValueList(const QString& name, const QString& keyColumn, int keyLength)
     {
-        ColumnKeyTable(name, QList<TColumnDef>{VN(keyColumn, keyLength)} + Audit(auditLength), keyColumn);
+        ColumnKeyTable(name, QList<TColumnDef>{VN(keyColumn, keyLength)} + Audit(), keyColumn);
     }
     // Column widths and order of a grid per user, window and grid.
     void GridLayout(const QString& name, int gridNameLength, int fieldNameLength)
@@ -120,7 +127,7 @@ public:
               QList<TColumnDef>{VN(idColumn, 16), VN(statusColumn, 10), V(QStringLiteral("STATUS_TYPE"), 10),
                                 V(QStringLiteral("STATUS_COLOR"), 12), I(QStringLiteral("STATUS_ORDER")),
                                 V(QStringLiteral("NOTE"), 60)}
-                  + Audit(10),
+                  + Audit(),
               {idColumn, statusColumn});
     }
 

@@ -23,18 +23,22 @@ TSchemaCatalogue BuildExtra()
     b.Table("QZ_MONEY_INTO_OUT_TYPE_TABLE",
             QList<TColumnDef>{VN("MONEY_TYPE_ID", 16), VN("PRIOR_ID", 16), VN("MONEY_TYPE_NAME", 30), I("ORDER_ID"),
                               V("NOTE", 60)}
-                + Audit(10),
+                + Audit(),
             {"MONEY_TYPE_ID"});
-    b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50, 20);
-    b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50, 20);
-    b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50, 20);
+    b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50);
+    b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50);
+    b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50);
 
     // Indexes on the original tables that the program's own statements need:
     // a building's rooms by their region (its id and every id below it, a
-    // prefix), the lists in address order, and a room's payment plan.
+    // prefix), the lists in address order, and the rows of a room, summed and
+    // deleted by its ROOM_RECORD_ID in the tables whose keys do not begin with
+    // it (so that a batch over thousands of rooms takes as long per room as
+    // over a few).
     b.Index("QZ_ROOM_TABLE_REGION_INDEX", "QZ_ROOM_TABLE", {"REGION_RECORD_ID"}, true);
     b.Index("QZ_ROOM_TABLE_ORDER_INDEX", "QZ_ROOM_TABLE", {"HOUSE_ORDER_ID", "ROOM_ID"});
     b.Index("QZ_CLIENT_OUGHT_MONEY_TABLE_ROOM_INDEX", "QZ_CLIENT_OUGHT_MONEY_TABLE", {"ROOM_RECORD_ID"});
+    b.Index("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE_ROOM_INDEX", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", {"ROOM_RECORD_ID"});
     return b.Take();
 }
 

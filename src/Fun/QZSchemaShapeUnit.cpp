@@ -1,5 +1,7 @@
 #include "QZSchemaShapeUnit.h"
 
+#include "QZBind.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,8 +157,7 @@ bool RunStatements(const QSqlDatabase& db, const QList<TSchemaStatement>& statem
             ok = q.exec(s.Sql);
         } else {
             ok = q.prepare(s.Sql);
-            for (const QVariant& v : s.Values)
-                q.addBindValue(v);
+            BindValues(q, s.Values);
             ok = ok && q.exec();
         }
         if (!ok) {

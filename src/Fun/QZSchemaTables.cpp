@@ -31,15 +31,15 @@ QList<TColumnDef> RoomHead(bool withSurvey)
 }
 
 // The generic user-defined columns of a room row, then verification and audit
-// (the names of the verifier, creator and editor `nameWidth` characters wide).
-QList<TColumnDef> RoomTail(int nameWidth)
+// (the names of the verifier, creator and editor as wide as a user's name).
+QList<TColumnDef> RoomTail()
 {
     return QList<TColumnDef>{D("ROOM_DATE_FIELD1"), D("ROOM_DATE_FIELD2")}
            + Series("ROOM_TEXT_FIELD", 1, 7, V({}, 50))
            + QList<TColumnDef>{V("ROOM_TEXT_FIELD8", 160), V("ROOM_TEXT_FIELD9", 160), V("ROOM_TEXT_NOTE", 160),
                                N("ROOM_NUMBER_FIELD1", 20, 4), N("ROOM_NUMBER_FIELD2", 20, 4),
-                               V("VERIFY_NAME", nameWidth), D("VERIFY_DATE")}
-           + Audit(nameWidth);
+                               UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+           + Audit();
 }
 
 // List half of the picture pairs keyed by owner and picture.
@@ -47,7 +47,7 @@ QList<TColumnDef> PictureList(const char* owner)
 {
     return QList<TColumnDef>{VN(QString::fromLatin1(owner), 16), VN("PICTURE_RECORD_ID", 16),
                              VN("PICTURE_TITLE_NAME", 255), I("PICTURE_ORDER"), V("NOTE", 255)}
-           + Audit(20);
+           + Audit();
 }
 
 // List half of the document pairs keyed by the document.
@@ -55,7 +55,7 @@ QList<TColumnDef> FileList(const char* owner)
 {
     return QList<TColumnDef>{VN(QString::fromLatin1(owner), 16), VN("FILE_RECORD_ID", 16), VN("FILE_TITLE_NAME", 255),
                              I("FILE_ORDER"), V("NOTE", 255)}
-           + Audit(20);
+           + Audit();
 }
 
 // A result row of the statistics: region, name, a count, then amounts.
@@ -76,7 +76,7 @@ void Tables1To64(TCatalogueBuilder& b)
     // 1-12
     for (int i = 1; i <= 12; ++i)
         b.ValueList(QStringLiteral("QZ_DEMAND_TEXT_FIELD%1_TABLE").arg(i), QStringLiteral("DEMAND_TEXT_FIELD%1").arg(i),
-                    50, 20);
+                    50);
     // 13-14
     b.Table("QZ_CLIENT_DEMAND_TABLE",
             QList<TColumnDef>{VN("CLIENT_RECORD_ID", 16), VN("DEMAND_RECORD_ID", 16), VN("DEMAND_ID", 20),
@@ -86,9 +86,9 @@ void Tables1To64(TCatalogueBuilder& b)
                 + QList<TColumnDef>{V("DEMAND_TEXT_FIELD11", 160), V("DEMAND_TEXT_FIELD12", 160),
                                     V("DEMAND_TEXT_NOTE", 160)}
                 + Series("DEMAND_NUMBER_FIELD", 1, 4, N({}, 20, 4))
-                + QList<TColumnDef>{V("DEMAND_EMPLOYEE_NAME", 20), V("STATUS", 10), V("VERIFY_NAME", 20),
+                + QList<TColumnDef>{V("DEMAND_EMPLOYEE_NAME", 20), V("STATUS", 10), UserName("VERIFY_NAME"),
                                     D("VERIFY_DATE")}
-                + Audit(20),
+                + Audit(),
             {"DEMAND_RECORD_ID"});
     b.Index("QZ_CLIENT_DEMAND_TABLE_INDEX", "QZ_CLIENT_DEMAND_TABLE", {"CLIENT_RECORD_ID", "DEMAND_ID"});
     // 15-20
@@ -104,13 +104,13 @@ void Tables1To64(TCatalogueBuilder& b)
                 + QList<TColumnDef>{D("RETURN_ROOM_DATE"), V("RETURN_ROOM_CAUSE", 120),
                                     N("RETURN_FELL_BACK_MONEY", 20, 2), N("RETURN_OWE_MONEY", 20, 2),
                                     V("RETURN_EMPLOYEE_NAME", 50)}
-                + RoomTail(10),
+                + RoomTail(),
             {"ROOM_RECORD_ID"});
     b.Table("QZ_INTO_ROOM_FIELD_TABLE", {VN("TABLE_FIELD_NAME", 30), VN("EXCEL_FIELD_NAME", 30), I("FIELD_ORDER")},
             {"TABLE_FIELD_NAME"});
     b.Table("QZ_INTO_ROOM_SHOW_TABLE",
             QList<TColumnDef>{VN("TEXT_FIELD1", 50)} + Series("TEXT_FIELD", 2, 16, V({}, 50))
-                + Series("TEXT_FIELD", 17, 18, V({}, 160)) + Audit(20),
+                + Series("TEXT_FIELD", 17, 18, V({}, 160)) + Audit(),
             {"TEXT_FIELD1"});
     b.Table("SYS_PAY_DATE_PROMPT_TABLE", {VN("USE_ID", 16), V("PAY_DATE_PROMPT", 10), I("PAY_DATE_PROMPT_DAY")},
             {"USE_ID"});
@@ -118,29 +118,29 @@ void Tables1To64(TCatalogueBuilder& b)
             QList<TColumnDef>{VN("CHARGE_OUGHT_ID", 16), VN("ROOM_RECORD_ID", 16), V("CHARGE_ITEM_NAME", 120),
                               D("CHARGE_LIMIT_DATE"), N("CHARGE_CORPUS_MONEY", 24, 2), N("CHARGE_ACCRUAL_MONEY", 24, 2),
                               N("CHARGE_SUM_MONEY", 24, 2), N("CHARGE_PAY_MONEY", 20, 2), N("CHARGE_OWE_MONEY", 20, 2),
-                              V("NOTE", 160), V("STATUS", 10), V("VERIFY_NAME", 20), D("VERIFY_DATE")}
-                + Audit(20),
+                              V("NOTE", 160), V("STATUS", 10), UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+                + Audit(),
             {"CHARGE_OUGHT_ID", "ROOM_RECORD_ID"});
     // 26-32
-    b.ValueList("QZ_RETURN_ROOM_CAUSE_TABLE", "RETURN_ROOM_CAUSE", 120, 20);
-    b.ValueList("QZ_CHARGE_ITEM_NAME_TABLE", "CHARGE_ITEM_NAME", 60, 20);
+    b.ValueList("QZ_RETURN_ROOM_CAUSE_TABLE", "RETURN_ROOM_CAUSE", 120);
+    b.ValueList("QZ_CHARGE_ITEM_NAME_TABLE", "CHARGE_ITEM_NAME", 60);
     b.Table("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE",
             QList<TColumnDef>{VN("MONEY_RECORD_ID", 16), VN("ROOM_RECORD_ID", 16), VN("SELL_EMPLOYEE_NAME", 20),
                               N("SELL_EMPLOYEE_PAY_MONEY", 20, 2), N("SELL_EMPLOYEE_RATE", 20, 2),
                               N("SELL_EMPLOYEE_MONEY", 20, 2), V("NOTE", 180)}
-                + Audit(10),
+                + Audit(),
             {"MONEY_RECORD_ID"});
-    b.ValueList("QZ_PERTAIN_FACILITY_NAME_TABLE", "PERTAIN_FACILITY_NAME", 50, 20);
-    b.ValueList("QZ_PERTAIN_ROOM_NAME_TABLE", "PERTAIN_ROOM_NAME", 50, 20);
+    b.ValueList("QZ_PERTAIN_FACILITY_NAME_TABLE", "PERTAIN_FACILITY_NAME", 50);
+    b.ValueList("QZ_PERTAIN_ROOM_NAME_TABLE", "PERTAIN_ROOM_NAME", 50);
     b.Table("QZ_REAL_PERTAIN_ROOM_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("PERTAIN_ROOM_NAME", 50), N("REAL_PERTAIN_ROOM_MONEY", 24, 2),
                               V("NOTE", 160)}
-                + Audit(20),
+                + Audit(),
             {"ROOM_RECORD_ID", "PERTAIN_ROOM_NAME"});
     b.Table("QZ_REAL_PERTAIN_FACILITY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("PERTAIN_FACILITY_NAME", 50),
                               N("REAL_PERTAIN_FACILITY_MONEY", 24, 2), V("NOTE", 160)}
-                + Audit(20),
+                + Audit(),
             {"ROOM_RECORD_ID", "PERTAIN_FACILITY_NAME"});
     // 33-36
     b.GridLayout("SYS_ROOM_MONEY_QUERY_TABLE", 50, 40);
@@ -172,11 +172,11 @@ void Tables1To64(TCatalogueBuilder& b)
                 + Series("EMPLOYEE_DATE_FIELD", 1, 4, D({})) + Series("EMPLOYEE_TEXT_FIELD", 1, 10, V({}, 50))
                 + QList<TColumnDef>{V("EMPLOYEE_TEXT_FIELD11", 160), V("EMPLOYEE_TEXT_FIELD12", 160),
                                     V("EMPLOYEE_TEXT_NOTE", 160)}
-                + Series("EMPLOYEE_NUMBER_FIELD", 1, 6, N({}, 20, 4)) + Audit(20),
+                + Series("EMPLOYEE_NUMBER_FIELD", 1, 6, N({}, 20, 4)) + Audit(),
             {"COMPANY_ID", "EMPLOYEE_RECORD_ID", "EMPLOYEE_ID"});
     for (int i = 1; i <= 12; ++i)
         b.ValueList(QStringLiteral("QZ_EMPLOYEE_TEXT_FIELD%1_TABLE").arg(i),
-                    QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(i), 50, 20);
+                    QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(i), 50);
 }
 
 void Tables65To113(TCatalogueBuilder& b)
@@ -190,8 +190,8 @@ void Tables65To113(TCatalogueBuilder& b)
                 + QList<TColumnDef>{V("TEXT_FIELD11", 160), V("TEXT_FIELD12", 160), V("TEXT_NOTE", 160)}
                 + Series("NUMBER_FIELD", 1, 3, N({}, 20, 4))
                 + QList<TColumnDef>{V("REGION_ADD", 120), V("HOUSE_ORDER_ID", 20), V("CLIENT_STATUS_ID", 16),
-                                    V("VERIFY_NAME", 20), D("VERIFY_DATE")}
-                + Audit(20),
+                                    UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+                + Audit(),
             {"CLIENT_RECORD_ID"});
     b.Index("QZ_CLIENT_TABLE_INDEX", "QZ_SEE_CLIENT_TABLE",
             {"REGION_RECORD_ID", "CLIENT_ID", "CLIENT_NAME", "CLIENT_PHONE_NEW"});
@@ -199,8 +199,7 @@ void Tables65To113(TCatalogueBuilder& b)
     b.GridLayout("SYS_SEE_CLIENT_DBGRID_TABLE", 20, 50);
     // 69-80
     for (int i = 1; i <= 12; ++i)
-        b.ValueList(QStringLiteral("QZ_CLIENT_TEXT_FIELD%1_TABLE").arg(i), QStringLiteral("TEXT_FIELD%1").arg(i), 50,
-                    20);
+        b.ValueList(QStringLiteral("QZ_CLIENT_TEXT_FIELD%1_TABLE").arg(i), QStringLiteral("TEXT_FIELD%1").arg(i), 50);
     // 81-87
     b.Table("QZ_INTO_CLIENT_FIELD_TABLE", {VN("TABLE_FIELD_NAME", 30), VN("EXCEL_FIELD_NAME", 30), I("FIELD_ORDER")},
             {"TABLE_FIELD_NAME"});
@@ -216,8 +215,8 @@ void Tables65To113(TCatalogueBuilder& b)
     b.GridLayout("SYS_EDIFICE_AWAKE_TABLE", 20, 50);
     b.GridLayout("SYS_SELL_ROOM_SUM_TABLE", 20, 50);
     b.GridLayout("SYS_EDIFICE_TABLE", 20, 50);
-    b.ValueList("QZ_MONEY_RATE_TABLE", "MONEY_RATE", 20, 10);
-    b.ValueList("QZ_ROOM_MODE_TABLE", "ROOM_MODE", 20, 10);
+    b.ValueList("QZ_MONEY_RATE_TABLE", "MONEY_RATE", 20);
+    b.ValueList("QZ_ROOM_MODE_TABLE", "ROOM_MODE", 20);
     b.Table("QZ_ROOM_OUGHT_RATE_TABLE",
             QList<TColumnDef>{VN("OUGHT_RATE_NAME", 16)} + Series("RATE_OUGHT_NUMBER", 1, 30, N({}, 24, 4)),
             {"OUGHT_RATE_NAME"});
@@ -238,17 +237,17 @@ void Tables65To113(TCatalogueBuilder& b)
     // 99-101
     b.Table("QZ_DECIMAL_TABLE",
             QList<TColumnDef>{VN("FORM_NAME", 60), I("DECIMAL_NUMBER"), V("SET_ABANDON", 10), I("SELL_TAX")}
-                + Audit(10),
+                + Audit(),
             {"FORM_NAME"});
     const QStringList decimal{"FORM_NAME", "DECIMAL_NUMBER", "SET_ABANDON"};
     b.Seed("QZ_DECIMAL_TABLE", decimal, {S("房产销售管理"), 0, S("四舍五入")});
     b.Seed("QZ_DECIMAL_TABLE", decimal, {S("房产销售单价"), 2, S("四舍五入")});
     // 102-106
     b.Table("SYS_USER_REGION_RIGHT_TABLE",
-            QList<TColumnDef>{VN("USE_ID", 10), VN("REGION_RECORD_ID", 16), V("NOTE", 40)} + Audit(10),
+            QList<TColumnDef>{VN("USE_ID", 10), VN("REGION_RECORD_ID", 16), V("NOTE", 40)} + Audit(),
             {"USE_ID", "REGION_RECORD_ID"});
     b.Table("SYS_USER_STATUS_RIGHT_TABLE",
-            QList<TColumnDef>{VN("USE_ID", 10), VN("ROOM_STATUS_ID", 16), V("NOTE", 40)} + Audit(10),
+            QList<TColumnDef>{VN("USE_ID", 10), VN("ROOM_STATUS_ID", 16), V("NOTE", 40)} + Audit(),
             {"USE_ID", "ROOM_STATUS_ID"});
     b.Table("SYS_ID_TABLE", {VN("NAME_ID", 40), V("AUTO_ID", 40)}, {"NAME_ID"});
     b.Table("SYS_PRINT_TABLE",
@@ -294,54 +293,54 @@ void Tables114To163(TCatalogueBuilder& b)
                                     N("CHARGE_OWE_MONEY", 20, 2)},
             {"REGION_RECORD_ID"});
     // The room's audit names hold whole user names (USE_NAME is 20 wide).
-    b.Table("QZ_ROOM_TABLE", RoomHead(true) + RoomTail(20), {"ROOM_RECORD_ID"});
+    b.Table("QZ_ROOM_TABLE", RoomHead(true) + RoomTail(), {"ROOM_RECORD_ID"});
     b.Table("QZ_ROOM_COMMISSION_MONEY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("COMMISSION_NAME", 20), N("COMMISSION_MONEY", 20, 2),
-                              V("STATUS", 10), V("VERIFY_NAME", 20), D("VERIFY_DATE"), V("NOTE", 160)}
-                + Audit(20),
+                              V("STATUS", 10), UserName("VERIFY_NAME"), D("VERIFY_DATE"), V("NOTE", 160)}
+                + Audit(),
             {"ROOM_RECORD_ID", "COMMISSION_NAME"});
     b.Table("QZ_SUM_PAY_COMMISSION_MONEY_TABLE",
             SumHead("MONEY_NUMBER") + QList<TColumnDef>{N("PAY_COMMISSION_MONEY", 20, 2)}, {"REGION_RECORD_ID"});
     b.Table("QZ_ROOM_COMMISSION_PAY_MONEY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("PAY_RECORD_ID", 16), D("PAY_COMMISSION_DATE"),
                               V("PAY_COMMISSION_NAME", 60), V("PAY_COMMISSION_ID", 26), N("PAY_COMMISSION_MONEY", 20, 2),
-                              V("PAY_EMPLOYEE_NAME", 20), V("NOTE", 160), V("STATUS", 10), V("VERIFY_NAME", 20),
+                              V("PAY_EMPLOYEE_NAME", 20), V("NOTE", 160), V("STATUS", 10), UserName("VERIFY_NAME"),
                               D("VERIFY_DATE")}
-                + Audit(20),
+                + Audit(),
             {"ROOM_RECORD_ID", "PAY_RECORD_ID"});
-    b.ValueList("QZ_PAY_COMMISSION_NAME_TABLE", "PAY_COMMISSION_NAME", 60, 10);
+    b.ValueList("QZ_PAY_COMMISSION_NAME_TABLE", "PAY_COMMISSION_NAME", 60);
     b.Table("QZ_ROOM_PAY_MONEY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("PAY_RECORD_ID", 16), VN("PAY_TYPE", 10),
                               D("PAY_ROOM_DATE"), V("PAY_ROOM_NAME", 60), V("PAY_ROOM_ID", 26),
                               N("PAY_ROOM_MONEY", 20, 2), V("PAY_EMPLOYEE_NAME", 20), V("CHARGE_OUGHT_ID", 16),
-                              V("NOTE", 160), V("STATUS", 10), V("VERIFY_NAME", 20), D("VERIFY_DATE")}
-                + Audit(20),
+                              V("NOTE", 160), V("STATUS", 10), UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+                + Audit(),
             {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE"});
     b.Table("QZ_PRINT_PAY_MONEY_TABLE",
             QList<TColumnDef>{VN("ROOM_RECORD_ID", 16), VN("PAY_RECORD_ID", 16), VN("PAY_TYPE", 10),
                               D("PAY_ROOM_DATE"), V("PAY_ROOM_NAME", 60), V("PAY_ROOM_ID", 26),
                               N("PAY_ROOM_MONEY", 20, 2), N("OWE_ROOM_MONEY", 20, 2), V("PAY_EMPLOYEE_NAME", 20),
-                              V("NOTE", 160), V("STATUS", 10), V("VERIFY_NAME", 10), D("VERIFY_DATE")}
-                + Audit(10),
+                              V("NOTE", 160), V("STATUS", 10), UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+                + Audit(),
             {"ROOM_RECORD_ID", "PAY_RECORD_ID", "PAY_TYPE"});
-    b.ValueList("QZ_PAY_ROOM_NAME_TABLE", "PAY_ROOM_NAME", 60, 10);
-    b.ValueList("QZ_ROOM_COMMISSION_NAME_TABLE", "COMMISSION_NAME", 20, 10);
+    b.ValueList("QZ_PAY_ROOM_NAME_TABLE", "PAY_ROOM_NAME", 60);
+    b.ValueList("QZ_ROOM_COMMISSION_NAME_TABLE", "COMMISSION_NAME", 20);
     // 127-136
     for (int i = 1; i <= 9; ++i)
         b.ValueList(QStringLiteral("QZ_ROOM_TEXT_FIELD%1_TABLE").arg(i), QStringLiteral("ROOM_TEXT_FIELD%1").arg(i),
-                    i <= 7 ? 50 : 160, 20);
-    b.ValueList("QZ_ROOM_FORMAT_TABLE", "ROOM_FORMAT", 20, 20);
+                    i <= 7 ? 50 : 160);
+    b.ValueList("QZ_ROOM_FORMAT_TABLE", "ROOM_FORMAT", 20);
     // 137-144
     b.Table("QZ_ROOM_MODEL_TABLE",
             QList<TColumnDef>{VN("MODEL_RECORD_ID", 16), VN("REGION_RECORD_ID", 16), V("ROOM_MODEL", 20),
                               V("ROOM_FORMAT", 20), N("PUBLIC_AREA", 24, 4), N("INSIDE_AREA", 24, 4),
                               N("BUILD_AREA", 24, 4), V("NOTE", 90)}
-                + Audit(10),
+                + Audit(),
             {"MODEL_RECORD_ID", "REGION_RECORD_ID"});
     b.Table("QZ_MODEL_MASTER_PICTURE_TABLE",
             QList<TColumnDef>{VN("PICTURE_RECORD_ID", 16), VN("MODEL_RECORD_ID", 16), VN("PICTURE_TITLE_NAME", 255),
                               I("PICTURE_ORDER"), V("NOTE", 255)}
-                + Audit(20),
+                + Audit(),
             {"PICTURE_RECORD_ID"});
     b.Index("QZ_MODEL_MASTER_PICTURE_TABLE_INDEX", "QZ_MODEL_MASTER_PICTURE_TABLE", {"MODEL_RECORD_ID"});
     b.AttachmentBlob("QZ_MODEL_DETAIL_PICTURE_TABLE", "PICTURE_RECORD_ID", "PICTURE_SAVE_NAME");
@@ -349,7 +348,7 @@ void Tables114To163(TCatalogueBuilder& b)
     b.Table("QZ_REGION_FILE_MASTER_TABLE",
             QList<TColumnDef>{VN("FILE_RECORD_ID", 16), VN("REGION_RECORD_ID", 16), V("FILE_TITLE_NAME", 120),
                               V("FILE_SAVE_NAME", 120), D("SAVE_DATE"), V("NOTE", 255)}
-                + Audit(10),
+                + Audit(),
             {"FILE_RECORD_ID"});
     b.Index("QZ_REGION_FILE_MASTER_TABLE_INDEX", "QZ_REGION_FILE_MASTER_TABLE", {"REGION_RECORD_ID"});
     b.AttachmentBlob("QZ_REGION_FILE_DETAIL_TABLE", "FILE_RECORD_ID", "FILE_SAVE_NAME");
@@ -359,13 +358,13 @@ void Tables114To163(TCatalogueBuilder& b)
             QList<TColumnDef>{VN("AWAKE_ID", 16), VN("ROOM_RECORD_ID", 16), VN("REGION_RECORD_ID", 16),
                               VN("ROOT_REGION_RECORD_ID", 16), D("AWAKE_DATE"), V("AWAKE_NAME", 80),
                               V("AWAKE_RESULT", 80), V("AWAKE_EMPLOYEE_NAME", 20), V("NOTE", 120), V("STATUS", 10),
-                              V("VERIFY_NAME", 20), D("VERIFY_DATE")}
-                + Audit(20),
+                              UserName("VERIFY_NAME"), D("VERIFY_DATE")}
+                + Audit(),
             {"AWAKE_ID"});
     b.Index("QZ_ROOM_AWAKE_TABLE_INDEX", "QZ_ROOM_AWAKE_TABLE",
             {"ROOM_RECORD_ID", "ROOT_REGION_RECORD_ID", "REGION_RECORD_ID"});
-    b.ValueList("QZ_ROOM_AWAKE_RESULT_TABLE", "AWAKE_RESULT", 80, 20);
-    b.ValueList("QZ_ROOM_AWAKE_NAME_TABLE", "AWAKE_NAME", 80, 20);
+    b.ValueList("QZ_ROOM_AWAKE_RESULT_TABLE", "AWAKE_RESULT", 80);
+    b.ValueList("QZ_ROOM_AWAKE_NAME_TABLE", "AWAKE_NAME", 80);
     // 150-159
     b.Table("QZ_REGION_MASTER_PICTURE_TABLE", PictureList("REGION_RECORD_ID"), {"REGION_RECORD_ID", "PICTURE_RECORD_ID"});
     b.AttachmentBlob("QZ_REGION_DETAIL_PICTURE_TABLE", "PICTURE_RECORD_ID", "PICTURE_SAVE_NAME");
@@ -384,7 +383,7 @@ void Tables114To163(TCatalogueBuilder& b)
                               I("ORDER_ID"), N("REGION_HOLD_AREA", 24, 4), N("BUILD_HOLD_AREA", 24, 4),
                               I("SUM_ROOM_NUMBER"), I("SUM_CAR_NUMBER"), N("SUM_PUBLIC_AREA", 24, 4),
                               N("SUM_INSIDE_AREA", 24, 4), N("SUM_BUILD_AREA", 24, 4)}
-                + Audit(20), // the width of the user names they hold
+                + Audit(), // the width of the user names they hold
             {"REGION_RECORD_ID"});
     b.Index("QZ_REGION_TABLE_INDEX", "QZ_REGION_TABLE", {"PRIOR_ID"});
     b.Table("QZ_COMPUTER_ID_TABLE", {VN("COMPUTER_NAME", 40), IN("COMPUTER_ID")}, {"COMPUTER_NAME"});
@@ -392,8 +391,8 @@ void Tables114To163(TCatalogueBuilder& b)
             {VN("COMPANY_ID", 16), VN("PRIOR_ID", 16), VN("COMPANY_NAME", 50), V("COMPANY_CARD", 20),
              V("COMPANY_ADDRESS", 60), V("COMPANY_POSTCODE", 10), V("COMPANY_PHONE", 40), V("COMPANY_FAX", 20),
              V("COMPANY_EMAIL", 30), V("ACCOUNT_NUMBER", 26), V("COMPANY_BANK", 40), V("COMPANY_TAX_NUMBER", 12),
-             V("COMPANY_PRINCIPAL", 30), I("ORDER_ID"), V("NOTE", 40), D("EDIT_DATE"), V("EDIT_NAME", 10),
-             D("CREATE_DATE"), V("CREATE_NAME", 10)},
+             V("COMPANY_PRINCIPAL", 30), I("ORDER_ID"), V("NOTE", 40), D("EDIT_DATE"), UserName("EDIT_NAME"),
+             D("CREATE_DATE"), UserName("CREATE_NAME")},
             {"COMPANY_ID", "PRIOR_ID"});
 }
 
@@ -419,14 +418,14 @@ void RightsTables(TCatalogueBuilder& b)
             QList<TColumnDef>{VN("USE_ID", 6), VN("USE_NAME", 20), VN("USE_PASSWORD", 200),
                               Col("SYS_USER", TColumnType::Char, 2, 0, true, kFlagDefault),
                               Col("STOP_RIGHT", TColumnType::VarChar, 4, 0, true, S("有效")), V("NOTE", 30)}
-                + Audit(10),
+                + Audit(),
             "USE_ID");
         t.LengthChecks << TLengthCheckDef{"CK_SYS_USER_TABLE_USE_ID", "USE_ID", 6};
     }
     {
         TTableDef& t = b.Table("SYS_RIGHT_TABLE",
                                QList<TColumnDef>{VN("USE_ID", 6), IN("COMPOSE_ID"), IN("PROGRAM_ID")} + RightFlags()
-                                   + QList<TColumnDef>{V("VERIFY_NAME", 10), D("VERIFY_DATE")} + Audit(10),
+                                   + QList<TColumnDef>{UserName("VERIFY_NAME"), D("VERIFY_DATE")} + Audit(),
                                {"USE_ID", "COMPOSE_ID", "PROGRAM_ID"});
         t.ForeignKeys << TForeignKeyDef{"FK_SYS_RIGHT_TABLE_USE_ID", {"USE_ID"}, "SYS_USER_TABLE", {"USE_ID"}}
                       << TForeignKeyDef{"FK_SYS_RIGHT_TABLE_PROGRAM_ID",

@@ -1,5 +1,7 @@
 #include "QZSchemaUnit.h"
 
+#include "QZDecimalText.h"
+
 namespace {
 
 QString ColumnSql(const TTableDef& table, const TColumnDef& c, const TSqlDialect& dialect)
@@ -47,6 +49,24 @@ const TTableDef* TSchemaCatalogue::FindTable(const QString& name) const
         if (t.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const TColumnDef* CatalogueColumn(const QString& table, const QString& column)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        if (const TTableDef* t = c->FindTable(table))
+            return t->Column(column);
+    return nullptr;
+}
+
+QVariant AtColumnScale(const QString& table, const QString& column, const QVariant& value)
+{
+    const TColumnDef* c = CatalogueColumn(table, column);
+    if (!c || c->Type != TColumnType::Numeric || !value.isValid() || value.isNull())
+        return value;
+    const QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+    const QString plain = PlainDecimalText(text.trimmed());
+    return plain.isEmpty() ? value : QVariant(RoundDecimalText(plain, c->Scale));
 }
 
 QStringList OriginalTableColumns(const QString& table)

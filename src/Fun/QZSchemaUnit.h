@@ -92,6 +92,15 @@ const TSchemaCatalogue& ExtraSchema();
 // The column names of a table of the original schema, in their order (empty for no such table).
 QStringList OriginalTableColumns(const QString& table);
 
+// The column of a table of either catalogue, null when unknown.
+const TColumnDef* CatalogueColumn(const QString& table, const QString& column);
+// A value about to be written into a column by a statement of the program's
+// own: a number for a NUMERIC(p,s) column as its decimal text rounded half
+// away from zero to s places, as the data sets write it (SQLite keeps what
+// it is given, PostgreSQL rounds: both store the same). Other values, and
+// texts that are no number, as they are.
+QVariant AtColumnScale(const QString& table, const QString& column, const QVariant& value);
+
 // A statement with its bound values (seed rows travel as bound values).
 struct TSchemaStatement {
     QString Sql;

@@ -134,7 +134,7 @@ void EnsureDefaultDemandFields(TQZQuery& layoutQuery)
 
 TInsertDataArray ClientInsertData(bool autoClientID)
 {
-    TInsertDataArray a{Insert(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("T"), 12, {}, SessionComputerID),
+    TInsertDataArray a{Insert(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("T"), 12),
                        Insert(QStringLiteral("CREATE_NAME"), QStringLiteral("A"), 0, SessionUserName),
                        Insert(QStringLiteral("CREATE_DATE"), QStringLiteral("A"), 0, SessionWorkDate)};
     if (autoClientID)
@@ -144,7 +144,7 @@ TInsertDataArray ClientInsertData(bool autoClientID)
 
 TInsertDataArray DemandInsertData(bool autoDemandID)
 {
-    const QString prefix = (autoDemandID ? QStringLiteral("M") : QStringLiteral("A")) + SessionComputerID;
+    const QString prefix = autoDemandID ? QStringLiteral("M") : QStringLiteral("A");
     TInsertDataArray a{Insert(QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("T"), 12, {}, prefix),
                        Insert(QStringLiteral("CREATE_NAME"), QStringLiteral("A"), 0, SessionUserName),
                        Insert(QStringLiteral("CREATE_DATE"), QStringLiteral("A"), 0, SessionWorkDate),

@@ -1,5 +1,6 @@
 #include "QZExcelImportUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZMsgUnit.h"
 #include "QZRecordKeysUnit.h"

@@ -1,5 +1,6 @@
 #include "QZJoinedWriteUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZPgLink.h"
 #include "QZQueryUnit.h"

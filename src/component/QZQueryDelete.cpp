@@ -1,6 +1,7 @@
 // The query component: delete and verify.
 #include "QZQueryUnit.h"
 
+#include "QZBind.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"

@@ -1,13 +1,10 @@
 // The query component: automatic values of a new record and running numbers.
 #include "QZQueryUnit.h"
 
-#include "QZClock.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
+#include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 const QString kNineZeros = QStringLiteral("000000000");
@@ -33,18 +30,6 @@ bool TQZQuery::RenumberField(const QString& fieldName)
         if ((*m_insertData)[size_t(i)].FieldName == fieldName && FillInsertValue(i, true))
             return true;
     return false;
-}
-
-// The server's clock as "yymmddhhnnss" (one time line for every workstation).
-QString TQZQuery::ServerStamp()
-{
-    if (const std::optional<QDateTime> fixed = FixedServerNow())
-        return fixed->toString(QStringLiteral("yyMMddHHmmss"));
-    const QString now = GetSQLString(DatabaseName(), Database().Dialect().ServerDateTimeSql());
-    QDateTime t = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!t.isValid())
-        t = QDateTime::currentDateTime();
-    return t.toString(QStringLiteral("yyMMddHHmmss"));
 }
 
 bool TQZQuery::FillInsertValue(int index, bool renumbering)
@@ -79,18 +64,9 @@ bool TQZQuery::FillInsertValue(int index, bool renumbering)
         return true;
     }
     if (kind == QLatin1String("T")) {
+        // A taken key gives way to the next free one after it.
         TQZField& f = FieldByName(e.FieldName);
-        QString value = e.Prefix + ServerStamp();
-        if (renumbering && value == f.AsString()) {
-            // A stamp taken within the same second: wait for the next one.
-            QElapsedTimer waited;
-            waited.start();
-            while (value == f.AsString() && waited.elapsed() < 2500) {
-                QThread::msleep(100);
-                value = e.Prefix + ServerStamp();
-            }
-        }
-        f.SetAsString(value);
+        f.SetAsString(NextStampKey(Database(), m_tableName, e.FieldName, e.Prefix, renumbering ? f.AsString() : QString()));
         return true;
     }
     if (kind == QLatin1String("C") || kind == QLatin1String("Y") || kind == QLatin1String("M")

@@ -1,7 +1,9 @@
 // The query component: validation, lookup checks and the save paths.
 #include "QZQueryUnit.h"
 
+#include "QZBind.h"
 #include "QZDataSourceUnit.h"
+#include "QZDbErrorMap.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
@@ -356,16 +358,35 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
         } else {
             wb.Edit();
         }
+        // A new record is written whole; a modify writes only what this
+        // record changed, each column still holding what was read (the
+        // write-back's own statement checks that once more).
+        bool changedElsewhere = false;
         for (int i = 0; i < FieldCount(); ++i) {
             const TQZField* f = Fields(i);
             if (f->IsCalculated())
                 continue;
-            // A stored row gets only what changed since it was read: another
-            // workstation's change of the other columns stays.
-            if (!inserting && f->Value() == f->OldValue())
+            TQZField* target = wb.FindField(f->FieldName());
+            if (!target)
                 continue;
-            if (TQZField* target = wb.FindField(f->FieldName()))
+            if (inserting) {
                 target->SetValue(f->Value());
+                continue;
+            }
+            if (SameStoredValue(*f, f->Value(), f->OldValue()))
+                continue;
+            if (!m_writeBackUpdate->StampColumns.contains(f->FieldName(), Qt::CaseInsensitive)
+                && !SameStoredValue(*f, target->Value(), f->OldValue()))
+                changedElsewhere = true;
+            target->SetValue(f->Value());
+        }
+        if (changedElsewhere) {
+            wb.Cancel();
+            wb.Close();
+            if (ProgramEdit)
+                CancelRecord();
+            ShowMsg(DbErrorText(DbErrorCode::RecordChanged));
+            return false;
         }
         wb.Post();
         wb.ApplyUpdates();
@@ -453,13 +474,14 @@ bool IsNumberedKind(const QString& kind)
 }
 } // namespace
 
-QStringList TQZQuery::NumberedFields() const
+QStringList TQZQuery::NumberedFields(bool locked) const
 {
     QStringList fields;
     if (!m_insertData)
         return fields;
     for (const TInsertData& e : *m_insertData)
-        if (IsNumberedKind(e.Kind) && FindField(e.FieldName) && !fields.contains(e.FieldName))
+        if (IsNumberedKind(e.Kind) && !(locked && e.Kind.toUpper() == QLatin1String("T")) && FindField(e.FieldName)
+            && !fields.contains(e.FieldName))
             fields << e.FieldName;
     fields.sort();
     return fields;
@@ -471,7 +493,7 @@ void TQZQuery::LockNumbering()
 {
     TQZDatabase& db = Database();
     // Always in the same order, so that two windows never wait for each other.
-    for (const QString& field : NumberedFields()) {
+    for (const QString& field : NumberedFields(true)) {
         const QString sql = db.Dialect().NumberingLockSql(m_tableName, field);
         if (sql.isEmpty())
             return;
@@ -554,13 +576,22 @@ bool TQZQuery::RedrawNumbers()
 
 void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& params, TStatusOp op)
 {
-    if (!ActiveStatus || ProgramEdit || conditions.isEmpty() || !IsSafeIdentifier(m_tableName) || !FindField(QStringLiteral("STATUS")))
+    const TQZField* word = FindField(QStringLiteral("STATUS"));
+    if (!ActiveStatus || ProgramEdit || conditions.isEmpty() || !IsSafeIdentifier(m_tableName) || !word)
+        return;
+    // A status word looked up from the record's key of its status (the
+    // room's STATUS from ROOM_STATUS_ID) is read again through that key:
+    // the table has no column of the word.
+    const bool lookedUp = word->FieldKind() == TFieldKind::Lookup;
+    const QString column = lookedUp ? word->KeyFields() : word->FieldName();
+    if ((lookedUp && !word->LookupDataSet()) || word->FieldKind() == TFieldKind::Calculated || !IsSafeIdentifier(column))
         return;
     QString stored;
     bool found = false;
     try {
         QSqlQuery q(Database().Handle());
-        if (!Database().Exec(q, QStringLiteral("SELECT STATUS FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions,
+        if (!Database().Exec(q, QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + m_tableName
+                                    + QStringLiteral(" WHERE ") + conditions,
                              params))
             return;
         found = q.next();
@@ -569,6 +600,9 @@ void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& 
     } catch (const std::exception&) {
         return;
     }
+    if (found && lookedUp && !IsBlank(stored))
+        stored = VariantToText(
+            word->LookupDataSet()->Lookup(word->LookupKeyFields(), {stored}, word->LookupResultField()));
     // Another workstation may have closed the record since it was read.
     if (!found || IsBlank(stored) || !StatusClosed(stored))
         return;
@@ -616,6 +650,10 @@ void TQZQuery::PostAndApply(bool apply)
             RememberRefusedChange();
             if (m_recoverEdit)
                 RecoverEdit();
+            if (dynamic_cast<const EUpdateConflict*>(&e)) {
+                ShowMsg(DbErrorText(DbErrorCode::RecordChanged));
+                throw EAbort();
+            }
             if (dynamic_cast<const EUpdateNotApplied*>(&e)) {
                 ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
                 throw EAbort();

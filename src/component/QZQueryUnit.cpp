@@ -416,8 +416,13 @@ void TQZQuery::EditRecord()
     FillOldValues();
     if (!NotEdit) {
         if (m_editData)
-            for (const TEditData& e : *m_editData)
+            for (const TEditData& e : *m_editData) {
                 FieldByName(e.FieldName).SetAsString(e.Value);
+                // Every edit stamps it: it is written, never compared.
+                for (TQZUpdateSQL* w : UpdateObjects())
+                    if (!w->StampColumns.contains(e.FieldName, Qt::CaseInsensitive))
+                        w->StampColumns << e.FieldName;
+            }
     } else {
         NotEdit = false;
     }

@@ -244,8 +244,11 @@ private:
     bool StatementWrite(const QString& conditions, const QVariantList& params, bool modifying);
     bool HasNumberedEntries() const;
     bool RedrawNumbers();
-    // The fields of the numbered entries (running numbers and time stamps), sorted.
-    QStringList NumberedFields() const;
+    // The fields of the numbered entries (running numbers and time stamps),
+    // sorted; with `locked`, only those drawn under the numbering lock (the
+    // running numbers: a time-stamp key carries the workstation's number,
+    // and takes the next free suffix when it is taken).
+    QStringList NumberedFields(bool locked = false) const;
     // Inside the transaction of a new record's save: makes the other
     // workstations wait before they draw a number of the same columns.
     void LockNumbering();
@@ -258,7 +261,6 @@ private:
     void RememberCheckKeys();
     QString CheckKey(int index) const;
     QWidget* FindControl(const QString& name) const;
-    QString ServerStamp();
 
     QString m_tableName;
     std::optional<QStringList> m_editStatus;
@@ -284,6 +286,36 @@ private:
     TQZBookmark m_refusedChange;
     QString m_acceptedCheck;
     QStringList m_layoutOrder;
+};
+
+// The one-shot switches of a query (ProgramEdit, DeferApply,
+// NoDeleteConfirm, LocalPost) set for one operation and cleared again when
+// the scope is left, whichever way it is left:
+//
+//     TQueryFlags quiet(rooms, TQueryFlags::ProgramEdit | TQueryFlags::NoDeleteConfirm);
+//     rooms.DeleteRecord();
+class TQueryFlags {
+public:
+    enum TFlag { ProgramEdit = 1, DeferApply = 2, NoDeleteConfirm = 4, LocalPost = 8 };
+    TQueryFlags(TQZQuery& query, int flags) : m_query(query), m_flags(flags) { Set(true); }
+    ~TQueryFlags() { Set(false); }
+    TQueryFlags(const TQueryFlags&) = delete;
+    TQueryFlags& operator=(const TQueryFlags&) = delete;
+
+private:
+    void Set(bool on)
+    {
+        if (m_flags & ProgramEdit)
+            m_query.ProgramEdit = on;
+        if (m_flags & DeferApply)
+            m_query.DeferApply = on;
+        if (m_flags & NoDeleteConfirm)
+            m_query.NoDeleteConfirm = on;
+        if (m_flags & LocalPost)
+            m_query.LocalPost = on;
+    }
+    TQZQuery& m_query;
+    int m_flags;
 };
 
 // Sets NoControlUpdate of a query for its own lifetime.

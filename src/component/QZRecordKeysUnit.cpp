@@ -4,8 +4,72 @@
 #include "QZDataSet.h"
 #include "QZDialect.h"
 #include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
+#include "QZSessionUnit.h"
+
+#include <QSet>
 
 #include <stdexcept>
+
+namespace {
+
+const QString kStampFormat = QStringLiteral("yyMMddHHmmss");
+
+QDateTime ServerSecond(TQZDatabase& db)
+{
+    if (const std::optional<QDateTime> fixed = FixedServerNow()) {
+        QDateTime t = *fixed;
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        return t;
+    }
+    auto q = OpenADOQuery(db, db.Dialect().ServerDateTimeSql());
+    QDateTime t = QDateTime::fromString(q->isValid() ? q->value(0).toString().left(19) : QString(),
+                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = LocalNow();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+} // namespace
+
+QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field, const QString& prefix,
+                     const QString& taken)
+{
+    const QString base = prefix + SessionComputerID;
+    QDateTime stamp;
+    if (taken.startsWith(base))
+        stamp = QDateTime::fromString(QStringLiteral("20") + taken.mid(base.size(), kStampFormat.size()),
+                                      QStringLiteral("yyyyMMddHHmmss"));
+    if (!stamp.isValid())
+        stamp = ServerSecond(db);
+    const bool checked = IsSafeIdentifier(table) && IsSafeIdentifier(field);
+    const TColumnDef* column = CatalogueColumn(table, field);
+    const int width = column ? column->Length : 0;
+    static const QString suffixes = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // The clock is not waited for: a second whose keys are all taken gives
+    // way to the next one.
+    for (int second = 0; second < 86400; ++second, stamp = stamp.addSecs(1)) {
+        const QString head = base + stamp.toString(kStampFormat);
+        QSet<QString> stored;
+        if (!taken.isEmpty())
+            stored.insert(taken.toUpper());
+        if (checked) {
+            auto q = OpenADOQuery(db,
+                                  QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(field, table)
+                                      + db.Dialect().LikeCondition(field),
+                                  {LikeEscaped(head) + QLatin1Char('%')});
+            for (bool more = q->isValid(); more; more = q->next())
+                stored.insert(q->value(0).toString().trimmed().toUpper());
+        }
+        if (!stored.contains(head))
+            return head;
+        for (int i = 0; i < int(suffixes.size()) && (width <= 0 || head.size() < width); ++i)
+            if (!stored.contains(head + suffixes.at(i)))
+                return head + suffixes.at(i);
+    }
+    throw std::runtime_error("no free record key");
+}
 
 TBulkRecordKeys::TBulkRecordKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix,
                                  int firstSuffix)
@@ -13,11 +77,7 @@ TBulkRecordKeys::TBulkRecordKeys(TQZDataSet& target, const QString& table, const
 {
     if (!IsSafeIdentifier(table) || !IsSafeIdentifier(field))
         throw std::invalid_argument("record keys of a table or column that is no plain name");
-    const QString now = GetSQLString(target.DatabaseName(), target.Database().Dialect().ServerDateTimeSql());
-    m_stamp = QDateTime::fromString(now.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!m_stamp.isValid())
-        m_stamp = LocalNow();
-    m_stamp.setTime(QTime(m_stamp.time().hour(), m_stamp.time().minute(), m_stamp.time().second()));
+    m_stamp = ServerSecond(target.Database());
 }
 
 QString TBulkRecordKeys::Next()
@@ -32,7 +92,7 @@ QString TBulkRecordKeys::Next()
     return Head() + QString::number((m_first + m_used++) % 1000);
 }
 
-QString TBulkRecordKeys::Head() const { return m_prefix + m_stamp.toString(QStringLiteral("yyMMddHHmmss")); }
+QString TBulkRecordKeys::Head() const { return m_prefix + m_stamp.toString(kStampFormat); }
 
 bool TBulkRecordKeys::Taken(const QString& head) const
 {

@@ -10,6 +10,19 @@
 #include <QString>
 
 class TQZDataSet;
+class TQZDatabase;
+
+// The key of a new record of kind "T" (a receipt, an instalment, a status):
+// `prefix`, this workstation's number (SessionComputerID, so that two
+// workstations never make the same key in the same second) and the server's
+// time stamp "yymmddhhnnss". When a key of `table` already begins with that
+// (another record of this workstation within the second) the first free
+// suffix after it is taken (0-9, then A-Z), and when none fits in the
+// column the next second's stamp; the clock is read once and never waited
+// for. With `taken` (a key drawn before and found stored meanwhile) the
+// next free key after it is drawn, without reading the clock again.
+QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field, const QString& prefix,
+                     const QString& taken = {});
 
 class TBulkRecordKeys {
 public:

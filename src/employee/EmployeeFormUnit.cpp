@@ -80,7 +80,7 @@ TBoundSQL EmployeeListStatement(const TSqlCondition& find, const QString& deptId
 TInsertDataArray EmployeeInsertData(bool autoNumber)
 {
     TInsertData record = Insert("EMPLOYEE_RECORD_ID", "T", {}, 12);
-    record.Prefix = (autoNumber ? QStringLiteral("E") : QStringLiteral("A")) + SessionComputerID;
+    record.Prefix = autoNumber ? QStringLiteral("E") : QStringLiteral("A");
     record.DisplayName = QStringLiteral("纪录编号");
     TInsertDataArray out{record, Insert("CREATE_NAME", "A", SessionUserName), Insert("CREATE_DATE", "A", SessionWorkDate),
                          Insert("EMPLOYEE_ORDER_ID", "C")};

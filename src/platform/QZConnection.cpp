@@ -1,5 +1,6 @@
 #include "QZConnection.h"
 
+#include "QZBind.h"
 #include "QZPrivateFile.h"
 #include "QZStatementCache.h"
 #include "QZTableChanges.h"
@@ -303,13 +304,17 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
         if (query.lastQuery() != sql && !query.prepare(sql))
             return false;
         for (int i = 0; i < params.size(); ++i)
-            query.bindValue(i, params.at(i));
+            BindValue(query, i, params.at(i));
         return query.exec();
     }
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params)
+        bound << BoundValue(v);
     const QSqlDatabase db = Handle();
     const bool inTransaction = TQZTransaction::Active(*this);
     for (int attempt = 0;; ++attempt) {
-        const TQZStatementCache::TPlan plan = m_statements->Plan(db, sql, params, inTransaction);
+        const TQZStatementCache::TPlan plan = m_statements->Plan(db, sql, bound, inTransaction);
         if (!plan.Prepare.isEmpty()) {
             // What waits goes ahead of the PREPARE, in its round trip.
             QString text = plan.Prepare;
@@ -370,7 +375,7 @@ bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error
     }
     QSqlQuery q(link.db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-    q.addBindValue(params.DatabaseName);
+    BindValues(q, {params.DatabaseName});
     if (!q.exec()) {
         if (error)
             *error = ErrorText(q.lastError());

@@ -2,6 +2,7 @@
 // record, after a targeted write of those columns elsewhere.
 #include "QZDataSet.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZTransaction.h"
 

@@ -2,6 +2,8 @@
 // the values of the rows, editing, the notifications of the controls).
 #include "QZDataSet.h"
 
+#include "QZBind.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 

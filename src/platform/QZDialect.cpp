@@ -57,6 +57,13 @@ public:
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString NumberingLockSql(const QString&, const QString&) const override { return {}; }
+    QString StillHolds(const QString& column, const QString& value, int scale) const override
+    {
+        if (scale >= 0)
+            return QStringLiteral("ROUND(%1, %3) IS ROUND(%2, %3)").arg(column, value).arg(scale);
+        return QStringLiteral("%1 IS %2").arg(column, value);
+    }
+    QString LockRowsClause() const override { return {}; }
     QString DateKeyExpr(const QString& column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
     bool IsUniqueViolation(const QString& code) const override
     {
@@ -160,6 +167,11 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(NULLIF(%1,'') AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString StillHolds(const QString& column, const QString& value, int) const override
+    {
+        return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column, value);
+    }
+    QString LockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString NumberingLockSql(const QString& table, const QString& column) const override
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")

@@ -49,6 +49,17 @@ public:
     // where beginning the transaction already does (SQLite). The key depends
     // only on the upper-cased names, so every workstation takes the same lock.
     virtual QString NumberingLockSql(const QString& table, const QString& column) const = 0;
+    // The condition that `column` still holds the value of the bound
+    // parameter `value` (a marker such as ":OLD_NOTE" or "?"), a NULL
+    // holding NULL: the check a modify makes of each column it writes. A
+    // NUMERIC column with `scale` decimals (-1: none) is compared at its
+    // scale (SQLite keeps such values as binary floats).
+    virtual QString StillHolds(const QString& column, const QString& value, int scale = -1) const = 0;
+    // What follows a SELECT of rows the transaction is going to write, so
+    // that no other writer changes them before it ends: " FOR UPDATE" on
+    // PostgreSQL; nothing on SQLite, whose write transaction (BEGIN
+    // IMMEDIATE) holds the whole database already.
+    virtual QString LockRowsClause() const = 0;
     // Whether a native error code reports a duplicate of a unique key.
     virtual bool IsUniqueViolation(const QString& nativeCode) const = 0;
     // A column holding a date (with or without a time) as an expression that

@@ -1,11 +1,14 @@
 #include "QZUpdateSQL.h"
 
+#include "QZBind.h"
 #include "QZTransaction.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <memory>
 
 namespace {
+
 // Whether a NUMERIC(p,s) column holds the value: at most p - s digits before
 // the point (the value is already at the column's scale).
 bool FitsColumn(const TQZField& field, const QVariant& value)
@@ -21,6 +24,58 @@ bool FitsColumn(const TQZField& field, const QVariant& value)
     while (digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
     return digits.size() <= field.Precision() - field.Scale();
+}
+
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// Walks `text` from `from` on and calls `at(i)` for each position outside
+// literals, quoted names and parentheses, until it returns true; that
+// position, or -1.
+template <class F> int TopLevel(const QString& text, int from, F at)
+{
+    int depth = 0;
+    QChar quote;
+    for (int i = from; i < int(text.size()); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && at(i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The top-level position of the keyword `word` from `from` on, -1 when none.
+int TopLevelKeyword(const QString& text, const QString& word, int from)
+{
+    return TopLevel(text, from, [&](int i) {
+        return (i == 0 || !IsNameChar(text.at(i - 1))) && QStringView(text).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+               && (i + word.size() >= text.size() || !IsNameChar(text.at(i + word.size())));
+    });
+}
+
+// The items of a list separated by top-level commas.
+QStringList TopLevelItems(const QString& list)
+{
+    QStringList items;
+    int start = 0;
+    TopLevel(list, 0, [&](int i) {
+        if (list.at(i) == QLatin1Char(',')) {
+            items << list.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+        return false;
+    });
+    items << list.mid(start).trimmed();
+    return items;
 }
 
 // Whether the back-end keeps the value of a NUMERIC column exactly: SQLite
@@ -43,6 +98,22 @@ bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
     return last - first <= 15;
 }
 } // namespace
+
+bool SameStoredValue(const TQZField& field, const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull(), bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (field.DataType() == TFieldType::Blob)
+        return a.toByteArray() == b.toByteArray();
+    if (field.DataType() == TFieldType::String || field.DataType() == TFieldType::Memo)
+        return a.toString() == b.toString();
+    try {
+        return field.Normalized(a) == field.Normalized(b);
+    } catch (const std::exception&) {
+        return a == b;
+    }
+}
 
 TQZUpdateSQL::TQZUpdateSQL(QObject* owner) : QObject(owner) {}
 
@@ -67,6 +138,7 @@ void TQZUpdateSQL::CopyFrom(const TQZUpdateSQL& other)
     ModifySQL = other.ModifySQL;
     DeleteSQL = other.DeleteSQL;
     RequireRow = other.RequireRow;
+    StampColumns = other.StampColumns;
 }
 
 void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& columns, const QStringList& keyColumns)
@@ -148,9 +220,12 @@ void TQZUpdateSQL::Release() const
 
 bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
 {
-    const QString text = SQL(kind).join(QLatin1Char('\n')).trimmed();
+    QString text = SQL(kind).join(QLatin1Char('\n')).trimmed();
     if (text.isEmpty())
         return false;
+    const QString written = text;
+    if (kind == TUpdateKind::Modify)
+        text = ChangedModify(dataSet);
     TQZDatabase& db = dataSet.Database();
     TPrepared& p = m_prepared[int(kind)];
     const QString connection = db.Handle().connectionName();
@@ -187,7 +262,104 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         p = TPrepared();
         throw EDatabaseError(error, db.Backend(), text);
     }
-    if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0)
+    if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0) {
+        // Checked against the old values: the row may be there, changed.
+        if (text != written && RowStillStored(dataSet))
+            throw EUpdateConflict(db.Backend(), kind, text);
         throw EUpdateNotApplied(db.Backend(), kind, text);
+    }
     return true;
+}
+
+const TQZUpdateSQL::TModifyShape& TQZUpdateSQL::Shape(const QString& text) const
+{
+    if (m_shape.Source == text)
+        return m_shape;
+    m_shape = TModifyShape();
+    m_shape.Source = text;
+    static const QRegularExpression head(QStringLiteral("^\\s*UPDATE\\s+([A-Za-z0-9_]+)\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression simple(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)$"));
+    const QRegularExpressionMatch h = head.match(text);
+    const int set = h.hasMatch() ? TopLevelKeyword(text, QStringLiteral("SET"), int(h.capturedEnd())) : -1;
+    const int where = set < 0 ? -1 : TopLevelKeyword(text, QStringLiteral("WHERE"), set + 3);
+    if (set != int(h.capturedEnd()) || where < 0)
+        return m_shape;
+    m_shape.Head = text.left(set).trimmed();
+    m_shape.Table = h.captured(1);
+    m_shape.Where = text.mid(where + 5).trimmed();
+    for (const QString& item : TopLevelItems(text.mid(set + 3, where - set - 3))) {
+        if (item.isEmpty())
+            return m_shape;
+        TSetItem i{item, {}};
+        const QRegularExpressionMatch m = simple.match(item);
+        if (m.hasMatch() && m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0)
+            i.Column = m.captured(1).toUpper();
+        m_shape.Items.push_back(i);
+    }
+    m_shape.Valid = !m_shape.Items.empty() && !m_shape.Where.isEmpty();
+    return m_shape;
+}
+
+QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
+{
+    const QString text = ModifySQL.join(QLatin1Char('\n')).trimmed();
+    const TModifyShape& shape = Shape(text);
+    if (!shape.Valid)
+        return text;
+    const TSqlDialect& dialect = dataSet.Database().Dialect();
+    QStringList sets, checks;
+    QString untouched;
+    for (const TSetItem& item : shape.Items) {
+        const TQZField* f = item.Column.isEmpty() ? nullptr : dataSet.FindField(item.Column);
+        if (!f || f->FieldKind() != TFieldKind::Data) {
+            sets << item.Text;
+            continue;
+        }
+        if (SameStoredValue(*f, dataSet.NewValueOf(*f), dataSet.OldValueOf(*f))) {
+            if (untouched.isEmpty())
+                untouched = item.Column;
+            continue;
+        }
+        sets << item.Text;
+        if (!StampColumns.contains(item.Column, Qt::CaseInsensitive))
+            checks << dialect.StillHolds(item.Column, QStringLiteral(":OLD_") + item.Column,
+                                         f->DataType() == TFieldType::BCD ? f->Scale() : -1);
+    }
+    if (sets.isEmpty())
+        sets << untouched + QStringLiteral(" = ") + untouched;
+    QString out = shape.Head + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
+    if (checks.isEmpty())
+        return out + shape.Where;
+    return out + QLatin1Char('(') + shape.Where + QStringLiteral(") AND ") + checks.join(QStringLiteral(" AND "));
+}
+
+bool TQZUpdateSQL::RowStillStored(TQZDataSet& dataSet) const
+{
+    const TModifyShape& shape = Shape(ModifySQL.join(QLatin1Char('\n')).trimmed());
+    if (!shape.Valid)
+        return false;
+    QStringList names;
+    const QString sql = ParseParams(QStringLiteral("SELECT COUNT(*) FROM ") + shape.Table + QStringLiteral(" WHERE ") + shape.Where,
+                                    &names);
+    TQZDatabase& db = dataSet.Database();
+    auto q = std::make_shared<QSqlQuery>(db.Handle());
+    if (!q->prepare(sql)) {
+        TQZTransaction::KeepUntilEnd(db, q);
+        return false;
+    }
+    for (int i = 0; i < int(names.size()); ++i) {
+        const QString& name = names[i];
+        const TQZField* f = nullptr;
+        if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
+            BindValue(*q, i, dataSet.OldValueOf(*f));
+        else if ((f = dataSet.FindField(name)))
+            BindValue(*q, i, dataSet.NewValueOf(*f));
+        else
+            return false;
+    }
+    const bool ok = q->exec();
+    if (!ok)
+        TQZTransaction::KeepUntilEnd(db, q);
+    return ok && q->next() && q->value(0).toLongLong() > 0;
 }

@@ -10,6 +10,17 @@
 // A parameter :COL takes the new value of field COL of the row being applied,
 // :OLD_COL its value before the change (the names are case-insensitive). The
 // values always travel as bound values.
+//
+// Another workstation may have changed the row since it was read. A modify
+// therefore writes only the columns the change has changed: of its SET
+// items of the form COL = :COL, those whose new value differs from the old
+// one (the other items are always written), and its WHERE also requires
+// each of those columns still to hold its old value (NULL-safe), the
+// StampColumns excepted. Edits of different columns by two workstations
+// both stand; an edit of a column that another workstation has changed
+// since touches no row and raises EUpdateConflict, so that nothing stored
+// is overwritten unseen. A change that changed nothing still touches its
+// row (COL = COL), so that a row deleted meanwhile is reported.
 #include "QZDataSet.h"
 
 #include <QObject>
@@ -18,6 +29,17 @@
 
 #include <memory>
 #include <vector>
+
+// A modify whose row is still stored, but no longer as the change read it:
+// another workstation has changed a column this change writes.
+class EUpdateConflict : public EUpdateNotApplied {
+public:
+    using EUpdateNotApplied::EUpdateNotApplied;
+};
+
+// Whether two values of a field are the same stored value ("5000" and
+// "5000.00" of a NUMERIC field are; NULL is only NULL).
+bool SameStoredValue(const TQZField& field, const QVariant& a, const QVariant& b);
 
 class TQZUpdateSQL : public QObject {
     Q_OBJECT
@@ -29,6 +51,9 @@ public:
     QStringList DeleteSQL;
     // A modify or delete statement that touches no row raises EUpdateNotApplied.
     bool RequireRow = true;
+    // Columns a modify writes when they change but never compares: the
+    // stamps of who edited the row last, which every edit changes.
+    QStringList StampColumns{QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
 
     QStringList& SQL(TUpdateKind kind);
     const QStringList& SQL(TUpdateKind kind) const;
@@ -46,6 +71,12 @@ public:
     // Forgets the statements kept prepared while a cache is applied.
     void Release() const;
 
+    // The modify statement for the change the data set is applying (or its
+    // current record): only the changed columns, each checked against its
+    // old value (see above). The statement as it stands when it is not a
+    // plain "UPDATE table SET ... WHERE ...".
+    QString ChangedModify(const TQZDataSet& dataSet) const;
+
     // The statement with each :NAME replaced by "?" (literals and quoted
     // names left alone, "::" casts too), and the names in order, upper case.
     // With `numbered`, the n-th becomes the placeholder NumberedMarker(n).
@@ -57,6 +88,25 @@ public:
     static QString NumberedMarker(int n);
 
 private:
+    // A modify statement taken apart at its top level.
+    struct TSetItem {
+        QString Text;
+        QString Column; // COL of an item COL = :COL, else empty
+    };
+    struct TModifyShape {
+        QString Source;
+        bool Valid = false;
+        QString Head; // "UPDATE table"
+        QString Table;
+        std::vector<TSetItem> Items;
+        QString Where;
+    };
+    const TModifyShape& Shape(const QString& text) const;
+    // Whether the row the modify was meant for is stored still (its WHERE
+    // without the old-value checks finds it).
+    bool RowStillStored(TQZDataSet& dataSet) const;
+
+    mutable TModifyShape m_shape;
     // One statement read once for all the rows of an apply (the link keeps
     // it prepared on the server).
     struct TPrepared {

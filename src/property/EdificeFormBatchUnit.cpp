@@ -207,7 +207,7 @@ void TEdificeForm::BatchDelete()
     BatchDeleting = true;
     auto finish = qScopeGuard([this] { BatchDeleting = false; });
     TRoomBatchProgress progress(*BatchThread());
-    BatchDeleteRooms(*Query, InitialRoomStatusID, DeleteRoomDependents, progress);
+    BatchDeleteRooms(*Query, InitialRoomStatusID, {}, progress);
 }
 
 // --- printing ----------------------------------------------------------------------------------

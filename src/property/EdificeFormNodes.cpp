@@ -16,6 +16,8 @@
 #include "QZTreeViewUnit.h"
 #include "RegionEditFormUnit.h"
 #include "RegionRecordUnit.h"
+#include "RoomAttachmentKindsUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QTextEdit>
 #include <QTreeWidgetItem>
@@ -125,10 +127,6 @@ std::vector<TNodeDelete> NodeDeletes(const QString& id)
     const QString ofRooms = QStringLiteral(" WHERE ROOM_RECORD_ID IN (SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE "
                                            "REGION_RECORD_ID = ?)");
     const QString ofNode = QStringLiteral(" WHERE REGION_RECORD_ID = ?");
-    auto roomRows = [&](const char* table, const char* message) {
-        return TNodeDelete{QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + ofRooms, {id},
-                           QString::fromUtf8(message)};
-    };
     auto nodeRows = [&](const char* table, const char* message) {
         return TNodeDelete{QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) + ofNode, {id},
                            QString::fromUtf8(message)};
@@ -140,20 +138,19 @@ std::vector<TNodeDelete> NodeDeletes(const QString& id)
                            QString::fromUtf8(message)};
     };
     const TBoundSQL noRoom = NoRoomCondition(QStringLiteral("ROOM_RECORD_ID"));
-    return {
-        roomRows("QZ_CLIENT_OUGHT_MONEY_TABLE", "该房产的房屋销售付款计划资料删除过程发生错误"),
-        roomRows("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房产的房屋销售代表佣金资料删除过程发生错误"),
-        roomRows("QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "该房产的代办费用收款资料删除过程发生错误"),
-        roomRows("QZ_ROOM_PAY_MONEY_TABLE", "该房产的房屋销售收款资料删除过程发生错误"),
-        roomRows("QZ_PRINT_PAY_MONEY_TABLE", "该房产的房屋销售收款资料删除过程发生错误"),
-        roomRows("QZ_ROOM_AWAKE_TABLE", "该房产的房屋事务提醒资料删除过程发生错误"),
-        roomRows("QZ_REAL_PERTAIN_FACILITY_TABLE", "该房产的房屋附属设施资料删除过程发生错误"),
-        roomRows("QZ_REAL_PERTAIN_ROOM_TABLE", "该房产的房屋附属房产资料删除过程发生错误"),
-        roomRows("QZ_ROOM_MASTER_FILE_TABLE", "该房产的房屋文档资料删除过程发生错误"),
-        orphans("QZ_ROOM_DETAIL_FILE_TABLE", "FILE_RECORD_ID", "QZ_ROOM_MASTER_FILE_TABLE", "该房产的房屋文档资料删除过程发生错误"),
-        roomRows("QZ_ROOM_MASTER_PICTURE_TABLE", "该房产的房屋图片资料删除过程发生错误"),
-        orphans("QZ_ROOM_DETAIL_PICTURE_TABLE", "PICTURE_RECORD_ID", "QZ_ROOM_MASTER_PICTURE_TABLE",
-                "该房产的房屋图片资料删除过程发生错误"),
+    // What hangs on the node's rooms, receipts included (the room's own list).
+    std::vector<TNodeDelete> steps;
+    for (const TRoomDependent& d : RoomDependents())
+        steps.push_back({QStringLiteral("DELETE FROM ") + d.Table + ofRooms, {id}, d.RegionMessage});
+    for (const TAttachmentKind* k : {&RoomFiles(), &RoomPictures()}) {
+        const QString failed = k == &RoomFiles() ? QStringLiteral("该房产的房屋文档资料删除过程发生错误")
+                                                 : QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+        steps.push_back({QStringLiteral("DELETE FROM ") + k->ListTable + ofRooms, {id}, failed});
+        steps.push_back({QStringLiteral("DELETE FROM %1 WHERE NOT (%2 IN (SELECT %2 FROM %3))").arg(k->BlobTable, k->IdColumn, k->ListTable),
+                         {},
+                         failed});
+    }
+    const std::vector<TNodeDelete> rest{
         nodeRows("QZ_ROOM_TABLE", "该房产的房屋资料删除过程发生错误"),
         nodeRows("QZ_REGION_MASTER_FILE_TABLE", "该房产的文档资料删除过程发生错误"),
         orphans("QZ_REGION_DETAIL_FILE_TABLE", "FILE_RECORD_ID", "QZ_REGION_MASTER_FILE_TABLE", "该房产的文档明细资料删除过程发生错误"),
@@ -170,6 +167,8 @@ std::vector<TNodeDelete> NodeDeletes(const QString& id)
                     QVariantList{id} + noRoom.Params, QStringLiteral("该房产的事务提醒资料删除过程发生错误")},
         nodeRows("SYS_USER_REGION_RIGHT_TABLE", "该房产的用户权限资料删除过程发生错误"),
         nodeRows("QZ_REGION_TABLE", "该房产资料删除过程发生错误")};
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
 }
 
 // A region editor on the browser's tree and region query, in its role.

@@ -1,14 +1,19 @@
 #include "RoomBatchUnit.h"
 
+#include "QZBind.h"
 #include "QZConnection.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTransaction.h"
 #include "QZTreeConditionUnit.h"
 #include "QZUpdateSQL.h"
+#include "RoomRecordUnit.h"
 
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -29,17 +34,24 @@ void Unwind(TQZQuery& rooms)
 
 // The loop of verify and move: every listed room once, in list order, the
 // changes sent after every kRoomBatchGroup rooms, at a stop and at the end.
-// `change` edits the current row when it has to (true: it did).
+// `change` edits the current row when it has to (true: it did);
+// `afterApply` runs after each group is sent.
 TRoomBatchResult RunGroupedChanges(TQZQuery& rooms, TQZUpdateSQL& writer, TRoomBatchProgress& progress,
-                                   const std::function<bool()>& change)
+                                   const std::function<bool()>& change, const std::function<void()>& afterApply = {})
 {
+    const auto apply = [&] {
+        rooms.ApplyUpdates();
+        if (afterApply)
+            afterApply();
+    };
     TRoomBatchResult result;
     TQZUpdateSQL* own = rooms.UpdateObject();
     const int count = ListedRooms(rooms);
     rooms.SetUpdateObject(&writer);
     rooms.DisableControls();
+    // Quiet edits: no status rules, no checks.
+    TQueryFlags quiet(rooms, TQueryFlags::ProgramEdit);
     auto restore = qScopeGuard([&] {
-        rooms.ProgramEdit = false;
         rooms.SetUpdateObject(own);
         rooms.EnableControls();
     });
@@ -57,12 +69,12 @@ TRoomBatchResult RunGroupedChanges(TQZQuery& rooms, TQZUpdateSQL& writer, TRoomB
                 ++result.Changed;
             if (++group >= kRoomBatchGroup) {
                 group = 0;
-                rooms.ApplyUpdates();
+                apply();
             }
             rooms.Next();
         }
         if (rooms.Active())
-            rooms.ApplyUpdates();
+            apply();
     } catch (...) {
         Unwind(rooms);
         throw;
@@ -112,7 +124,6 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
     return RunGroupedChanges(rooms, statusWriter, progress, [&] {
         if (statusId.AsString() == status.ID)
             return false;
-        rooms.ProgramEdit = true; // no status rules, no checks
         rooms.Edit();
         statusId.SetAsString(status.ID);
         if (word)
@@ -146,25 +157,51 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
     progress.Begin(QStringLiteral("正在移动....."), crCopy, ListedRooms(rooms), true);
     auto end = qScopeGuard([&] { progress.End(); });
     QStringList refused;
-    TRoomBatchResult result = RunGroupedChanges(rooms, writer, progress, [&] {
-        if (rooms.FieldByName(kRegionKey).AsString() == regionId)
-            return false;
-        const QString roomId = rooms.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed();
-        if (!roomId.isEmpty() && taken.contains(roomId)) {
-            refused << rooms.FieldByName(QStringLiteral("HOUSE_ADD")).AsString() + roomId + QStringLiteral("：")
-                           + kMoveRoomIdTaken;
-            return false;
+    // A room that another workstation moved or deleted since the list was
+    // read finds no row: it is left, named, and the rest of its group goes.
+    QList<TQZBookmark> skipped;
+    int notMoved = 0;
+    const TQZDataSet::TUpdateErrorEvent own = rooms.OnUpdateError;
+    rooms.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
+        if (kind != TUpdateKind::Modify || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
+            if (own)
+                own(ds, error, kind, action);
+            return;
         }
-        rooms.ProgramEdit = true;
-        rooms.Edit();
-        rooms.FieldByName(kRegionKey).SetAsString(regionId);
-        rooms.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(address);
-        rooms.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(order);
-        rooms.Post();
-        if (!roomId.isEmpty())
-            taken.insert(roomId);
-        return true;
-    });
+        refused << ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
+                       + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed() + QStringLiteral("：") + kMoveRoomChanged;
+        skipped << ds.GetBookmark();
+        ++notMoved;
+        action = TUpdateAction::Skip;
+    };
+    auto handler = qScopeGuard([&] { rooms.OnUpdateError = own; });
+    // What was skipped goes back, so that it is not sent again with the next group.
+    const auto revert = [&] {
+        for (const TQZBookmark& row : std::exchange(skipped, {}))
+            rooms.RevertUpdate(row);
+    };
+    TRoomBatchResult result = RunGroupedChanges(
+        rooms, writer, progress,
+        [&] {
+            if (rooms.FieldByName(kRegionKey).AsString() == regionId)
+                return false;
+            const QString roomId = rooms.FieldByName(QStringLiteral("ROOM_ID")).AsString().trimmed();
+            if (!roomId.isEmpty() && taken.contains(roomId)) {
+                refused << rooms.FieldByName(QStringLiteral("HOUSE_ADD")).AsString() + roomId + QStringLiteral("：")
+                               + kMoveRoomIdTaken;
+                return false;
+            }
+            rooms.Edit();
+            rooms.FieldByName(kRegionKey).SetAsString(regionId);
+            rooms.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(address);
+            rooms.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(order);
+            rooms.Post();
+            if (!roomId.isEmpty())
+                taken.insert(roomId);
+            return true;
+        },
+        revert);
+    result.Changed -= notMoved;
     result.Refused = refused;
     if (!result.Stopped && rooms.Active()) {
         rooms.CloseData();
@@ -183,54 +220,78 @@ QString BatchDeleteQuestion(const QString& initialStatusWord)
 
 namespace {
 
-// Deletes the current room of the list in a transaction of its own; false
-// (the room and its rows as they were) when it may not go or a step fails.
-bool DeleteListedRoom(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents)
-{
-    TQZDatabase& db = rooms.Database();
-    const QString id = rooms.FieldByName(kRoomKey).AsString();
-    TQZBookmark row;
-    try {
-        TQZTransaction tx(db);
-        // Still in the initial status as stored: the room's row is held from
-        // here to the end, so no sale elsewhere slips in between.
-        if (ExecADORows(db,
-                        QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ROOM_STATUS_ID WHERE "
-                                       "ROOM_RECORD_ID = ? AND ROOM_STATUS_ID = ?"),
-                        {id, initialStatus})
-            == 0)
-            return false;
-        for (const char* receipts : {"QZ_ROOM_PAY_MONEY_TABLE", "QZ_ROOM_COMMISSION_PAY_MONEY_TABLE"}) {
-            auto q = OpenADOQuery(db,
-                                  QStringLiteral("SELECT COUNT(ROOM_RECORD_ID) FROM ") + QString::fromLatin1(receipts)
-                                      + QStringLiteral(" WHERE ROOM_RECORD_ID = ?"),
-                                  {id});
-            if (q->isValid() && q->value(0).toLongLong() > 0)
-                return false;
+// The statements of a batch delete, prepared once for all its rooms.
+class TStoredRoomDelete {
+public:
+    TStoredRoomDelete(TQZDatabase& db, const QString& initialStatus, const TRoomDependentsDelete& dependents)
+        : m_db(db), m_initial(initialStatus), m_dependents(dependents)
+    {
+        if (!m_dependents) {
+            m_deleter = std::make_unique<TRoomDependentsDeleter>(db);
+            m_dependents = [this](const QString& id) { return m_deleter->Delete(id); };
         }
-        // A failing step leaves the room, quietly, with all its rows.
-        if (dependents && !dependents(id).isEmpty())
-            return false;
-        row = rooms.GetBookmark();
-        // Quietly, without the question, into the list's pending changes: the
-        // transaction here sends it.
-        rooms.NoDeleteConfirm = true;
-        rooms.ProgramEdit = true;
-        rooms.DeferApply = true;
-        rooms.DeleteRecord();
-        rooms.ApplyUpdates();
-        tx.Commit();
-        return true;
-    } catch (const std::exception&) {
-        // Rolled back: the room's row comes back into the list.
-        rooms.NoDeleteConfirm = false;
-        rooms.ProgramEdit = false;
-        rooms.DeferApply = false;
-        if (row.IsValid())
-            rooms.RevertUpdate(row);
-        return false;
     }
-}
+
+    // Deletes the room in a transaction of its own; false (the room and its
+    // rows as they were) when it may not go or a step fails.
+    bool Delete(const QString& id)
+    {
+        try {
+            TQZTransaction tx(m_db);
+            // Still in the initial status as stored: the room's row is held
+            // from here to the end, so no sale elsewhere slips in between.
+            if (Rows(m_lock, QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ROOM_STATUS_ID WHERE "
+                                            "ROOM_RECORD_ID = ? AND ROOM_STATUS_ID = ?"),
+                     {id, m_initial})
+                == 0)
+                return false;
+            QSqlQuery& receipts = Run(m_receipts,
+                                      QStringLiteral("SELECT (SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = ?) + "
+                                                     "(SELECT COUNT(*) FROM QZ_ROOM_COMMISSION_PAY_MONEY_TABLE WHERE "
+                                                     "ROOM_RECORD_ID = ?)"),
+                                      {id, id});
+            const bool paid = receipts.next() && receipts.value(0).toLongLong() > 0;
+            receipts.finish();
+            // A failing step leaves the room, quietly, with all its rows.
+            if (paid || !m_dependents(id).isEmpty())
+                return false;
+            if (Rows(m_room, QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {id}) == 0)
+                return false;
+            tx.Commit();
+            return true;
+        } catch (const std::exception&) {
+            // A statement that failed is prepared anew for the next room.
+            for (std::unique_ptr<QSqlQuery>* q : {&m_lock, &m_receipts, &m_room})
+                if (*q && (*q)->lastError().isValid())
+                    TQZTransaction::KeepUntilEnd(m_db, std::shared_ptr<QSqlQuery>(std::move(*q)));
+            return false;
+        }
+    }
+
+private:
+    QSqlQuery& Run(std::unique_ptr<QSqlQuery>& q, const QString& sql, const QVariantList& values)
+    {
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(m_db.Handle());
+            if (!q->prepare(sql))
+                throw EDatabaseError(q->lastError(), m_db.Backend(), sql);
+        }
+        BindValues(*q, values);
+        if (!q->exec())
+            throw EDatabaseError(q->lastError(), m_db.Backend(), sql);
+        return *q;
+    }
+    int Rows(std::unique_ptr<QSqlQuery>& q, const QString& sql, const QVariantList& values)
+    {
+        return Run(q, sql, values).numRowsAffected();
+    }
+
+    TQZDatabase& m_db;
+    QString m_initial;
+    TRoomDependentsDelete m_dependents;
+    std::unique_ptr<TRoomDependentsDeleter> m_deleter;
+    std::unique_ptr<QSqlQuery> m_lock, m_receipts, m_room;
+};
 
 } // namespace
 
@@ -241,29 +302,36 @@ TRoomBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus,
     const int count = ListedRooms(rooms);
     progress.Begin(QStringLiteral("正在删除....."), crDelete, count, false);
     auto end = qScopeGuard([&] { progress.End(); });
+    if (count == 0 || initialStatus.isEmpty()) {
+        if (rooms.HasDatabase())
+            DeleteOrphanRoomBodies(rooms.Database());
+        return result;
+    }
+    TQZDatabase& db = rooms.Database();
+    TStoredRoomDelete store(db, initialStatus, dependents);
     rooms.DisableControls();
     auto restore = qScopeGuard([&] { rooms.EnableControls(); });
-    const TQZField* status = rooms.Active() ? &rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")) : nullptr;
-    // A deleted room's place is taken by the next one: the row number only
-    // moves on past a room that stays.
-    int rowNo = 1;
-    for (int ordinal = 1; ordinal <= count && rowNo <= rooms.RecordCount(); ++ordinal) {
+    const int idField = rooms.FieldByName(kRoomKey).Index();
+    const int statusField = rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")).Index();
+    // A deleted room's row leaves the list, the next room taking its place:
+    // the row only moves on past a room that stays.
+    int row = 0;
+    for (int ordinal = 1; ordinal <= count && row < rooms.RecordCount(); ++ordinal) {
         progress.Position(ordinal);
-        rooms.SetRecNo(rowNo);
-        if (!initialStatus.isEmpty() && status->AsString() == initialStatus
-            && DeleteListedRoom(rooms, initialStatus, dependents))
+        if (rooms.RowText(row, statusField) == initialStatus && store.Delete(rooms.RowText(row, idField))) {
+            // Gone from the database: the list's row goes without a change of its own.
+            rooms.SetRecNo(row + 1);
+            const TQZBookmark mark = rooms.GetBookmark();
+            rooms.Delete();
+            rooms.ForgetUpdate(mark);
             ++result.Changed;
-        else
-            ++rowNo;
+        } else {
+            ++row;
+        }
         if (ordinal % kRoomBatchGroup == 0)
             progress.Canceled();
     }
     // The bodies of pictures and documents that no room refers to any more.
-    ExecSQL(rooms.DatabaseName(),
-            QStringLiteral("DELETE FROM QZ_ROOM_DETAIL_PICTURE_TABLE WHERE NOT(PICTURE_RECORD_ID IN (SELECT "
-                           "PICTURE_RECORD_ID FROM QZ_ROOM_MASTER_PICTURE_TABLE))"));
-    ExecSQL(rooms.DatabaseName(),
-            QStringLiteral("DELETE FROM QZ_ROOM_DETAIL_FILE_TABLE WHERE NOT(FILE_RECORD_ID IN (SELECT FILE_RECORD_ID "
-                           "FROM QZ_ROOM_MASTER_FILE_TABLE))"));
+    DeleteOrphanRoomBodies(db);
     return result;
 }

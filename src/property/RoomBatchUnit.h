@@ -6,24 +6,28 @@
 // updates, as the browser loaded it) and works on its rows in list order,
 // all on the main thread behind the caller's progress window.
 //
-// Verify and move act on the rows as loaded (no room's stored status is read
-// again) and send their changes in groups of kRoomBatchGroup rooms, at a stop
-// and at the end; a group is one transaction. Verify writes only
-// ROOM_STATUS_ID, VERIFY_NAME and VERIFY_DATE, through the caller's
-// status-only writer; move writes only REGION_RECORD_ID, HOUSE_ADD and
-// HOUSE_ORDER_ID, keyed by the old REGION_RECORD_ID and ROOM_RECORD_ID, so
-// that whatever another workstation recorded for the room since the list was
-// loaded (a sale, a receipt total) is kept.
+// Verify acts on the rows as loaded (no room's stored status is read again)
+// and sends its changes in groups of kRoomBatchGroup rooms, at a stop and at
+// the end; a group is one transaction. It writes only ROOM_STATUS_ID,
+// VERIFY_NAME and VERIFY_DATE, through the caller's status-only writer.
+//
+// Move writes room by room, kRoomBatchGroup rooms a transaction, only
+// REGION_RECORD_ID, HOUSE_ADD and HOUSE_ORDER_ID, keyed by the room's
+// ROOM_RECORD_ID and the REGION_RECORD_ID it was listed with: whatever
+// another workstation recorded for the room since the list was loaded (a
+// sale, a receipt total) is kept, and a room it moved or deleted meanwhile
+// is left and named, the group's other rooms moved all the same.
 //
 // Delete takes one room at a time in a transaction of its own: its stored
 // status must still be the initial one (a room sold elsewhere since loading
 // stays), it must have no receipt and no agency-fee receipt, then the rows
 // that hang on it and the room itself go together, or nothing of it goes.
+// Its statements are prepared once for the run, so that it takes as long per
+// room for a thousand rooms as for a hundred thousand.
 //
 // An error raised while the changes are sent ends the operation: the groups
-// sent before stay written, the pending changes of the list are put back
-// (the rows show what is stored), the caller's writer is restored, and the
-// error goes on to the caller.
+// sent before stay written, the list shows what is stored again, the
+// caller's writer is restored, and the error goes on to the caller.
 #include "QZQueryUnit.h"
 #include "QZThreadUnit.h"
 
@@ -79,20 +83,23 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
 
 // The refusal of a room whose number the target region has already.
 inline const QString kMoveRoomIdTaken = QStringLiteral("房号重复");
+// The refusal of a room that another workstation moved or deleted since the list was read.
+inline const QString kMoveRoomChanged = QStringLiteral("已被其它用户移动或删除");
 
 // Moves every listed room into the region, with the region's address and
 // order key; a room already there is left alone, a room whose ROOM_ID the
 // region has (or gets from an earlier room of the run) is not moved and is
-// listed by its address and number with kMoveRoomIdTaken. The list is read
-// again at the end (not after a stop), so that rooms moved out of the
-// listed node leave it.
+// listed by its address and number with kMoveRoomIdTaken, a room moved or
+// deleted elsewhere with kMoveRoomChanged. The list is read again at the end
+// (after a stop its moved rows show their new place), so that rooms moved
+// out of the listed node leave it.
 TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomBatchProgress& progress);
 
 // --- delete -------------------------------------------------------------------------------
 
-// The rows that hang on a room, deleted inside the room's transaction (the
-// browser's own room delete rule, DeleteRoomDependents): empty when all went,
-// else the failing step's message.
+// The rows that hang on a room, deleted inside the room's transaction: empty
+// when all went, else the failing step's message. An empty function deletes
+// RoomDependents (TRoomDependentsDeleter).
 using TRoomDependentsDelete = std::function<QString(const QString& roomRecordId)>;
 
 // The question asked before a batch delete (AskYesNo adds its " ?"), with the

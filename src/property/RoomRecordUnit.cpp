@@ -1,5 +1,6 @@
 #include "RoomRecordUnit.h"
 
+#include "QZBind.h"
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
 #include "QZDialect.h"
@@ -17,6 +18,7 @@
 
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 #include <stdexcept>
 
@@ -31,16 +33,32 @@ QVariant Bound(const std::optional<TQZDecimal>& amount)
     return amount ? QVariant(amount->ToFixed(kMoneyScale)) : QVariant();
 }
 
-TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
-
-// The table the rows of a room data set are stored in: the query's own
-// (the rooms, or the returned rooms), the rooms for any other data set.
-QString StoreTable(const TQZDataSet& room)
+// Locks the room's stored row until the running transaction ends; false
+// when no such room is stored.
+bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId, const QString& table = kRoomTable)
 {
-    if (const auto* q = qobject_cast<const TQZQuery*>(&room); q && IsSafeColumnName(q->TableName()))
-        return q->TableName();
-    return kRoomTable;
+    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, kRoomKey);
+    return ExecADORows(db, lock, {roomRecordId}) > 0;
 }
+
+// Prepares a statement of the program's own on the link.
+std::unique_ptr<QSqlQuery> Prepared(TQZDatabase& db, const QString& sql)
+{
+    auto q = std::make_unique<QSqlQuery>(db.Handle());
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(sql))
+        throw EDatabaseError(q->lastError(), db.Backend(), sql);
+    return q;
+}
+
+void Run(TQZDatabase& db, QSqlQuery& q, const QVariantList& values)
+{
+    BindValues(q, values);
+    if (!q.exec())
+        throw EDatabaseError(q.lastError(), db.Backend(), q.lastQuery());
+}
+
+TQZDecimal AmountOr0(const std::optional<TQZDecimal>& amount) { return amount.value_or(TQZDecimal()); }
 
 // Whether the table keeps the refund still owed of a returned sale.
 bool KeepsRefund(const QString& table)
@@ -50,6 +68,86 @@ bool KeepsRefund(const QString& table)
 }
 
 } // namespace
+
+// --- the stored rows of rooms ---------------------------------------------------
+
+QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roomRecordIds, const QStringList& columns)
+{
+    if (!TQZTransaction::Active(db))
+        throw std::logic_error("stored rooms are locked inside a transaction");
+    for (const QString& c : columns)
+        if (!IsSafeIdentifier(c))
+            throw std::invalid_argument("a room column that is no identifier");
+    QStringList read = columns;
+    if (!read.contains(kRoomKey))
+        read.prepend(kRoomKey);
+    QHash<QString, TRoomRow> rows;
+    rows.reserve(roomRecordIds.size());
+    constexpr int kGroup = 500;
+    std::unique_ptr<QSqlQuery> full;
+    for (qsizetype from = 0; from < roomRecordIds.size(); from += kGroup) {
+        const QStringList ids = roomRecordIds.mid(from, kGroup);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)%5")
+                                .arg(read.join(QStringLiteral(", ")), kRoomTable, kRoomKey,
+                                     QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')),
+                                     db.Dialect().LockRowsClause());
+        // The groups but the last have one size: their statement is prepared once.
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery* q = nullptr;
+        if (ids.size() == kGroup) {
+            if (!full)
+                full = Prepared(db, sql);
+            q = full.get();
+        } else {
+            own = Prepared(db, sql);
+            q = own.get();
+        }
+        Run(db, *q, QVariantList(ids.begin(), ids.end()));
+        while (q->next()) {
+            TRoomRow row;
+            for (int c = 0; c < read.size(); ++c)
+                row.insert(read[c], q->value(c));
+            rows.insert(row.value(kRoomKey).toString(), row);
+        }
+    }
+    return rows;
+}
+
+TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys,
+                                       const QString& table)
+    : m_db(db), m_columns(columns), m_table(table)
+{
+    if (!IsSafeIdentifier(table))
+        throw std::invalid_argument("a room table that is no identifier");
+    QStringList sets, where;
+    for (const QString& c : columns) {
+        if (!IsSafeIdentifier(c))
+            throw std::invalid_argument("a room column that is no identifier");
+        sets << c + QStringLiteral(" = ?");
+    }
+    for (const QString& k : keys) {
+        if (!IsSafeIdentifier(k))
+            throw std::invalid_argument("a room key that is no identifier");
+        where << k + QStringLiteral(" = ?");
+    }
+    m_sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+}
+
+TRoomColumnsWriter::~TRoomColumnsWriter() = default;
+
+int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
+{
+    if (!m_query)
+        m_query = Prepared(m_db, m_sql);
+    QVariantList bound;
+    for (int i = 0; i < m_columns.size(); ++i)
+        bound << AtColumnScale(m_table, m_columns[i], values.value(i));
+    Run(m_db, *m_query, bound + keys);
+    return m_query->numRowsAffected();
+}
+
+// --- the money columns of a sale -------------------------------------------------
 
 const QStringList& RoomSaleMoneyColumns()
 {
@@ -90,6 +188,13 @@ std::optional<TQZDecimal> StoredMoney(const QVariant& value)
     return amount->Rounded(kMoneyScale);
 }
 
+QString RoomStoreTable(const TQZDataSet& room)
+{
+    if (const auto* q = qobject_cast<const TQZQuery*>(&room); q && IsSafeColumnName(q->TableName()))
+        return q->TableName();
+    return kRoomTable;
+}
+
 QString StoredRoomRecordID(const TQZDataSet& room)
 {
     return room.FieldByName(kRoomKey).OldValue().toString();
@@ -111,21 +216,12 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
         return;
     }
     const QString id = StoredRoomRecordID(room);
-    const QString table = StoreTable(room);
+    const QString table = RoomStoreTable(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
-    // The room's own columns first: the row is locked from here on, so the
-    // amounts the totals are computed from stay as read until the commit.
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [column, amount] : values) {
-        sets << column + QStringLiteral(" = ?");
-        params << Bound(amount);
-    }
-    params << id;
-    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
-    if (ExecADORows(db, write, params) == 0)
-        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    // The stored amounts the totals follow, read with the row locked (on
+    // SQLite the transaction holds the write lock already), so that they stay
+    // as read until the commit; the columns written here count as written.
     QStringList read{QStringLiteral("REAL_ROOM_MONEY"),  QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
                      QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"), QStringLiteral("ROOM_PAY_MONEY"),
                      QStringLiteral("COMMISSION_MONEY"), QStringLiteral("COMMISSION_PAY_MONEY")};
@@ -133,26 +229,53 @@ void StoreRoomMoneyColumns(TQZDataSet& room, const TRoomMoneyValues& values)
     const bool refund = KeepsRefund(table) && columns.contains(QStringLiteral("ROOM_PAY_MONEY"));
     if (refund)
         read << QStringLiteral("RETURN_FELL_BACK_MONEY");
-    auto stored = OpenADOQuery(
-        db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey), {id});
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(read.join(QStringLiteral(", ")), table, kRoomKey)
+                           + db.Dialect().LockRowsClause();
+    auto stored = OpenADOQuery(db, select, {id});
     if (!stored->isValid())
-        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
-    auto amount = [&](const QString& column) { return AmountOr0(StoredMoney(stored->value(int(read.indexOf(column))))); };
-    const TRoomTotals totals = DeriveRoomTotals(amount);
-    const TQZDecimal refundOwed =
-        refund ? (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale)
-               : TQZDecimal();
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, select);
+    QHash<QString, TQZDecimal> amounts;
+    for (int c = 0; c < read.size(); ++c)
+        amounts.insert(read.at(c), AmountOr0(StoredMoney(stored->value(c))));
     stored.reset();
-    ExecADORows(db,
-                QStringLiteral("UPDATE %1 SET REAL_ROOM_SUM_MONEY = ?, ROOM_OWE_MONEY = ?, COMMISSION_OWE_MONEY = ? WHERE %2 = ?")
-                    .arg(table, kRoomKey),
-                {Bound(totals.SumMoney), Bound(totals.OweMoney), Bound(totals.CommissionOweMoney), id});
-    QStringList refreshed = columns + RoomDerivedTotalColumns();
-    if (refund) {
-        ExecADORows(db, QStringLiteral("UPDATE %1 SET RETURN_OWE_MONEY = ? WHERE %2 = ?").arg(table, kRoomKey),
-                    {Bound(refundOwed), id});
-        refreshed << QStringLiteral("RETURN_OWE_MONEY");
+    for (const auto& [column, amount] : values)
+        if (amounts.contains(column))
+            amounts.insert(column, AmountOr0(amount).Rounded(kMoneyScale));
+    auto amount = [&](const QString& column) { return amounts.value(column); };
+    const TRoomTotals totals = DeriveRoomTotals(amount);
+    QStringList sets;
+    QVariantList params;
+    // The totals are the derived ones, whatever the columns handed over say.
+    const std::pair<QString, TQZDecimal> derived[] = {{QStringLiteral("REAL_ROOM_SUM_MONEY"), totals.SumMoney},
+                                                      {QStringLiteral("ROOM_OWE_MONEY"), totals.OweMoney},
+                                                      {QStringLiteral("COMMISSION_OWE_MONEY"), totals.CommissionOweMoney}};
+    auto isDerived = [&](const QString& column) {
+        return std::any_of(std::begin(derived), std::end(derived), [&](const auto& d) { return d.first == column; })
+               || (refund && column == QLatin1String("RETURN_OWE_MONEY"));
+    };
+    for (const auto& [column, value] : values) {
+        if (isDerived(column))
+            continue;
+        sets << column + QStringLiteral(" = ?");
+        params << Bound(value);
     }
+    for (const auto& [column, value] : derived) {
+        sets << column + QStringLiteral(" = ?");
+        params << Bound(value);
+    }
+    if (refund) {
+        const TQZDecimal refundOwed =
+            (amount(QStringLiteral("ROOM_PAY_MONEY")) - amount(QStringLiteral("RETURN_FELL_BACK_MONEY"))).Rounded(kMoneyScale);
+        sets << QStringLiteral("RETURN_OWE_MONEY = ?");
+        params << Bound(refundOwed);
+    }
+    params << id;
+    const QString write = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), kRoomKey);
+    if (ExecADORows(db, write, params) == 0)
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, write);
+    QStringList refreshed = columns + RoomDerivedTotalColumns();
+    if (refund)
+        refreshed << QStringLiteral("RETURN_OWE_MONEY");
     // The row takes the stored values only once they are stored for good.
     // A row that has moved on, or whose room another workstation deleted
     // meanwhile, is left as it is: the write is committed all the same.
@@ -225,17 +348,52 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
     const QString id = StoredRoomRecordID(room);
     TQZDatabase& db = room.Database();
     TQZTransaction tx(db);
+    // The room first: another workstation's rows of the same room, saved at
+    // the same moment, are summed here once its save has committed (and
+    // ours there), so that neither sum leaves the other's rows out.
+    const QString table = RoomStoreTable(room);
+    if (!LockStoredRoom(db, id, table))
+        throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
+    // The sums of one table in one statement: a sum under a condition takes
+    // only its rows (none: null, as a sum of no row).
+    std::vector<std::optional<TQZDecimal>> sumOf(sums.size());
+    std::vector<bool> read(sums.size(), false);
+    for (size_t first = 0; first < sums.size(); ++first) {
+        if (read[first])
+            continue;
+        const TRoomSum& head = sums[first];
+        if (!IsSafeIdentifier(head.Table))
+            throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
+        QStringList items;
+        QVariantList params;
+        std::vector<size_t> members;
+        for (size_t k = first; k < sums.size(); ++k) {
+            const TRoomSum& s = sums[k];
+            if (read[k] || s.Table != head.Table)
+                continue;
+            if (!IsSafeIdentifier(s.AmountColumn))
+                throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
+            // Null rows count as 0; no row at all gives null.
+            if (s.Condition.isEmpty()) {
+                items << QStringLiteral("SUM(COALESCE(%1, 0))").arg(s.AmountColumn);
+            } else {
+                items << QStringLiteral("SUM(CASE WHEN %1 THEN COALESCE(%2, 0) END)").arg(s.Condition, s.AmountColumn);
+                params += s.Params;
+            }
+            members.push_back(k);
+            read[k] = true;
+        }
+        params << id;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(items.join(QStringLiteral(", ")), head.Table, kRoomKey);
+        auto q = OpenADOQuery(db, sql, params);
+        for (size_t m = 0; m < members.size(); ++m)
+            sumOf[members[m]] = q->isValid() ? StoredMoney(q->value(int(m))) : std::nullopt;
+    }
     TRoomMoneyValues values;
     bool changed = false;
-    for (const TRoomSum& s : sums) {
-        if (!IsSafeIdentifier(s.Table) || !IsSafeIdentifier(s.AmountColumn))
-            throw std::invalid_argument("a sum of a sale names a table or column that is no identifier");
-        // Null rows count as 0; no row at all gives null.
-        QString sql = QStringLiteral("SELECT SUM(COALESCE(%1, 0)) FROM %2 WHERE %3 = ?").arg(s.AmountColumn, s.Table, kRoomKey);
-        if (!s.Condition.isEmpty())
-            sql += QStringLiteral(" AND ") + s.Condition;
-        auto q = OpenADOQuery(db, sql, QVariantList{id} + s.Params);
-        const std::optional<TQZDecimal> sum = q->isValid() ? StoredMoney(q->value(0)) : std::nullopt;
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const TRoomSum& s = sums[k];
+        const std::optional<TQZDecimal>& sum = sumOf[k];
         result.Sums.push_back(sum);
         const TQZDecimal shown = AmountOr0(StoredMoney(room.FieldByName(s.RoomColumn).Value()));
         if (AmountOr0(sum) != shown)
@@ -254,14 +412,6 @@ TRoomSumsResult StoreRoomSums(TQZDataSet& room, const std::vector<TRoomSum>& sum
 
 namespace {
 const QString kStatusId = QStringLiteral("ROOM_STATUS_ID");
-
-// Locks the room's stored row until the running transaction ends; false
-// when no such room is stored.
-bool LockStoredRoom(TQZDatabase& db, const QString& roomRecordId, const QString& table = kRoomTable)
-{
-    const QString lock = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, kRoomKey);
-    return ExecADORows(db, lock, {roomRecordId}) > 0;
-}
 
 QStringList RoomTableColumns(const QString& table = kRoomTable)
 {
@@ -304,14 +454,23 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table)
 
 void ApplyRoomSaveRule(TQZDataSet& room, bool takeStored)
 {
-    const QString table = StoreTable(room);
+    const QString table = RoomStoreTable(room);
     if (takeStored && room.State() == TDataSetState::Edit) {
         TQZDatabase& db = room.Database();
         // Another workstation's write-back waits from here until this save
         // commits, so the totals below stay true to what is stored.
         if (TQZTransaction::Active(db) && !LockStoredRoom(db, StoredRoomRecordID(room), table))
             throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, table);
-        room.RefreshFields(RoomKeptColumns(), table, {kRoomKey});
+        // Every column this edit has not changed as stored now (another
+        // workstation's edit of it stands), so that what the rule derives
+        // follows the room as it is, and only this edit's columns differ.
+        QStringList stored = RoomKeptColumns();
+        for (const QString& column : RoomTableColumns(table))
+            if (const TQZField* f = room.FindField(column);
+                f && f->FieldKind() == TFieldKind::Data && !stored.contains(column)
+                && SameStoredValue(*f, f->Value(), f->OldValue()))
+                stored << column;
+        room.RefreshFields(stored, table, {kRoomKey});
     }
     const TRoomTotals totals = DeriveRoomTotals(
         [&](const QString& column) { return AmountOr0(StoredMoney(room.FieldByName(column).Value())); });
@@ -379,10 +538,13 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
                           + QStringLiteral("，请重新打开窗口刷新数据后再审核");
         }
         if (refusal.isEmpty()) {
+            // The status as stored now is what the write replaces.
+            rooms.RefreshFields({kStatusId, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")}, target.Table,
+                                {kRoomKey});
             rooms.SetUpdateObject(&statusWriter);
             if (rooms.QZDS)
                 rooms.QZDS->SetActiveColor(false);
-            rooms.ProgramEdit = true;
+            TQueryFlags quiet(rooms, TQueryFlags::ProgramEdit);
             rooms.EditRecord();
             rooms.FieldByName(kStatusId).SetAsString(chosenId);
             if (TQZField* word = rooms.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
@@ -422,29 +584,89 @@ void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses)
         rooms.SetStatusEditEndValue(QStringLiteral("已售"));
 }
 
+const std::vector<TRoomDependent>& RoomDependents()
+{
+    static const std::vector<TRoomDependent> dependents = [] {
+        struct TEntry {
+            const char* Table;
+            const char* RoomMessage;
+            const char* RegionMessage;
+            bool Receipts;
+        };
+        const TEntry entries[] = {
+            {"QZ_REAL_PERTAIN_FACILITY_TABLE", "该房屋的附属设施资料删除过程发生错误", "该房产的房屋附属设施资料删除过程发生错误", false},
+            {"QZ_REAL_PERTAIN_ROOM_TABLE", "该房屋的附属房产资料删除过程发生错误", "该房产的房屋附属房产资料删除过程发生错误", false},
+            {"QZ_ROOM_COMMISSION_MONEY_TABLE", "该房屋的代办费用资料删除过程发生错误", "该房产的房屋代办费用资料删除过程发生错误", false},
+            {"QZ_CLIENT_OUGHT_MONEY_TABLE", "该房屋的销售付款计划资料删除过程发生错误", "该房产的房屋销售付款计划资料删除过程发生错误", false},
+            {"QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房屋的销售代表佣金资料删除过程发生错误", "该房产的房屋销售代表佣金资料删除过程发生错误", false},
+            {"QZ_ROOM_AWAKE_TABLE", "该房屋的事物提醒资料删除过程发生错误", "该房产的房屋事务提醒资料删除过程发生错误", false},
+            {"QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "", "该房产的代办费用收款资料删除过程发生错误", true},
+            {"QZ_ROOM_PAY_MONEY_TABLE", "", "该房产的房屋销售收款资料删除过程发生错误", true},
+            {"QZ_PRINT_PAY_MONEY_TABLE", "", "该房产的房屋销售收款资料删除过程发生错误", true},
+        };
+        std::vector<TRoomDependent> list;
+        for (const TEntry& e : entries)
+            list.push_back({QString::fromLatin1(e.Table), QString::fromUtf8(e.RoomMessage), QString::fromUtf8(e.RegionMessage),
+                            e.Receipts});
+        return list;
+    }();
+    return dependents;
+}
+
+namespace {
+const QString kPicturesFailed = QStringLiteral("该房产的房屋图片资料删除过程发生错误");
+const QString kFilesFailed = QStringLiteral("该房产的房屋文档资料删除过程发生错误");
+} // namespace
+
+TRoomDependentsDeleter::TRoomDependentsDeleter(TQZDatabase& db) : m_db(db)
+{
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
+    for (const TRoomDependent& d : RoomDependents())
+        if (!d.Receipts)
+            m_steps.push_back({sql.arg(d.Table, kRoomKey), d.RoomMessage, nullptr});
+    m_steps.push_back({sql.arg(RoomPictures().ListTable, RoomPictures().OwnerColumn), kPicturesFailed, nullptr});
+    m_steps.push_back({sql.arg(RoomFiles().ListTable, RoomFiles().OwnerColumn), kFilesFailed, nullptr});
+}
+
+TRoomDependentsDeleter::~TRoomDependentsDeleter() = default;
+
+QString TRoomDependentsDeleter::Delete(const QString& roomRecordId)
+{
+    for (TStep& step : m_steps) {
+        if (!step.Query)
+            step.Query = Prepared(m_db, step.Sql);
+        BindValues(*step.Query, {roomRecordId});
+        if (!step.Query->exec()) {
+            // PostgreSQL frees a failed statement only once the transaction
+            // is over; the next room prepares it anew.
+            TQZTransaction::KeepUntilEnd(m_db, std::shared_ptr<QSqlQuery>(std::move(step.Query)));
+            return step.Message;
+        }
+    }
+    return {};
+}
+
+bool DeleteOrphanRoomBodies(TQZDatabase& db)
+{
+    for (const TAttachmentKind* k : {&RoomPictures(), &RoomFiles()})
+        if (!ExecADOSQL(db, QStringLiteral("DELETE FROM %1 WHERE %2 NOT IN (SELECT %2 FROM %3)")
+                                .arg(k->BlobTable, k->IdColumn, k->ListTable)))
+            return false;
+    return true;
+}
+
 QString DeleteRoomDependents(const QString& roomRecordId) { return DeleteRoomDependentsWith(roomRecordId, {}); }
 
 QString DeleteRoomDependentsWith(const QString& roomRecordId, const QString& attachmentMessage)
 {
-    struct TStep {
-        const char* Table;
-        const char* Message;
-    };
-    static const TStep steps[] = {{"QZ_REAL_PERTAIN_FACILITY_TABLE", "该房屋的附属设施资料删除过程发生错误"},
-                                  {"QZ_REAL_PERTAIN_ROOM_TABLE", "该房屋的附属房产资料删除过程发生错误"},
-                                  {"QZ_ROOM_COMMISSION_MONEY_TABLE", "该房屋的代办费用资料删除过程发生错误"},
-                                  {"QZ_CLIENT_OUGHT_MONEY_TABLE", "该房屋的销售付款计划资料删除过程发生错误"},
-                                  {"QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "该房屋的销售代表佣金资料删除过程发生错误"},
-                                  {"QZ_ROOM_AWAKE_TABLE", "该房屋的事物提醒资料删除过程发生错误"}};
-    for (const TStep& step : steps)
-        if (!ExecSQL(kDataBaseAlias,
-                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(step.Table), kRoomKey),
-                     {roomRecordId}))
-            return QString::fromUtf8(step.Message);
+    for (const TRoomDependent& d : RoomDependents())
+        if (!d.Receipts
+            && !ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.Table, kRoomKey), {roomRecordId}))
+            return d.RoomMessage;
     if (!DeleteOwnerAttachments(RoomPictures(), roomRecordId))
-        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋图片资料删除过程发生错误") : attachmentMessage;
+        return attachmentMessage.isEmpty() ? kPicturesFailed : attachmentMessage;
     if (!DeleteOwnerAttachments(RoomFiles(), roomRecordId))
-        return attachmentMessage.isEmpty() ? QStringLiteral("该房产的房屋文档资料删除过程发生错误") : attachmentMessage;
+        return attachmentMessage.isEmpty() ? kFilesFailed : attachmentMessage;
     return {};
 }
 

@@ -21,20 +21,62 @@
 #include "QZFooterUnit.h"
 #include "SelectPickersUnit.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
 class QWidget;
 class TQZQuery;
 class TQZUpdateSQL;
 
 inline const QString kRoomTable = QStringLiteral("QZ_ROOM_TABLE");
+
+// --- the stored rows of rooms ---------------------------------------------------
+//
+// A rule that depends on what is stored (the price run, the batch move, the
+// save rule of a room list) reads the rooms' stored rows inside its
+// transaction, the rows locked until it ends, and writes only the columns
+// it owns, each at its column's scale; whatever another workstation stored
+// in the other columns stays.
+
+// A room's stored values by column name.
+using TRoomRow = QHash<QString, QVariant>;
+
+// The stored rows of the rooms (the named columns, a few hundred rooms a
+// statement), locked until the running transaction ends (PostgreSQL: FOR
+// UPDATE; on SQLite the write transaction holds them). A room that is no
+// longer stored has no entry. Needs a running transaction; raises
+// EDatabaseError.
+QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roomRecordIds, const QStringList& columns);
+
+// Writes some columns of stored rooms through one statement, prepared once
+// for a run: SET each of `columns`, WHERE each of `keys` equals its old
+// value (ROOM_RECORD_ID first). Money goes at its column's scale.
+class TRoomColumnsWriter {
+public:
+    // `table`: the rooms, or another table of rooms (the returned rooms).
+    TRoomColumnsWriter(TQZDatabase& db, const QStringList& columns, const QStringList& keys = {QStringLiteral("ROOM_RECORD_ID")},
+                       const QString& table = kRoomTable);
+    ~TRoomColumnsWriter();
+    // The rows written: 0 when the room is gone or no longer holds the keys.
+    // Raises EDatabaseError.
+    int Write(const QVariantList& values, const QVariantList& keys);
+
+private:
+    TQZDatabase& m_db;
+    QStringList m_columns;
+    QString m_table;
+    QString m_sql;
+    std::unique_ptr<QSqlQuery> m_query;
+};
 
 // The room's columns kept by the windows of a sale, in the order REAL_PERTAIN_ROOM_MONEY,
 // REAL_PERTAIN_FACILITY_MONEY, ROOM_FIRST_PAY_MONEY, ROOM_PAY_MONEY, COMMISSION_MONEY,
@@ -60,6 +102,9 @@ std::optional<TQZDecimal> StoredMoney(const QVariant& value);
 
 // The ROOM_RECORD_ID the current row of a room data set is stored under.
 QString StoredRoomRecordID(const TQZDataSet& room);
+// The table the rows of a room data set are stored in: the query's own (the
+// rooms, or the returned rooms), the rooms for any other data set.
+QString RoomStoreTable(const TQZDataSet& room);
 
 // New values of some of the columns of RoomSaleMoneyColumns (nullopt: empty).
 using TRoomMoneyValues = std::vector<std::pair<QString, std::optional<TQZDecimal>>>;
@@ -134,9 +179,10 @@ void SetupRoomStatusWriter(TQZUpdateSQL& writer, const QString& table = kRoomTab
 
 // The save rule of a room row, for a room list's before-post handler:
 //  1. with `takeStored` (an edited row that the whole-row writer is about to
-//     write), the row first takes the stored values of RoomKeptColumns, its
-//     stored row locked until the save's transaction ends, so that its
-//     totals follow what the verify and the windows of a sale stored;
+//     write), the row first takes the stored values of RoomKeptColumns and
+//     of every column the edit has not changed, its stored row locked until
+//     the save's transaction ends, so that its totals follow what the
+//     verify, the windows of a sale and other workstations stored;
 //  2. REAL_ROOM_SUM_MONEY, ROOM_OWE_MONEY and COMMISSION_OWE_MONEY
 //     (DeriveRoomTotals, at the columns' two decimals);
 //  3. HOUSE_ADD and HOUSE_ORDER_ID of the row's REGION_RECORD_ID
@@ -173,12 +219,55 @@ bool VerifyRoomStatus(TQZQuery& rooms, TQZUpdateSQL& statusWriter, TQZUpdateSQL&
 // the type "初始状态" becomes InitialRoomStatusID while that is empty.
 void RegisterRoomStatuses(TQZQuery& rooms, const TQZDataSet& statuses);
 
-// Deletes what hangs on a room (attached facilities and rooms, agency fees
-// charged, payment plan, sales staff, reminders, then its pictures and
-// documents with their bodies), one table after another on the program's
-// database, inside the caller's transaction when one runs. The receipts are
-// never deleted: a room that has any is refused before. Empty when all went,
-// else the message of the step that failed (the later steps are not run).
+// --- what hangs on a room ------------------------------------------------------------
+//
+// One list of the rows that belong to a room (ROOM_RECORD_ID), shared by the
+// delete of a room, the batch delete and the delete of a region: the sale's
+// rows, the reminders, the receipts, then the pictures and documents.
+
+struct TRoomDependent {
+    QString Table;
+    // What a failure says: deleting one room's rows, deleting a region's rooms' rows.
+    QString RoomMessage;
+    QString RegionMessage;
+    // Receipts: a room that has any is never deleted by itself (it is
+    // refused before); the delete of its region deletes them with it.
+    bool Receipts = false;
+};
+// The tables of a room's rows, in the order they are deleted; the lists of
+// its pictures and documents (RoomPictures, RoomFiles) come after them.
+const std::vector<TRoomDependent>& RoomDependents();
+
+// Deletes what hangs on rooms on one link, each statement prepared once for
+// all the rooms of a run, inside the caller's transaction: every dependent
+// row but the receipts, and the lists of the pictures and documents. The
+// bodies of the pictures and documents whose list rows went are removed by
+// DeleteOrphanRoomBodies (once at the end of a batch).
+class TRoomDependentsDeleter {
+public:
+    explicit TRoomDependentsDeleter(TQZDatabase& db);
+    ~TRoomDependentsDeleter();
+    // Empty when all went, else the message of the step that failed (the
+    // later steps are not run).
+    QString Delete(const QString& roomRecordId);
+
+private:
+    struct TStep {
+        QString Sql;
+        QString Message;
+        std::unique_ptr<QSqlQuery> Query; // prepared at its first use
+    };
+    TQZDatabase& m_db;
+    std::vector<TStep> m_steps;
+};
+
+// Removes the picture and document bodies that no room's list row refers to.
+bool DeleteOrphanRoomBodies(TQZDatabase& db);
+
+// What hangs on one room deleted on the program's database, its bodies with
+// it, inside the caller's transaction when one runs (the room delete of a
+// room list). The receipts are never deleted: a room that has any is
+// refused before. Empty when all went, else the failing step's message.
 QString DeleteRoomDependents(const QString& roomRecordId);
 // The same for a returned room, which says its own words for the pictures
 // and the documents (`attachmentMessage`, both).

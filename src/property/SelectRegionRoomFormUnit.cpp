@@ -1,5 +1,6 @@
 #include "SelectRegionRoomFormUnit.h"
 
+#include "QZBind.h"
 #include "QZConnection.h"
 #include "QZDialect.h"
 #include "QZErrorUnit.h"

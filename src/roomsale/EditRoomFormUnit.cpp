@@ -20,6 +20,7 @@
 #include "RoomEditorPickersUnit.h"
 #include "RoomModelEditFormUnit.h"
 #include "RoomRecordUnit.h"
+#include "RoomWriteBackUnit.h"
 #include "SelectPickersUnit.h"
 
 #include <QHBoxLayout>
@@ -742,7 +743,18 @@ template <class F> void TEditRoomForm::WhileOpen(TQZToolButton* button, F&& open
 void TEditRoomForm::StoreSum(int which)
 {
     const TRoomSum sums[] = {PertainRoomSum(), PertainFacilitySum(), CommissionChargedSum()};
-    StoreRoomSums(*SourceQuery, {sums[which]});
+    const TRoomMoneyInput boxes[] = {TRoomMoneyInput::PertainRoomMoney, TRoomMoneyInput::PertainFacilityMoney,
+                                     TRoomMoneyInput::CommissionMoney};
+    TakeOverRoomSum(*SourceQuery, sums[which], boxes[which], MoneyRules().Settings(),
+                    [this](TRoomMoneyInput input) { RunMoneyRule(input); });
+}
+
+void TEditRoomForm::FollowReceipts(TRoomMoneyInput input)
+{
+    // The receipts window wrote the paid amounts into the row from what is
+    // stored; the row being edited owes its own total less them.
+    if (SourceQuery && SourceQuery->IsEditing())
+        RunMoneyRule(input);
 }
 
 void TEditRoomForm::OpenRoomFiles()
@@ -845,6 +857,7 @@ void TEditRoomForm::OpenReceipts()
         input.EmployeePicker = EmployeePicker;
         input.Rights = *rights;
         RunFormWithInput(input, this);
+        FollowReceipts(TRoomMoneyInput::PayMoney);
     });
 }
 
@@ -910,6 +923,7 @@ void TEditRoomForm::OpenCommissionReceipts()
         input.EmployeePicker = EmployeePicker;
         input.Rights = *rights;
         RunFormWithInput(input, this);
+        FollowReceipts(TRoomMoneyInput::CommissionPayMoney);
     });
 }
 

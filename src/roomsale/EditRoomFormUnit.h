@@ -159,6 +159,8 @@ private:
     template <class TInput> void OpenPertain(TQZToolButton* button, bool ownRights, int sum);
     // After the attached rooms, facilities or agency fees charged: the sums into the room.
     void StoreSum(int which);
+    // After a receipts window: the rule of the amount it wrote, on the row being edited.
+    void FollowReceipts(TRoomMoneyInput input);
 
     TCheckDataArray m_checks;
     TInsertDataArray m_inserts;

@@ -22,22 +22,40 @@ const QString kByArea = QStringLiteral("按建筑面积");
 const QString kByInside = QStringLiteral("按套内面积");
 const QString kByRoom = QStringLiteral("按房屋销售");
 
-TQZDecimal Amount(const TQZDataSet& room, const char* column)
+TQZDecimal Amount(const TRoomRow& room, const char* column)
 {
-    const TQZField* f = room.FindField(QString::fromLatin1(column));
-    return f ? MoneyTextToDecimal(f->AsString()) : TQZDecimal();
-}
-
-void Put(TQZDataSet& room, const char* column, const QString& text)
-{
-    room.FieldByName(QString::fromLatin1(column)).SetAsString(text);
+    return MoneyTextToDecimal(VariantToText(room.value(QString::fromLatin1(column)), true));
 }
 
 } // namespace
 
-void MoveRoomPrice(TQZDataSet& room, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding)
+const QStringList& PriceRunReadColumns()
 {
-    const QString basis = room.FieldByName(QStringLiteral("SELL_AREA")).AsString();
+    static const QStringList columns{QStringLiteral("SELL_AREA"),
+                                     QStringLiteral("REAL_SELL_PRICE"),
+                                     QStringLiteral("REAL_ROOM_MONEY"),
+                                     QStringLiteral("INSIDE_AREA"),
+                                     QStringLiteral("BUILD_AREA"),
+                                     QStringLiteral("REAL_PERTAIN_ROOM_MONEY"),
+                                     QStringLiteral("REAL_PERTAIN_FACILITY_MONEY"),
+                                     QStringLiteral("ROOM_PAY_MONEY"),
+                                     QStringLiteral("CLIENT_NAME"),
+                                     QStringLiteral("ROOM_STATUS_ID")};
+    return columns;
+}
+
+const QStringList& PriceRunWrittenColumns()
+{
+    static const QStringList columns{QStringLiteral("REAL_SELL_PRICE"), QStringLiteral("REAL_ROOM_MONEY"),
+                                     QStringLiteral("REAL_ROOM_SUM_MONEY"), QStringLiteral("ROOM_OWE_MONEY"),
+                                     QStringLiteral("SELL_AREA")};
+    return columns;
+}
+
+TRoomRow MoveRoomPrice(const TRoomRow& room, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding)
+{
+    TRoomRow out = room;
+    const QString basis = VariantToText(room.value(QStringLiteral("SELL_AREA"))).trimmed();
     const bool byRoom = basis == kByRoom;
     const TQZDecimal x = Amount(room, byRoom ? "REAL_ROOM_MONEY" : "REAL_SELL_PRICE");
     const TQZDecimal hundred = TQZDecimal::FromInteger(100);
@@ -47,26 +65,26 @@ void MoveRoomPrice(TQZDataSet& room, TPriceMove move, const TQZDecimal& figure, 
     case TPriceMove::LowerAmount: moved = x - figure; break;
     case TPriceMove::RaisePercent: moved = x * figure / hundred + x; break;
     case TPriceMove::LowerPercent: moved = x - x * figure / hundred; break;
-    case TPriceMove::None: return;
+    case TPriceMove::None: return out;
     }
     if (byRoom) {
-        Put(room, "REAL_ROOM_MONEY", RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon, moved));
+        out[QStringLiteral("REAL_ROOM_MONEY")] = RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon, moved);
     } else {
         const QString price = RoundFloat(rounding.PriceDecimalNumber, rounding.PriceSetAbandon, moved);
-        Put(room, "REAL_SELL_PRICE", price);
+        out[QStringLiteral("REAL_SELL_PRICE")] = price;
         const char* area = basis == kByInside ? "INSIDE_AREA" : basis == kByArea ? "BUILD_AREA" : nullptr;
         if (area)
-            Put(room, "REAL_ROOM_MONEY",
-                RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon,
-                           Amount(room, area) * MoneyTextToDecimal(price)));
+            out[QStringLiteral("REAL_ROOM_MONEY")] = RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon,
+                                                                Amount(room, area) * MoneyTextToDecimal(price));
     }
     // The total leaves the measured top-up out, as the room list stores it.
     const TRoomTotals totals =
-        DeriveRoomTotals([&room](const QString& column) { return Amount(room, column.toLatin1().constData()); });
-    Put(room, "REAL_ROOM_SUM_MONEY", totals.SumMoney.ToString());
-    Put(room, "ROOM_OWE_MONEY", totals.OweMoney.ToString());
+        DeriveRoomTotals([&out](const QString& column) { return Amount(out, column.toLatin1().constData()); });
+    out[QStringLiteral("REAL_ROOM_SUM_MONEY")] = totals.SumMoney.ToString();
+    out[QStringLiteral("ROOM_OWE_MONEY")] = totals.OweMoney.ToString();
     if (basis.isEmpty())
-        Put(room, "SELL_AREA", kByArea);
+        out[QStringLiteral("SELL_AREA")] = kByArea;
+    return out;
 }
 
 QStringList CompletedRoomStatusIds()
@@ -79,11 +97,11 @@ QStringList CompletedRoomStatusIds()
     return ids;
 }
 
-bool RoomIsSold(const TQZDataSet& room, const QStringList& completedStatusIds)
+bool RoomIsSold(const TRoomRow& room, const QStringList& completedStatusIds)
 {
-    if (!room.FieldByName(QStringLiteral("CLIENT_NAME")).AsString().trimmed().isEmpty())
+    if (!VariantToText(room.value(QStringLiteral("CLIENT_NAME"))).trimmed().isEmpty())
         return true;
-    return completedStatusIds.contains(room.FieldByName(QStringLiteral("ROOM_STATUS_ID")).AsString());
+    return completedStatusIds.contains(VariantToText(room.value(QStringLiteral("ROOM_STATUS_ID"))));
 }
 
 int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding,
@@ -91,32 +109,46 @@ int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure,
 {
     const QStringList completed = CompletedRoomStatusIds();
     const int n = rooms.RecordCount();
+    QStringList ids;
+    ids.reserve(n);
+    const int idField = rooms.FieldByName(QStringLiteral("ROOM_RECORD_ID")).Index();
+    for (int row = 0; row < n; ++row)
+        ids << rooms.RowText(row, idField);
     int sold = 0;
-    // The browser's list is not redrawn for every room.
+    TQZDatabase& db = rooms.Database();
+    {
+        // Every listed room as stored now, locked until the run commits: a
+        // sale or an edit made elsewhere since the list was read is kept,
+        // and a room sold meanwhile keeps its price.
+        TQZTransaction tx(db);
+        const QHash<QString, TRoomRow> stored = LockStoredRooms(db, ids, PriceRunReadColumns());
+        TRoomColumnsWriter writer(db, PriceRunWrittenColumns());
+        for (int i = 1; i <= n; ++i) {
+            if (progress)
+                progress->SetPosition1(i);
+            const auto room = stored.constFind(ids[i - 1]);
+            if (room == stored.constEnd())
+                continue; // deleted elsewhere: nothing to adjust
+            if (RoomIsSold(*room, completed)) {
+                ++sold;
+                continue;
+            }
+            const TRoomRow moved = MoveRoomPrice(*room, move, figure, rounding);
+            QVariantList values;
+            for (const QString& column : PriceRunWrittenColumns())
+                values << moved.value(column);
+            writer.Write(values, {ids[i - 1]});
+        }
+        tx.Commit();
+    }
+    // The list shows the rooms as they are stored now.
+    const int at = rooms.RecNo();
     rooms.DisableControls();
     const auto resume = qScopeGuard([&rooms] { rooms.EnableControls(); });
-    TQZTransaction tx(rooms.Database());
-    rooms.First();
-    for (int i = 1; i <= n; ++i) {
-        if (progress)
-            progress->SetPosition1(i);
-        if (RoomIsSold(rooms, completed)) {
-            ++sold;
-        } else {
-            rooms.ProgramEdit = true;
-            rooms.EditRecord();
-            MoveRoomPrice(rooms, move, figure, rounding);
-            // Posted only: the rooms' statements go together below.
-            rooms.DeferApply = true;
-            rooms.SaveRecord();
-            if (!rooms.Saved)
-                throw EAbort();
-        }
-        rooms.Next();
-    }
-    if (rooms.CachedUpdates())
-        rooms.ApplyUpdates();
-    tx.Commit();
+    rooms.CloseData();
+    rooms.OpenData();
+    if (at > 0 && rooms.RecordCount() > 0)
+        rooms.SetRecNo(qMin(at, rooms.RecordCount()));
     return sold;
 }
 

@@ -6,9 +6,13 @@
 // owed following, in one run behind the progress window.
 //
 // The run is one transaction: a room that cannot be written rolls back the
-// rooms before it, so a list is adjusted whole or not at all. Sold rooms (a
-// status of the type "完成状态", or a buyer) keep the price they were sold
-// at; the closing message counts them.
+// rooms before it, so a list is adjusted whole or not at all. Each listed
+// room is read again as stored, its row locked for the run: sold rooms (a
+// status of the type "完成状态", or a buyer, as stored now) keep the price
+// they were sold at, and of the others only the price, the room money, the
+// total and the amount owed (and an empty basis) are written, so that
+// whatever another workstation stored meanwhile stays. The closing message
+// counts the sold rooms; the list is read again afterwards.
 #include "QZDecimal.h"
 #include "QZDialogUnit.h"
 #include "QZEditUnit.h"
@@ -16,6 +20,7 @@
 #include "QZFormInputUnit.h"
 #include "QZQueryUnit.h"
 #include "QZThreadUnit.h"
+#include "RoomRecordUnit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -32,23 +37,25 @@ struct TPriceRounding {
     QString PriceSetAbandon = QStringLiteral("四舍五入");
 };
 
-// The new values of one room row (in edit): REAL_SELL_PRICE or, sold at one
+// The room columns the run reads, and those it writes.
+const QStringList& PriceRunReadColumns();
+const QStringList& PriceRunWrittenColumns();
+
+// The new values of one stored room row: REAL_SELL_PRICE or, sold at one
 // price, REAL_ROOM_MONEY moved by the figure; the room money of an area
 // basis from the new price; the total and the amount owed; an empty basis
 // becomes "按建筑面积" (its room money stays as it was).
-void MoveRoomPrice(TQZDataSet& room, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding);
+TRoomRow MoveRoomPrice(const TRoomRow& room, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding);
 
-// Whether the current room of the list is sold: a buyer, or a status among
-// `completedStatusIds`.
-bool RoomIsSold(const TQZDataSet& room, const QStringList& completedStatusIds);
+// Whether a room is sold: a buyer, or a status among `completedStatusIds`.
+bool RoomIsSold(const TRoomRow& room, const QStringList& completedStatusIds);
 // The ROOM_STATUS_IDs of the room statuses of the type "完成状态".
 QStringList CompletedRoomStatusIds();
 
-// Adjusts every unsold row of `rooms`, each saved through the list's own
-// writer, all in one transaction; `progress`, when given, is moved to each
-// row. Returns the number of sold rows left out. Raises when a room cannot
-// be saved (nothing is stored then; the rows of the list still hold the
-// values of the failed run).
+// Adjusts every unsold listed room of `rooms` as stored, all in one
+// transaction; `progress`, when given, is moved to each row. Returns the
+// number of sold rooms left out. Raises when a room cannot be written
+// (nothing is stored then). The list is read again after a run.
 int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure, const TPriceRounding& rounding,
                      TQZThread* progress = nullptr);
 

@@ -83,9 +83,10 @@ void ReturnRoomSale(TQZQuery& rooms, const TRoomReturnData& data, const QString&
             // The room list's delete rules leave a returned room's rows alone: they are the returned sale's.
             SessionReturningRoom = true;
             const auto clear = qScopeGuard([] { SessionReturningRoom = false; });
-            rooms.NoDeleteConfirm = true;
-            rooms.ProgramEdit = true;
-            rooms.DeleteRecord();
+            {
+                TQueryFlags quiet(rooms, TQueryFlags::NoDeleteConfirm | TQueryFlags::ProgramEdit);
+                rooms.DeleteRecord();
+            }
             rooms.AppendRecord();
         }
         // A new id and the initial status from the insert; the rest as it was, the sale reset.

@@ -108,7 +108,7 @@ void TRoomEmployeeMoneyListForm::FormShow()
 {
     SetGridLayout(QStringLiteral("SYS_ROOM_MONEY_QUERY_TABLE"), QStringLiteral("SelectRoomEmployeeMoneyForm"));
     TRoomMoneyListForm::FormShow();
-    InsertData = {Stamp(QStringLiteral("MONEY_RECORD_ID"), QStringLiteral("E") + SessionComputerID, QStringLiteral("纪录编号"))};
+    InsertData = {Stamp(QStringLiteral("MONEY_RECORD_ID"), QStringLiteral("E"), QStringLiteral("纪录编号"))};
     AuditValues();
     ShowRoomHeading(Heading);
     m_inPayMoney = m_inRate = m_inMoney = false;

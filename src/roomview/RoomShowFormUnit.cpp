@@ -21,6 +21,7 @@
 #include "QZTreeConditionUnit.h"
 #include "RoomMoneyRulesUnit.h"
 #include "RoomRecordUnit.h"
+#include "RoomWriteBackUnit.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -449,37 +450,7 @@ TRoomMoneySettings TRoomShowForm::WriteBackSettings() const
 
 void TRoomShowForm::StoreWriteBack(const TRoomSum& sum)
 {
-    // The sum, the total and the amounts owed, when the sum changed.
-    if (!StoreRoomSums(*QyShow, {sum}).Written)
-        return;
-    // What follows a new total besides (the agency-contract commission), by the room's money rules.
-    const TRoomMoneyRow row = RoomMoneyRowOf(*QyShow);
-    QStringList columns;
-    QVariantList values;
-    for (const TRoomMoneyWrite& w : TRoomMoneyRules(WriteBackSettings()).Run(TRoomMoneyInput::SumMoney, row, {})) {
-        const QVariant now = row.value(w.Column);
-        const bool same = (now.isNull() && w.Value.isNull())
-                          || (!now.isNull() && !w.Value.isNull()
-                              && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
-        // The totals and the amounts owed are the store's, from the amounts
-        // stored (another workstation's payment among them), not from this row.
-        if (same || columns.contains(w.Column) || RoomDerivedTotalColumns().contains(w.Column)
-            || RoomSaleMoneyColumns().contains(w.Column) || w.Column == QLatin1String("RETURN_OWE_MONEY")
-            || !IsSafeColumnName(w.Column))
-            continue;
-        columns << w.Column;
-        values << w.Value;
-    }
-    if (columns.isEmpty())
-        return;
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral(" = ?");
-    values << StoredRoomRecordID(*QyShow);
-    ExecADOSQL(QyShow->Database(),
-               QStringLiteral("UPDATE %1 SET %2 WHERE ROOM_RECORD_ID = ?").arg(QyShow->TableName(), sets.join(QStringLiteral(", "))),
-               values);
-    QyShow->RefreshFields(columns, QyShow->TableName(), {QStringLiteral("ROOM_RECORD_ID")});
+    TakeOverRoomSum(*QyShow, sum, TRoomMoneyInput::SumMoney, WriteBackSettings(), {});
 }
 
 // --- the side windows -------------------------------------------------------------------------

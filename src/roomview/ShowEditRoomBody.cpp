@@ -15,6 +15,7 @@
 #include "QZSessionUnit.h"
 #include "QZTag.h"
 #include "RoomEditorPickersUnit.h"
+#include "RoomWriteBackUnit.h"
 #include "QZUpdateSQL.h"
 
 #include <QEvent>
@@ -345,12 +346,10 @@ void TShowEditRoomForm::TakeOver(const TRoomSum& sum, TRoomMoneyInput input)
     // from the stored row. A browsed room takes what follows its new total
     // (the agency contract) at once; an edit in progress keeps its other
     // changes pending, its totals following them on screen.
-    if (Editing()) {
-        StoreRoomSums(*QyShow, {sum});
-        RunMoneyRule(input);
-    } else {
+    if (Editing())
+        TakeOverRoomSum(*QyShow, sum, input, {}, [this](TRoomMoneyInput changed) { RunMoneyRule(changed); });
+    else
         StoreWriteBack(sum);
-    }
     DS->ApplyRights();
 }
 

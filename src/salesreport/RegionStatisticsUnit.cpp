@@ -1,5 +1,6 @@
 #include "RegionStatisticsUnit.h"
 
+#include "QZBind.h"
 #include "QZDialect.h"
 #include "QZThreadUnit.h"
 #include "QZTreeConditionUnit.h"

@@ -1,5 +1,6 @@
 #include "PasswordChangeFormUnit.h"
 
+#include "QZBind.h"
 #include "QZBusyWait.h"
 #include "QZConnection.h"
 #include "QZEditUnit.h"

@@ -256,11 +256,9 @@ private slots:
                     // (the extra catalogue indexes original tables too)
                     const TIndexDef& i = cat->Indexes.at(item.Index);
                     QVERIFY2(made.contains(i.Table), qPrintable(i.Name));
-                    const TTableDef* table = cat->FindTable(i.Table);
-                    if (!table)
-                        table = OriginalSchema().FindTable(i.Table);
+                    // (an index of the extra catalogue may be on an original table)
                     for (const QString& col : i.Columns)
-                        QVERIFY2(table->Column(col), qPrintable(col));
+                        QVERIFY2(CatalogueColumn(i.Table, col), qPrintable(col));
                 } else {
                     const TSeedRowDef& r = cat->SeedRows.at(item.Index);
                     QVERIFY(made.contains(r.Table));
@@ -346,6 +344,26 @@ private slots:
         QCOMPARE(OriginalSchema().FindTable(QStringLiteral("QZ_ROOM_ACCRUAL_RATE_TABLE"))->Columns.size(), 61);
         QCOMPARE(OriginalSchema().FindTable(QStringLiteral("SYS_COMPOSE_TABLE"))->PrimaryKeyName,
                  QStringLiteral("PK_SYS_COMPOSE"));
+    }
+
+    // Every column that receives a user's name holds any user's name: on
+    // PostgreSQL a narrower one refuses the save of a user with a long name.
+    void userNameColumnsHoldEveryUserName()
+    {
+        const TColumnDef* userName = OriginalSchema().FindTable(QStringLiteral("SYS_USER_TABLE"))->Column(QStringLiteral("USE_NAME"));
+        QVERIFY(userName);
+        QStringList narrow;
+        int seen = 0;
+        for (const TSchemaCatalogue* catalogue : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& t : catalogue->Tables)
+                for (const TColumnDef& c : t.Columns)
+                    if (QStringList{"EDIT_NAME", "CREATE_NAME", "VERIFY_NAME"}.contains(c.Name)) {
+                        ++seen;
+                        if (c.Length < userName->Length)
+                            narrow << t.Name + QLatin1Char('.') + c.Name;
+                    }
+        QCOMPARE(narrow, QStringList());
+        QVERIFY(seen > 100);
     }
 
     void createdDatabaseMatchesCatalogue()

@@ -3,6 +3,7 @@
 #include "QZFooterUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestDb.h"
+#include "QZUpdateSQL.h"
 
 #include <QtTest>
 
@@ -239,6 +240,36 @@ private slots:
         QCOMPARE(q.value(0).toString(), stored);
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE ITEM_NAME = ") + QuotedStr(text)) && q.next());
         QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // A bound text is cleaned as a quoted one is, whichever path binds it: a
+    // one-off statement, a data set's writer, a data set's condition.
+    void boundTextsGetTheSameCleanUp_data() { quotedTextsStayOneLiteral_data(); }
+    void boundTextsGetTheSameCleanUp()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO T_ITEM (ITEM_ID, ITEM_NAME) VALUES (?, ?)"),
+                        {QStringLiteral("B1"), text}));
+        TQZDataSet items;
+        TQZUpdateSQL writer;
+        writer.SetRowStatements(QStringLiteral("T_ITEM"), {QStringLiteral("ITEM_ID"), QStringLiteral("ITEM_NAME")},
+                                {QStringLiteral("ITEM_ID")});
+        items.SetCachedUpdates(true);
+        items.SetUpdateObject(&writer);
+        items.SetSQL(QStringLiteral("SELECT ITEM_ID, ITEM_NAME FROM T_ITEM WHERE ITEM_NAME = ?"));
+        items.SetParams({text});
+        items.Open();
+        QCOMPARE(items.RecordCount(), 1);
+        items.Append();
+        items.FieldByName(QStringLiteral("ITEM_ID")).SetAsString(QStringLiteral("B2"));
+        items.FieldByName(QStringLiteral("ITEM_NAME")).SetAsString(text);
+        items.Post();
+        items.ApplyUpdates();
+        for (const char* id : {"B1", "B2"})
+            QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ITEM_NAME FROM T_ITEM WHERE ITEM_ID = ?"),
+                                  {QString::fromLatin1(id)}),
+                     stored);
     }
 
     void fillsComboBox()

@@ -289,17 +289,22 @@ private slots:
         f->close();
         f.reset();
 
-        // Completed between the editor's check and the write: the save's own
-        // locked re-read refuses it too, whichever path saves.
+        // Completed between the edit and the write, saved past the editor:
+        // the save reads the stored status again and refuses it before
+        // anything is written. (An edit begun after the completion is
+        // refused at once, by the stored status.)
         rec.Recorder.Clear();
+        const QString setStatus = QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = ? WHERE CLIENT_RECORD_ID = 'C01'");
+        QVERIFY(ExecSQL(QStringLiteral("other"), setStatus, {kFollowing}));
         w->Query->EditRecord();
+        QCOMPARE(w->Query->State(), TDataSetState::Edit);
         w->Query->FieldByName(QStringLiteral("CLIENT_NAME")).SetAsString(QStringLiteral("张三丰"));
+        QVERIFY(ExecSQL(QStringLiteral("other"), setStatus, {kBought}));
         try {
             w->Query->SaveRecord();
         } catch (const EAbort&) {
         }
-        QCOMPARE(rec.Recorder.LastText(),
-                 QStringLiteral("该客户的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("状态为： “ 已购房 ”  的记录不能编辑"));
         QCOMPARE(ClientText("C01", "CLIENT_NAME"), QStringLiteral("张三"));
         w->Query->CancelRecord();
     }

@@ -252,6 +252,10 @@ private slots:
     void keyWithAQuote();
     void deleteOfRowRemovedElsewhere_data();
     void deleteOfRowRemovedElsewhere();
+    void twoWorkstationsEditOneRow_data();
+    void twoWorkstationsEditOneRow();
+    void unchangedSaveOfRowRemovedElsewhere_data();
+    void unchangedSaveOfRowRemovedElsewhere();
 };
 
 void TestQuery::lifeCycleButtonsAndStamps()
@@ -1230,15 +1234,17 @@ void TestQuery::localPostNeverReachesTheDatabase()
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
              QStringLiteral("单B1"));
-    // a cancel ends the switch too, and the next save writes again
+    // a cancel ends the switch too, and the next save writes again (a column
+    // the row holds as stored: the local name was never stored, so a save
+    // of it would count as a change made elsewhere)
     w.query->LocalPost = true;
     w.query->EditRecord();
     w.query->CancelRecord();
     QVERIFY(!w.query->LocalPost);
     w.query->EditRecord();
-    w.Field(QStringLiteral("BILL_NAME"), QStringLiteral("再改"));
+    w.Field(QStringLiteral("CLIENT_NAME"), QStringLiteral("再改"));
     w.query->SaveRecord();
-    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT CLIENT_NAME FROM bill_table WHERE BILL_ID = 'B1'")),
              QStringLiteral("再改"));
     QVERIFY(rec.Recorder.Shown.isEmpty());
 }
@@ -1369,6 +1375,94 @@ void TestQuery::deleteOfRowRemovedElsewhere()
     QCOMPARE(rec.Recorder.LastText(), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     QVERIFY(!w.query->Saved);
     QVERIFY(!w.query->UpdatesPending());
+}
+
+// Two workstations edit the bill they both read: A saves first, then B.
+// Different columns both stand; a column A changed refuses B's edit of it
+// (NULL counts as a value), B's typing stays on screen; the stamps of who
+// edited last never refuse.
+void TestQuery::twoWorkstationsEditOneRow_data()
+{
+    QTest::addColumn<int>("sqlType");
+    QTest::addColumn<QString>("aColumn");
+    QTest::addColumn<QString>("aValue");
+    QTest::addColumn<QString>("bColumn");
+    QTest::addColumn<QString>("bValue");
+    QTest::addColumn<bool>("bRefused");
+    for (const auto& [path, type] : {std::pair{"statement path", int(urStandard)}, std::pair{"change cache", int(urSql_Server)}}) {
+        auto row = [&](const char* name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(path), QLatin1String(name)))); };
+        *row("different columns") << type << "BILL_NAME" << "甲" << "CLIENT_NAME" << "乙" << false;
+        *row("an amount and a date") << type << "AMOUNT" << "12.5" << "SIGN_DATE" << "2008-03-16" << false;
+        *row("the same column") << type << "BILL_NAME" << "甲" << "BILL_NAME" << "乙" << true;
+        *row("the same column, empty when read") << type << "CLIENT_NAME" << "甲" << "CLIENT_NAME" << "乙" << true;
+        *row("the same amount") << type << "AMOUNT" << "12.5" << "AMOUNT" << "11" << true;
+        *row("emptied elsewhere") << type << "BILL_NAME" << "" << "BILL_NAME" << "乙" << true;
+    }
+}
+
+void TestQuery::twoWorkstationsEditOneRow()
+{
+    QFETCH(int, sqlType);
+    QFETCH(QString, aColumn);
+    QFETCH(QString, aValue);
+    QFETCH(QString, bColumn);
+    QFETCH(QString, bValue);
+    QFETCH(bool, bRefused);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
+    TScopedMessageRecorder rec;
+    TBillForm a(kDataBaseAlias, TSqlType(sqlType)), b(QStringLiteral("OTHER"), TSqlType(sqlType));
+    a.edits = {TEditData{QStringLiteral("EDIT_NAME"), {}, QStringLiteral("李四")}};
+    b.edits = {TEditData{QStringLiteral("EDIT_NAME"), {}, QStringLiteral("王五")}};
+    a.query->OpenData();
+    b.query->OpenData();
+    a.query->EditRecord();
+    a.Field(aColumn, aValue);
+    a.query->SaveRecord();
+    QVERIFY(a.query->Saved);
+    b.query->EditRecord();
+    b.Field(bColumn, bValue);
+    TrySave(*b.query);
+    QCOMPARE(b.query->Saved, !bRefused);
+    auto now = [&](const QString& column) {
+        const QString v = Scalar(db.Link(), QStringLiteral("SELECT %1 FROM bill_table").arg(column));
+        return column == QLatin1String("AMOUNT") ? QString::number(v.toDouble()) : v.left(10);
+    };
+    QCOMPARE(now(aColumn), aValue);
+    if (bRefused) {
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+        QCOMPARE(b.query->State(), TDataSetState::Edit);
+        QCOMPARE(b.Text(bColumn), bValue);
+        b.query->CancelRecord();
+        QVERIFY(!b.query->UpdatesPending());
+    } else {
+        QCOMPARE(now(bColumn), bValue);
+        QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT EDIT_NAME FROM bill_table")), QStringLiteral("王五"));
+        QVERIFY(rec.Recorder.Texts().isEmpty());
+    }
+}
+
+// A save that changed nothing still finds out that the row is gone.
+void TestQuery::unchangedSaveOfRowRemovedElsewhere_data() { BothSavePaths(); }
+
+void TestQuery::unchangedSaveOfRowRemovedElsewhere()
+{
+    QFETCH(int, sqlType);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    w.query->OpenData();
+    w.query->EditRecord();
+    QSqlQuery q(other->Handle());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM bill_table")));
+    TrySave(*w.query);
+    QVERIFY(!w.query->Saved);
+    QCOMPARE(rec.Recorder.LastText(), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
 }
 
 QTEST_MAIN(TestQuery)

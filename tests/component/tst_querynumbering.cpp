@@ -6,14 +6,10 @@
 #include "QZMessageService.h"
 #include "QZQueryUnit.h"
 #include "QZTestDb.h"
+#include "QZTestWorkstations.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -30,12 +26,7 @@ int RunWorker(const QStringList& args)
     // backend, server, database, user, password, save path, count, go-file
     if (args.size() < 10)
         return 2;
-    TConnectionParams p;
-    p.Backend = args[2] == QLatin1String("PSQL") ? TBackend::PostgreSQL : TBackend::SQLite;
-    p.Server = args[3];
-    p.DatabaseName = args[4];
-    p.UserName = args[5];
-    p.Password = args[6];
+    const TConnectionParams p = TTestWorkstations::LinkFrom(args, 2);
     const TSqlType sqlType = TSqlType(args[7].toInt());
     const int count = args[8].toInt();
     const QString go = args[9];
@@ -79,10 +70,7 @@ int RunWorker(const QStringList& args)
     query.YearMonth = QStringLiteral("200803");
     query.OpenData();
 
-    out << "ready" << Qt::endl;
-    const QDeadlineTimer wait(30000);
-    while (!QFile::exists(go) && !wait.hasExpired())
-        QThread::msleep(5);
+    TTestWorkstations::WaitForStart(go);
 
     int saved = 0;
     for (int i = 0; i < count; ++i) {
@@ -119,43 +107,18 @@ private slots:
         TQZTestDb db;
         db.Exec(QStringLiteral("CREATE TABLE NUMBERED_TABLE (DOC_ID VARCHAR(20), WORKER VARCHAR(10), SEQ INTEGER)"));
         const TConnectionParams& p = db.Params();
-        QTemporaryDir dir;
-        const QString go = dir.filePath(QStringLiteral("go"));
-
-        std::vector<std::unique_ptr<QProcess>> workers;
-        for (int w = 0; w < kWorkers; ++w) {
-            auto process = std::make_unique<QProcess>();
-            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process->start(QCoreApplication::applicationFilePath(),
-                           {QString::fromLatin1(kWorkerSwitch), QStringLiteral("W%1").arg(w),
-                            p.Backend == TBackend::PostgreSQL ? QStringLiteral("PSQL") : QStringLiteral("SQLITE"),
-                            p.Server, p.DatabaseName, p.UserName, p.Password,
-                            QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
-                            QString::number(kSavesEach), go});
-            workers.push_back(std::move(process));
-        }
-        // A failed comparison leaves no workstation running.
-        auto stop = qScopeGuard([&] {
-            for (auto& process : workers)
-                if (process->state() != QProcess::NotRunning) {
-                    process->kill();
-                    process->waitForFinished();
-                }
-        });
-        // Everybody connected and waiting: then all start at once.
-        for (auto& process : workers) {
-            QDeadlineTimer ready(60000);
-            while (!process->canReadLine() && process->state() != QProcess::NotRunning && !ready.hasExpired())
-                process->waitForReadyRead(100);
-            QCOMPARE(process->readLine().trimmed(), QByteArray("ready"));
-        }
-        QFile(go).open(QIODevice::WriteOnly);
-        for (auto& process : workers) {
-            QVERIFY2(process->waitForFinished(120000), "a workstation did not finish");
-            const QByteArray output = process->readAll();
-            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0, output.constData());
+        QList<QStringList> arguments;
+        for (int w = 0; w < kWorkers; ++w)
+            arguments << QStringList{QStringLiteral("W%1").arg(w)} + TTestWorkstations::LinkArguments(p)
+                             + QStringList{QString::number(int(w % 2 == 0 ? urStandard : urSql_Server)),
+                                           QString::number(kSavesEach)};
+        TTestWorkstations workers(kWorkerSwitch, arguments);
+        QString failure;
+        QVERIFY2(workers.Start(&failure), qPrintable(failure));
+        QList<QByteArray> outputs;
+        QVERIFY2(workers.Finish(120000, &outputs, &failure), qPrintable(failure));
+        for (const QByteArray& output : outputs)
             QVERIFY2(output.endsWith(QByteArray("saved ") + QByteArray::number(kSavesEach) + '\n'), output.constData());
-        }
 
         QSqlQuery q(db.Link().Handle());
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT DOC_ID), MIN(DOC_ID), MAX(DOC_ID) "

@@ -100,8 +100,9 @@ private slots:
         QStringList items;
         for (bool row = q->isValid(); row; row = q->next())
             items << FieldText(*q, 0) + QLatin1Char(' ') + FieldText(*q, 1) + QLatin1Char(' ') + FieldText(*q, 2);
-        QCOMPARE(items, (QStringList{"X240305100000 1 合同.dat", "X240305100001 2 简历.doc"}));
-        QCOMPARE(ReadBlob(m_db->Link(), k.BlobTable, k.IdColumn, QStringLiteral("X240305100000"), k.BlobColumn), body);
+        // Each key carries the workstation number (7 in the fixture).
+        QCOMPARE(items, (QStringList{"X7240305100000 1 合同.dat", "X7240305100001 2 简历.doc"}));
+        QCOMPARE(ReadBlob(m_db->Link(), k.BlobTable, k.IdColumn, QStringLiteral("X7240305100000"), k.BlobColumn), body);
         if (exported) {
             QCOMPARE(rec.Recorder.LastText(), QStringLiteral("电子文档存放在：") + QDir::toNativeSeparators(m_user->Save));
             QCOMPARE(FileBytes(m_user->Save), body);
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(offered, (QStringList{"图片格式必须是: BMP 、JPG 或 JPEG 格式", "必须选择要保存的图片文件", "浏览图片", "导出图片"}));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_RECORD_ID FROM QZ_EMPLOYEE_MASTER_PICTURE_TABLE "
                                        "WHERE EMPLOYEE_RECORD_ID = 'R4'")),
-                 QStringLiteral("Y240305100000"));
+                 QStringLiteral("Y7240305100000"));
         QCOMPARE(viewer.Inputs().size(), 1);
         QCOMPARE(viewer.Last().Caption, QStringLiteral("员工图片显示窗口"));
         QCOMPARE(viewer.Last().Title, QStringLiteral("photo.Jpg"));

@@ -183,6 +183,23 @@ struct TOpenedWindows {
     }
 };
 
+// The recorder, with something another workstation does while a question
+// is open.
+class TActingRecorder : public IMessageService {
+public:
+    TActingRecorder() { SetMessageService(this); }
+    ~TActingRecorder() override { SetMessageService(nullptr); }
+    bool Show(const TMessageRequest& request) override
+    {
+        if (request.kind == TMsgKind::Question && OnQuestion)
+            std::exchange(OnQuestion, {})();
+        return Recorder.Show(request);
+    }
+    TMsgAnswer Choose(const TMessageRequest& request) override { return Recorder.Choose(request); }
+    TRecordingMessageService Recorder;
+    std::function<void()> OnQuestion;
+};
+
 } // namespace
 
 class TestEdificeCommands : public QObject {
@@ -354,6 +371,30 @@ private slots:
         QCOMPARE(texts, messages);
         QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID = '%1'").arg(node)), deleted ? 0 : 1);
         QCOMPARE(b->QZTreeView->NodeByID(node) == nullptr, deleted);
+    }
+
+    // While the delete's question is open, another workstation records a
+    // room with a receipt under the node: the checks run again inside the
+    // delete's transaction, and the node keeps them.
+    void deleteNodeAgainstAnotherWorkstation()
+    {
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        TActingRecorder rec;
+        rec.OnQuestion = [&] {
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID) "
+                                                      "VALUES ('R9', ?, '201')"),
+                               {kLeafBuilding}));
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, "
+                                                      "PAY_ROOM_MONEY) VALUES ('R9', 'P9', '首付款', 1000)")));
+        };
+        TBrowser b;
+        b.Select(kLeafBuilding);
+        b->button_delete->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("请先删除该房产下的房屋资料"));
+        QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID = '%1'").arg(kLeafBuilding)), 1);
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'R9'")), 1);
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'R9'")), 1);
+        QVERIFY(b->QZTreeView->NodeByID(kLeafBuilding));
     }
 
     // A project goes with what it keeps, and with every orphaned body; the
@@ -565,8 +606,9 @@ private slots:
         QTest::newRow("an agency-fee receipt") << "INSERT INTO QZ_ROOM_COMMISSION_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID) "
                                                   "VALUES ('R2', 'C1')"
                                                << 0 << "有该房屋的代办费用收取资料，不能删除该房产";
+        // The stored status, read again before the question, refuses at once.
         QTest::newRow("completed elsewhere") << "UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = 'SS2007000003' WHERE ROOM_RECORD_ID = 'R2'"
-                                             << 0 << "该房产的状态类别已经被其他用户修改成 完成状态，不能删除该房产";
+                                             << 0 << "状态为：  “ 已售 ”   的记录不能删除";
         QTest::newRow("batch delete") << "INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
                                          "VALUES ('R2', 'P1', '首付款')"
                                       << 1 << "";
@@ -592,7 +634,9 @@ private slots:
         QStringList texts;
         for (const TMessageRequest& m : rec.Recorder.Shown)
             texts << m.text;
-        QStringList expected{QStringLiteral("请确认是否删除 ?")};
+        QStringList expected;
+        if (!refusal.startsWith(QStringLiteral("状态为")))
+            expected << QStringLiteral("请确认是否删除 ?");
         if (!refusal.isEmpty())
             expected << refusal;
         QCOMPARE(texts, expected);

@@ -259,6 +259,30 @@ private slots:
         QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
     }
 
+    // A room that another workstation moved, and one it deleted, since the
+    // list was read: the rest of the group moves, those two are named, and
+    // the moved one stays where the other workstation put it.
+    void moveOverRoomsChangedElsewhere()
+    {
+        Rooms(5, [](int) { return kInitial; });
+        m_rooms->Open(kUnit);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET REGION_RECORD_ID = '001001', HOUSE_ADD = '阳光花园1栋' "
+                                                  "WHERE ROOM_RECORD_ID = ?"),
+                           {Id(2)}));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(4)}));
+        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        QCOMPARE(r.Changed, 3);
+        QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元002：") + kMoveRoomChanged,
+                                         QStringLiteral("阳光花园1栋1单元004：") + kMoveRoomChanged}));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = ?"), {kOtherUnit}), 3);
+        QCOMPARE(Stored(QStringLiteral("SELECT REGION_RECORD_ID FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(2)}),
+                 QStringLiteral("001001"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(4)}), 0);
+        QCOMPARE(m_rooms->Query.RecordCount(), 0);
+        QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
+    }
+
     // A stop in a move writes what was done and does not read the list again.
     void moveStopped()
     {
@@ -326,6 +350,34 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_RECORD_ID FROM QZ_ROOM_DETAIL_PICTURE_TABLE")), QStringLiteral("KEPT"));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_DETAIL_FILE_TABLE")), 0);
         QVERIFY(!m_progress->StopButtonShown);
+    }
+
+    // Deletable rooms next to each other each take the place of the one
+    // before in the list: all go, with the rooms' own dependents list (the
+    // browser's), and the rooms around them stay.
+    void deleteNeighbours()
+    {
+        Rooms(6, [](int i) { return i == 1 || i == 6 ? kPresale : kInitial; });
+        for (int i = 1; i <= 6; ++i)
+            Exec(QStringLiteral("INSERT INTO QZ_CLIENT_OUGHT_MONEY_TABLE (ROOM_RECORD_ID, CHARGE_OUGHT_ID) VALUES (?, ?)"),
+                 {Id(i), QStringLiteral("C%1").arg(i)});
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, PAY_ROOM_MONEY) "
+                            "VALUES (?, 'P1', '首付款', 100)"),
+             {Id(5)});
+        m_rooms->Open(kUnit);
+        const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
+        QCOMPARE(r.Changed, 3);
+        const QStringList left{Id(1), Id(5), Id(6)};
+        QStringList stored, listed;
+        auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE ORDER BY ROOM_RECORD_ID"));
+        for (bool more = q->isValid(); more; more = q->next())
+            stored << FieldText(*q, 0);
+        for (int row = 0; row < m_rooms->Query.RecordCount(); ++row)
+            listed << m_rooms->Query.RowText(row, m_rooms->Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).Index());
+        QCOMPARE(stored, left);
+        QCOMPARE(listed, left);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE")), 3);
+        QVERIFY(!m_rooms->Query.UpdatesPending());
     }
 
     // The keys of a bulk write counted from 1 (the copy of a region): the

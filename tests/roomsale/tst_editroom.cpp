@@ -217,6 +217,78 @@ private slots:
 
     // The side buttons: a new room needs its number and the save's checks
     // before any window opens on it; the money windows need their rights.
+    // An attached room of 100000.50 added while R1 is edited: its sum comes
+    // back into the row being edited and the rules run on that row, so the
+    // total follows the unit price typed before (6000 × 100 + 100000.50),
+    // the amount owed and the agency commission (2 %) follow the total, and
+    // the save stores what the screen shows. Without the new price the
+    // commission is 2 % of 600000.50.
+    void writeBackWhileEditing_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("commission");
+        QTest::newRow("price kept") << "" << "600000.5" << "12000";
+        QTest::newRow("price typed first") << "6000" << "700000.5" << "14000";
+    }
+    void writeBackWhileEditing()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, total);
+        QFETCH(QString, commission);
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CONTRACT_RATE = 2, CONTRACT_REAL_MONEY = 10000 WHERE ROOM_RECORD_ID = 'R1'"));
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> pertain;
+        pertain.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, "
+                                                   "REAL_PERTAIN_ROOM_MONEY) VALUES ('R1', '车位', 100000.50)"));
+            return int(mrOk);
+        });
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        if (!price.isEmpty())
+            Type(*f, "QZDBEdit_REAL_SELL_PRICE", price);
+        f->OpenPertainRooms(true);
+        QCOMPARE(pertain.Inputs().size(), 1);
+        QCOMPARE(list.Query.State(), TDataSetState::Edit);
+        QCOMPARE(Money(list, "REAL_ROOM_SUM_MONEY"), total);
+        QCOMPARE(Money(list, "ROOM_OWE_MONEY"), total);
+        QCOMPARE(Money(list, "CONTRACT_REAL_MONEY"), commission);
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_PERTAIN_ROOM_MONEY"), QStringLiteral("100000.5"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), total);
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_OWE_MONEY"), total);
+        QCOMPARE(Stored(QStringLiteral("R1"), "CONTRACT_REAL_MONEY"), commission);
+    }
+
+    // The same write-back on a room only shown: what follows the new total
+    // (the agency commission, here of three decimals by the money setting)
+    // is written at once, at its column's two decimals on both back-ends.
+    void writeBackOfAShownRoomAtTheColumnsScale()
+    {
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET REAL_ROOM_MONEY = 100, REAL_ROOM_SUM_MONEY = 100, ROOM_OWE_MONEY = 100, "
+                            "CONTRACT_RATE = 1 WHERE ROOM_RECORD_ID = 'R1'"));
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> pertain;
+        pertain.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, "
+                                                   "REAL_PERTAIN_ROOM_MONEY) VALUES ('R1', '储藏室', 0.5)"));
+            return int(mrOk);
+        });
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        TEditRoomInput input = list.Input(false, false);
+        input.MoneyDecimalNumber = 3;
+        auto f = Open(input);
+        f->OpenPertainRooms(true);
+        QCOMPARE(list.Query.State(), TDataSetState::Browse);
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), QStringLiteral("100.5"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "CONTRACT_REAL_MONEY"), QStringLiteral("1.01"));
+        QCOMPARE(Money(list, "CONTRACT_REAL_MONEY"), QStringLiteral("1.01"));
+    }
+
     void sideButtons()
     {
         TScopedMessageRecorder rec;

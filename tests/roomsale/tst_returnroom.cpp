@@ -233,6 +233,61 @@ private slots:
         }
     }
 
+    // Another workstation gave R2's number to a new room of the floor while
+    // the return dialog was open: the save of the re-listed room is refused
+    // ("房号重复"), and nothing of the return is committed.
+    void refusedRelistingCommitsNothing()
+    {
+        TRoomList list;
+        auto f = OpenOn(list, QStringLiteral("R2"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        SetModalRunner([&](QDialog& d) {
+            auto* r = qobject_cast<TEditNewReturnRoomClientForm*>(&d);
+            if (!r)
+                return int(mrCancel);
+            r->show();
+            r->QZDBComboEdit80->setText(QStringLiteral("资金不足"));
+            ExecADOSQL(*other, QStringLiteral("INSERT INTO QZ_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID, ROOM_ID) "
+                                              "VALUES ('001001001', 'R9', '102')"));
+            r->Button_ok->click();
+            return r->result();
+        });
+        TScopedMessageRecorder rec;
+        f->Button_Return->click();
+        QVERIFY(rec.Recorder.Texts().contains(QStringLiteral("房号重复")));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("退房客户资料移入退房客户数据库过程发生错误"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE")), QStringLiteral("0"));
+        QCOMPARE(Stored(QStringLiteral("R2"), "CLIENT_NAME"), QStringLiteral("李四"));
+        QCOMPARE(Stored(QStringLiteral("R2"), "ROOM_PAY_MONEY"), QStringLiteral("30000"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_ID = '102'")), QStringLiteral("2"));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R2'")),
+                 QStringLiteral("1"));
+        QCOMPARE(list.Field("ROOM_RECORD_ID"), QStringLiteral("R2"));
+        QCOMPARE(list.Query.State(), TDataSetState::Browse);
+    }
+
+    // Users whose names take all 20 characters of a user's name created,
+    // verified and last edited the sold room: the returned sale keeps their
+    // names, on both back-ends (a narrower column refuses them on PostgreSQL).
+    // The penalty is stored at its column's two decimals, as everywhere.
+    void usersWithLongNames()
+    {
+        const QString name = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
+        SessionUserName = name;
+        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CREATE_NAME = ?, VERIFY_NAME = ?, EDIT_NAME = ? WHERE ROOM_RECORD_ID = 'R2'"),
+             {name, name, name});
+        m_script.Penalty = QStringLiteral("1.005");
+        TRoomList list;
+        auto f = OpenOn(list, QStringLiteral("R2"));
+        TScopedMessageRecorder rec;
+        f->Button_Return->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("客户退房完成"));
+        for (const char* column : {"CREATE_NAME", "VERIFY_NAME", "EDIT_NAME"})
+            QCOMPARE(Returned(column), name);
+        QCOMPARE(Returned("RETURN_FELL_BACK_MONEY"), QStringLiteral("1.01"));
+        QCOMPARE(Returned("RETURN_OWE_MONEY"), QStringLiteral("29999"));
+    }
+
     // The dialog's checks: a date, a valid one, a cause; it stays open on a
     // refusal, and Esc closes it without confirming.
     void dialogChecks_data()

@@ -1,7 +1,8 @@
 // QZ_DB_TEST: the price adjustment of the listed rooms: the new price, room
 // money, total and amount owed of one room per case (mode, basis, empty
-// price, negative figure, sold room), the window's checks and messages, and
-// a run that fails at its third room storing nothing.
+// price, negative figure, sold room), the window's checks and messages, a
+// run over rooms another workstation changes, and a run that fails at its
+// third room storing nothing.
 #include "MoveRoomPriceFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZFooterUnit.h"
@@ -9,9 +10,14 @@
 #include "QZSQLUnit.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
+#include "QZThreadUnit.h"
 #include "QZUpdateSQL.h"
 
 #include <QDir>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -149,6 +155,92 @@ private slots:
             QVERIFY2(Stored(QStringLiteral("R1"), columns[i]) == stored[i],
                      qPrintable(columns[i] + QStringLiteral(": ") + Stored(QStringLiteral("R1"), columns[i])));
         QCOMPARE(Stored(QStringLiteral("R1"), QStringLiteral("SURVEY_DIFFERENCE_MONEY")), QStringLiteral("777"));
+    }
+
+    // Another workstation sells R1 and types a remark into R2 after the list
+    // was read: the run decides "sold" from what is stored and writes only
+    // the price columns, so R1 keeps its sale and price, R2 its remark; the
+    // list shows the rooms as stored afterwards.
+    void runOverRoomsChangedElsewhere()
+    {
+        AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        TPriceRooms rooms;
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四', SELL_EMPLOYEE_NAME = '王五', "
+                                                  "SELL_DATE = '2024-03-04 00:00:00', ROOM_STATUS_ID = 'SS2007000003' "
+                                                  "WHERE ROOM_RECORD_ID = 'R1'")));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_TEXT_NOTE = '朝南' WHERE ROOM_RECORD_ID = 'R2'")));
+        QCOMPARE(RunRoomPriceMove(rooms.Query, TPriceMove::RaiseAmount, TQZDecimal::FromInteger(100), kRounding), 1);
+        auto text = [](const char* room, const char* column) {
+            return GetSQLString(kDataBaseAlias,
+                                QStringLiteral("SELECT %1 FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?").arg(QLatin1String(column)),
+                                {QString::fromLatin1(room)});
+        };
+        QCOMPARE(text("R1", "CLIENT_NAME"), QStringLiteral("李四"));
+        QCOMPARE(text("R1", "SELL_EMPLOYEE_NAME"), QStringLiteral("王五"));
+        QVERIFY(text("R1", "SELL_DATE").startsWith(QLatin1String("2024-03-04")));
+        QCOMPARE(text("R1", "ROOM_STATUS_ID"), QStringLiteral("SS2007000003"));
+        QCOMPARE(Stored(QStringLiteral("R1"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("5000"));
+        QCOMPARE(Stored(QStringLiteral("R1"), QStringLiteral("REAL_ROOM_MONEY")), QStringLiteral("500000"));
+        QCOMPARE(text("R2", "ROOM_TEXT_NOTE"), QStringLiteral("朝南"));
+        QCOMPARE(Stored(QStringLiteral("R2"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("5100"));
+        QCOMPARE(Stored(QStringLiteral("R2"), QStringLiteral("ROOM_OWE_MONEY")), QStringLiteral("510000"));
+        QVERIFY(rooms.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        QCOMPARE(rooms.Query.FieldByName(QStringLiteral("CLIENT_NAME")).AsString(), QStringLiteral("李四"));
+        QVERIFY(!rooms.Query.UpdatesPending());
+    }
+
+    // The rooms the run read stay locked until it commits: another
+    // workstation that sells R2 while the run is at R1 waits (here: gives up
+    // after its lock timeout), so R2 is never repriced once it is sold.
+    void runHoldsTheRoomsUntilTheCommit()
+    {
+        AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        TPriceRooms rooms;
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QSqlQuery setup(other->Handle());
+        QVERIFY(setup.exec(other->Backend() == TBackend::PostgreSQL ? QStringLiteral("SET lock_timeout = '300ms'")
+                                                                    : QStringLiteral("PRAGMA busy_timeout = 300")));
+        TQZThread progress;
+        TQZProgressScope shown(progress);
+        // The window paints a bar's move at most once every paint interval:
+        // past it, the run's first move is painted at once.
+        QThread::msleep(kProgressPaintInterval + 5);
+        QString blocked;
+        bool tried = false;
+        QObject::connect(progress.Window()->ProgressBar1, &QProgressBar::valueChanged, [&](int at) {
+            if (at != 1 || tried)
+                return;
+            tried = true;
+            QSqlQuery sell(other->Handle());
+            if (!sell.exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四' WHERE ROOM_RECORD_ID = 'R2'")))
+                blocked = sell.lastError().text();
+        });
+        QCOMPARE(RunRoomPriceMove(rooms.Query, TPriceMove::RaiseAmount, TQZDecimal::FromInteger(100), kRounding, &progress), 0);
+        QVERIFY(tried);
+        QVERIFY2(!blocked.isEmpty(), "another workstation sold a room the run had read and was about to reprice");
+        QCOMPARE(Stored(QStringLiteral("R2"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("5100"));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CLIENT_NAME FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R2'")),
+                 QString());
+    }
+
+    // The run writes its figures at the columns' scale on both back-ends, as
+    // the data sets do: a price of three decimals is stored at two, rounded
+    // half away from zero, and sums alike everywhere.
+    void runStoresAtTheColumnsScale()
+    {
+        AddRoom(QStringLiteral("R1"), QStringLiteral("按房屋销售"), QStringLiteral("5000"), QStringLiteral("1000"));
+        AddRoom(QStringLiteral("R2"), QStringLiteral("按建筑面积"), QStringLiteral("10"), QStringLiteral("1000"), QStringLiteral("1"));
+        TPriceRooms rooms;
+        const TPriceRounding fine{3, QStringLiteral("四舍五入"), 3, QStringLiteral("四舍五入")};
+        RunRoomPriceMove(rooms.Query, TPriceMove::RaiseAmount, MoneyTextToDecimal(QStringLiteral("0.005")), fine);
+        QCOMPARE(Stored(QStringLiteral("R1"), QStringLiteral("REAL_ROOM_MONEY")), QStringLiteral("1000.01"));
+        QCOMPARE(Stored(QStringLiteral("R2"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("10.01"));
+        QCOMPARE(MoneyTextToDecimal(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT SUM(REAL_ROOM_MONEY) FROM QZ_ROOM_TABLE")))
+                     .ToString(),
+                 QStringLiteral("1010.02"));
     }
 
     // The checks of "确定" in order, each with its message and where the focus goes.

@@ -298,6 +298,28 @@ private slots:
         f->button_cancel->click();
     }
 
+    // A user whose name takes all 20 characters of a user's name books a
+    // staff row and edits it: the row keeps his name as its creator and
+    // editor, on both back-ends.
+    void staffRowOfAUserWithALongName()
+    {
+        const QString name = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
+        SessionUserName = name;
+        TScopedMessageRecorder rec;
+        TRoomList rooms;
+        auto f = Open<TSelectRoomEmployeeMoneyForm>(rooms);
+        AddRow(*f, {{QStringLiteral("SELL_EMPLOYEE_NAME"), QStringLiteral("周七")},
+                    {QStringLiteral("SELL_EMPLOYEE_PAY_MONEY"), QStringLiteral("10000")},
+                    {QStringLiteral("SELL_EMPLOYEE_RATE"), QStringLiteral("3")},
+                    {QStringLiteral("SELL_EMPLOYEE_MONEY"), QStringLiteral("300")}});
+        f->button_edit->click();
+        f->Query->FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("备注"));
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("SELECT CREATE_NAME || '|' || EDIT_NAME FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE")),
+                 name + QLatin1Char('|') + name);
+    }
+
     // The room's SELL_EMPLOYEE_MONEY: the sum of its staff's commissions
     // after every save and delete, empty when no row is left.
     void staffCommissionSum()

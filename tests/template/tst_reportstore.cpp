@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -420,8 +421,8 @@ private slots:
         const std::optional<TTemplateRow> c = store.SaveNew(QStringLiteral("z单表"), QStringLiteral("M"), "body-c");
         QVERIFY(a && b && c);
         QVERIFY(messages.Recorder.Shown.isEmpty());
-        QCOMPARE(a->PrintId.size(), 14);
-        QVERIFY(a->PrintId.startsWith(QStringLiteral("BX")));
+        // "BX", the stamp, and a suffix when the second is taken already.
+        QVERIFY2(QRegularExpression(QStringLiteral("^BX\\d{12}[0-9A-Z]?$")).match(a->PrintId).hasMatch(), qPrintable(a->PrintId));
         QVERIFY(a->PrintId != b->PrintId);
         QCOMPARE(a->PrintIndex, kSlot);
         QCOMPARE(a->PrintType, QStringLiteral("MD"));

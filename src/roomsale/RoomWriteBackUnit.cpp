@@ -1,0 +1,50 @@
+#include "RoomWriteBackUnit.h"
+
+#include "QZMoneyUnit.h"
+#include "QZQueryUnit.h"
+#include "QZTransaction.h"
+
+void TakeOverRoomSum(TQZDataSet& room, const TRoomSum& sum, TRoomMoneyInput input, const TRoomMoneySettings& settings,
+                     const std::function<void(TRoomMoneyInput)>& runRule)
+{
+    if (room.IsEditing()) {
+        StoreRoomSums(room, {sum});
+        // The box's own rule (the total from the row being edited), then the
+        // total's, also when the total came out as the stored sum made it.
+        if (runRule) {
+            runRule(input);
+            runRule(TRoomMoneyInput::SumMoney);
+        }
+        return;
+    }
+    // The sum, the total and the amounts owed, when the sum changed; the row
+    // takes them once they are stored.
+    if (!StoreRoomSums(room, {sum}).Written)
+        return;
+    // What follows the new total besides, by the room's money rules.
+    const TRoomMoneyRow row = RoomMoneyRowOf(room);
+    QStringList columns;
+    QVariantList values;
+    for (const TRoomMoneyWrite& w : TRoomMoneyRules(settings).Run(TRoomMoneyInput::SumMoney, row, {})) {
+        const QVariant now = row.value(w.Column);
+        const bool same = (now.isNull() && w.Value.isNull())
+                          || (!now.isNull() && !w.Value.isNull()
+                              && MoneyTextToDecimal(now.toString()) == MoneyTextToDecimal(w.Value.toString()));
+        // The totals and the amounts owed are the store's, from the amounts
+        // stored (another workstation's payment among them), not from this row.
+        if (same || columns.contains(w.Column) || RoomDerivedTotalColumns().contains(w.Column)
+            || RoomSaleMoneyColumns().contains(w.Column) || w.Column == QLatin1String("RETURN_OWE_MONEY")
+            || !IsSafeColumnName(w.Column))
+            continue;
+        columns << w.Column;
+        values << w.Value;
+    }
+    if (columns.isEmpty())
+        return;
+    TQZDatabase& db = room.Database();
+    const QString table = RoomStoreTable(room);
+    TQZTransaction tx(db);
+    TRoomColumnsWriter(db, columns, {QStringLiteral("ROOM_RECORD_ID")}, table).Write(values, {StoredRoomRecordID(room)});
+    tx.Commit();
+    room.RefreshFields(columns, table, {QStringLiteral("ROOM_RECORD_ID")});
+}

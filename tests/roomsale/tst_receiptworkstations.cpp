@@ -1,0 +1,186 @@
+// QZ_DB_TEST
+// Receipts booked at the same moment by several workstations: child
+// processes of this program, each a workstation with its own number and
+// connection, book receipts through the receipts window on the rooms of one
+// floor. Every save goes through, every receipt key is used once, and each
+// room's paid and owed amounts are those of its stored receipts.
+#include "QZMessageService.h"
+#include "QZSessionUnit.h"
+#include "QZTestSession.h"
+#include "QZTestWorkstations.h"
+#include "SaleMoneyFixtures.h"
+#include "SelectRoomIntoMneyEditFormUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const char* const kWorkerSwitch = "--receipt-worker";
+
+// One workstation: waits for the start signal (a file), then books `count`
+// receipts of 100.01 on its room, printing every message it was shown and
+// how many were saved.
+int RunWorker(const QStringList& args)
+{
+    // workstation, backend, server, database, user, password, room, count, go-file
+    if (args.size() < 10)
+        return 2;
+    const TConnectionParams p = TTestWorkstations::LinkFrom(args, 2);
+    const QString room = args[7];
+    const int count = args[8].toInt();
+    const QString go = args[9];
+    QTextStream out(stdout);
+
+    InitSessionValues();
+    SessionComputerID = args[1];
+    SessionUserID = QStringLiteral("U1");
+    SessionUserName = QStringLiteral("张三");
+    SessionWorkDate = QStringLiteral("2024-03-05");
+    TQZDatabase link(kDataBaseAlias);
+    if (!link.Open(p)) {
+        out << "cannot open: " << link.LastError() << Qt::endl;
+        return 3;
+    }
+    TScopedMessageRecorder messages;
+    int saved = 0;
+    {
+        TRoomList rooms;
+        if (!rooms.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), room)) {
+            out << "no room " << room << Qt::endl;
+            return 4;
+        }
+        TSelectRoomIntoMneyEditForm window;
+        window.QyRoom = &rooms.Query;
+        window.Rights.Add = window.Rights.Edit = window.Rights.Delete = window.Rights.Browse = true;
+        window.show();
+        TTestWorkstations::WaitForStart(go);
+        for (int i = 0; i < count; ++i) {
+            window.button_add->click();
+            if (window.Query->State() != TDataSetState::Insert) {
+                out << "not inserting" << Qt::endl;
+                continue;
+            }
+            window.Query->FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("分期付款"));
+            window.Query->FieldByName(QStringLiteral("PAY_ROOM_MONEY")).SetAsString(QStringLiteral("100.01"));
+            window.button_save->click();
+            if (window.Query->Saved && !window.Query->IsEditing())
+                ++saved;
+            else if (window.Query->IsEditing())
+                window.button_cancel->click();
+        }
+    }
+    for (const QString& text : messages.Recorder.Texts())
+        out << "message: " << text << Qt::endl;
+    out << "saved " << saved << Qt::endl;
+    return saved == count ? 0 : 1;
+}
+
+} // namespace
+
+class TestReceiptWorkstations : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+
+    // Two workstations on one room, and twelve on the two rooms of a floor.
+    void receiptsAtOnce_data()
+    {
+        QTest::addColumn<int>("workstations");
+        QTest::addColumn<int>("each");
+        QTest::addColumn<int>("rooms");
+        QTest::newRow("two workstations, one room") << 2 << 20 << 1;
+        QTest::newRow("twelve workstations, two rooms") << 12 << 8 << 2;
+    }
+    void receiptsAtOnce()
+    {
+        QFETCH(int, workstations);
+        QFETCH(int, each);
+        QFETCH(int, rooms);
+        auto db = FreshSessionDb();
+        AddRooms();
+        const TConnectionParams& p = db->Params();
+        QList<QStringList> arguments;
+        for (int w = 1; w <= workstations; ++w)
+            arguments << QStringList{QString::number(w)} + TTestWorkstations::LinkArguments(p)
+                             + QStringList{QStringLiteral("R%1").arg(1 + w % rooms), QString::number(each)};
+        TTestWorkstations children(kWorkerSwitch, arguments);
+        QString failure;
+        QVERIFY2(children.Start(&failure), qPrintable(failure));
+        QList<QByteArray> outputs;
+        QVERIFY2(children.Finish(240000, &outputs, &failure), qPrintable(failure));
+        for (const QByteArray& output : outputs)
+            QVERIFY2(!output.contains("message: "), output.constData());
+
+        QSqlQuery q(db->Link().Handle());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PAY_RECORD_ID) FROM QZ_ROOM_PAY_MONEY_TABLE")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), workstations * each);
+        QCOMPARE(q.value(1).toInt(), workstations * each);
+        // Each key carries its workstation's number after the "R".
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE PAY_RECORD_ID NOT LIKE 'R%'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        for (int r = 1; r <= rooms; ++r) {
+            const QString room = QStringLiteral("R%1").arg(r);
+            int booked = 0;
+            for (int w = 1; w <= workstations; ++w)
+                booked += 1 + w % rooms == r ? 1 : 0;
+            const TQZDecimal paid = TQZDecimal::FromInteger(booked * each) * MoneyTextToDecimal(QStringLiteral("100.01"));
+            QCOMPARE(RoomMoney(room, QStringLiteral("ROOM_PAY_MONEY")), paid.ToString());
+            QCOMPARE(RoomMoney(room, QStringLiteral("ROOM_PAY_MONEY")),
+                     MoneyTextToDecimal(Stored(QStringLiteral("SELECT SUM(PAY_ROOM_MONEY) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE "
+                                                              "ROOM_RECORD_ID = ?"),
+                                               {room}))
+                         .ToString());
+            QCOMPARE(MoneyTextToDecimal(RoomMoney(room, QStringLiteral("REAL_ROOM_SUM_MONEY")))
+                         - MoneyTextToDecimal(RoomMoney(room, QStringLiteral("ROOM_PAY_MONEY"))),
+                     MoneyTextToDecimal(RoomMoney(room, QStringLiteral("ROOM_OWE_MONEY"))));
+        }
+    }
+
+    // A key taken within the second (another window of the same
+    // workstation, say) gives way to the next free suffix at once.
+    void takenKeyTakesTheNextSuffix()
+    {
+        auto db = FreshSessionDb();
+        AddRooms();
+        SessionComputerID = QStringLiteral("7");
+        TRoomList rooms;
+        TSelectRoomIntoMneyEditForm window;
+        window.QyRoom = &rooms.Query;
+        window.Rights.Add = window.Rights.Browse = true;
+        window.show();
+        window.button_add->click();
+        const QString drawn = window.Query->FieldByName(QStringLiteral("PAY_RECORD_ID")).AsString();
+        QVERIFY2(drawn.startsWith(QLatin1String("R7")) && drawn.size() == 14, qPrintable(drawn));
+        // Taken meanwhile, and its first suffix too.
+        AddReceipt(QStringLiteral("R1"), drawn, QStringLiteral("首付款"), QStringLiteral("1"));
+        AddReceipt(QStringLiteral("R1"), drawn + QLatin1Char('0'), QStringLiteral("首付款"), QStringLiteral("1"));
+        window.Query->FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+        window.Query->FieldByName(QStringLiteral("PAY_ROOM_MONEY")).SetAsString(QStringLiteral("5"));
+        TScopedMessageRecorder rec;
+        QElapsedTimer took;
+        took.start();
+        window.button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(window.Query->Saved);
+        QCOMPARE(window.Query->FieldByName(QStringLiteral("PAY_RECORD_ID")).AsString(), drawn + QLatin1Char('1'));
+        QVERIFY(took.elapsed() < 900);
+        QCOMPARE(RoomMoney(QStringLiteral("R1"), QStringLiteral("ROOM_PAY_MONEY")), QStringLiteral("7"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kWorkerSwitch) == 0)
+        return RunWorker(app.arguments().mid(1));
+    TestReceiptWorkstations test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_receiptworkstations.moc"
