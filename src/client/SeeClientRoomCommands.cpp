@@ -141,24 +141,13 @@ void TSeeClientRoomForm::DBGrid1DblClick() { OpenClientEditor(false, false); }
 
 void TSeeClientRoomForm::DBGrid2DblClick() { OpenDemandEditor(false, false); }
 
-namespace {
-
-// A button stays disabled while the window it opened is up.
-struct TButtonOff {
-    explicit TButtonOff(QToolButton* button) : Button(button) { Button->setEnabled(false); }
-    ~TButtonOff() { Button->setEnabled(true); }
-    QToolButton* Button;
-};
-
-} // namespace
-
 void TSeeClientRoomForm::SpeedButton3Click()
 {
     if (!Query->Active() || Query->IsEmpty()) {
         ShowMsg(QStringLiteral("没有看客户记录,不能有") + SessionDemandShowName + QStringLiteral("资料"));
         return;
     }
-    TButtonOff off(SpeedButton3);
+    TDisabledWhileOpen off(SpeedButton3);
     auto log = MakeForm<TSelectClientDemandForm>(nullptr);
     log->ClientQuery = Query;
     log->EmployeePicker = EmployeePicker();
@@ -238,7 +227,7 @@ void TSeeClientRoomForm::SpeedButton4Click()
 {
     if (!Query->Active() || Query->IsEmpty())
         return;
-    TButtonOff off(SpeedButton4);
+    TDisabledWhileOpen off(SpeedButton4);
     auto viewer = MakeForm<TShowSeeClientForm>(nullptr);
     viewer->ClientRecordID = Query->FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString();
     viewer->LayoutQuery = QyFieldName;
@@ -264,7 +253,7 @@ void TSeeClientRoomForm::ProjectPictureClick(QToolButton* button)
     }
     const QString name = GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
                                       {project});
-    TButtonOff off(button);
+    TDisabledWhileOpen off(button);
     if (button == Model_Picture1) {
         TRoomModelEditInput input;
         input.RegionRecordID = project;

@@ -2,6 +2,8 @@
 // Every modal dialog of the program is run through RunModal, so that tests can
 // put a script in place of the user (fill the dialog's boxes, press a button).
 #include <QDialog>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 using TModalRunner = std::function<int(QDialog&)>;
@@ -24,4 +26,26 @@ public:
 
 private:
     TModalRunner m_previous;
+};
+
+// A button (or any control) stays disabled while the window it opened is up,
+// so that a second click cannot open it twice; a control destroyed meanwhile
+// is left alone.
+class TDisabledWhileOpen {
+public:
+    explicit TDisabledWhileOpen(QWidget* control) : m_control(control)
+    {
+        if (m_control)
+            m_control->setEnabled(false);
+    }
+    ~TDisabledWhileOpen()
+    {
+        if (m_control)
+            m_control->setEnabled(true);
+    }
+    TDisabledWhileOpen(const TDisabledWhileOpen&) = delete;
+    TDisabledWhileOpen& operator=(const TDisabledWhileOpen&) = delete;
+
+private:
+    QPointer<QWidget> m_control;
 };

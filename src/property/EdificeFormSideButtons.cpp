@@ -35,22 +35,6 @@ const QString kMasterName = QStringLiteral("M,EdificeForm.Query");
 const QString kReceiptsProgram = QStringLiteral("房产销售收款资料管理");
 const QString kReceiptsRefusal = QStringLiteral("您没有房产销售收付款资料的浏览权限");
 
-// A side button stays disabled while the window it opened is up.
-class TDisabledWhileOpen {
-public:
-    explicit TDisabledWhileOpen(QToolButton* button) : m_button(button) { m_button->setEnabled(false); }
-    ~TDisabledWhileOpen()
-    {
-        if (m_button)
-            m_button->setEnabled(true);
-    }
-    TDisabledWhileOpen(const TDisabledWhileOpen&) = delete;
-    TDisabledWhileOpen& operator=(const TDisabledWhileOpen&) = delete;
-
-private:
-    QPointer<QToolButton> m_button;
-};
-
 QString RegionName(const QString& regionId)
 {
     return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
