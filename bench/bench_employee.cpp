@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         form->show();
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
-        RunAndPrintRatio("EmployeeList/iterations:3", "PlainView/iterations:3",
+        RunAndPrintRatio("EmployeeList", "PlainView",
                          "bench_employee root list (SQLite)", 1.5);
         g_form = nullptr;
     }

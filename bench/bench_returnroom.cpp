@@ -180,8 +180,8 @@ int main(int argc, char** argv)
             if (a > 0 && b > 0)
                 PrintFigure(name, a / b, 1.5);
         };
-        ratio("RoomView/iterations:3", "PlainRooms/iterations:3", "bench_returnroom returned-room view (SQLite)");
-        ratio("PaymentView/iterations:3", "PlainPayments/iterations:3", "bench_returnroom payments view (SQLite)");
+        ratio("RoomView", "PlainRooms", "bench_returnroom returned-room view (SQLite)");
+        ratio("PaymentView", "PlainPayments", "bench_returnroom payments view (SQLite)");
         g_form = nullptr;
     }
     SetModalRunner(nullptr);

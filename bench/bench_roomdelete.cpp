@@ -163,12 +163,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     auto time = [&](const char* name) { return reporter.Times[name]; };
     for (const char* n : {"3000", "12000"}) {
-        const double ours = time(qPrintable(QStringLiteral("ThroughBatch/%1/iterations:1").arg(QLatin1String(n))));
-        const double plain = time(qPrintable(QStringLiteral("PlainDeletes/%1/iterations:1").arg(QLatin1String(n))));
+        const double ours = time(qPrintable(QStringLiteral("ThroughBatch/%1").arg(QLatin1String(n))));
+        const double plain = time(qPrintable(QStringLiteral("PlainDeletes/%1").arg(QLatin1String(n))));
         if (ours > 0 && plain > 0)
             PrintFigure(std::string("batch delete of ") + n + " rooms / plain DELETEs", ours / plain, 2.0);
     }
-    const double small = time("ThroughBatch/3000/iterations:1"), large = time("ThroughBatch/12000/iterations:1");
+    const double small = time("ThroughBatch/3000"), large = time("ThroughBatch/12000");
     if (small > 0 && large > 0)
         PrintFigure("batch delete, time per room at 12000 rooms / at 3000 rooms", (large / 12000) / (small / 3000), 1.3);
     TearDown();

@@ -226,8 +226,8 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         const auto ratio = [&](const char* ours, const char* plain, const char* name) {
-            const double a = reporter.Times[std::string(ours) + "/iterations:3"];
-            const double b = reporter.Times[std::string(plain) + "/iterations:3"];
+            const double a = reporter.Times[std::string(ours)];
+            const double b = reporter.Times[std::string(plain)];
             if (a > 0 && b > 0)
                 PrintFigure(name, a / b, 1.5);
         };

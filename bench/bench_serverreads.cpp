@@ -205,9 +205,9 @@ int main(int argc, char** argv)
             if (a > 0 && b > 0)
                 PrintFigure(name + backend, a / b, 1.5);
         };
-        ratio("Chart/iterations:20", "ChartPlain/iterations:20",
+        ratio("Chart", "ChartPlain",
               "bench_serverreads chart of a 500-room building of 50000 rooms / one QSqlQuery");
-        ratio("BuildingList/iterations:20", "BuildingListPlain/iterations:20",
+        ratio("BuildingList", "BuildingListPlain",
               "bench_serverreads browser's building list of 50000 rooms / one QSqlQuery");
         if (g_bench.Link->Backend() == TBackend::PostgreSQL)
             std::printf("server time of the chart's rooms of a 500-room building: %.2f ms (aim at most 30)\n",

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 QString GeneralFloatText(double value)
 {
@@ -75,6 +76,30 @@ bool ShortFixedText(double v, char* buf, std::size_t size, const char*& end)
     // Below 1e-4 the general format writes an exponent.
     return !(started && intDigits == 1 && buf[buf[0] == '-' ? 1 : 0] == '0' && leadingFractionZeros >= 4);
 }
+// The same decimal found without writing a text, for a double that is a
+// whole number of units of 10^-k (k at most 8) below 10^15 units: the
+// smallest k whose nearest such number converts back to the double. That is
+// the shortest text's number, and the only one of k decimals, since the
+// units of 10^-k are then more than four times the double's spacing there.
+// False where that does not hold (the text is written instead).
+bool ShortDecimalOfDouble(double v, qint64& units, int& scale)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double a = std::fabs(v);
+    if (!(a < 1e15) || (a != 0 && a < 1e-4))
+        return false;
+    for (int k = 0; k < int(std::size(kPow10)); ++k) {
+        const double scaled = std::round(v * kPow10[k]);
+        if (std::fabs(scaled) >= 1e15)
+            return false;
+        if (scaled / kPow10[k] == v) {
+            units = qint64(scaled);
+            scale = k;
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals)
@@ -84,6 +109,11 @@ bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
+        qint64 units = 0;
+        if (ShortDecimalOfDouble(value.toDouble(), units, decimals)) {
+            amount = TQZDecimal::FromUnits(units, decimals);
+            return true;
+        }
         char buf[400];
         const char* end = nullptr;
         if (ShortFixedText(value.toDouble(), buf, sizeof buf, end)) {

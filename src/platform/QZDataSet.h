@@ -616,6 +616,10 @@ private:
     mutable bool m_inCalc = false;
     // The current row, its values decoded as they are read.
     mutable TQZRowReader m_current;
+    // The row last read by RowValue: a grid, a footer or an export reads the
+    // cells of a row one after the other, each found from where the row's
+    // values were found before.
+    mutable TQZRowReader m_rowRead;
     // Change cache.
     bool m_cachedUpdates = false;
     std::unordered_map<quint32, TChange> m_changes;

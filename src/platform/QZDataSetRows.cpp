@@ -97,6 +97,7 @@ void TQZDataSet::ResetRows()
     m_arena->Clear();
     ++m_rowsGeneration;
     m_current.Reset();
+    m_rowRead.Reset();
     EndBuffer();
     RowsMoved();
     m_calcRow = -2;
@@ -409,7 +410,10 @@ QVariant TQZDataSet::RowValue(int row, int fieldIndex) const
     const int rec = RecordIndexOfRow(row);
     if (rec < 0 || rec >= RecordCount())
         return {};
-    return DecodeValue(RowData(rec), f.m_column);
+    const char* data = RowData(rec);
+    if (!m_rowRead.OnRow(data))
+        m_rowRead.Reset(data, m_storedColumns);
+    return m_rowRead.Value(f.m_column);
 }
 
 QString TQZDataSet::RowText(int row, int field) const

@@ -33,6 +33,8 @@ public:
 
     TQZDecimal() = default;
     static TQZDecimal FromInteger(qint64 value) { return TQZDecimal(value, 0); }
+    // units × 10^-scale (scale 0..kMaxScale).
+    static TQZDecimal FromUnits(qint64 units, int scale) { return TQZDecimal(units, scale); }
 
     // A plain decimal number with an optional sign and exponent
     // ("-12", "4096.50", "1.5E-3"), blanks around it allowed; nullopt for

@@ -233,9 +233,16 @@ private slots:
     // Reading a value without writing its text gives what the text gives.
     void amountsAsTheirText()
     {
-        const QVariantList values{4567.891, -4567.891, 0.1 + 0.2, 0.00005, 0.0001, 1e15, 1e14 + 0.5,
-                                  123456789012345.6, 2.5e-7, 100.0, -0.0, 42, qlonglong(-7),
-                                  QStringLiteral("￥5,876.50"), QStringLiteral(" 12.30 "), QStringLiteral("abc")};
+        QVariantList values{4567.891, -4567.891, 0.1 + 0.2, 0.00005, 0.0001, 1e15, 1e14 + 0.5,
+                            123456789012345.6, 2.5e-7, 100.0, -0.0, 42, qlonglong(-7),
+                            QStringLiteral("￥5,876.50"), QStringLiteral(" 12.30 "), QStringLiteral("abc"),
+                            // around the limits of a number read without its text
+                            999999999999999.0, 99999999999999.9, 9999999.99999999, 0.12345678, 0.123456789,
+                            1.005, 0.00010000001, -0.0001, 1e-4 * 0.999, 4503599627370495.5, 1e300};
+        // amounts as the lists hold them: cents, areas of four decimals, products
+        for (int i = -2000; i <= 2000; i += 7) {
+            values << i / 100.0 << 60 + i / 10000.0 << i * 1.1 << i * 0.37 * 1.01 << 4000.5 + i * 1000.25;
+        }
         for (const QVariant& v : values) {
             TQZDecimal amount;
             int decimals = -1;
