@@ -218,9 +218,21 @@ void TQZUpdateSQL::Release() const
         p = TPrepared();
 }
 
+const QString& TQZUpdateSQL::StatementText(TUpdateKind kind) const
+{
+    TJoined& j = m_joined[int(kind)];
+    const QStringList& lines = SQL(kind);
+    if (!j.Made || j.Lines != lines) {
+        j.Lines = lines;
+        j.Text = lines.join(QLatin1Char('\n')).trimmed();
+        j.Made = true;
+    }
+    return j.Text;
+}
+
 bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
 {
-    QString text = SQL(kind).join(QLatin1Char('\n')).trimmed();
+    QString text = StatementText(kind);
     if (text.isEmpty())
         return false;
     const QString written = text;
@@ -303,20 +315,57 @@ const TQZUpdateSQL::TModifyShape& TQZUpdateSQL::Shape(const QString& text) const
 
 QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
 {
-    const QString text = ModifySQL.join(QLatin1Char('\n')).trimmed();
+    const QString& text = StatementText(TUpdateKind::Modify);
     const TModifyShape& shape = Shape(text);
     if (!shape.Valid)
         return text;
+    // Which items are data fields and which of those changed; a change of a
+    // whole apply changes the same columns row after row, and its statement
+    // is built once.
+    const size_t n = shape.Items.size();
+    std::vector<const TQZField*> fields(n, nullptr);
+    std::vector<char> changes(n, 0);
+    quint64 dataItems = 0, changedItems = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const TSetItem& item = shape.Items[i];
+        const TQZField* f = item.Column.isEmpty() ? nullptr : dataSet.FindField(item.Column);
+        if (!f || f->FieldKind() != TFieldKind::Data)
+            continue;
+        fields[i] = f;
+        const bool changed = !SameStoredValue(*f, dataSet.NewValueOf(*f), dataSet.OldValueOf(*f));
+        changes[i] = changed;
+        if (i < 64) {
+            dataItems |= quint64(1) << i;
+            if (changed)
+                changedItems |= quint64(1) << i;
+        }
+    }
+    const TBackend backend = dataSet.Database().Backend();
+    const bool keep = n <= 64;
+    if (keep) {
+        if (shape.For.data() != &dataSet || shape.Generation != dataSet.m_rowsGeneration || shape.Backend != backend
+            || shape.Stamps != StampColumns) {
+            m_shape.Built.clear();
+            m_shape.For = &dataSet;
+            m_shape.Generation = dataSet.m_rowsGeneration;
+            m_shape.Backend = backend;
+            m_shape.Stamps = StampColumns;
+        }
+        const auto built = shape.Built.constFind(qMakePair(dataItems, changedItems));
+        if (built != shape.Built.constEnd())
+            return built.value();
+    }
     const TSqlDialect& dialect = dataSet.Database().Dialect();
     QStringList sets, checks;
     QString untouched;
-    for (const TSetItem& item : shape.Items) {
-        const TQZField* f = item.Column.isEmpty() ? nullptr : dataSet.FindField(item.Column);
-        if (!f || f->FieldKind() != TFieldKind::Data) {
+    for (size_t i = 0; i < n; ++i) {
+        const TSetItem& item = shape.Items[i];
+        const TQZField* f = fields[i];
+        if (!f) {
             sets << item.Text;
             continue;
         }
-        if (SameStoredValue(*f, dataSet.NewValueOf(*f), dataSet.OldValueOf(*f))) {
+        if (!changes[i]) {
             if (untouched.isEmpty())
                 untouched = item.Column;
             continue;
@@ -330,13 +379,17 @@ QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
         sets << untouched + QStringLiteral(" = ") + untouched;
     QString out = shape.Head + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
     if (checks.isEmpty())
-        return out + shape.Where;
-    return out + QLatin1Char('(') + shape.Where + QStringLiteral(") AND ") + checks.join(QStringLiteral(" AND "));
+        out += shape.Where;
+    else
+        out += QLatin1Char('(') + shape.Where + QStringLiteral(") AND ") + checks.join(QStringLiteral(" AND "));
+    if (keep)
+        m_shape.Built.insert(qMakePair(dataItems, changedItems), out);
+    return out;
 }
 
 bool TQZUpdateSQL::RowStillStored(TQZDataSet& dataSet) const
 {
-    const TModifyShape& shape = Shape(ModifySQL.join(QLatin1Char('\n')).trimmed());
+    const TModifyShape& shape = Shape(StatementText(TUpdateKind::Modify));
     if (!shape.Valid)
         return false;
     QStringList names;

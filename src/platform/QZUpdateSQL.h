@@ -23,7 +23,10 @@
 // row (COL = COL), so that a row deleted meanwhile is reported.
 #include "QZDataSet.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -100,8 +103,24 @@ private:
         QString Table;
         std::vector<TSetItem> Items;
         QString Where;
+        // The statements built, by which items are data fields and which of
+        // them changed, while the fields, the back-end and the stamps stay.
+        QPointer<const QObject> For;
+        quint64 Generation = 0;
+        TBackend Backend = TBackend::SQLite;
+        QStringList Stamps;
+        QHash<QPair<quint64, quint64>, QString> Built;
     };
     const TModifyShape& Shape(const QString& text) const;
+    // A statement's lines joined, as the writer reads them (kept while the
+    // lines stay as they are).
+    const QString& StatementText(TUpdateKind kind) const;
+    struct TJoined {
+        QStringList Lines;
+        QString Text;
+        bool Made = false;
+    };
+    mutable TJoined m_joined[3];
     // Whether the row the modify was meant for is stored still (its WHERE
     // without the old-value checks finds it).
     bool RowStillStored(TQZDataSet& dataSet) const;

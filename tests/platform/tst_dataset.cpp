@@ -351,6 +351,18 @@ void TestDataSet::editSequences_data()
     QTest::newRow("applies between inserts and deletes")
         << "e R1 n=a; p; a; i R6; p; d R2; e R3 n=b; p; a; e R6 n=c; p; m R6; a; g R6; e R3 a=1; p; a"
         << "R1:a:120.5,R3:b:1,R6:c:" << "R1:a:120.5,R3:b:1,R6:c:";
+    // An apply writes each row's own changed columns, whatever the rows before it changed.
+    QTest::newRow("different columns row by row in one apply") << "e R1 n=甲; p; e R2 a=1.5; p; e R3 n=丙 a=3; p; e R2 n=乙; p; a"
+                                                                << "R1:甲:120.5,R2:乙:1.5,R3:丙:3"
+                                                                << "R1:甲:120.5,R2:乙:1.5,R3:丙:3";
+    QTest::newRow("another workstation's edit of another column stands")
+        << "o R2 a=7; e R1 n=甲; p; e R2 n=乙; p; a" << "R1:甲:120.5,R2:乙:80.25,R3:三号:"
+        << "R1:甲:120.5,R2:乙:7,R3:三号:";
+    QTest::newRow("a column another workstation changed is refused after rows alike")
+        << "o R3 n=别; e R1 n=甲; p; e R2 n=乙; p; e R3 n=丙; p; a!; u" << start << "R1:一号:120.5,R2:二号:80.25,R3:别:";
+    QTest::newRow("the same change again after an apply, refused, reverted")
+        << "e R1 n=甲; p; a; o R2 n=别; e R2 n=乙; p; a!; r R2; e R3 n=丙; p; a"
+        << "R1:甲:120.5,R2:二号:80.25,R3:丙:" << "R1:甲:120.5,R2:别:80.25,R3:丙:";
 }
 
 void TestDataSet::editSequences()
@@ -404,6 +416,14 @@ void TestDataSet::editSequences()
         } else if (op == QLatin1String("k")) {
             QSqlQuery q(other.Handle());
             QVERIFY(q.prepare(QStringLiteral("DELETE FROM room_table WHERE room_id = ?")));
+            q.addBindValue(arg);
+            QVERIFY(q.exec());
+        } else if (op == QLatin1String("o")) {
+            // another workstation writes a column of a row
+            const QString column = columns.value(w.value(2).section(QLatin1Char('='), 0, 0));
+            QSqlQuery q(other.Handle());
+            QVERIFY(q.prepare(QStringLiteral("UPDATE room_table SET %1 = ? WHERE room_id = ?").arg(column)));
+            q.addBindValue(w.value(2).section(QLatin1Char('='), 1));
             q.addBindValue(arg);
             QVERIFY(q.exec());
         } else if (op == QLatin1String("m")) {
