@@ -294,17 +294,89 @@ bool TQZDatabase::SendDeferred(QSqlQuery& query)
     return RunWhole(query, text);
 }
 
+namespace {
+// The statement with each "?" outside literals, quoted names and comments
+// numbered :QZP1, :QZP2 ..., and the count; empty when it has any other
+// kind of marker (a name, "?NNN", "$" or "@"), which stay bound by position.
+QString NumberedMarkers(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    count = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+        qsizetype end = -1;
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            end = i + 1;
+            for (;; ++end) {
+                if (end >= n)
+                    return {};
+                if (sql.at(end) == c) {
+                    if (end + 1 < n && sql.at(end + 1) == c) {
+                        ++end;
+                        continue;
+                    }
+                    break;
+                }
+            }
+        } else if (c == u'[') {
+            end = sql.indexOf(u']', i + 1);
+        } else if (c == u'-' && next == u'-') {
+            end = sql.indexOf(u'\n', i);
+            if (end < 0)
+                end = n - 1;
+        } else if (c == u'/' && next == u'*') {
+            end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (end >= 0)
+                ++end;
+        } else if (c == u':' || c == u'$' || c == u'@' || (c == u'?' && next.isDigit())) {
+            return {};
+        } else if (c == u'?') {
+            out += QStringLiteral(":QZP") + QString::number(++count);
+            continue;
+        } else {
+            out += c;
+            continue;
+        }
+        if (end < 0)
+            return {};
+        out += QStringView(sql).mid(i, end - i + 1);
+        i = end;
+    }
+    return out;
+}
+} // namespace
+
 bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     QZTableChanges::NoteStatement(sql);
     if (params.isEmpty())
         return SendDeferred(query) && query.exec(sql);
     if (Backend() == TBackend::SQLite) {
+        auto numbered = m_numbered.constFind(sql);
+        if (numbered == m_numbered.constEnd()) {
+            if (m_numbered.size() >= 512)
+                m_numbered.clear();
+            TNumbered made;
+            int count = 0;
+            made.Text = NumberedMarkers(sql, count);
+            for (int i = 1; i <= count; ++i)
+                made.Names << QStringLiteral(":QZP") + QString::number(i);
+            numbered = m_numbered.insert(sql, made);
+        }
+        const bool byName = !numbered->Text.isEmpty() && numbered->Names.size() == params.size();
+        const QString& text = byName ? numbered->Text : sql;
         // A query that ran this text before runs it again with new values.
-        if (query.lastQuery() != sql && !query.prepare(sql))
+        if (query.lastQuery() != text && !query.prepare(text))
             return false;
-        for (int i = 0; i < params.size(); ++i)
-            BindValue(query, i, params.at(i));
+        for (int i = 0; i < params.size(); ++i) {
+            if (byName)
+                BindValue(query, numbered->Names.at(i), params.at(i));
+            else
+                BindValue(query, i, params.at(i));
+        }
         return query.exec();
     }
     QVariantList bound;

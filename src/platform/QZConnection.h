@@ -113,6 +113,15 @@ private:
     QStringList m_deferred;
     QStringList m_tables;
     quint64 m_tablesStamp = 0;
+    // SQLite: statements whose "?" markers are numbered (:QZP1, :QZP2 ...)
+    // and their names, by the statement as written. QtSql binds a value by
+    // a name made once faster than by a position, for which it makes a name
+    // at every value.
+    struct TNumbered {
+        QString Text; // empty: bound by position
+        QStringList Names;
+    };
+    QHash<QString, TNumbered> m_numbered;
 };
 
 // The columns of a query's result (names, types; no values), without the
