@@ -641,7 +641,7 @@ private:
         quint64 Version = 0;
         bool Valid = false; // every key field found
         std::vector<const TQZField*> Keys;
-        QMultiHash<QString, int> Rows;
+        QHash<QString, int> Rows; // the first row of each key
         QHash<QString, std::vector<const TQZField*>> Results; // null: no such field
     };
     mutable QHash<QString, TLookupIndex> m_lookupIndex;

@@ -84,7 +84,10 @@ QVariant TQZDataSet::LookupValueOfKey(const TQZField& field, const QVariantList&
 
 void TQZDataSet::ComputeCalcFields(int row) const
 {
-    m_calcValues = QVector<QVariant>(m_calcCount);
+    if (m_calcValues.size() == m_calcCount)
+        m_calcValues.fill(QVariant());
+    else
+        m_calcValues = QVector<QVariant>(m_calcCount);
     if (!OnCalcFields)
         return;
     TQZDataSet* self = const_cast<TQZDataSet*>(this);
@@ -205,14 +208,24 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
             }
             index.Keys.push_back(f);
         }
-        if (index.Valid)
+        // One key field: its text is the key as it is.
+        const bool single = index.Keys.size() == 1;
+        if (index.Valid) {
+            index.Rows.reserve(RecordCount());
             for (int r = 0; r < RecordCount(); ++r) {
                 QString key;
-                for (const TQZField* f : index.Keys)
-                    key += f->TextOf(DecodeValue(RowData(r), f->m_column)) + QChar(0x1F);
-                if (!index.Rows.contains(key))
-                    index.Rows.insert(key, r);
+                if (single) {
+                    key = index.Keys.front()->TextOf(DecodeValue(RowData(r), index.Keys.front()->m_column));
+                } else {
+                    for (const TQZField* f : index.Keys)
+                        key += f->TextOf(DecodeValue(RowData(r), f->m_column)) + QChar(0x1F);
+                }
+                const qsizetype before = index.Rows.size();
+                int& first = index.Rows[key];
+                if (index.Rows.size() != before)
+                    first = r;
             }
+        }
     }
     const std::vector<const TQZField*>& keys = index.Keys;
     if (!index.Valid || keys.size() != size_t(values.size()))
@@ -220,7 +233,10 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
     QString wanted;
     for (size_t i = 0; i < keys.size(); ++i) {
         try {
-            wanted += keys[i]->TextOf(keys[i]->Normalized(values[int(i)])) + QChar(0x1F);
+            if (keys.size() == 1)
+                wanted = keys[i]->TextOf(keys[i]->Normalized(values[int(i)]));
+            else
+                wanted += keys[i]->TextOf(keys[i]->Normalized(values[int(i)])) + QChar(0x1F);
         } catch (const EConvertError&) {
             return QVariant();
         }

@@ -413,7 +413,8 @@ QVariant TQZDataSet::RowValue(int row, int fieldIndex) const
     const char* data = RowData(rec);
     if (!m_rowRead.OnRow(data))
         m_rowRead.Reset(data, m_storedColumns);
-    return m_rowRead.Value(f.m_column);
+    const char* at = m_rowRead.Begin(f.m_column);
+    return QZRows::GetValue(at);
 }
 
 QString TQZDataSet::RowText(int row, int field) const
