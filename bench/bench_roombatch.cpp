@@ -89,13 +89,13 @@ void ThroughBatch(benchmark::State& state)
 {
     TScopedMessageRecorder msgs;
     TQZThread thread;
-    TRoomBatchProgress progress(thread);
+    TBatchProgress progress(thread);
     for (auto _ : state) {
         state.PauseTiming();
         TRoomList rooms;
         const QString status = kStatuses[g_round++ % 2];
         state.ResumeTiming();
-        const TRoomBatchResult r = BatchVerifyRooms(rooms.Query, rooms.StatusWriter, {status, QString()}, progress);
+        const TBatchResult r = BatchVerifyRooms(rooms.Query, rooms.StatusWriter, {status, QString()}, progress);
         if (r.Changed != kRooms)
             state.SkipWithError("not every room was verified");
     }

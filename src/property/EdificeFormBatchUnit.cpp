@@ -77,7 +77,7 @@ void TEdificeForm::BatchVerify()
         DS->SetActiveColor(true);
         DBGrid1->viewport()->update();
     });
-    TRoomBatchProgress progress(*BatchThread());
+    TBatchProgress progress(*BatchThread());
     BatchVerifyRooms(*Query, *UpRoomStatus, status, progress);
 }
 
@@ -125,8 +125,8 @@ void TEdificeForm::BatchMove()
     ForceFocus(picker);
     if (RunModal(*picker) != mrOk || picker->RegionID.isEmpty() || picker->RegionID == kTreeRootID)
         return;
-    TRoomBatchProgress progress(*BatchThread());
-    const TRoomBatchResult result = BatchMoveRooms(*Query, picker->RegionID, progress);
+    TBatchProgress progress(*BatchThread());
+    const TBatchResult result = BatchMoveRooms(*Query, picker->RegionID, progress);
     if (result.Refused.isEmpty())
         return;
     TErrorMsgForm errors(this);
@@ -206,7 +206,7 @@ void TEdificeForm::BatchDelete()
         return;
     BatchDeleting = true;
     auto finish = qScopeGuard([this] { BatchDeleting = false; });
-    TRoomBatchProgress progress(*BatchThread());
+    TBatchProgress progress(*BatchThread());
     BatchDeleteRooms(*Query, InitialRoomStatusID, {}, progress);
 }
 

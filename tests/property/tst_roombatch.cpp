@@ -57,15 +57,15 @@ void Rooms(int n, const std::function<QString(int)>& status)
 QString Id(int i) { return QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')); }
 
 // The progress window as the batch drives it, with a hand on "停止".
-class TStoppingProgress : public TRoomBatchProgress {
+class TStoppingProgress : public TBatchProgress {
 public:
-    using TRoomBatchProgress::TRoomBatchProgress;
+    using TBatchProgress::TBatchProgress;
     int StopAt = 0; // the room during which "停止" is pressed
     int Shown = 0;
     bool StopButtonShown = false;
     void Position(int ordinal) override
     {
-        TRoomBatchProgress::Position(ordinal);
+        TBatchProgress::Position(ordinal);
         Shown = ordinal;
         StopButtonShown = Thread().Window() && Thread().Window()->button_close->isVisible();
         if (ordinal == StopAt)
@@ -153,7 +153,7 @@ private slots:
         m_rooms->Open(kUnit);
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四' WHERE ROOM_RECORD_ID = ?"), {Id(7)});
         Trace();
-        const TRoomBatchResult r =
+        const TBatchResult r =
             BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kPresale, QStringLiteral("预售")}, *m_progress);
         QCOMPARE(r.Changed, 225);
         QVERIFY(!r.Stopped);
@@ -177,7 +177,7 @@ private slots:
         Rooms(5, [](int) { return kSold; });
         m_rooms->Open(kUnit);
         Trace();
-        const TRoomBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
+        const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QCOMPARE(r.Changed, 0);
         QVERIFY(m_trace.isEmpty());
     }
@@ -190,7 +190,7 @@ private slots:
         m_rooms->Open(kUnit);
         Trace();
         m_progress->StopAt = 130;
-        const TRoomBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
+        const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QVERIFY(r.Stopped);
         QCOMPARE(r.Changed, 130);
         QCOMPARE(Groups(), (QList<QPair<int, int>>{{100, 100}, {30, 130}}));
@@ -238,7 +238,7 @@ private slots:
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四', ROOM_PAY_MONEY = 500 WHERE ROOM_RECORD_ID = ?"),
              {Id(9)});
         Trace();
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         // TWIN comes first in the list's order and takes its number along.
         QCOMPARE(r.Changed, 119);
         QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元005：房号重复"),
@@ -271,7 +271,7 @@ private slots:
                                                   "WHERE ROOM_RECORD_ID = ?"),
                            {Id(2)}));
         QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(4)}));
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         QCOMPARE(r.Changed, 3);
         QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元002：") + kMoveRoomChanged,
                                          QStringLiteral("阳光花园1栋1单元004：") + kMoveRoomChanged}));
@@ -289,7 +289,7 @@ private slots:
         Rooms(10, [](int) { return kInitial; });
         m_rooms->Open(kUnit);
         m_progress->StopAt = 4;
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         QVERIFY(r.Stopped);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = ?"), {kOtherUnit}), 4);
         QCOMPARE(m_rooms->Query.RecordCount(), 10);
@@ -328,7 +328,7 @@ private slots:
                     {room});
             return room == Id(6) ? QStringLiteral("the next step fails") : QString();
         };
-        const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
         QCOMPARE(r.Changed, 2);
         QCOMPARE(asked, (QStringList{Id(1), Id(6), Id(7)}));
         const QStringList left{Id(2), Id(3), Id(4), Id(5), Id(6)};
@@ -365,7 +365,7 @@ private slots:
                             "VALUES (?, 'P1', '首付款', 100)"),
              {Id(5)});
         m_rooms->Open(kUnit);
-        const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
         QCOMPARE(r.Changed, 3);
         const QStringList left{Id(1), Id(5), Id(6)};
         QStringList stored, listed;
