@@ -7,7 +7,6 @@
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZThreadUnit.h"
-#include "QZTreeConditionUnit.h"
 #include "SeeClientBatchUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
@@ -90,19 +89,14 @@ void TSeeClientRoomForm::BatchMove()
         ShowMsg(QStringLiteral("有增加权限才能移动看房客户资料"));
         return;
     }
-    if (!Query->Active() || Query->IsEmpty()
-        || Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString().isEmpty()) {
-        ShowMsg(QStringLiteral("没有要移动的房产记录"));
+    if (!HasRowsToMove(*Query))
         return;
-    }
-    TSelectRegionForm* picker = RegionPicker();
-    picker->AllProjects = Rights.Currency;
-    ForceFocus(picker);
-    if (RunModal(*picker) != mrOk || picker->RegionID.isEmpty() || picker->RegionID == kTreeRootID)
+    const QString target = ChooseMoveTarget(*RegionPicker(), Rights.Currency);
+    if (target.isEmpty())
         return;
     TWindowBatchRun run(*this);
     TBatchProgress progress(*BatchThread());
-    BatchMoveClients(*Query, picker->RegionID, progress);
+    BatchMoveClients(*Query, target, progress);
 }
 
 void TSeeClientRoomForm::BatchDelete()

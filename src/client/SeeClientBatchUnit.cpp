@@ -4,6 +4,8 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTransaction.h"
+#include "QZUpdateSQL.h"
+#include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
 
 #include <QScopeGuard>
@@ -13,6 +15,18 @@ namespace {
 const QString kClientKey = QStringLiteral("CLIENT_RECORD_ID");
 const QString kStatusKey = QStringLiteral("CLIENT_STATUS_ID");
 const QString kRegionKey = QStringLiteral("REGION_RECORD_ID");
+
+// The writer of a grouped run: the run's own columns and the edit stamps,
+// keyed by the client's record id, so that the rest of the row stays as
+// stored (and the statement of each row is built over a few columns).
+void RunColumns(TQZUpdateSQL& writer, const QStringList& columns)
+{
+    writer.SetRowStatements(kSeeClientTable,
+                            QStringList{kClientKey} + columns + QStringList{QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")},
+                            {kClientKey});
+    writer.InsertSQL.clear();
+    writer.DeleteSQL.clear();
+}
 
 // A grouped run whose failure leaves the list as the database has it.
 TBatchResult ReadAgainOnFailure(TQZQuery& clients, const std::function<TBatchResult()>& run)
@@ -40,21 +54,22 @@ TBatchResult BatchVerifyClients(TQZQuery& clients, const TClientStatusChoice& st
 {
     progress.Begin(QStringLiteral("正在审核....."), crFind, ListedRows(clients), true);
     auto end = qScopeGuard([&] { progress.End(); });
-    return ReadAgainOnFailure(clients, [&] {
-        return RunGroupedChanges(clients, progress, [&] {
-            if (clients.FieldByName(kStatusKey).AsString() == status.ID)
-                return false;
-            TQueryFlags quiet(clients, TQueryFlags::ProgramEdit | TQueryFlags::DeferApply);
-            clients.EditRecord();
-            clients.FieldByName(kStatusKey).SetAsString(status.ID);
-            if (TQZField* word = clients.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
-                word->SetAsString(status.Word);
-            clients.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
-            clients.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
-            clients.SaveRecord();
-            return true;
-        });
-    });
+    TQZUpdateSQL writer;
+    RunColumns(writer, {kStatusKey, QStringLiteral("VERIFY_NAME"), QStringLiteral("VERIFY_DATE")});
+    const auto verify = [&] {
+        if (clients.FieldByName(kStatusKey).AsString() == status.ID)
+            return false;
+        TQueryFlags quiet(clients, TQueryFlags::ProgramEdit | TQueryFlags::DeferApply);
+        clients.EditRecord();
+        clients.FieldByName(kStatusKey).SetAsString(status.ID);
+        if (TQZField* word = clients.FindField(QStringLiteral("STATUS")); word && word->FieldKind() == TFieldKind::Data)
+            word->SetAsString(status.Word);
+        clients.FieldByName(QStringLiteral("VERIFY_NAME")).SetAsString(SessionUserName);
+        clients.FieldByName(QStringLiteral("VERIFY_DATE")).SetAsString(SessionWorkDate);
+        clients.SaveRecord();
+        return true;
+    };
+    return ReadAgainOnFailure(clients, [&] { return RunGroupedChanges(clients, progress, verify, &writer); });
 }
 
 // --- move ---------------------------------------------------------------------------------
@@ -63,18 +78,20 @@ TBatchResult BatchMoveClients(TQZQuery& clients, const QString& regionId, TBatch
 {
     progress.Begin(QStringLiteral("正在移动....."), crCopy, ListedRows(clients), true);
     auto end = qScopeGuard([&] { progress.End(); });
-    const TBatchResult result = ReadAgainOnFailure(clients, [&] {
-        return RunGroupedChanges(clients, progress, [&] {
-            if (clients.FieldByName(kRegionKey).AsString() == regionId)
-                return false;
-            TQueryFlags quiet(clients, TQueryFlags::ProgramEdit | TQueryFlags::DeferApply);
-            clients.EditRecord();
-            // The save's rules give the client the region's name path.
-            clients.FieldByName(kRegionKey).SetAsString(regionId);
-            clients.SaveRecord();
-            return true;
-        });
-    });
+    TQZUpdateSQL writer;
+    RunColumns(writer, {kRegionKey, QStringLiteral("REGION_ADD")});
+    const auto move = [&] {
+        if (clients.FieldByName(kRegionKey).AsString() == regionId)
+            return false;
+        TQueryFlags quiet(clients, TQueryFlags::ProgramEdit | TQueryFlags::DeferApply);
+        clients.EditRecord();
+        // The save's rules give the client the region's name path.
+        clients.FieldByName(kRegionKey).SetAsString(regionId);
+        clients.SaveRecord();
+        return true;
+    };
+    const TBatchResult result =
+        ReadAgainOnFailure(clients, [&] { return RunGroupedChanges(clients, progress, move, &writer); });
     // Clients moved out of the listed node leave the list; after a stop the
     // list shows the moved ones in their new region.
     if (!result.Stopped && clients.Active()) {

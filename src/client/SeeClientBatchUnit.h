@@ -10,10 +10,11 @@
 //
 // Verify and move are quiet edits (no field checks, no status lock) posted
 // into the query's cache and sent in groups of kBatchGroup rows, each group
-// one transaction, at a stop and after the last row. A modify writes only
-// the columns the batch changed, each still holding the value the list read
-// (so another workstation's edit of another column stands, and an edit of
-// the same column refuses the group). Verify writes CLIENT_STATUS_ID,
+// one transaction, at a stop and after the last row. Each writes only its
+// own columns and the edit stamps, keyed by the client's record id, and
+// each of those columns only where it changed and still holds the value the
+// list read: another workstation's edit of another column stands, an edit
+// of the same column refuses the group. Verify writes CLIENT_STATUS_ID,
 // VERIFY_NAME and VERIFY_DATE of every client whose status differs; move
 // writes REGION_RECORD_ID and REGION_ADD of every client not yet in the
 // region, and reads the list again after the last row.

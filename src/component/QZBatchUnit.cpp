@@ -1,5 +1,7 @@
 #include "QZBatchUnit.h"
 
+#include "QZMsgUnit.h"
+
 #include <QScopeGuard>
 
 namespace {
@@ -39,6 +41,14 @@ bool TBatchProgress::Canceled() { return m_thread.GetCanceled(); }
 // --- the loops ----------------------------------------------------------------------------
 
 int ListedRows(const TQZQuery& list) { return list.Active() ? list.RecordCount() : 0; }
+
+bool HasRowsToMove(const TQZQuery& list)
+{
+    if (ListedRows(list) > 0 && !list.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString().isEmpty())
+        return true;
+    ShowMsg(QStringLiteral("没有要移动的房产记录"));
+    return false;
+}
 
 TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& change,
                                TQZUpdateSQL* writer, const std::function<void()>& afterApply)

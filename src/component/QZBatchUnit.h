@@ -55,6 +55,10 @@ struct TBatchResult {
 // The rows of the list (0 when it is closed).
 int ListedRows(const TQZQuery& list);
 
+// Whether the list has rows to move (rows with a region): else
+// "没有要移动的房产记录" is shown.
+bool HasRowsToMove(const TQZQuery& list);
+
 // Every listed row once, in list order: `change` edits the current row into
 // the cache when it has to (true: it did); the cache is sent after every
 // kBatchGroup rows (changed or not), at a stop and at the end; `afterApply`

@@ -115,18 +115,13 @@ void TEdificeForm::BatchImport()
 
 void TEdificeForm::BatchMove()
 {
-    if (!Query->Active() || Query->IsEmpty()
-        || Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString().isEmpty()) {
-        ShowMsg(QStringLiteral("没有要移动的房产记录"));
+    if (!HasRowsToMove(*Query))
         return;
-    }
-    TSelectRegionForm* picker = RegionPicker();
-    picker->AllProjects = Rights.Currency;
-    ForceFocus(picker);
-    if (RunModal(*picker) != mrOk || picker->RegionID.isEmpty() || picker->RegionID == kTreeRootID)
+    const QString target = ChooseMoveTarget(*RegionPicker(), Rights.Currency);
+    if (target.isEmpty())
         return;
     TBatchProgress progress(*BatchThread());
-    const TBatchResult result = BatchMoveRooms(*Query, picker->RegionID, progress);
+    const TBatchResult result = BatchMoveRooms(*Query, target, progress);
     if (result.Refused.isEmpty())
         return;
     TErrorMsgForm errors(this);

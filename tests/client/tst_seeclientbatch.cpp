@@ -10,6 +10,7 @@
 #include "QZErrorUnit.h"
 #include "QZConnection.h"
 #include "QZMessageService.h"
+#include "QZTestBatchTrace.h"
 #include "QZTestPictures.h"
 #include "QZThreadUnit.h"
 #include "SeeClientFixture.h"
@@ -98,40 +99,22 @@ void RunBatch(TClientWindow& w)
     QZGuard([&] { w->button_saveClick(nullptr); }, w.Form.get());
 }
 
-// Each row as it reaches the database, and the row the progress window showed then.
-struct TApplied {
-    QString Client;
-    int Shown = 0;
-};
-
 } // namespace
 
 class TestSeeClientBatch : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TQZTestDb> m_db;
-    QList<TApplied> m_trace;
+    TBatchTrace m_trace;
 
     void Trace(TClientWindow& w)
     {
         TSeeClientRoomForm* form = w.Form.get();
         form->Query->OnUpdateRecord = [this, form](TQZDataSet& ds, TUpdateKind kind, TUpdateAction& action) {
-            m_trace << TApplied{ds.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString(),
-                                form->BatchThread()->Position1()};
+            m_trace.Add(ds.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString(), form->BatchThread()->Position1());
             ds.ApplyThroughWriters(kind);
             action = TUpdateAction::Applied;
         };
-    }
-    // The rows sent in each group, and the row shown when the group went.
-    QList<QPair<int, int>> Groups() const
-    {
-        QList<QPair<int, int>> groups;
-        for (const TApplied& a : m_trace)
-            if (groups.isEmpty() || groups.last().second != a.Shown)
-                groups.append({1, a.Shown});
-            else
-                ++groups.last().first;
-        return groups;
     }
     static QString StoredOf(const char* column, const QString& client)
     {
@@ -145,7 +128,7 @@ private slots:
     void init()
     {
         m_db = FreshClients();
-        m_trace.clear();
+        m_trace.Clear();
     }
     void cleanup() { EndClients(m_db); }
 
@@ -268,7 +251,7 @@ private slots:
         };
         RunBatch(w);
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
         QVERIFY(stopOffered);
         QVERIFY(pictured);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_STATUS_ID = ?"), {kLost}), 252);
@@ -284,9 +267,9 @@ private slots:
         QVERIFY(w->DS->ActiveColor);
         QVERIFY(!w->RunRegionNames);
 
-        m_trace.clear();
+        m_trace.Clear();
         RunBatch(w);
-        QVERIFY(m_trace.isEmpty());
+        QVERIFY(m_trace.IsEmpty());
         QCOMPARE(w->BatchThread()->Position1(), 0); // the window is gone again
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
     }

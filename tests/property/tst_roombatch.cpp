@@ -8,6 +8,7 @@
 #include "QZConnection.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestBatchTrace.h"
 #include "QZRecordKeysUnit.h"
 #include "QZTestRoomList.h"
 #include "QZTestSession.h"
@@ -73,14 +74,6 @@ public:
     }
 };
 
-// Each change as it reaches the database: the room and the room the
-// progress window showed at that moment.
-struct TApplied {
-    QString Room;
-    int Shown = 0;
-    bool operator==(const TApplied& o) const { return Room == o.Room && Shown == o.Shown; }
-};
-
 } // namespace
 
 class TestRoomBatch : public QObject {
@@ -91,26 +84,15 @@ private:
     std::unique_ptr<TQZThread> m_thread;
     std::unique_ptr<TStoppingProgress> m_progress;
     TQZUpdateSQL m_statusWriter;
-    QList<TApplied> m_trace;
+    TBatchTrace m_trace;
 
     void Trace()
     {
         m_rooms->Query.OnUpdateRecord = [this](TQZDataSet& ds, TUpdateKind kind, TUpdateAction& action) {
-            m_trace << TApplied{ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), m_progress->Shown};
+            m_trace.Add(ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), m_progress->Shown);
             ds.ApplyThroughWriters(kind);
             action = TUpdateAction::Applied;
         };
-    }
-    // The rooms sent in each group, and the room shown when the group went.
-    QList<QPair<int, int>> Groups() const
-    {
-        QList<QPair<int, int>> groups;
-        for (const TApplied& a : m_trace)
-            if (groups.isEmpty() || groups.last().second != a.Shown)
-                groups.append({1, a.Shown});
-            else
-                ++groups.last().first;
-        return groups;
     }
     QString Status(int i) const
     {
@@ -133,7 +115,7 @@ private slots:
                                         {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID")});
         m_statusWriter.InsertSQL.clear();
         m_statusWriter.DeleteSQL.clear();
-        m_trace.clear();
+        m_trace.Clear();
     }
     void cleanup()
     {
@@ -157,8 +139,8 @@ private slots:
             BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kPresale, QStringLiteral("预售")}, *m_progress);
         QCOMPARE(r.Changed, 225);
         QVERIFY(!r.Stopped);
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
-        QVERIFY(!m_trace.contains(TApplied{Id(10), 100}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
+        QVERIFY(!m_trace.Sent(Id(10), 100));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ?"), {kPresale}), 250);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE VERIFY_NAME = '张三' AND "
                                       "VERIFY_DATE IS NOT NULL")),
@@ -179,7 +161,7 @@ private slots:
         Trace();
         const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QCOMPARE(r.Changed, 0);
-        QVERIFY(m_trace.isEmpty());
+        QVERIFY(m_trace.IsEmpty());
     }
 
     // "停止" pressed while room 130 is shown: rooms 1 to 130 are written,
@@ -193,7 +175,7 @@ private slots:
         const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QVERIFY(r.Stopped);
         QCOMPARE(r.Changed, 130);
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{100, 100}, {30, 130}}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{100, 100}, {30, 130}}));
         QCOMPARE(Status(130), kSold);
         QCOMPARE(Status(131), kInitial);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ?"), {kSold}), 130);
@@ -243,7 +225,7 @@ private slots:
         QCOMPARE(r.Changed, 119);
         QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元005：房号重复"),
                                          QStringLiteral("阳光花园1栋1单元006：房号重复")}));
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{98, 100}, {21, 121}}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{98, 100}, {21, 121}}));
         QCOMPARE(Stored(QStringLiteral("SELECT REGION_RECORD_ID || '|' || HOUSE_ADD || '|' || HOUSE_ORDER_ID || '|' || "
                                        "ROOM_STATUS_ID || '|' || CLIENT_NAME || '|' || ROOM_PAY_MONEY FROM QZ_ROOM_TABLE "
                                        "WHERE ROOM_RECORD_ID = ?"),
