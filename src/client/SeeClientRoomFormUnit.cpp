@@ -1,5 +1,6 @@
 #include "SeeClientRoomFormUnit.h"
 
+#include "DemandDesignerUnit.h"
 #include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
@@ -347,7 +348,7 @@ void TSeeClientRoomForm::FormCreate()
     DressGrid(DBGrid2);
     // 4. The users' own column layouts, their column order too.
     DBGrid1->FormName = QStringLiteral("SeeClientRoomForm1");
-    DBGrid2->FormName = QStringLiteral("SeeClientRoomForm2");
+    DBGrid2->FormName = kSeeClientContactGridForm;
     for (TQZNDBGrid* grid : {DBGrid1, DBGrid2}) {
         grid->LayoutTable = kSeeClientGridTable;
         grid->DatabaseName = kDataBaseAlias;
@@ -383,8 +384,7 @@ void TSeeClientRoomForm::FormCreate()
     AutoDemandID = IsAutoID(kIdDemandNumbers);
     // 12. The contact log's title.
     SessionDemandShowName = ReadContactLogTitle();
-    RadioButton2->setText(QStringLiteral("显示编辑") + SessionDemandShowName + QStringLiteral("资料"));
-    SpeedButton3->setText(SessionDemandShowName + QStringLiteral("资料"));
+    RetitleContactControls(SpeedButton3, RadioButton2);
     Panel3->adjustSize();
     // 13. The grids' columns.
     ArrangeClientFields(*QyFieldName, *Query);
@@ -662,7 +662,5 @@ void TSeeClientRoomForm::DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGri
 
 void TSeeClientRoomForm::DBGrid2ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    const TQZField* status = QyDemand->FindField(QStringLiteral("STATUS"));
-    if (status && QyDemand->RowText(row, status->Index()) == kDemandUnverified)
-        PaintRowColor(canvas, ColorOf(kUnverifiedDemandColor), ColorOf(clWindowText), state);
+    PaintUnverifiedDemandRow(*QyDemand, row, canvas, state);
 }

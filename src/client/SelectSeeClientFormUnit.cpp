@@ -18,6 +18,7 @@
 #include "QZUpdateSQL.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "SeeClientFindUnit.h"
 #include "SeeClientQueryUnit.h"
 #include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
@@ -38,7 +39,18 @@ TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     if (auto* row = Panel2->layout())
         row->addWidget(Button_Check);
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    // Designed with the list, without a use in it.
+    for (auto [button, name, caption] : {std::tuple{&button_File, "button_File", "电子文档"},
+                                         std::tuple{&button_Picture, "button_Picture", "图片资料"}}) {
+        *button = new TQZToolButton(QString::fromUtf8(caption), Panel2);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setVisible(false);
+    }
     button_find->OnClick = [this](QObject*) { button_findClick(); };
+    // The value buttons of the find window, as on the viewing-client window's client page.
+    FindFormDialog->PopupWindow = [this](QString& value, QString& id, QString& field) {
+        ClientFindValuePopup(*FindFormDialog, [this] { return EmployeePicker.data(); }, value, id, field);
+    };
     Button_Print->OnClick = [this](QObject*) { Button_PrintClick(); };
     Query->AfterInsert = [this](TQZDataSet& d) {
         d.FieldByName(QStringLiteral("CLIENT_STATUS_ID")).SetAsString(InitialStatusID);
