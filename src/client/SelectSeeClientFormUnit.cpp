@@ -25,6 +25,10 @@
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
 
+#include <QHBoxLayout>
+
+#include <tuple>
+
 TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     : TSeeClientListForm(owner), FindFormDialog(new TFindFormDialog(this))
 {
@@ -36,8 +40,10 @@ TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     Query->ApplyBySQL = true;
     Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
     Button_Check->setObjectName(QStringLiteral("Button_Check"));
-    if (auto* row = Panel2->layout())
-        row->addWidget(Button_Check);
+    // Before 关闭, as wide as the bar's own buttons.
+    Button_Check->setMinimumWidth(button_close->minimumWidth());
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel2->layout()))
+        row->insertWidget(row->indexOf(button_close), Button_Check);
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
     // Designed with the list, without a use in it.
     for (auto [button, name, caption] : {std::tuple{&button_File, "button_File", "电子文档"},

@@ -13,6 +13,8 @@
 #include "SeeClientFixture.h"
 #include "SeeClientRecordUnit.h"
 #include "SelectClientDemandFormUnit.h"
+#include "SelectClientPhoneFormUnit.h"
+#include "SelectFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
@@ -266,6 +268,75 @@ private slots:
         list->Query->DeleteRecord();
         QCOMPARE(GetSQLFloat(kDataBaseAlias, clients, {QStringLiteral("C05")}), 0.0);
         list->hide();
+    }
+
+    // The client list's find window has the client page's value buttons: the
+    // telephone entry's number finds the clients holding it, as bound values;
+    // a client status and a text column's listed value (under the layout's
+    // caption) are chosen from their lists; the employees from the picker
+    // the window handed over.
+    void clientListFindPickers()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD1_TABLE (TEXT_FIELD1) VALUES ('一般'), ('重点')"));
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        QString listTitle, choose;
+        QDialog* shown = nullptr;
+        user.Other = [&](QDialog& d) -> int {
+            shown = &d;
+            if (auto* phone = dynamic_cast<TSelectClientPhoneForm*>(&d)) {
+                phone->PhoneEdit->setText(QStringLiteral(" 13900000001 "));
+                return int(mrOk);
+            }
+            if (auto* f = dynamic_cast<TSelectForm*>(&d)) {
+                listTitle = f->Query_Select->Fields(0)->DisplayLabel();
+                return f->Query_Select->Locate(f->Query_Select->Fields(0)->FieldName(), choose) ? int(mrOk) : int(mrCancel);
+            }
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        TSelectSeeClientForm* list = w->ClientPicker();
+        user.Find = [](TQZFindForm& f) {
+            const int i = f.ComboBox1->findText(ClientFieldCaption(QStringLiteral("CLIENT_PHONE")));
+            QVERIFY(i >= 0);
+            f.ComboBox1->setCurrentIndex(i);
+            emit f.ComboBox1->activated(i);
+            f.DateEdit->Button()->click();
+            QCOMPARE(f.DateEdit->text(), QStringLiteral("13900000001"));
+            f.DownButton->click();
+            f.SureButton->click();
+        };
+        list->show();
+        QCOMPARE(TClientWindow::Column(list->Query, "CLIENT_RECORD_ID"), QStringList{"C01"});
+        QVERIFY(list->Query->Params().contains(QStringLiteral("% 13900000001 %")));
+        QVERIFY(!list->Query->SQLText().contains(QStringLiteral("13900000001")));
+        QVERIFY(list->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("client_list.png"))));
+
+        // The list's column, the row chosen, the list's caption, the id expected (empty: any).
+        for (const auto& [column, chosen, caption, expectedId] :
+             {std::tuple{"STATUS", QStringLiteral("已流失"), QStringLiteral("客户状态"), kLost},
+              std::tuple{"TEXT_FIELD1", QStringLiteral("重点"), QStringLiteral("客户类别"), QString()}}) {
+            choose = chosen;
+            listTitle.clear();
+            QString value, id, field = QString::fromLatin1(column);
+            list->FindFormDialog->PopupWindow(value, id, field);
+            QCOMPARE(listTitle, caption);
+            QCOMPARE(value, chosen);
+            QVERIFY(!id.isEmpty());
+            if (!expectedId.isEmpty())
+                QCOMPARE(id, expectedId);
+        }
+        QString value = QStringLiteral("张"), id, field = QStringLiteral("CLIENT_EMPLOYEE_NAME");
+        list->FindFormDialog->PopupWindow(value, id, field);
+        QCOMPARE(shown, static_cast<QDialog*>(w->EmployeePicker()));
+        QCOMPARE(value, QStringLiteral("张")); // cancelled: unchanged
+        list->hide();
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("button_File")) && !list->button_File->isVisibleTo(list));
+        QVERIFY(!list->button_Picture->isVisibleTo(list));
+        QCOMPARE(list->button_Picture->text(), QStringLiteral("图片资料"));
     }
 
     // The contact-log button: nothing without a client; else the client's
