@@ -1,5 +1,6 @@
 #include "DemandDesignerUnit.h"
 
+#include "QZColorUnit.h"
 #include "QZConnection.h"
 #include "QZLayoutDesignerUnit.h"
 #include "QZMsgUnit.h"
@@ -10,8 +11,26 @@
 #include "SeeClientRecordUnit.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
+
+QLabel* MakeLayoutBusyPanel(QWidget* parent, int fontPixels)
+{
+    auto* panel = new QLabel(QStringLiteral("正在处理数据......"), parent);
+    panel->setObjectName(QStringLiteral("PanelShow"));
+    panel->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("隶书"));
+    f.setBold(true);
+    f.setPixelSize(fontPixels);
+    panel->setFont(f);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, ColorOf(0xF1E16D));
+    p.setColor(QPalette::Base, ColorOf(0xF1E16D));
+    panel->setPalette(p);
+    return panel;
+}
 
 void RetitleContactControls(QAbstractButton* contactButton, QAbstractButton* contactPageOption)
 {

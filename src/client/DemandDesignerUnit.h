@@ -14,10 +14,15 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QStackedWidget;
 class QWidget;
 class TQZNDBGrid;
 class TQZQuery;
+
+// "正在处理数据......" (隶书, bold, `fontPixels` high, on $F1E16D), the
+// panel a client window brings to the front while it applies a new layout.
+QLabel* MakeLayoutBusyPanel(QWidget* parent, int fontPixels);
 
 // The captions made from the contact log's title: the contact-log button
 // (title + "资料") and the option that shows the contact page ("显示编辑" +

@@ -39,7 +39,6 @@ const QString kClientFindCaption = QStringLiteral("看房客户资料");
 constexpr TColor kTreeColor = 16250775;
 constexpr TColor kGridColor = 14483408;
 constexpr TColor kGridTitleColor = 16761414;
-constexpr TColor kShowPanelColor = 15851885;
 
 QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
 {
@@ -168,16 +167,7 @@ void TSeeClientRoomForm::BuildControls()
     Panel30 = new QStackedWidget(Panel1);
     Panel30->setObjectName(QStringLiteral("Panel30"));
     right->addWidget(Panel30, 1);
-    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Panel30);
-    PanelShow->setObjectName(QStringLiteral("PanelShow"));
-    PanelShow->setAlignment(Qt::AlignCenter);
-    {
-        QFont f(QStringLiteral("隶书"));
-        f.setBold(true);
-        f.setPixelSize(24);
-        PanelShow->setFont(f);
-        Paint(PanelShow, kShowPanelColor);
-    }
+    PanelShow = MakeLayoutBusyPanel(Panel30, 24);
     Panel30->addWidget(PanelShow);
     BuildClientPage();
     BuildDemandPage();

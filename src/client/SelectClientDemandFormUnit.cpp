@@ -30,7 +30,6 @@ constexpr TColor kHeaderColor = 0xD2CD0B;      // $D2CD0B
 constexpr TColor kGridColor = 0xE0FC98;        // $E0FC98
 constexpr TColor kGridTitleColor = 0xFFC246;   // $FFC246
 constexpr TColor kGridFooterColor = 0x93FFFF;  // $93FFFF
-constexpr TColor kShowPanelColor = 0xF1E16D;   // $F1E16D
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 27;
 
@@ -69,16 +68,7 @@ TSelectClientDemandForm::TSelectClientDemandForm(QWidget* owner)
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
     Pages->setFixedHeight(391);
-    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Pages);
-    PanelShow->setObjectName(QStringLiteral("PanelShow"));
-    PanelShow->setAlignment(Qt::AlignCenter);
-    {
-        QFont f(QStringLiteral("隶书"));
-        f.setBold(true);
-        f.setPixelSize(35);
-        PanelShow->setFont(f);
-        Paint(PanelShow, kShowPanelColor);
-    }
+    PanelShow = MakeLayoutBusyPanel(Pages, 35);
     Pages->addWidget(DBGrid);
     Pages->addWidget(PanelShow);
     Pages->setCurrentWidget(DBGrid);
