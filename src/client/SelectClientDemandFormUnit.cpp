@@ -80,6 +80,8 @@ TSelectClientDemandForm::TSelectClientDemandForm(QWidget* owner)
     Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
     Button_Check->setObjectName(QStringLiteral("Button_Check"));
     Button_Check->OnClick = [this](QObject*) { VerifyContactEntry(*Query); };
+    // Enabled in browse state with the verify right.
+    DS->ButtonCheck = Button_Check;
     // The bar holds the commands in a first row and the client moves in a
     // second one, each button at its designed place.
     delete Panel2->layout();

@@ -45,6 +45,8 @@ TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     if (auto* row = qobject_cast<QHBoxLayout*>(Panel2->layout()))
         row->insertWidget(row->indexOf(button_close), Button_Check);
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    // Enabled in browse state with the verify right.
+    DS->ButtonCheck = Button_Check;
     // Designed with the list, without a use in it.
     for (auto [button, name, caption] : {std::tuple{&button_File, "button_File", "电子文档"},
                                          std::tuple{&button_Picture, "button_Picture", "图片资料"}}) {

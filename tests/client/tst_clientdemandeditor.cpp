@@ -445,6 +445,43 @@ private slots:
         });
     }
 
+    // 审核 of the log and of the client list follows the verify right the
+    // window hands them.
+    void verifyFollowsTheRight_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("verify right") << "YYYYYYN" << true;
+        QTest::newRow("no verify right") << "YYYYYNN" << false;
+    }
+    void verifyFollowsTheRight()
+    {
+        QFETCH(QString, flags);
+        QFETCH(bool, enabled);
+        TUser user;
+        bool logVerify = !enabled;
+        GrantWindow(*m_db, flags);
+        user.Find = AllData;
+        user.Other = [&](QDialog& d) -> int {
+            if (auto* log = dynamic_cast<TSelectClientDemandForm*>(&d)) {
+                d.show();
+                logVerify = log->Button_Check->isEnabled();
+                d.hide();
+            }
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        QCOMPARE(w->Rights.Verify, enabled);
+        w.Select(QStringLiteral("001"));
+        w->SpeedButton3Click();
+        QCOMPARE(logVerify, enabled);
+        TSelectSeeClientForm* list = w->ClientPicker();
+        list->show();
+        QCOMPARE(list->Button_Check->isEnabled(), enabled);
+        list->hide();
+    }
+
     // 设置 in the log: the designer (a stand-in that renames the log and,
     // when it changes the layout, a column's caption). Either way the
     // caller's contact-log button, its page option and the log take the new
