@@ -4,7 +4,8 @@
 // brings about, the same from either: the layout rows are read again, the
 // host's contact list is rebuilt from them while "正在处理数据......" shows,
 // and every user's saved column layouts of the three contact grids (the
-// host's, the contact log's, the same-telephone list's) are deleted, so that
+// viewing-client window's contact page, the contact log, the same-telephone
+// list) are deleted, whichever of them the designer was opened from, so that
 // the new columns show with their default widths for everyone. The flag
 // DemandLayoutChanged then tells the next contact log that closes to drop
 // its grid's layouts once more and clear it.
