@@ -426,6 +426,15 @@ private slots:
             if (!administrator) {
                 log.button_OkClick(nullptr);
                 QCOMPARE(rec.Recorder.LastText(), QStringLiteral("只有系统管理员才能设置"));
+            } else {
+                // Not while an entry is being edited.
+                QVERIFY(log.button_Ok->isEnabled());
+                QVERIFY(log.Query->Locate(QStringLiteral("DEMAND_ID"), QStringLiteral("W01")));
+                log.Query->EditRecord();
+                QVERIFY(!log.button_Ok->isEnabled());
+                log.Query->CancelRecord();
+                QVERIFY(log.button_Ok->isEnabled());
+                log.Query->First();
             }
 
             // W01 is unverified, W02 verified.
