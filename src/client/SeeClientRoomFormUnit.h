@@ -29,6 +29,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 class QLabel;
 class QRadioButton;
 class QStackedWidget;
@@ -36,6 +38,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TQZ3DLabel;
 class TQZDataSource;
+class TQZThread;
 class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
@@ -176,12 +179,27 @@ public:
     // "审核": the current client's status, or the current contact entry's.
     void button_checkClick(QObject* Sender) override;
 
+    // --- the batch menu (SeeClientBatchCommands.cpp) ----------------------------------------------
+    // "批处理" (F8) on the client page: "操作选择" offers 批量审核, 批量导入,
+    // 批量移动 and 批量删除 of the listed clients; on the contact page nothing.
+    void button_saveClick(QObject* Sender) override;
+    // 批量导入: the workbook import of clients into the selected node.
+    void BatchImportClients();
+    // The batch operations' progress window, made on first use.
+    TQZThread* QZThread = nullptr;
+    TQZThread* BatchThread();
+
     // --- the client query's rules, on every path that saves or deletes through it
     //     (SeeClientRoomRules.cpp) ----------------------------------------------------------------
     // The telephone the row had when its edit began.
     QString OldClientPhone;
     // Set by the batch delete while it runs (it deletes the contact rows itself).
     bool BatchDeleting = false;
+    // While a batch runs, the region name paths it has read, so that each
+    // region's path is read once for the run rather than once per client.
+    std::optional<QHash<QString, QString>> RunRegionNames;
+    // The name path of a client's region (GetRegionPriorAndName).
+    QString RegionNamePath(const QString& regionId);
     void QueryAfterInsert(TQZDataSet& DataSet);
     void QueryAfterEdit(TQZDataSet& DataSet);
     void QueryBeforePost(TQZDataSet& DataSet);
@@ -225,6 +243,9 @@ private:
     void OpenDemandEditor(bool add, bool edit);
     void VerifyClient();
     void VerifyDemand();
+    void BatchVerify();
+    void BatchMove();
+    void BatchDelete();
 
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectEmployeeForm* m_employeePicker = nullptr;

@@ -46,9 +46,19 @@ void TSeeClientRoomForm::QueryBeforePost(TQZDataSet& DataSet)
     }
     // A client moved to another region gets its name path at this post.
     DataSet.FieldByName(QStringLiteral("REGION_ADD"))
-        .SetAsString(GetRegionPriorAndName(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
+        .SetAsString(RegionNamePath(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
     DataSet.FieldByName(QStringLiteral("CLIENT_PHONE_NEW"))
         .SetAsString(TelephoneSearchText(DataSet.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString()));
+}
+
+QString TSeeClientRoomForm::RegionNamePath(const QString& regionId)
+{
+    if (!RunRegionNames)
+        return GetRegionPriorAndName(regionId);
+    auto known = RunRegionNames->constFind(regionId);
+    if (known == RunRegionNames->constEnd())
+        known = RunRegionNames->insert(regionId, GetRegionPriorAndName(regionId));
+    return *known;
 }
 
 void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)

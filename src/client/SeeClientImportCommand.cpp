@@ -1,0 +1,3 @@
+#include "SeeClientRoomFormUnit.h"
+
+void TSeeClientRoomForm::BatchImportClients() {}
