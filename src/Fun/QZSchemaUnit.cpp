@@ -2,6 +2,8 @@
 
 #include "QZDecimalText.h"
 
+#include <QHash>
+
 namespace {
 
 QString ColumnSql(const TTableDef& table, const TColumnDef& c, const TSqlDialect& dialect)
@@ -53,10 +55,28 @@ const TTableDef* TSchemaCatalogue::FindTable(const QString& name) const
 
 const TColumnDef* CatalogueColumn(const QString& table, const QString& column)
 {
-    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
-        if (const TTableDef* t = c->FindTable(table))
-            return t->Column(column);
-    return nullptr;
+    // Asked for every value a batch writes: the catalogues (which never
+    // change) are indexed once, by upper-case names, the first of a name
+    // found as the searches above find it.
+    using TColumns = QHash<QString, const TColumnDef*>;
+    static const QHash<QString, TColumns> index = [] {
+        QHash<QString, TColumns> out;
+        for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& t : c->Tables) {
+                const QString name = t.Name.toUpper();
+                if (out.contains(name))
+                    continue;
+                TColumns& columns = out[name];
+                for (const TColumnDef& col : t.Columns)
+                    if (!columns.contains(col.Name.toUpper()))
+                        columns.insert(col.Name.toUpper(), &col);
+            }
+        return out;
+    }();
+    const auto t = index.constFind(table.toUpper());
+    if (t == index.constEnd())
+        return nullptr;
+    return t->value(column.toUpper(), nullptr);
 }
 
 QVariant AtColumnScale(const QString& table, const QString& column, const QVariant& value)

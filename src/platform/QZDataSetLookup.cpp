@@ -62,6 +62,7 @@ QVariant TQZDataSet::LookupValueOfKey(const TQZField& field, const QVariantList&
         field.m_lookupResultsVersion = lookup->m_version + 1;
     }
     QString key;
+    key.reserve(16 * keys.size());
     for (const QVariant& v : keys) {
         // The value itself, not its text: the lookup converts it to its own key's type.
         if (v.isNull()) {

@@ -78,7 +78,7 @@ void PutValue(std::string& out, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::QString: PutText(out, v.toString()); return;
+    case QMetaType::QString: PutText(out, *static_cast<const QString*>(v.constData())); return;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
