@@ -41,6 +41,7 @@ class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
 class TSelectSeeClientForm;
+class TClientSaveRun;
 
 class TSeeClientRoomForm : public TQZDForm {
     Q_OBJECT
@@ -175,6 +176,8 @@ public:
     void Button_OtherClick();
     // "审核": the current client's status, or the current contact entry's.
     void button_checkClick(QObject* Sender) override;
+    // 批量导入: the workbook import of clients into the selected node.
+    void BatchImportClients();
 
     // --- the client query's rules, on every path that saves or deletes through it
     //     (SeeClientRoomRules.cpp) ----------------------------------------------------------------
@@ -182,6 +185,11 @@ public:
     QString OldClientPhone;
     // Set by the batch delete while it runs (it deletes the contact rows itself).
     bool BatchDeleting = false;
+    // Set while a run of saves (the Excel import) is open: what the rules
+    // read from the database is read once for the run.
+    TClientSaveRun* SaveRun = nullptr;
+    // The node's name path (from the run while one is open).
+    QString RegionPath(const QString& regionId);
     void QueryAfterInsert(TQZDataSet& DataSet);
     void QueryAfterEdit(TQZDataSet& DataSet);
     void QueryBeforePost(TQZDataSet& DataSet);

@@ -6,8 +6,12 @@
 // new or changed telephone, first shows the other clients that have it; a
 // client's delete takes its contact entries with it in the delete's
 // transaction; a new contact entry takes the server's date and time.
+// While a run of saves is open (SaveRun: the Excel import), the name paths
+// and the other clients' telephones come from what the run read at its
+// start, and a client the user declines to save is left out of the run.
 #include "SeeClientRoomFormUnit.h"
 
+#include "QZExcelImportUnit.h"
 #include "QZServerLinkUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -24,7 +28,7 @@ void TSeeClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
     QString nodeId;
     if (CurrentNode)
         QZTreeView->GetNodeID(CurrentNode, nodeId);
-    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : GetRegionPriorAndName(nodeId));
+    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : RegionPath(nodeId));
     OldClientPhone.clear();
 }
 
@@ -46,7 +50,7 @@ void TSeeClientRoomForm::QueryBeforePost(TQZDataSet& DataSet)
     }
     // A client moved to another region gets its name path at this post.
     DataSet.FieldByName(QStringLiteral("REGION_ADD"))
-        .SetAsString(GetRegionPriorAndName(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
+        .SetAsString(RegionPath(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
     DataSet.FieldByName(QStringLiteral("CLIENT_PHONE_NEW"))
         .SetAsString(TelephoneSearchText(DataSet.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString()));
 }
@@ -62,7 +66,7 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     const QString own = Clients.State() == TDataSetState::Edit
                             ? Clients.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString()
                             : QString();
-    if (SameTelephoneCount(t, own) == 0)
+    if ((SaveRun ? SaveRun->SameTelephoneCount(t, own) : SameTelephoneCount(t, own)) == 0)
         return;
     auto list = MakeForm<TSelectShowSeeClientForm>(nullptr);
     list->SetStatusColorQuery(QyClientStatusColor);
@@ -72,8 +76,16 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     list->Query->OpenData();
     list->ShowCaption(QStringLiteral("查找条件：") + ClientFieldCaption(QStringLiteral("CLIENT_PHONE"))
                       + QStringLiteral(" 等于 ") + t);
-    if (RunModal(*list) != mrOk)
+    if (RunModal(*list) != mrOk) {
+        if (SaveRun)
+            throw EImportRowDeclined(); // this row is left out, the run goes on
         throw EAbort(); // not saved: the row keeps what was typed
+    }
+}
+
+QString TSeeClientRoomForm::RegionPath(const QString& regionId)
+{
+    return SaveRun ? SaveRun->RegionPath(regionId) : GetRegionPriorAndName(regionId);
 }
 
 void TSeeClientRoomForm::QueryBeforeDelete(TQZDataSet& DataSet)

@@ -5,6 +5,7 @@
 #include "QZDialect.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTreeConditionUnit.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>
@@ -53,6 +54,57 @@ TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecor
                                 SameTelephoneCondition(trimmed, ownRecordId));
     s.Sql += QStringLiteral(" ORDER BY CLIENT_ID");
     return s;
+}
+
+namespace {
+QString FoldAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return text;
+}
+} // namespace
+
+bool SameTelephoneText(const QString& searchText, const QString& trimmed)
+{
+    return searchText.contains(QLatin1Char(' ') + trimmed);
+}
+
+TClientSaveRun::TClientSaveRun()
+{
+    TQZDatabase& db = AliasDataBase(kDataBaseAlias);
+    m_foldCase = db.Backend() == TBackend::SQLite;
+    auto q = OpenADOQuery(db, QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE "
+                                             "WHERE CLIENT_PHONE_NEW IS NOT NULL"));
+    for (bool more = q->isValid(); more; more = q->next()) {
+        const QString text = q->value(1).toString();
+        m_phones.push_back({q->value(0).toString(), m_foldCase ? FoldAscii(text) : text});
+    }
+}
+
+int TClientSaveRun::SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const
+{
+    const QString t = m_foldCase ? FoldAscii(trimmed) : trimmed;
+    int n = 0;
+    for (const TPhone& p : m_phones)
+        if ((ownRecordId.isEmpty() || p.RecordId != ownRecordId) && SameTelephoneText(p.SearchText, t))
+            ++n;
+    return n;
+}
+
+void TClientSaveRun::AddClient(const QString& recordId, const QString& phone)
+{
+    const QString text = TelephoneSearchText(phone);
+    m_phones.push_back({recordId, m_foldCase ? FoldAscii(text) : text});
+}
+
+QString TClientSaveRun::RegionPath(const QString& regionId)
+{
+    auto it = m_paths.constFind(regionId);
+    if (it == m_paths.cend())
+        it = m_paths.insert(regionId, GetRegionPriorAndName(regionId));
+    return *it;
 }
 
 QString StoredStatusType(const QString& clientRecordId)

@@ -13,7 +13,10 @@
 //   - a client's contact entries go with it, in the delete's transaction.
 #include "QZSQLUnit.h"
 
+#include <QHash>
 #include <QString>
+
+#include <vector>
 
 // The telephone without its leading and trailing characters below code 33.
 QString TrimmedTelephone(const QString& phone);
@@ -29,6 +32,37 @@ TSqlCondition SameTelephoneCondition(const QString& trimmed, const QString& ownR
 int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
 // Their statement, ordered by client number.
 TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
+
+// Whether a stored search text (CLIENT_PHONE_NEW) matches the telephone
+// `trimmed` by the rule of SameTelephoneCondition, tested in memory: it holds
+// a blank followed by the whole number (letters compared as the back-end's
+// LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
+bool SameTelephoneText(const QString& searchText, const QString& trimmed);
+
+// A run of client saves that reads what the save rules depend on once
+// instead of once a row (the Excel import): the stored clients' telephone
+// search texts, to which the run adds every client it saves, and the region
+// name paths of the nodes it saves into. Only the run's own rows and the
+// rows stored when it began are known to it.
+class TClientSaveRun {
+public:
+    TClientSaveRun();
+    // How many clients but `ownRecordId` have the telephone `trimmed`.
+    int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const;
+    // A client the run has saved, with its telephone as typed.
+    void AddClient(const QString& recordId, const QString& phone);
+    // GetRegionPriorAndName of the node, read at its first use.
+    QString RegionPath(const QString& regionId);
+
+private:
+    struct TPhone {
+        QString RecordId;
+        QString SearchText;
+    };
+    std::vector<TPhone> m_phones;
+    QHash<QString, QString> m_paths;
+    bool m_foldCase = false;
+};
 
 // The status type of the stored client (empty for a client no longer
 // stored or without a status row).
