@@ -190,6 +190,9 @@ public:
     TClientSaveRun* SaveRun = nullptr;
     // The node's name path (from the run while one is open).
     QString RegionPath(const QString& regionId);
+    // Adds the run's own clients of `recordIds` (rows of `clients` not yet
+    // stored) to the same-telephone list's rows.
+    void ShowRunClients(TQZQuery& list, TQZQuery& clients, const QStringList& recordIds);
     void QueryAfterInsert(TQZDataSet& DataSet);
     void QueryAfterEdit(TQZDataSet& DataSet);
     void QueryBeforePost(TQZDataSet& DataSet);

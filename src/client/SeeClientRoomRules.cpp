@@ -12,6 +12,8 @@
 #include "SeeClientRoomFormUnit.h"
 
 #include "QZExcelImportUnit.h"
+
+#include <QScopeGuard>
 #include "QZServerLinkUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -74,12 +76,46 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     list->Query->SetSQL(statement.Sql);
     list->Query->SetParams(statement.Params);
     list->Query->OpenData();
+    if (SaveRun)
+        ShowRunClients(*list->Query, Clients, SaveRun->SavedWithTelephone(t));
     list->ShowCaption(QStringLiteral("查找条件：") + ClientFieldCaption(QStringLiteral("CLIENT_PHONE"))
                       + QStringLiteral(" 等于 ") + t);
     if (RunModal(*list) != mrOk) {
         if (SaveRun)
             throw EImportRowDeclined(); // this row is left out, the run goes on
         throw EAbort(); // not saved: the row keeps what was typed
+    }
+}
+
+void TSeeClientRoomForm::ShowRunClients(TQZQuery& list, TQZQuery& clients, const QStringList& recordIds)
+{
+    // The run's clients are not stored yet: the list shows them from the
+    // run's rows, in its own rows only (it never writes).
+    if (recordIds.isEmpty())
+        return;
+    const TQZField* key = clients.FindField(QStringLiteral("CLIENT_RECORD_ID"));
+    if (!key)
+        return;
+    std::vector<std::pair<int, int>> columns; // list field, run field
+    for (int i = 0; i < list.FieldCount(); ++i)
+        if (!list.Fields(i)->IsCalculated())
+            if (const TQZField* f = clients.FindField(list.Fields(i)->FieldName()); f && !f->IsCalculated())
+                columns.emplace_back(i, f->Index());
+    list.DisableControls();
+    list.SetReadOnly(false);
+    list.SetCachedUpdates(true);
+    auto restore = qScopeGuard([&] {
+        list.SetReadOnly(true);
+        list.First();
+        list.EnableControls();
+    });
+    for (int row = 0; row < clients.RecordCount(); ++row) {
+        if (!recordIds.contains(clients.RowText(row, key->Index())))
+            continue;
+        list.Append();
+        for (const auto& [to, from] : columns)
+            list.Fields(to)->SetValue(clients.RowValue(row, from));
+        list.Post();
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 QString TrimmedTelephone(const QString& phone)
 {
     int first = 0, last = int(phone.size());
@@ -66,37 +68,60 @@ QString FoldAscii(QString text)
 }
 } // namespace
 
-bool SameTelephoneText(const QString& searchText, const QString& trimmed)
-{
-    return searchText.contains(QLatin1Char(' ') + trimmed);
-}
-
 TClientSaveRun::TClientSaveRun()
 {
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);
     m_foldCase = db.Backend() == TBackend::SQLite;
     auto q = OpenADOQuery(db, QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE "
                                              "WHERE CLIENT_PHONE_NEW IS NOT NULL"));
-    for (bool more = q->isValid(); more; more = q->next()) {
-        const QString text = q->value(1).toString();
-        m_phones.push_back({q->value(0).toString(), m_foldCase ? FoldAscii(text) : text});
-    }
+    for (bool more = q->isValid(); more; more = q->next())
+        Add(q->value(0).toString(), q->value(1).toString());
+    m_stored = m_phones.size();
+}
+
+void TClientSaveRun::Add(const QString& recordId, const QString& searchText)
+{
+    const QString text = m_foldCase ? FoldAscii(searchText) : searchText;
+    const size_t index = m_phones.size();
+    m_phones.push_back({recordId, text});
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        if (at + 1 < text.size())
+            m_starts.emplace(text.mid(at + 1), index);
+}
+
+std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
+{
+    const QString t = m_foldCase ? FoldAscii(trimmed) : trimmed;
+    std::vector<size_t> found;
+    if (t.isEmpty())
+        return found;
+    for (auto it = m_starts.lower_bound(t); it != m_starts.end() && it->first.startsWith(t); ++it)
+        if (std::find(found.begin(), found.end(), it->second) == found.end())
+            found.push_back(it->second);
+    return found;
 }
 
 int TClientSaveRun::SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const
 {
-    const QString t = m_foldCase ? FoldAscii(trimmed) : trimmed;
     int n = 0;
-    for (const TPhone& p : m_phones)
-        if ((ownRecordId.isEmpty() || p.RecordId != ownRecordId) && SameTelephoneText(p.SearchText, t))
+    for (size_t k : Matches(trimmed))
+        if (ownRecordId.isEmpty() || m_phones[k].RecordId != ownRecordId)
             ++n;
     return n;
 }
 
+QStringList TClientSaveRun::SavedWithTelephone(const QString& trimmed) const
+{
+    QStringList ids;
+    for (size_t k : Matches(trimmed))
+        if (k >= m_stored)
+            ids << m_phones[k].RecordId;
+    return ids;
+}
+
 void TClientSaveRun::AddClient(const QString& recordId, const QString& phone)
 {
-    const QString text = TelephoneSearchText(phone);
-    m_phones.push_back({recordId, m_foldCase ? FoldAscii(text) : text});
+    Add(recordId, TelephoneSearchText(phone));
 }
 
 QString TClientSaveRun::RegionPath(const QString& regionId)

@@ -15,7 +15,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <vector>
 
 // The telephone without its leading and trailing characters below code 33.
@@ -33,33 +35,40 @@ int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
 // Their statement, ordered by client number.
 TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
 
-// Whether a stored search text (CLIENT_PHONE_NEW) matches the telephone
-// `trimmed` by the rule of SameTelephoneCondition, tested in memory: it holds
-// a blank followed by the whole number (letters compared as the back-end's
-// LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
-bool SameTelephoneText(const QString& searchText, const QString& trimmed);
-
 // A run of client saves that reads what the save rules depend on once
 // instead of once a row (the Excel import): the stored clients' telephone
 // search texts, to which the run adds every client it saves, and the region
 // name paths of the nodes it saves into. Only the run's own rows and the
-// rows stored when it began are known to it.
+// rows stored when it began are known to it. A telephone matches by the rule
+// of SameTelephoneCondition, tested in memory: a search text that holds a
+// blank followed by the whole number (letters compared as the back-end's
+// LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
 class TClientSaveRun {
 public:
     TClientSaveRun();
     // How many clients but `ownRecordId` have the telephone `trimmed`.
     int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const;
+    // The record ids of the run's own clients among them.
+    QStringList SavedWithTelephone(const QString& trimmed) const;
     // A client the run has saved, with its telephone as typed.
     void AddClient(const QString& recordId, const QString& phone);
     // GetRegionPriorAndName of the node, read at its first use.
     QString RegionPath(const QString& regionId);
 
 private:
+    void Add(const QString& recordId, const QString& searchText);
+    // The clients of the telephones that match `trimmed` (each once).
+    std::vector<size_t> Matches(const QString& trimmed) const;
+
     struct TPhone {
         QString RecordId;
         QString SearchText;
     };
     std::vector<TPhone> m_phones;
+    // Every part of a search text that follows one of its blanks, so that
+    // a telephone is looked up by its beginning, not by a walk of them all.
+    std::multimap<QString, size_t> m_starts;
+    size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
     QHash<QString, QString> m_paths;
     bool m_foldCase = false;
 };

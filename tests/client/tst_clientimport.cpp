@@ -22,6 +22,7 @@
 #include "SelectClientExcelFieldFormUnit.h"
 #include "SelectClientExcelIntoFormUnit.h"
 #include "SelectShowSeeClientFormUnit.h"
+#include "SeeClientRulesUnit.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -76,15 +77,7 @@ QStringList Imported(const char* columns = "CLIENT_ID, CLIENT_NAME, CLIENT_PHONE
     }
     return out;
 }
-QStringList ImportedKeys()
-{
-    QStringList out;
-    auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT CLIENT_RECORD_ID FROM QZ_SEE_CLIENT_TABLE WHERE "
-                                                      "CLIENT_RECORD_ID NOT LIKE 'C%' ORDER BY CLIENT_RECORD_ID"));
-    for (bool more = q->isValid(); more; more = q->next())
-        out << FieldText(*q, 0);
-    return out;
-}
+QStringList ImportedKeys() { return Imported("CLIENT_RECORD_ID"); }
 
 // The user in front of the import: what he does in the import window once
 // it is up (by default: nothing), how he answers the same-telephone list
@@ -342,12 +335,34 @@ private slots:
         Import(user);
         QCOMPARE(user.Listed.size(), 2);
         QCOMPARE(user.Listed[0], QStringList{"K01"});
+        // The earlier row of the sheet, not stored yet, is listed all the same.
+        QCOMPARE(user.Listed[1], QStringList{"K22"});
         QVERIFY(user.ErrorLines.isEmpty());
         QCOMPARE(rec.Recorder.Texts(), (QStringList{"是否开始导入 ?", "客户资料导入完成"}));
         QStringList numbers;
         for (const QString& row : Imported("CLIENT_ID"))
             numbers << row;
         QCOMPARE(numbers, stored);
+    }
+
+    // The run's telephone test in memory counts as the back-end's LIKE does,
+    // letters in either case and several numbers in one field included.
+    void runTelephonesAsTheDatabase()
+    {
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' Ab12 34/56 ' WHERE CLIENT_RECORD_ID = 'C02'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' ab12 ' WHERE CLIENT_RECORD_ID = 'C03'"));
+        TClientSaveRun run;
+        for (const char* typed : {"Ab12", "AB12", "ab1", "34", "34/5", "56", "b12", "139", "13900000001 x"}) {
+            const QString t = QString::fromLatin1(typed);
+            QCOMPARE(run.SameTelephoneCount(t, {}), SameTelephoneCount(t, {}));
+            QCOMPARE(run.SameTelephoneCount(t, QStringLiteral("C02")), SameTelephoneCount(t, QStringLiteral("C02")));
+        }
+        // The run's own clients join them.
+        run.AddClient(QStringLiteral("NEW"), QStringLiteral(" 777 "));
+        QCOMPARE(run.SameTelephoneCount(QStringLiteral("777"), {}), 1);
+        QCOMPARE(run.SameTelephoneCount(QStringLiteral("777"), QStringLiteral("NEW")), 0);
+        QCOMPARE(run.SavedWithTelephone(QStringLiteral("7")), QStringList{"NEW"});
+        QVERIFY(run.SavedWithTelephone(QStringLiteral("139")).isEmpty());
     }
 
     // Another workstation stores a client under a key the run has drawn
