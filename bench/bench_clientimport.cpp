@@ -3,7 +3,9 @@
 // insert values, its checks and its save rules, the same-telephone test
 // among them), against the same workbook read by the same reader and
 // written by a plain prepared QSqlQuery in one transaction. Prints the
-// ratio; never fails. On SQLite (a temporary file), offscreen.
+// ratio; never fails. On SQLite (a temporary file), offscreen. The stored
+// clients stand in one project and the sheet goes into another, empty one,
+// whose list is open (as the import window's advice has it).
 #include "ClientExcelImportUnit.h"
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr int kStored = 100000;
 constexpr int kRows = 10000;
-const QString kNode = QStringLiteral("001");
+const QString kNode = QStringLiteral("002");
 const QStringList kHeader{"编号", "姓名", "电话", "接待日期", "类别"};
 const TImportPairs kPairs{{"编号", "CLIENT_ID"},
                           {"姓名", "CLIENT_NAME"},
@@ -47,14 +49,14 @@ void SetUp(const QTemporaryDir& dir)
     CreateTables(*g_db);
     QSqlQuery q(g_db->Handle());
     BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
-                                "('001', 'G001', '晴川花园', 1)"));
+                                "('001', 'G001', '晴川花园', 1), ('002', 'G001', '滨江苑', 2)"));
     BenchExec(q, QStringLiteral("BEGIN"));
     q.prepare(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
                              "CLIENT_NAME, CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int n = 0; n < kStored; ++n) {
         const QString phone = QStringLiteral("139") + Id(n, 8);
         q.addBindValue(QStringLiteral("S") + Id(n, 11));
-        q.addBindValue(kNode);
+        q.addBindValue(QStringLiteral("001"));
         q.addBindValue(QStringLiteral("晴川花园"));
         q.addBindValue(QStringLiteral("2023") + Id(n, 6));
         q.addBindValue(QStringLiteral("客户%1").arg(n));
@@ -86,6 +88,14 @@ void Clear()
     BenchExec(q, QStringLiteral("DELETE FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID NOT LIKE 'S%'"));
 }
 
+// The window's list of the node, as the tree's choice of it opens it.
+void OpenNodeList()
+{
+    g_form->Query->CloseData();
+    g_form->Query->SetSQL(QStringLiteral("SELECT * FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '002'"));
+    g_form->Query->OpenData();
+}
+
 void ThroughTheWindow(benchmark::State& state)
 {
     TScopedMessageRecorder msgs;
@@ -98,8 +108,8 @@ void ThroughTheWindow(benchmark::State& state)
         if (r.Imported != kRows)
             state.SkipWithError("not every row was imported");
         state.PauseTiming();
-        g_form->Query->CloseData();
         Clear();
+        OpenNodeList();
         state.ResumeTiming();
     }
 }
@@ -118,7 +128,7 @@ void PlainInserts(benchmark::State& state)
         for (const TWorkbookRow& row : sheet.Rows) {
             q.addBindValue(QStringLiteral("1240305120000") + QString::number(n++));
             q.addBindValue(kNode);
-            q.addBindValue(QStringLiteral("晴川花园"));
+            q.addBindValue(QStringLiteral("滨江苑"));
             q.addBindValue(row.Cell(0));
             q.addBindValue(row.Cell(1));
             q.addBindValue(row.Cell(2));
@@ -162,6 +172,7 @@ int main(int argc, char** argv)
         auto form = MakeForm<TSeeClientRoomForm>(nullptr);
         form->show();
         g_form = form.get();
+        OpenNodeList();
         benchmark::Initialize(&argc, argv);
         RunAndPrintRatio("ThroughTheWindow", "PlainInserts", "bench_clientimport import (SQLite)", 2.0);
         g_form = nullptr;

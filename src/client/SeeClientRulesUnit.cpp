@@ -3,12 +3,15 @@
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
 #include "QZDialect.h"
+#include "QZDbError.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -72,11 +75,18 @@ TClientSaveRun::TClientSaveRun()
 {
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);
     m_foldCase = db.Backend() == TBackend::SQLite;
-    auto q = OpenADOQuery(db, QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE "
-                                             "WHERE CLIENT_PHONE_NEW IS NOT NULL"));
-    for (bool more = q->isValid(); more; more = q->next())
-        Add(q->value(0).toString(), q->value(1).toString());
+    QSqlQuery q(db.Handle());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE "
+                                       "WHERE CLIENT_PHONE_NEW IS NOT NULL");
+    if (!db.Exec(q, sql))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
+    m_reading = true;
+    while (q.next())
+        Add(q.value(0).toString(), q.value(1).toString());
+    m_reading = false;
     m_stored = m_phones.size();
+    std::sort(m_storedStarts.begin(), m_storedStarts.end());
 }
 
 void TClientSaveRun::Add(const QString& recordId, const QString& searchText)
@@ -85,8 +95,12 @@ void TClientSaveRun::Add(const QString& recordId, const QString& searchText)
     const size_t index = m_phones.size();
     m_phones.push_back({recordId, text});
     for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
-        if (at + 1 < text.size())
-            m_starts.emplace(text.mid(at + 1), index);
+        if (at + 1 < text.size()) {
+            if (m_reading)
+                m_storedStarts.emplace_back(text.mid(at + 1), index);
+            else
+                m_savedStarts.emplace(text.mid(at + 1), index);
+        }
 }
 
 std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
@@ -95,9 +109,15 @@ std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
     std::vector<size_t> found;
     if (t.isEmpty())
         return found;
-    for (auto it = m_starts.lower_bound(t); it != m_starts.end() && it->first.startsWith(t); ++it)
-        if (std::find(found.begin(), found.end(), it->second) == found.end())
-            found.push_back(it->second);
+    auto take = [&](size_t index) {
+        if (std::find(found.begin(), found.end(), index) == found.end())
+            found.push_back(index);
+    };
+    for (auto it = std::lower_bound(m_storedStarts.begin(), m_storedStarts.end(), TStart{t, 0});
+         it != m_storedStarts.end() && it->first.startsWith(t); ++it)
+        take(it->second);
+    for (auto it = m_savedStarts.lower_bound(t); it != m_savedStarts.end() && it->first.startsWith(t); ++it)
+        take(it->second);
     return found;
 }
 

@@ -66,9 +66,13 @@ private:
     };
     std::vector<TPhone> m_phones;
     // Every part of a search text that follows one of its blanks, so that
-    // a telephone is looked up by its beginning, not by a walk of them all.
-    std::multimap<QString, size_t> m_starts;
+    // a telephone is looked up by its beginning, not by a walk of them all:
+    // those of the stored telephones sorted once, the run's own beside them.
+    using TStart = std::pair<QString, size_t>;
+    std::vector<TStart> m_storedStarts;
+    std::multimap<QString, size_t> m_savedStarts;
     size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
+    bool m_reading = false;
     QHash<QString, QString> m_paths;
     bool m_foldCase = false;
 };

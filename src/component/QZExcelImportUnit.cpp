@@ -4,6 +4,7 @@
 #include "QZDialect.h"
 #include "QZMsgUnit.h"
 #include "QZDataSourceUnit.h"
+#include "QZGridLinkUnit.h"
 #include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
@@ -240,18 +241,43 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
             numbered.push_back(e);
     std::vector<QString> lastNumbers;
     target.SetInsertData(runInserts);
+    // Nor is the key's own uniqueness check run once a record: the keys are
+    // drawn free, and the run's one write fails as a whole should another
+    // workstation store one of them meanwhile.
+    TCheckDataArray* ownChecks = target.CheckData();
+    TCheckDataArray runChecks;
+    if (ownChecks)
+        for (const TCheckData& c : *ownChecks)
+            if (!(c.Unique && c.Keys[0].FieldName == def.KeyField
+                  && std::all_of(c.Keys.begin() + 1, c.Keys.end(),
+                                 [](const TCheckFieldsData& k) { return k.FieldName.isEmpty(); })))
+                runChecks.push_back(c);
+    if (ownChecks)
+        target.SetCheckData(runChecks);
     const bool wasCached = target.CachedUpdates();
     TQZDataSource* source = target.QZDS;
     const bool activeColor = source && source->ActiveColor;
     target.SetCachedUpdates(true);
     target.DisableControls();
+    // The grids are left alone while the records are staged (each append
+    // and save would enable, disable and total them again).
+    IQZDBGrid* const grid = target.DBGride;
+    IQZNDBGrid* const listGrid = target.DBNGride;
+    target.DBGride = nullptr;
+    target.DBNGride = nullptr;
     auto restore = qScopeGuard([&] {
+        target.DBGride = grid;
+        target.DBNGride = listGrid;
         target.SetInsertData(ownInserts ? *ownInserts : noInserts);
+        if (ownChecks)
+            target.SetCheckData(*ownChecks);
         if (!target.UpdatesPending())
             target.SetCachedUpdates(wasCached);
         if (source)
             source->SetActiveColor(activeColor);
         target.EnableControls();
+        if (listGrid && listGrid->FooterSumsActive())
+            target.RecalculateFooters();
     });
 
     TQZField& keyField = target.FieldByName(def.KeyField);

@@ -104,7 +104,16 @@ QString TBulkRecordKeys::Head() const { return m_prefix + m_stamp.toString(kStam
 
 bool TBulkRecordKeys::Taken(const QString& head) const
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ")
-                        + m_target.Database().Dialect().LikeCondition(m_field);
-    return GetSQLFloat(m_target.DatabaseName(), sql, {LikeEscaped(head) + QLatin1Char('%')}) > 0;
+    // One read for the hour of the stamp, not one for each stamp tried.
+    const QString hour = head.left(m_prefix.size() + 8);
+    if (hour != m_hourRead) {
+        m_storedHeads.clear();
+        const QString sql = QStringLiteral("SELECT ") + m_field + QStringLiteral(" FROM ") + m_table
+                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().LikeCondition(m_field);
+        auto q = OpenADOQuery(m_target.Database(), sql, {LikeEscaped(hour) + QLatin1Char('%')});
+        for (bool more = q->isValid(); more; more = q->next())
+            m_storedHeads.insert(q->value(0).toString().left(head.size()));
+        m_hourRead = hour;
+    }
+    return m_storedHeads.contains(head);
 }

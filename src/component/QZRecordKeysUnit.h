@@ -10,6 +10,7 @@
 // table already begin with (another bulk write or a typed record of the same
 // second) is passed over, so a key is never repeated.
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 class TQZDataSet;
@@ -45,4 +46,7 @@ private:
     int m_first = 0;
     int m_perStamp = 1000; // suffixes a stamp carries
     int m_used = -1; // keys of the current stamp; -1 before the first
+    // The stamps stored keys begin with, read for one hour at a time.
+    mutable QString m_hourRead;
+    mutable QSet<QString> m_storedHeads;
 };
