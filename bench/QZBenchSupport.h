@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +141,25 @@ inline void CreateBenchRooms(TQZDatabase& db, int rows)
 }
 
 // A set-up statement of a benchmark's data; a failure is reported, not fatal.
+// The plain path of a batch that writes in groups: one prepared statement
+// run once per row, `bind` giving the row's values, committed after every
+// `group` rows and after the last.
+inline void PlainGroupedStatements(const QSqlDatabase& db, const QString& sql, int rows, int group,
+                                   const std::function<void(QSqlQuery&, int row)>& bind)
+{
+    QSqlDatabase link = db;
+    QSqlQuery q(link);
+    q.prepare(sql);
+    for (int i = 0; i < rows; ++i) {
+        if (i % group == 0)
+            link.transaction();
+        bind(q, i);
+        q.exec();
+        if (i % group == group - 1 || i + 1 == rows)
+            link.commit();
+    }
+}
+
 inline void BenchExec(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec(sql))

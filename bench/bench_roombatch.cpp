@@ -89,13 +89,13 @@ void ThroughBatch(benchmark::State& state)
 {
     TScopedMessageRecorder msgs;
     TQZThread thread;
-    TRoomBatchProgress progress(thread);
+    TBatchProgress progress(thread);
     for (auto _ : state) {
         state.PauseTiming();
         TRoomList rooms;
         const QString status = kStatuses[g_round++ % 2];
         state.ResumeTiming();
-        const TRoomBatchResult r = BatchVerifyRooms(rooms.Query, rooms.StatusWriter, {status, QString()}, progress);
+        const TBatchResult r = BatchVerifyRooms(rooms.Query, rooms.StatusWriter, {status, QString()}, progress);
         if (r.Changed != kRooms)
             state.SkipWithError("not every room was verified");
     }
@@ -116,21 +116,16 @@ void PlainUpdates(benchmark::State& state)
         }
         const QString status = kStatuses[g_round++ % 2];
         state.ResumeTiming();
-        QSqlQuery q(g_db->Handle());
-        q.prepare(QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ?, VERIFY_NAME = ?, VERIFY_DATE = ? "
-                                 "WHERE REGION_RECORD_ID = ? AND ROOM_RECORD_ID = ?"));
-        for (size_t i = 0; i < ids.size(); ++i) {
-            if (i % 100 == 0)
-                g_db->Handle().transaction();
-            q.addBindValue(status);
-            q.addBindValue(SessionUserName);
-            q.addBindValue(SessionWorkDate + QStringLiteral(" 00:00:00"));
-            q.addBindValue(kUnit);
-            q.addBindValue(ids[i]);
-            q.exec();
-            if (i % 100 == 99 || i + 1 == ids.size())
-                g_db->Handle().commit();
-        }
+        PlainGroupedStatements(g_db->Handle(),
+                               QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ?, VERIFY_NAME = ?, VERIFY_DATE = ? "
+                                              "WHERE REGION_RECORD_ID = ? AND ROOM_RECORD_ID = ?"),
+                               int(ids.size()), 100, [&](QSqlQuery& q, int i) {
+                                   q.addBindValue(status);
+                                   q.addBindValue(SessionUserName);
+                                   q.addBindValue(SessionWorkDate + QStringLiteral(" 00:00:00"));
+                                   q.addBindValue(kUnit);
+                                   q.addBindValue(ids[size_t(i)]);
+                               });
     }
 }
 

@@ -94,7 +94,7 @@ void ThroughBatch(benchmark::State& state)
 {
     TScopedMessageRecorder msgs;
     TQZThread thread;
-    TRoomBatchProgress progress(thread);
+    TBatchProgress progress(thread);
     for (auto _ : state) {
         state.PauseTiming();
         CreateRooms(int(state.range(0)));
@@ -108,7 +108,7 @@ void ThroughBatch(benchmark::State& state)
                                      "ORDER BY B.HOUSE_ORDER_ID,B.ROOM_ID"));
         rooms->OpenData();
         state.ResumeTiming();
-        const TRoomBatchResult r = BatchDeleteRooms(*rooms, kInitial, {}, progress);
+        const TBatchResult r = BatchDeleteRooms(*rooms, kInitial, {}, progress);
         state.PauseTiming();
         if (r.Changed != state.range(0))
             state.SkipWithError("not every room was deleted");

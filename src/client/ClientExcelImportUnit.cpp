@@ -6,8 +6,9 @@
 
 namespace {
 
-// Opens the viewing-client window's run of saves for the import and closes
-// it again when the import ends; the rows it saves join the telephones the
+// Opens the viewing-client window's run of saves for the import (the
+// stored telephones and the region name paths read once) and closes it
+// again when the import ends; the rows it saves join the telephones the
 // later rows are compared with.
 class TClientImportRules final : public IImportRowRules {
 public:
@@ -15,15 +16,22 @@ public:
     {
         for (QObject* o = clients.parent(); o && !m_window; o = o->parent())
             m_window = qobject_cast<TSeeClientRoomForm*>(o);
-        if (m_window && m_window->Query == &clients && !m_window->SaveRun)
+        if (m_window && m_window->Query == &clients && !m_window->SaveRun) {
             m_window->SaveRun = &m_run;
-        else
+            m_ownNames = !m_window->RunRegionNames;
+            if (m_ownNames)
+                m_window->RunRegionNames.emplace();
+        } else {
             m_window = nullptr;
+        }
     }
     ~TClientImportRules() override
     {
-        if (m_window)
-            m_window->SaveRun = nullptr;
+        if (!m_window)
+            return;
+        m_window->SaveRun = nullptr;
+        if (m_ownNames)
+            m_window->RunRegionNames.reset();
     }
     void Complete(TQZDataSet&) override {}
     void Saved(TQZDataSet& client) override
@@ -34,6 +42,7 @@ public:
 
 private:
     QPointer<TSeeClientRoomForm> m_window;
+    bool m_ownNames = false;
     TClientSaveRun m_run;
 };
 

@@ -238,6 +238,13 @@ void AddDemandCalcFields(TQZDataSet& contactQuery)
             contactQuery.AddCalculatedField(QString::fromLatin1(name), TFieldType::String, 17);
 }
 
+void PaintUnverifiedDemandRow(const TQZDataSet& entries, int row, TCellCanvas& canvas, TGridDrawState state)
+{
+    const TQZField* status = entries.FindField(QStringLiteral("STATUS"));
+    if (status && entries.RowText(row, status->Index()) == kDemandUnverified)
+        PaintRowColor(canvas, ColorOf(kUnverifiedDemandColor), ColorOf(clWindowText), state);
+}
+
 QString DemandDateTimeText(const QString& date, const QString& time)
 {
     if (date.isEmpty())

@@ -13,6 +13,7 @@
 // title. A window builds its definition arrays from these once and keeps
 // them; the query component holds them by reference.
 #include "QZColorUnit.h"
+#include "QZGridCellUnit.h"
 #include "QZQueryUnit.h"
 #include "QZRoomFieldUnit.h"
 
@@ -38,6 +39,8 @@ inline const QString kClientStatusSQL =
     QStringLiteral("SELECT  *  FROM  QZ_SEE_CLIENT_STATUS_TABLE ORDER BY STATUS_ORDER, CLIENT_STATUS_ID");
 // The per-user column layouts of the viewing-client window's grids.
 inline const QString kSeeClientGridTable = QStringLiteral("SYS_SEE_CLIENT_DBGRID_TABLE");
+// The form name of that window's contact grid in it.
+inline const QString kSeeClientContactGridForm = QStringLiteral("SeeClientRoomForm2");
 inline const QString kDefaultContactLogTitle = QStringLiteral("看房客户往来");
 
 // The status types.
@@ -109,6 +112,9 @@ private:
 
 // The colour of an unverified contact entry.
 inline constexpr TColor kUnverifiedDemandColor = 15531993; // $00ECFFD9
+// A contact grid's row `row` of `entries` in that colour while its STATUS is
+// "未审核" (the highlight of a selected row kept, its text in the colour).
+void PaintUnverifiedDemandRow(const TQZDataSet& entries, int row, TCellCanvas& canvas, TGridDrawState state);
 
 // The contact log's calculated columns DEMAND_DATE_TIME and TRANSACT_DATE_TIME
 // (17 characters: the date "YYYY-MM-DD", two blanks, the time), declared on a

@@ -14,10 +14,12 @@
 #include "QZTreeViewUnit.h"
 #include "QZValuePickerUnit.h"
 #include "SelectPickersUnit.h"
+#include "DemandDesignerUnit.h"
 #include "EditClientDemandFormUnit.h"
 #include "QZLayoutDesignerUnit.h"
 #include "SelectRegionPictureFormUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "SeeClientFindUnit.h"
 #include "SeeClientQueryUnit.h"
 #include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
@@ -28,21 +30,6 @@
 
 #include <cstdio>
 
-namespace {
-
-const QString kStaleSuffix = QStringLiteral("，请重新打开窗口刷新数据后再审核");
-
-// The number n of a column "prefix" + n, 1 to 12; 0 for any other column.
-int SeriesNumber(const QString& fieldName, const QString& prefix)
-{
-    if (!fieldName.startsWith(prefix))
-        return 0;
-    bool ok = false;
-    const int n = fieldName.mid(prefix.size()).toInt(&ok);
-    return ok && n >= 1 && n <= 12 && fieldName.mid(prefix.size()) == QString::number(n) ? n : 0;
-}
-
-} // namespace
 
 // --- find -----------------------------------------------------------------------------------
 
@@ -76,28 +63,11 @@ void TSeeClientRoomForm::button_findClick(QObject*)
 
 void TSeeClientRoomForm::FindFormDialogPopupWindow(QString& Value, QString& ID, QString& FieldName)
 {
-    if (FindFieldsSet == 1) {
-        if (FieldName == QLatin1String("CLIENT_PHONE")) {
-            // The condition comes with the typed number as its bound values.
-            QString condition;
-            QVariantList params;
-            if (PhoneLikeWhere(Value, condition, params) == 0) {
-                ID = condition;
-                FindFormDialog->PopupParams = params;
-            }
-        } else if (const int n = SeriesNumber(FieldName, QStringLiteral("TEXT_FIELD"))) {
-            SelectClientTextField(n, Value, ID, ClientFieldCaption(FieldName));
-        } else if (FieldName == QLatin1String("CLIENT_EMPLOYEE_NAME")) {
-            SelectEmployeeName(*EmployeePicker(), Value, ID);
-        } else if (FieldName == QLatin1String("STATUS")) {
-            SelectClientStatus(Value, ID);
-        }
-        return;
-    }
-    if (const int n = SeriesNumber(FieldName, QStringLiteral("DEMAND_TEXT_FIELD")))
-        SelectDemandTextField(n, Value, ID, DemandFieldCaption(FieldName));
-    else if (FieldName == QLatin1String("DEMAND_EMPLOYEE_NAME"))
-        SelectEmployeeName(*EmployeePicker(), Value, ID);
+    const TEmployeePickerSource employees = [this] { return EmployeePicker(); };
+    if (FindFieldsSet == 1)
+        ClientFindValuePopup(*FindFormDialog, employees, Value, ID, FieldName);
+    else
+        DemandFindValuePopup(employees, Value, ID, FieldName);
 }
 
 // --- add, edit, show ---------------------------------------------------------------------------
@@ -150,6 +120,8 @@ void TSeeClientRoomForm::SpeedButton3Click()
     TDisabledWhileOpen off(SpeedButton3);
     auto log = MakeForm<TSelectClientDemandForm>(nullptr);
     log->ClientQuery = Query;
+    log->ContactButton = SpeedButton3;
+    log->ContactPageOption = RadioButton2;
     log->EmployeePicker = EmployeePicker();
     log->Rights = Rights;
     log->raise();
@@ -336,24 +308,19 @@ void TSeeClientRoomForm::Button_OtherClick()
         Panel30->setCurrentWidget(PanelClient);
         return;
     }
-    const bool changed = RunLayoutDesigner(QStringLiteral("SetClientDemandFieldForm"), QyFieldNameDemand, this);
-    // The designer may have renamed the log.
-    RadioButton2->setText(QStringLiteral("显示编辑") + SessionDemandShowName + QStringLiteral("资料"));
-    SpeedButton3->setText(SessionDemandShowName + QStringLiteral("资料"));
-    if (!changed)
-        return;
-    Panel30->setCurrentWidget(PanelShow);
-    QyFieldNameDemand->CloseData();
-    QyFieldNameDemand->OpenData();
-    QyDemand->CloseData();
-    DBGrid2->RestoreDefaultLayoutAll();
-    // Every user's contact-grid layouts go, so that the new columns show.
-    for (const char* table : {"SYS_SELECT_CLIENT_DEMAND_TABLE", "SYS_CLIENT_DEMAND_TABLE"})
-        if (!ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)))
-            ShowMsg(QStringLiteral("恢复默认显示设置过程发生错误"));
-    DemandLayoutChanged = true;
-    ArrangeDemandFields(*QyFieldNameDemand, *QyDemand);
-    SetupDemandColumns();
-    OpenDemandGrid();
-    Panel30->setCurrentWidget(PanelDemand);
+    TDemandDesignerHost host;
+    host.LayoutQuery = QyFieldNameDemand;
+    host.Contacts = QyDemand;
+    host.Grid = DBGrid2;
+    host.Pages = Panel30;
+    host.Busy = PanelShow;
+    host.Shown = PanelDemand;
+    host.ContactButton = SpeedButton3;
+    host.ContactPageOption = RadioButton2;
+    host.Rebuild = [this] {
+        ArrangeDemandFields(*QyFieldNameDemand, *QyDemand);
+        SetupDemandColumns();
+        OpenDemandGrid();
+    };
+    RunDemandLayoutDesigner(host, this);
 }

@@ -1,5 +1,6 @@
 #include "SeeClientRoomFormUnit.h"
 
+#include "DemandDesignerUnit.h"
 #include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
@@ -38,7 +39,6 @@ const QString kClientFindCaption = QStringLiteral("看房客户资料");
 constexpr TColor kTreeColor = 16250775;
 constexpr TColor kGridColor = 14483408;
 constexpr TColor kGridTitleColor = 16761414;
-constexpr TColor kShowPanelColor = 15851885;
 
 QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
 {
@@ -167,16 +167,7 @@ void TSeeClientRoomForm::BuildControls()
     Panel30 = new QStackedWidget(Panel1);
     Panel30->setObjectName(QStringLiteral("Panel30"));
     right->addWidget(Panel30, 1);
-    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Panel30);
-    PanelShow->setObjectName(QStringLiteral("PanelShow"));
-    PanelShow->setAlignment(Qt::AlignCenter);
-    {
-        QFont f(QStringLiteral("隶书"));
-        f.setBold(true);
-        f.setPixelSize(24);
-        PanelShow->setFont(f);
-        Paint(PanelShow, kShowPanelColor);
-    }
+    PanelShow = MakeLayoutBusyPanel(Panel30, 24);
     Panel30->addWidget(PanelShow);
     BuildClientPage();
     BuildDemandPage();
@@ -347,7 +338,7 @@ void TSeeClientRoomForm::FormCreate()
     DressGrid(DBGrid2);
     // 4. The users' own column layouts, their column order too.
     DBGrid1->FormName = QStringLiteral("SeeClientRoomForm1");
-    DBGrid2->FormName = QStringLiteral("SeeClientRoomForm2");
+    DBGrid2->FormName = kSeeClientContactGridForm;
     for (TQZNDBGrid* grid : {DBGrid1, DBGrid2}) {
         grid->LayoutTable = kSeeClientGridTable;
         grid->DatabaseName = kDataBaseAlias;
@@ -383,8 +374,7 @@ void TSeeClientRoomForm::FormCreate()
     AutoDemandID = IsAutoID(kIdDemandNumbers);
     // 12. The contact log's title.
     SessionDemandShowName = ReadContactLogTitle();
-    RadioButton2->setText(QStringLiteral("显示编辑") + SessionDemandShowName + QStringLiteral("资料"));
-    SpeedButton3->setText(SessionDemandShowName + QStringLiteral("资料"));
+    RetitleContactControls(SpeedButton3, RadioButton2);
     Panel3->adjustSize();
     // 13. The grids' columns.
     ArrangeClientFields(*QyFieldName, *Query);
@@ -662,7 +652,5 @@ void TSeeClientRoomForm::DBGrid1ApplyCellAttr(int row, TCellCanvas& canvas, TGri
 
 void TSeeClientRoomForm::DBGrid2ApplyCellAttr(int row, TCellCanvas& canvas, TGridDrawState state)
 {
-    const TQZField* status = QyDemand->FindField(QStringLiteral("STATUS"));
-    if (status && QyDemand->RowText(row, status->Index()) == kDemandUnverified)
-        PaintRowColor(canvas, ColorOf(kUnverifiedDemandColor), ColorOf(clWindowText), state);
+    PaintUnverifiedDemandRow(*QyDemand, row, canvas, state);
 }

@@ -29,6 +29,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 class QLabel;
 class QRadioButton;
 class QStackedWidget;
@@ -36,6 +38,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TQZ3DLabel;
 class TQZDataSource;
+class TQZThread;
 class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
@@ -176,8 +179,16 @@ public:
     void Button_OtherClick();
     // "审核": the current client's status, or the current contact entry's.
     void button_checkClick(QObject* Sender) override;
+
+    // --- the batch menu (SeeClientBatchCommands.cpp) ----------------------------------------------
+    // "批处理" (F8) on the client page: "操作选择" offers 批量审核, 批量导入,
+    // 批量移动 and 批量删除 of the listed clients; on the contact page nothing.
+    void button_saveClick(QObject* Sender) override;
     // 批量导入: the workbook import of clients into the selected node.
     void BatchImportClients();
+    // The batch operations' progress window, made on first use.
+    TQZThread* QZThread = nullptr;
+    TQZThread* BatchThread();
 
     // --- the client query's rules, on every path that saves or deletes through it
     //     (SeeClientRoomRules.cpp) ----------------------------------------------------------------
@@ -185,11 +196,15 @@ public:
     QString OldClientPhone;
     // Set by the batch delete while it runs (it deletes the contact rows itself).
     bool BatchDeleting = false;
-    // Set while a run of saves (the Excel import) is open: what the rules
-    // read from the database is read once for the run.
+    // While a batch or an import runs, the region name paths it has read,
+    // so that each region's path is read once for the run rather than once
+    // per client.
+    std::optional<QHash<QString, QString>> RunRegionNames;
+    // The name path of a client's region (GetRegionPriorAndName).
+    QString RegionNamePath(const QString& regionId);
+    // Set while the Excel import runs: the stored telephones it read at its
+    // start, with the clients it has saved since.
     TClientSaveRun* SaveRun = nullptr;
-    // The node's name path (from the run while one is open).
-    QString RegionPath(const QString& regionId);
     // Adds the run's own clients of `recordIds` (rows of `clients` not yet
     // stored) to the same-telephone list's rows.
     void ShowRunClients(TQZQuery& list, TQZQuery& clients, const QStringList& recordIds);
@@ -236,6 +251,9 @@ private:
     void OpenDemandEditor(bool add, bool edit);
     void VerifyClient();
     void VerifyDemand();
+    void BatchVerify();
+    void BatchMove();
+    void BatchDelete();
 
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectEmployeeForm* m_employeePicker = nullptr;

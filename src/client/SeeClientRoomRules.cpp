@@ -6,9 +6,10 @@
 // new or changed telephone, first shows the other clients that have it; a
 // client's delete takes its contact entries with it in the delete's
 // transaction; a new contact entry takes the server's date and time.
-// While a run of saves is open (SaveRun: the Excel import), the name paths
-// and the other clients' telephones come from what the run read at its
-// start, and a client the user declines to save is left out of the run.
+// While a run is open the name paths come from what it has read
+// (RunRegionNames); during the Excel import (SaveRun) the other clients'
+// telephones too, and a client the user declines to save is left out of
+// the run.
 #include "SeeClientRoomFormUnit.h"
 
 #include "QZExcelImportUnit.h"
@@ -30,7 +31,7 @@ void TSeeClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
     QString nodeId;
     if (CurrentNode)
         QZTreeView->GetNodeID(CurrentNode, nodeId);
-    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : RegionPath(nodeId));
+    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : RegionNamePath(nodeId));
     OldClientPhone.clear();
 }
 
@@ -52,9 +53,19 @@ void TSeeClientRoomForm::QueryBeforePost(TQZDataSet& DataSet)
     }
     // A client moved to another region gets its name path at this post.
     DataSet.FieldByName(QStringLiteral("REGION_ADD"))
-        .SetAsString(RegionPath(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
+        .SetAsString(RegionNamePath(DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString()));
     DataSet.FieldByName(QStringLiteral("CLIENT_PHONE_NEW"))
         .SetAsString(TelephoneSearchText(DataSet.FieldByName(QStringLiteral("CLIENT_PHONE")).AsString()));
+}
+
+QString TSeeClientRoomForm::RegionNamePath(const QString& regionId)
+{
+    if (!RunRegionNames)
+        return GetRegionPriorAndName(regionId);
+    auto known = RunRegionNames->constFind(regionId);
+    if (known == RunRegionNames->constEnd())
+        known = RunRegionNames->insert(regionId, GetRegionPriorAndName(regionId));
+    return *known;
 }
 
 void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
@@ -119,10 +130,6 @@ void TSeeClientRoomForm::ShowRunClients(TQZQuery& list, TQZQuery& clients, const
     }
 }
 
-QString TSeeClientRoomForm::RegionPath(const QString& regionId)
-{
-    return SaveRun ? SaveRun->RegionPath(regionId) : GetRegionPriorAndName(regionId);
-}
 
 void TSeeClientRoomForm::QueryBeforeDelete(TQZDataSet& DataSet)
 {

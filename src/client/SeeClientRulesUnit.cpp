@@ -6,7 +6,6 @@
 #include "QZDbError.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
-#include "QZTreeConditionUnit.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>
@@ -142,14 +141,6 @@ QStringList TClientSaveRun::SavedWithTelephone(const QString& trimmed) const
 void TClientSaveRun::AddClient(const QString& recordId, const QString& phone)
 {
     Add(recordId, TelephoneSearchText(phone));
-}
-
-QString TClientSaveRun::RegionPath(const QString& regionId)
-{
-    auto it = m_paths.constFind(regionId);
-    if (it == m_paths.cend())
-        it = m_paths.insert(regionId, GetRegionPriorAndName(regionId));
-    return *it;
 }
 
 QString StoredStatusType(const QString& clientRecordId)

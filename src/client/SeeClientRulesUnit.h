@@ -13,7 +13,6 @@
 //   - a client's contact entries go with it, in the delete's transaction.
 #include "QZSQLUnit.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +34,10 @@ int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
 // Their statement, ordered by client number.
 TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
 
-// A run of client saves that reads what the save rules depend on once
-// instead of once a row (the Excel import): the stored clients' telephone
-// search texts, to which the run adds every client it saves, and the region
-// name paths of the nodes it saves into. Only the run's own rows and the
-// rows stored when it began are known to it. A telephone matches by the rule
+// A run of client saves that reads the stored clients' telephone search
+// texts once instead of once a row (the Excel import), and adds every client
+// it saves to them. Only the run's own rows and the rows stored when it
+// began are known to it. A telephone matches by the rule
 // of SameTelephoneCondition, tested in memory: a search text that holds a
 // blank followed by the whole number (letters compared as the back-end's
 // LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
@@ -52,8 +50,6 @@ public:
     QStringList SavedWithTelephone(const QString& trimmed) const;
     // A client the run has saved, with its telephone as typed.
     void AddClient(const QString& recordId, const QString& phone);
-    // GetRegionPriorAndName of the node, read at its first use.
-    QString RegionPath(const QString& regionId);
 
 private:
     void Add(const QString& recordId, const QString& searchText);
@@ -73,7 +69,6 @@ private:
     std::multimap<QString, size_t> m_savedStarts;
     size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
     bool m_reading = false;
-    QHash<QString, QString> m_paths;
     bool m_foldCase = false;
 };
 

@@ -1,5 +1,6 @@
 #include "SelectClientDemandFormUnit.h"
 
+#include "DemandDesignerUnit.h"
 #include "EditClientDemandFormUnit.h"
 #include "QZ3DLabelUnit.h"
 #include "QZConnection.h"
@@ -17,22 +18,61 @@
 #include "SeeClientRecordUnit.h"
 #include "SelectPickersUnit.h"
 
-#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <array>
+#include <tuple>
+
+namespace {
+
+constexpr TColor kHeaderColor = 0xD2CD0B;      // $D2CD0B
+constexpr TColor kGridColor = 0xE0FC98;        // $E0FC98
+constexpr TColor kGridTitleColor = 0xFFC246;   // $FFC246
+constexpr TColor kGridFooterColor = 0x93FFFF;  // $93FFFF
+constexpr int kButtonWidth = 76;
+constexpr int kButtonHeight = 27;
+
+void Paint(QWidget* w, TColor color)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ColorOf(color));
+    w->setPalette(p);
+}
+
+} // namespace
 
 TSelectClientDemandForm::TSelectClientDemandForm(QWidget* owner)
     : TQZAppPopForm(owner), QyFieldName(new TQZQuery(this))
 {
     setObjectName(QStringLiteral("SelectClientDemandForm"));
-    setFixedSize(900, 520);
+    // The header strip, the grid and the command bar fill the window edge to edge.
+    setFixedSize(892, 486);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    layout()->setSpacing(0);
+    BodyLayout()->setSpacing(0);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(28);
+    Paint(Panel1, kHeaderColor);
     Label24 = new TQZ3DLabel(Panel1);
     Label24->setObjectName(QStringLiteral("Label24"));
     Label24->SetAutoSize(false);
     Label24->SetAlignment(Qt::AlignHCenter);
-    Label24->setGeometry(4, 5, 892, 18);
+    Label24->setGeometry(0, 5, 892, 18);
     BodyLayout()->insertWidget(0, Panel1);
+
+    // Behind the grid the notice shown while a new layout is applied.
+    BodyLayout()->removeWidget(DBGrid);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    Pages->setFixedHeight(391);
+    PanelShow = MakeLayoutBusyPanel(Pages, 35);
+    Pages->addWidget(DBGrid);
+    Pages->addWidget(PanelShow);
+    Pages->setCurrentWidget(DBGrid);
+    BodyLayout()->addWidget(Pages);
 
     button_find->setVisible(false);
     Button_Print->setVisible(false);
@@ -40,26 +80,24 @@ TSelectClientDemandForm::TSelectClientDemandForm(QWidget* owner)
     Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
     Button_Check->setObjectName(QStringLiteral("Button_Check"));
     Button_Check->OnClick = [this](QObject*) { VerifyContactEntry(*Query); };
-    if (auto* row = qobject_cast<QHBoxLayout*>(Panel2->layout()))
-        row->insertWidget(row->indexOf(button_close), Button_Check);
-    // The four client moves in a second row.
-    auto* moves = new QFrame(this);
-    auto* line = new QHBoxLayout(moves);
-    line->addStretch(1);
+    // Enabled in browse state with the verify right.
+    DS->ButtonCheck = Button_Check;
+    // The bar holds the commands in a first row and the client moves in a
+    // second one, each button at its designed place.
+    delete Panel2->layout();
+    Panel2->setFixedHeight(67);
     int where = 0;
-    for (auto [button, caption, name] : {std::tuple{&button1_first, "首条", "button1_first"},
-                                         std::tuple{&button1_prior, "前条", "button1_prior"},
-                                         std::tuple{&button1_next, "下条", "button1_next"},
-                                         std::tuple{&button1_last, "末条", "button1_last"}}) {
-        *button = new TQZToolButton(QString::fromUtf8(caption), moves);
+    for (auto [button, caption, name, left] : {std::tuple{&button1_first, "首条", "button1_first", 294},
+                                               std::tuple{&button1_prior, "前条", "button1_prior", 370},
+                                               std::tuple{&button1_next, "下条", "button1_next", 446},
+                                               std::tuple{&button1_last, "末条", "button1_last", 522}}) {
+        *button = new TQZToolButton(QString::fromUtf8(caption), Panel2);
         (*button)->setObjectName(QString::fromLatin1(name));
-        (*button)->setFixedSize(76, 27);
+        (*button)->setGeometry(left, 33, kButtonWidth, kButtonHeight);
         (*button)->OnClick = [this, where](QObject*) { MoveClient(where); };
-        line->addWidget(*button);
         ++where;
     }
-    line->addStretch(1);
-    layout()->addWidget(moves);
+    PlaceCommands(false);
 
     Query->StoreTableName(kClientDemandTable);
     Query->SetDatabaseName(kDataBaseAlias);
@@ -86,6 +124,27 @@ TSelectClientDemandForm::TSelectClientDemandForm(QWidget* owner)
     QyFieldName->SetDatabaseName(kDataBaseAlias);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->SetFooterRowCount(1);
+    DBGrid->SetSumListActive(true);
+    DBGrid->OnApplyCellAttr = [this](TQZGridView*, TQZField*, int row, TCellCanvas& canvas, TGridDrawState state) {
+        PaintUnverifiedDemandRow(*Query, row, canvas, state);
+    };
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this, QZGuarded([this] { DBGrid->RestoreDefaultLayout(); }, this));
+}
+
+void TSelectClientDemandForm::PlaceCommands(bool administrator)
+{
+    // Lefts of add, edit, delete, save, cancel, the designer, verify and close.
+    const std::array<int, 8> lefts = administrator ? std::array<int, 8>{142, 218, 294, 370, 446, 522, 598, 674}
+                                                   : std::array<int, 8>{180, 256, 332, 408, 484, -1, 560, 636};
+    const std::array<QWidget*, 8> buttons{button_add,    button_edit, button_delete, button_save,
+                                          button_cancel, button_Ok,   Button_Check,  button_close};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (lefts[i] >= 0)
+            buttons[i]->setGeometry(lefts[i], 5, kButtonWidth, kButtonHeight);
+        buttons[i]->setVisible(lefts[i] >= 0);
+    }
 }
 
 TSelectClientDemandForm::~TSelectClientDemandForm() { RunDestroyHandlers(); }
@@ -97,6 +156,9 @@ void TSelectClientDemandForm::FormCreate()
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_CLIENT_DEMAND_TABLE");
     DBGrid->DatabaseName = kDataBaseAlias;
     DBGrid->UserID = SessionUserID;
+    DBGrid->SetColor(kGridColor);
+    DBGrid->SetTitleColor(kGridTitleColor);
+    DBGrid->SetFooterColor(ColorOf(kGridFooterColor));
     CheckData = DemandChecks();
     Query->SetCheckData(CheckData);
     setWindowTitle(SessionDemandShowName + QStringLiteral("录入编辑窗口"));
@@ -115,8 +177,8 @@ void TSelectClientDemandForm::FormShow()
     EditStamps = ClientEditData();
     Query->SetInsertData(Inserts);
     Query->SetEditData(EditStamps);
-    // The designer is the administrators'.
-    button_Ok->setVisible(SessionIsAdmin);
+    // The designer is the administrators': the commands make room for it.
+    PlaceCommands(SessionIsAdmin);
     OpenClientDemands();
 }
 
@@ -191,5 +253,32 @@ void TSelectClientDemandForm::button_OkClick(QObject*)
     if (!SessionIsAdmin) {
         ShowMsg(QStringLiteral("只有系统管理员才能设置"));
         return;
+    }
+    TDemandDesignerHost host;
+    host.LayoutQuery = QyFieldName;
+    host.Contacts = Query;
+    host.Grid = DBGrid;
+    host.Pages = Pages;
+    host.Busy = PanelShow;
+    host.Shown = DBGrid;
+    host.ContactButton = ContactButton;
+    host.ContactPageOption = ContactPageOption;
+    host.Retitle = [this] { setWindowTitle(SessionDemandShowName + QStringLiteral("录入编辑窗口")); };
+    host.Rebuild = [this] {
+        ArrangeDemandFields(*QyFieldName, *Query);
+        SetupDemandColumns(*QyFieldName, Columns, TDemandList::ClientLog, &CheckData, Query, DBGrid);
+        OpenClientDemands();
+    };
+    RunDemandLayoutDesigner(host, this);
+}
+
+void TSelectClientDemandForm::FormDestroy()
+{
+    TQZAppPopForm::FormDestroy();
+    // The first contact log to close after a contact layout changed drops
+    // every user's layout of its grid once more, the one just saved with it.
+    if (DemandLayoutChanged) {
+        DemandLayoutChanged = false;
+        DBGrid->RestoreDefaultLayoutAll();
     }
 }

@@ -4,12 +4,17 @@
 // number; entries are added, edited, deleted and verified in the contact-log
 // editor (only unverified ones change), and the first, previous, next and
 // last commands move the caller's client query and show that client's log.
+// An administrator redesigns the contact layout from here as from the
+// viewing-client window's contact page.
 #include "QZPopFormUnit.h"
 #include "QZQueryUnit.h"
 #include "SeeClientColumnsUnit.h"
 
 #include <QPointer>
 
+class QAbstractButton;
+class QLabel;
+class QStackedWidget;
 class TSelectEmployeeForm;
 class TQZ3DLabel;
 
@@ -22,10 +27,16 @@ public:
     // --- handed over by the caller ----------------------------------------------------------
     QPointer<TQZQuery> ClientQuery;
     QPointer<TSelectEmployeeForm> EmployeePicker;
+    // The caller's contact-log button and the option that shows its contact
+    // page: the designer may rename the log, and their captions with it.
+    QPointer<QAbstractButton> ContactButton;
+    QPointer<QAbstractButton> ContactPageOption;
 
     TQZQuery* const QyFieldName;
     QFrame* Panel1 = nullptr;
     TQZ3DLabel* Label24 = nullptr;
+    QStackedWidget* Pages = nullptr;  // the grid, with PanelShow behind it
+    QLabel* PanelShow = nullptr;      // "正在处理数据......"
     TQZToolButton* Button_Check = nullptr;
     TQZToolButton* button1_first = nullptr;
     TQZToolButton* button1_prior = nullptr;
@@ -42,12 +53,18 @@ public:
     void MoveClient(int where);
     void OpenEditor(bool add, bool edit);
     QString Heading() const;
+    // 设置: the contact layout's designer (administrators only).
+    void button_OkClick(QObject* Sender) override;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
-    void button_OkClick(QObject* Sender) override;
     void DBGridDblClick(QObject* Sender) override;
+    void FormDestroy() override;
+
+private:
+    // The first row of the bar: with the designer (administrators) or without.
+    void PlaceCommands(bool administrator);
 };

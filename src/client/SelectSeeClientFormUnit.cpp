@@ -18,11 +18,16 @@
 #include "QZUpdateSQL.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "SeeClientFindUnit.h"
 #include "SeeClientQueryUnit.h"
 #include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
+
+#include <QHBoxLayout>
+
+#include <tuple>
 
 TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     : TSeeClientListForm(owner), FindFormDialog(new TFindFormDialog(this))
@@ -35,10 +40,25 @@ TSelectSeeClientForm::TSelectSeeClientForm(QWidget* owner)
     Query->ApplyBySQL = true;
     Button_Check = new TQZToolButton(QStringLiteral("审核"), Panel2);
     Button_Check->setObjectName(QStringLiteral("Button_Check"));
-    if (auto* row = Panel2->layout())
-        row->addWidget(Button_Check);
+    // Before 关闭, as wide as the bar's own buttons.
+    Button_Check->setMinimumWidth(button_close->minimumWidth());
+    if (auto* row = qobject_cast<QHBoxLayout*>(Panel2->layout()))
+        row->insertWidget(row->indexOf(button_close), Button_Check);
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    // Enabled in browse state with the verify right.
+    DS->ButtonCheck = Button_Check;
+    // Designed with the list, without a use in it.
+    for (auto [button, name, caption] : {std::tuple{&button_File, "button_File", "电子文档"},
+                                         std::tuple{&button_Picture, "button_Picture", "图片资料"}}) {
+        *button = new TQZToolButton(QString::fromUtf8(caption), Panel2);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setVisible(false);
+    }
     button_find->OnClick = [this](QObject*) { button_findClick(); };
+    // The value buttons of the find window, as on the viewing-client window's client page.
+    FindFormDialog->PopupWindow = [this](QString& value, QString& id, QString& field) {
+        ClientFindValuePopup(*FindFormDialog, [this] { return EmployeePicker.data(); }, value, id, field);
+    };
     Button_Print->OnClick = [this](QObject*) { Button_PrintClick(); };
     Query->AfterInsert = [this](TQZDataSet& d) {
         d.FieldByName(QStringLiteral("CLIENT_STATUS_ID")).SetAsString(InitialStatusID);

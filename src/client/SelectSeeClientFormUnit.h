@@ -27,6 +27,8 @@ public:
     QPointer<TSelectEmployeeForm> EmployeePicker;
 
     TQZToolButton* Button_Check = nullptr;
+    TQZToolButton* button_File = nullptr;    // "电子文档", hidden
+    TQZToolButton* button_Picture = nullptr; // "图片资料", hidden
     TFindFormDialog* const FindFormDialog;
 
     bool AutoClientID = false;

@@ -79,6 +79,8 @@ public:
     void SetPosition1(int value);
     void SetPosition2(int value);
     int GetPosition2();
+    // Bar 1's position as last set, painted or not yet (0 without the window).
+    int Position1() const { return Bar(1) ? m_position[0] : 0; }
     // Lets the window repaint and see "停止" (when kProgressEventInterval
     // has passed since it last could), then answers whether it was pressed.
     bool GetCanceled();

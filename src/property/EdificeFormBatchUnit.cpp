@@ -77,7 +77,7 @@ void TEdificeForm::BatchVerify()
         DS->SetActiveColor(true);
         DBGrid1->viewport()->update();
     });
-    TRoomBatchProgress progress(*BatchThread());
+    TBatchProgress progress(*BatchThread());
     BatchVerifyRooms(*Query, *UpRoomStatus, status, progress);
 }
 
@@ -115,18 +115,13 @@ void TEdificeForm::BatchImport()
 
 void TEdificeForm::BatchMove()
 {
-    if (!Query->Active() || Query->IsEmpty()
-        || Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString().isEmpty()) {
-        ShowMsg(QStringLiteral("没有要移动的房产记录"));
+    if (!HasRowsToMove(*Query))
         return;
-    }
-    TSelectRegionForm* picker = RegionPicker();
-    picker->AllProjects = Rights.Currency;
-    ForceFocus(picker);
-    if (RunModal(*picker) != mrOk || picker->RegionID.isEmpty() || picker->RegionID == kTreeRootID)
+    const QString target = ChooseMoveTarget(*RegionPicker(), Rights.Currency);
+    if (target.isEmpty())
         return;
-    TRoomBatchProgress progress(*BatchThread());
-    const TRoomBatchResult result = BatchMoveRooms(*Query, picker->RegionID, progress);
+    TBatchProgress progress(*BatchThread());
+    const TBatchResult result = BatchMoveRooms(*Query, target, progress);
     if (result.Refused.isEmpty())
         return;
     TErrorMsgForm errors(this);
@@ -206,7 +201,7 @@ void TEdificeForm::BatchDelete()
         return;
     BatchDeleting = true;
     auto finish = qScopeGuard([this] { BatchDeleting = false; });
-    TRoomBatchProgress progress(*BatchThread());
+    TBatchProgress progress(*BatchThread());
     BatchDeleteRooms(*Query, InitialRoomStatusID, {}, progress);
 }
 

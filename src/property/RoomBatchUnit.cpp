@@ -20,99 +20,17 @@ namespace {
 const QString kRoomKey = QStringLiteral("ROOM_RECORD_ID");
 const QString kRegionKey = QStringLiteral("REGION_RECORD_ID");
 
-int ListedRooms(const TQZQuery& rooms) { return rooms.Active() ? rooms.RecordCount() : 0; }
-
-// Ends a verify or a move that failed: no edit left open, no pending change
-// left to go out later through the list's own writer.
-void Unwind(TQZQuery& rooms)
-{
-    if (rooms.IsEditing())
-        rooms.Cancel();
-    if (rooms.Active() && rooms.UpdatesPending())
-        rooms.CancelUpdates();
-}
-
-// The loop of verify and move: every listed room once, in list order, the
-// changes sent after every kRoomBatchGroup rooms, at a stop and at the end.
-// `change` edits the current row when it has to (true: it did);
-// `afterApply` runs after each group is sent.
-TRoomBatchResult RunGroupedChanges(TQZQuery& rooms, TQZUpdateSQL& writer, TRoomBatchProgress& progress,
-                                   const std::function<bool()>& change, const std::function<void()>& afterApply = {})
-{
-    const auto apply = [&] {
-        rooms.ApplyUpdates();
-        if (afterApply)
-            afterApply();
-    };
-    TRoomBatchResult result;
-    TQZUpdateSQL* own = rooms.UpdateObject();
-    const int count = ListedRooms(rooms);
-    rooms.SetUpdateObject(&writer);
-    rooms.DisableControls();
-    // Quiet edits: no status rules, no checks.
-    TQueryFlags quiet(rooms, TQueryFlags::ProgramEdit);
-    auto restore = qScopeGuard([&] {
-        rooms.SetUpdateObject(own);
-        rooms.EnableControls();
-    });
-    try {
-        if (count > 0)
-            rooms.First();
-        int group = 0;
-        for (int ordinal = 1; ordinal <= count; ++ordinal) {
-            if (progress.Canceled()) {
-                result.Stopped = true;
-                break;
-            }
-            progress.Position(ordinal);
-            if (change())
-                ++result.Changed;
-            if (++group >= kRoomBatchGroup) {
-                group = 0;
-                apply();
-            }
-            rooms.Next();
-        }
-        if (rooms.Active())
-            apply();
-    } catch (...) {
-        Unwind(rooms);
-        throw;
-    }
-    return result;
-}
-
 } // namespace
-
-// --- progress -----------------------------------------------------------------------------
-
-void TRoomBatchProgress::Begin(const QString& caption, TOptionKind kind, int rooms, bool canStop)
-{
-    m_thread.SetCaption(caption);
-    m_thread.SetKind(kind);
-    m_thread.SetProgressBar1(true);
-    m_thread.SetMax1(rooms);
-    m_thread.CanStop = canStop;
-    m_thread.Start();
-    m_thread.SetMax1(rooms);
-    m_thread.SetPosition1(0);
-}
-
-void TRoomBatchProgress::End() { m_thread.Stop(); }
-
-void TRoomBatchProgress::Position(int ordinal) { m_thread.SetPosition1(ordinal); }
-
-bool TRoomBatchProgress::Canceled() { return m_thread.GetCanceled(); }
 
 // --- verify -------------------------------------------------------------------------------
 
-TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, const TRoomStatusChoice& status,
-                                  TRoomBatchProgress& progress)
+TBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, const TRoomStatusChoice& status,
+                              TBatchProgress& progress)
 {
-    progress.Begin(QStringLiteral("正在审核....."), crFind, ListedRooms(rooms), true);
+    progress.Begin(QStringLiteral("正在审核....."), crFind, ListedRows(rooms), true);
     auto end = qScopeGuard([&] { progress.End(); });
     if (!rooms.Active())
-        return RunGroupedChanges(rooms, statusWriter, progress, [] { return false; });
+        return RunGroupedChanges(rooms, progress, [] { return false; }, &statusWriter);
     TQZField& statusId = rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID"));
     TQZField* word = rooms.FindField(QStringLiteral("STATUS"));
     if (word && word->FieldKind() != TFieldKind::Data)
@@ -121,23 +39,26 @@ TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, c
     TQZField& verified = rooms.FieldByName(QStringLiteral("VERIFY_DATE"));
     // Quiet edits straight into the pending changes: no status rules, no
     // checks, no control updates, no footer sums per room.
-    return RunGroupedChanges(rooms, statusWriter, progress, [&] {
-        if (statusId.AsString() == status.ID)
-            return false;
-        rooms.Edit();
-        statusId.SetAsString(status.ID);
-        if (word)
-            word->SetAsString(status.Word);
-        verifier.SetAsString(SessionUserName);
-        verified.SetAsString(SessionWorkDate);
-        rooms.Post();
-        return true;
-    });
+    return RunGroupedChanges(
+        rooms, progress,
+        [&] {
+            if (statusId.AsString() == status.ID)
+                return false;
+            rooms.Edit();
+            statusId.SetAsString(status.ID);
+            if (word)
+                word->SetAsString(status.Word);
+            verifier.SetAsString(SessionUserName);
+            verified.SetAsString(SessionWorkDate);
+            rooms.Post();
+            return true;
+        },
+        &statusWriter);
 }
 
 // --- move ---------------------------------------------------------------------------------
 
-TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomBatchProgress& progress)
+TBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TBatchProgress& progress)
 {
     const TRegionPath path = GetRegionPath(regionId);
     const QString address = path.Names;
@@ -154,7 +75,7 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
         for (bool more = q->isValid(); more; more = q->next())
             taken.insert(FieldText(*q, 0).trimmed());
     }
-    progress.Begin(QStringLiteral("正在移动....."), crCopy, ListedRooms(rooms), true);
+    progress.Begin(QStringLiteral("正在移动....."), crCopy, ListedRows(rooms), true);
     auto end = qScopeGuard([&] { progress.End(); });
     QStringList refused;
     // A room that another workstation moved or deleted since the list was
@@ -180,8 +101,8 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
         for (const TQZBookmark& row : std::exchange(skipped, {}))
             rooms.RevertUpdate(row);
     };
-    TRoomBatchResult result = RunGroupedChanges(
-        rooms, writer, progress,
+    TBatchResult result = RunGroupedChanges(
+        rooms, progress,
         [&] {
             if (rooms.FieldByName(kRegionKey).AsString() == regionId)
                 return false;
@@ -200,7 +121,7 @@ TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomB
                 taken.insert(roomId);
             return true;
         },
-        revert);
+        &writer, revert);
     result.Changed -= notMoved;
     result.Refused = refused;
     if (!result.Stopped && rooms.Active()) {
@@ -295,11 +216,11 @@ private:
 
 } // namespace
 
-TRoomBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
-                                  TRoomBatchProgress& progress)
+TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
+                              TBatchProgress& progress)
 {
-    TRoomBatchResult result;
-    const int count = ListedRooms(rooms);
+    TBatchResult result;
+    const int count = ListedRows(rooms);
     progress.Begin(QStringLiteral("正在删除....."), crDelete, count, false);
     auto end = qScopeGuard([&] { progress.End(); });
     if (count == 0 || initialStatus.isEmpty()) {
@@ -309,28 +230,15 @@ TRoomBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus,
     }
     TQZDatabase& db = rooms.Database();
     TStoredRoomDelete store(db, initialStatus, dependents);
-    rooms.DisableControls();
-    auto restore = qScopeGuard([&] { rooms.EnableControls(); });
     const int idField = rooms.FieldByName(kRoomKey).Index();
     const int statusField = rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")).Index();
-    // A deleted room's row leaves the list, the next room taking its place:
-    // the row only moves on past a room that stays.
-    int row = 0;
-    for (int ordinal = 1; ordinal <= count && row < rooms.RecordCount(); ++ordinal) {
-        progress.Position(ordinal);
-        if (rooms.RowText(row, statusField) == initialStatus && store.Delete(rooms.RowText(row, idField))) {
-            // Gone from the database: the list's row goes without a change of its own.
-            rooms.SetRecNo(row + 1);
-            const TQZBookmark mark = rooms.GetBookmark();
-            rooms.Delete();
-            rooms.ForgetUpdate(mark);
-            ++result.Changed;
-        } else {
-            ++row;
-        }
-        if (ordinal % kRoomBatchGroup == 0)
-            progress.Canceled();
-    }
+    result = RunListedDeletes(rooms, progress, [&](int row) {
+        if (rooms.RowText(row, statusField) != initialStatus || !store.Delete(rooms.RowText(row, idField)))
+            return false;
+        // Gone from the database: the list's row goes without a change of its own.
+        DropListedRow(rooms, row);
+        return true;
+    });
     // The bodies of pictures and documents that no room refers to any more.
     DeleteOrphanRoomBodies(db);
     return result;

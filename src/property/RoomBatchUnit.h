@@ -4,14 +4,15 @@
 // another region) and delete (every listed room still in the initial status
 // and without receipts). Each takes the list (a room query with cached
 // updates, as the browser loaded it) and works on its rows in list order,
-// all on the main thread behind the caller's progress window.
+// all on the main thread behind the caller's progress window (the loops
+// and the progress window are the list batches' shared ones, QZBatchUnit).
 //
 // Verify acts on the rows as loaded (no room's stored status is read again)
-// and sends its changes in groups of kRoomBatchGroup rooms, at a stop and at
+// and sends its changes in groups of kBatchGroup rooms, at a stop and at
 // the end; a group is one transaction. It writes only ROOM_STATUS_ID,
 // VERIFY_NAME and VERIFY_DATE, through the caller's status-only writer.
 //
-// Move writes room by room, kRoomBatchGroup rooms a transaction, only
+// Move writes room by room, kBatchGroup rooms a transaction, only
 // REGION_RECORD_ID, HOUSE_ADD and HOUSE_ORDER_ID, keyed by the room's
 // ROOM_RECORD_ID and the REGION_RECORD_ID it was listed with: whatever
 // another workstation recorded for the room since the list was loaded (a
@@ -28,35 +29,12 @@
 // An error raised while the changes are sent ends the operation: the groups
 // sent before stay written, the list shows what is stored again, the
 // caller's writer is restored, and the error goes on to the caller.
-#include "QZQueryUnit.h"
-#include "QZThreadUnit.h"
+#include "QZBatchUnit.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-inline constexpr int kRoomBatchGroup = 100;
-
-// The caller's progress window as a batch drives it: bar 1 counts the rooms
-// (the position is the room's ordinal, 1 for the first), "停止" is polled
-// once per room.
-class TRoomBatchProgress {
-public:
-    explicit TRoomBatchProgress(TQZThread& thread) : m_thread(thread) {}
-    virtual ~TRoomBatchProgress() = default;
-
-    void Begin(const QString& caption, TOptionKind kind, int rooms, bool canStop);
-    void End();
-    virtual void Position(int ordinal);
-    // Lets the window repaint and see "停止"; whether it was pressed.
-    virtual bool Canceled();
-
-    TQZThread& Thread() const { return m_thread; }
-
-private:
-    TQZThread& m_thread;
-};
 
 // --- verify -------------------------------------------------------------------------------
 
@@ -65,19 +43,12 @@ struct TRoomStatusChoice {
     QString Word; // ROOM_STATUS
 };
 
-struct TRoomBatchResult {
-    int Changed = 0;     // rooms written (or deleted)
-    bool Stopped = false;
-    // Rooms left as they were, one line each, for the message window.
-    QStringList Refused;
-};
-
 // Gives every listed room the status (VERIFY_NAME and VERIFY_DATE the
 // logged-on user and the work date) through `statusWriter`, which becomes the
 // list's writer for the run; a room already in the status is not written but
 // counts towards its group.
-TRoomBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, const TRoomStatusChoice& status,
-                                  TRoomBatchProgress& progress);
+TBatchResult BatchVerifyRooms(TQZQuery& rooms, TQZUpdateSQL& statusWriter, const TRoomStatusChoice& status,
+                              TBatchProgress& progress);
 
 // --- move ---------------------------------------------------------------------------------
 
@@ -93,7 +64,7 @@ inline const QString kMoveRoomChanged = QStringLiteral("已被其它用户移动
 // deleted elsewhere with kMoveRoomChanged. The list is read again at the end
 // (after a stop its moved rows show their new place), so that rooms moved
 // out of the listed node leave it.
-TRoomBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TRoomBatchProgress& progress);
+TBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TBatchProgress& progress);
 
 // --- delete -------------------------------------------------------------------------------
 
@@ -113,5 +84,5 @@ QString BatchDeleteQuestion(const QString& initialStatusWord);
 // transaction; a room whose transaction fails stays with its rows, and the
 // delete goes on with the next room. Afterwards the picture and document
 // bodies that no room's list row refers to any more are removed.
-TRoomBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
-                                  TRoomBatchProgress& progress);
+TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
+                              TBatchProgress& progress);

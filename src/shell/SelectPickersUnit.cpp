@@ -362,6 +362,15 @@ void TSelectRegionForm::Button_OKClick()
     done(mrOk);
 }
 
+QString ChooseMoveTarget(TSelectRegionForm& picker, bool allProjects)
+{
+    picker.AllProjects = allProjects;
+    ForceFocus(&picker);
+    if (RunModal(picker) != mrOk || picker.RegionID == kTreeRootID)
+        return {};
+    return picker.RegionID;
+}
+
 TSelectMoneyTypeForm::TSelectMoneyTypeForm(QWidget* parent) : TTreePickerForm(parent, QStringLiteral("帐款类别选择窗口"))
 {
     setObjectName(QStringLiteral("SelectMoneyTypeForm"));

@@ -108,6 +108,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// The region a batch move goes to, chosen in the window's kept picker: every
+// project offered with `allProjects` (the currency right), else the user's
+// own; empty when the picker is closed without a node below the root.
+QString ChooseMoveTarget(TSelectRegionForm& picker, bool allProjects);
+
 class TSelectMoneyTypeForm : public TTreePickerForm {
     Q_OBJECT
 public:

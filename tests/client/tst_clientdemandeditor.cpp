@@ -11,7 +11,10 @@
 #include "QZMessageService.h"
 #include "QZTestPictures.h"
 #include "SeeClientFixture.h"
+#include "SeeClientRecordUnit.h"
 #include "SelectClientDemandFormUnit.h"
+#include "SelectClientPhoneFormUnit.h"
+#include "SelectFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
@@ -19,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -83,6 +89,33 @@ private:
             w->button_addClick(nullptr);
         else
             w->DBGrid2DblClick();
+        QVERIFY(shown);
+    }
+
+    // The contact log of client C01 opened from the window's client page;
+    // `drive` runs on it while it is up.
+    void WithLog(TUser& user, const std::function<void(TClientWindow&, TSelectClientDemandForm&)>& drive)
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TClientWindow* window = nullptr;
+        bool shown = false;
+        user.Other = [&](QDialog& d) -> int {
+            auto* log = dynamic_cast<TSelectClientDemandForm*>(&d);
+            if (!log)
+                return int(mrCancel);
+            shown = true;
+            d.show();
+            drive(*window, *log);
+            d.hide();
+            return int(mrCancel);
+        };
+        user.Find = AllData;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        window = &w;
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        w->SpeedButton3Click();
         QVERIFY(shown);
     }
 
@@ -237,6 +270,75 @@ private slots:
         list->hide();
     }
 
+    // The client list's find window has the client page's value buttons: the
+    // telephone entry's number finds the clients holding it, as bound values;
+    // a client status and a text column's listed value (under the layout's
+    // caption) are chosen from their lists; the employees from the picker
+    // the window handed over.
+    void clientListFindPickers()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD1_TABLE (TEXT_FIELD1) VALUES ('一般'), ('重点')"));
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        QString listTitle, choose;
+        QDialog* shown = nullptr;
+        user.Other = [&](QDialog& d) -> int {
+            shown = &d;
+            if (auto* phone = dynamic_cast<TSelectClientPhoneForm*>(&d)) {
+                phone->PhoneEdit->setText(QStringLiteral(" 13900000001 "));
+                return int(mrOk);
+            }
+            if (auto* f = dynamic_cast<TSelectForm*>(&d)) {
+                listTitle = f->Query_Select->Fields(0)->DisplayLabel();
+                return f->Query_Select->Locate(f->Query_Select->Fields(0)->FieldName(), choose) ? int(mrOk) : int(mrCancel);
+            }
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        TSelectSeeClientForm* list = w->ClientPicker();
+        user.Find = [](TQZFindForm& f) {
+            const int i = f.ComboBox1->findText(ClientFieldCaption(QStringLiteral("CLIENT_PHONE")));
+            QVERIFY(i >= 0);
+            f.ComboBox1->setCurrentIndex(i);
+            emit f.ComboBox1->activated(i);
+            f.DateEdit->Button()->click();
+            QCOMPARE(f.DateEdit->text(), QStringLiteral("13900000001"));
+            f.DownButton->click();
+            f.SureButton->click();
+        };
+        list->show();
+        QCOMPARE(TClientWindow::Column(list->Query, "CLIENT_RECORD_ID"), QStringList{"C01"});
+        QVERIFY(list->Query->Params().contains(QStringLiteral("% 13900000001 %")));
+        QVERIFY(!list->Query->SQLText().contains(QStringLiteral("13900000001")));
+        QVERIFY(list->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("client_list.png"))));
+
+        // The list's column, the row chosen, the list's caption, the id expected (empty: any).
+        for (const auto& [column, chosen, caption, expectedId] :
+             {std::tuple{"STATUS", QStringLiteral("已流失"), QStringLiteral("客户状态"), kLost},
+              std::tuple{"TEXT_FIELD1", QStringLiteral("重点"), QStringLiteral("客户类别"), QString()}}) {
+            choose = chosen;
+            listTitle.clear();
+            QString value, id, field = QString::fromLatin1(column);
+            list->FindFormDialog->PopupWindow(value, id, field);
+            QCOMPARE(listTitle, caption);
+            QCOMPARE(value, chosen);
+            QVERIFY(!id.isEmpty());
+            if (!expectedId.isEmpty())
+                QCOMPARE(id, expectedId);
+        }
+        QString value = QStringLiteral("张"), id, field = QStringLiteral("CLIENT_EMPLOYEE_NAME");
+        list->FindFormDialog->PopupWindow(value, id, field);
+        QCOMPARE(shown, static_cast<QDialog*>(w->EmployeePicker()));
+        QCOMPARE(value, QStringLiteral("张")); // cancelled: unchanged
+        list->hide();
+        QVERIFY(list->findChild<QWidget*>(QStringLiteral("button_File")) && !list->button_File->isVisibleTo(list));
+        QVERIFY(!list->button_Picture->isVisibleTo(list));
+        QCOMPARE(list->button_Picture->text(), QStringLiteral("图片资料"));
+    }
+
     // The contact-log button: nothing without a client; else the client's
     // entries by date, only unverified ones editable, and the client moves.
     void contactLogOfOneClient()
@@ -287,6 +389,176 @@ private slots:
         QCOMPARE(lastMessage, QStringLiteral("已到最后一个纪录"));
         QVERIFY(stayed);
         QVERIFY(w->SpeedButton3->isEnabled());
+    }
+
+    // The log's bar: 设置 only for administrators, between cancel and verify,
+    // the other commands moved to make room; the client moves below; an
+    // unverified entry's row in its colour.
+    void contactLogBar_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<QList<int>>("lefts"); // add, edit, delete, save, cancel, 设置 (-1 hidden), 审核, close
+        QTest::newRow("user") << false << QList<int>{180, 256, 332, 408, 484, -1, 560, 636};
+        QTest::newRow("administrator") << true << QList<int>{142, 218, 294, 370, 446, 522, 598, 674};
+    }
+    void contactLogBar()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(QList<int>, lefts);
+        SessionIsAdmin = administrator;
+        TScopedMessageRecorder rec;
+        TUser user;
+        WithLog(user, [&](TClientWindow&, TSelectClientDemandForm& log) {
+            const QList<QWidget*> first{log.button_add,    log.button_edit, log.button_delete, log.button_save,
+                                        log.button_cancel, log.button_Ok,   log.Button_Check,  log.button_close};
+            for (int i = 0; i < first.size(); ++i) {
+                QCOMPARE(first[i]->isVisible(), lefts[i] >= 0);
+                if (lefts[i] >= 0)
+                    QCOMPARE(first[i]->geometry(), QRect(lefts[i], 5, 76, 27));
+            }
+            QCOMPARE(log.button_Ok->text(), QStringLiteral("设置"));
+            QVERIFY(!log.button_find->isVisible() && !log.Button_Print->isVisible());
+            const QList<QWidget*> moves{log.button1_first, log.button1_prior, log.button1_next, log.button1_last};
+            for (int i = 0; i < moves.size(); ++i)
+                QCOMPARE(moves[i]->geometry(), QRect(294 + 76 * i, 33, 76, 27));
+            QCOMPARE(log.DBGrid->size(), QSize(892, 391));
+            QCOMPARE(log.Label24->geometry().width(), 892);
+            if (!administrator) {
+                log.button_OkClick(nullptr);
+                QCOMPARE(rec.Recorder.LastText(), QStringLiteral("只有系统管理员才能设置"));
+            } else {
+                // Not while an entry is being edited.
+                QVERIFY(log.button_Ok->isEnabled());
+                QVERIFY(log.Query->Locate(QStringLiteral("DEMAND_ID"), QStringLiteral("W01")));
+                log.Query->EditRecord();
+                QVERIFY(!log.button_Ok->isEnabled());
+                log.Query->CancelRecord();
+                QVERIFY(log.button_Ok->isEnabled());
+                log.Query->First();
+            }
+
+            // W01 is unverified, W02 verified.
+            QCOMPARE(TClientWindow::Column(log.Query, "DEMAND_ID"), (QStringList{"W01", "W02"}));
+            const QColor mark = ColorOf(kUnverifiedDemandColor);
+            for (const auto& [row, state, brush, ink] :
+                 {std::tuple{0, TGridDrawState{}, mark, ColorOf(clWindowText)},
+                  std::tuple{0, TGridDrawState{TGridDrawFlag::gdSelected}, QColor(Qt::blue), mark},
+                  std::tuple{1, TGridDrawState{}, QColor(Qt::blue), QColor(Qt::black)}}) {
+                TCellCanvas canvas{QColor(Qt::blue), QFont(), QColor(Qt::black)};
+                log.DBGrid->OnApplyCellAttr(log.DBGrid, nullptr, row, canvas, state);
+                QCOMPARE(canvas.Brush, brush);
+                QCOMPARE(canvas.FontColor, ink);
+            }
+            if (administrator)
+                log.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("client_demand_log_admin.png")));
+        });
+    }
+
+    // 审核 of the log and of the client list follows the verify right the
+    // window hands them.
+    void verifyFollowsTheRight_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("verify right") << "YYYYYYN" << true;
+        QTest::newRow("no verify right") << "YYYYYNN" << false;
+    }
+    void verifyFollowsTheRight()
+    {
+        QFETCH(QString, flags);
+        QFETCH(bool, enabled);
+        TUser user;
+        bool logVerify = !enabled;
+        GrantWindow(*m_db, flags);
+        user.Find = AllData;
+        user.Other = [&](QDialog& d) -> int {
+            if (auto* log = dynamic_cast<TSelectClientDemandForm*>(&d)) {
+                d.show();
+                logVerify = log->Button_Check->isEnabled();
+                d.hide();
+            }
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        QCOMPARE(w->Rights.Verify, enabled);
+        w.Select(QStringLiteral("001"));
+        w->SpeedButton3Click();
+        QCOMPARE(logVerify, enabled);
+        TSelectSeeClientForm* list = w->ClientPicker();
+        list->show();
+        QCOMPARE(list->Button_Check->isEnabled(), enabled);
+        list->hide();
+    }
+
+    // 设置 in the log: the designer (a stand-in that renames the log and,
+    // when it changes the layout, a column's caption). Either way the
+    // caller's contact-log button, its page option and the log take the new
+    // title; a changed layout rebuilds the log's grid and drops every user's
+    // layouts of the contact grids, and the log, when it closes, drops its
+    // grid's once more (a layout saved meanwhile) and clears the flag.
+    void contactLogDesigner_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("layout changed") << true;
+        QTest::newRow("closed without a change") << false;
+    }
+    void contactLogDesigner()
+    {
+        QFETCH(bool, changed);
+        SessionIsAdmin = true;
+        TScopedMessageRecorder rec;
+        const QList<QPair<QString, QString>> grids{{QStringLiteral("SYS_SELECT_CLIENT_DEMAND_TABLE"), QStringLiteral("SelectClientDemandForm")},
+                                                   {QStringLiteral("SYS_CLIENT_DEMAND_TABLE"), QStringLiteral("SameTelephone")},
+                                                   {QStringLiteral("SYS_SEE_CLIENT_DBGRID_TABLE"), QStringLiteral("SeeClientRoomForm2")}};
+        auto saveLayout = [](const QString& table, const QString& form, const char* grid, const char* user = "U2") {
+            Exec(QStringLiteral("INSERT INTO ") + table
+                     + QStringLiteral(" (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, FIELD_ORDER) "
+                                      "VALUES (?, ?, ?, 'DEMAND_ID', 80, 1)"),
+                 {QString::fromLatin1(user), form, QString::fromLatin1(grid)});
+        };
+        auto saved = [](const QString& table, const QString& form) {
+            return GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE FORM_NAME = ?"),
+                               {form});
+        };
+        for (const auto& [table, form] : grids)
+            saveLayout(table, form, form == QLatin1String("SeeClientRoomForm2") ? "DBGrid2" : "DBGrid");
+        RegisterFormOpener(QStringLiteral("SetClientDemandFieldForm"), [changed](QWidget* owner) {
+            auto* d = new QDialog(owner);
+            d->setProperty(kLayoutChangedProperty, changed);
+            if (changed)
+                Exec(QStringLiteral("UPDATE SYS_CLIENT_DEMAND_FIELD_TABLE SET FIELD_DISPLAY_NAME = '回访内容' "
+                                    "WHERE FIELD_NAME = 'DEMAND_TEXT_FIELD1'"));
+            SessionDemandShowName = QStringLiteral("客户回访");
+            return d;
+        });
+        TUser user;
+        QString button, option, title, caption;
+        QList<double> left;
+        bool flagWhileOpen = false;
+        WithLog(user, [&](TClientWindow& w, TSelectClientDemandForm& log) {
+            log.button_OkClick(nullptr);
+            button = w->SpeedButton3->text();
+            option = w->RadioButton2->text();
+            title = log.windowTitle();
+            caption = log.Query->FieldByName(QStringLiteral("DEMAND_TEXT_FIELD1")).DisplayLabel();
+            for (const auto& [table, form] : grids)
+                left << saved(table, form);
+            flagWhileOpen = DemandLayoutChanged;
+            QCOMPARE(TClientWindow::Column(log.Query, "DEMAND_ID"), (QStringList{"W01", "W02"}));
+            QCOMPARE(log.Pages->currentWidget(), static_cast<QWidget*>(log.DBGrid));
+            // Another user's log closed meanwhile.
+            saveLayout(grids[0].first, grids[0].second, "DBGrid", "U3");
+        });
+        UnregisterFormOpener(QStringLiteral("SetClientDemandFieldForm"));
+        QCOMPARE(button, QStringLiteral("客户回访资料"));
+        QCOMPARE(option, QStringLiteral("显示编辑客户回访资料"));
+        QCOMPARE(title, QStringLiteral("客户回访录入编辑窗口"));
+        QCOMPARE(caption, changed ? QStringLiteral("回访内容") : QStringLiteral("往来情况"));
+        QCOMPARE(left, changed ? (QList<double>{0, 0, 0}) : (QList<double>{1, 1, 1}));
+        QCOMPARE(flagWhileOpen, changed);
+        QVERIFY(!DemandLayoutChanged);
+        QCOMPARE(saved(grids[0].first, grids[0].second), changed ? 0.0 : 2.0);
     }
 
     // Print on the contact page, the pictures, and the contact designer

@@ -8,6 +8,7 @@
 #include "QZConnection.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestBatchTrace.h"
 #include "QZRecordKeysUnit.h"
 #include "QZTestRoomList.h"
 #include "QZTestSession.h"
@@ -57,28 +58,20 @@ void Rooms(int n, const std::function<QString(int)>& status)
 QString Id(int i) { return QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')); }
 
 // The progress window as the batch drives it, with a hand on "停止".
-class TStoppingProgress : public TRoomBatchProgress {
+class TStoppingProgress : public TBatchProgress {
 public:
-    using TRoomBatchProgress::TRoomBatchProgress;
+    using TBatchProgress::TBatchProgress;
     int StopAt = 0; // the room during which "停止" is pressed
     int Shown = 0;
     bool StopButtonShown = false;
     void Position(int ordinal) override
     {
-        TRoomBatchProgress::Position(ordinal);
+        TBatchProgress::Position(ordinal);
         Shown = ordinal;
         StopButtonShown = Thread().Window() && Thread().Window()->button_close->isVisible();
         if (ordinal == StopAt)
             Thread().Window()->button_close->click();
     }
-};
-
-// Each change as it reaches the database: the room and the room the
-// progress window showed at that moment.
-struct TApplied {
-    QString Room;
-    int Shown = 0;
-    bool operator==(const TApplied& o) const { return Room == o.Room && Shown == o.Shown; }
 };
 
 } // namespace
@@ -91,26 +84,15 @@ private:
     std::unique_ptr<TQZThread> m_thread;
     std::unique_ptr<TStoppingProgress> m_progress;
     TQZUpdateSQL m_statusWriter;
-    QList<TApplied> m_trace;
+    TBatchTrace m_trace;
 
     void Trace()
     {
         m_rooms->Query.OnUpdateRecord = [this](TQZDataSet& ds, TUpdateKind kind, TUpdateAction& action) {
-            m_trace << TApplied{ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), m_progress->Shown};
+            m_trace.Add(ds.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString(), m_progress->Shown);
             ds.ApplyThroughWriters(kind);
             action = TUpdateAction::Applied;
         };
-    }
-    // The rooms sent in each group, and the room shown when the group went.
-    QList<QPair<int, int>> Groups() const
-    {
-        QList<QPair<int, int>> groups;
-        for (const TApplied& a : m_trace)
-            if (groups.isEmpty() || groups.last().second != a.Shown)
-                groups.append({1, a.Shown});
-            else
-                ++groups.last().first;
-        return groups;
     }
     QString Status(int i) const
     {
@@ -133,7 +115,7 @@ private slots:
                                         {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("ROOM_RECORD_ID")});
         m_statusWriter.InsertSQL.clear();
         m_statusWriter.DeleteSQL.clear();
-        m_trace.clear();
+        m_trace.Clear();
     }
     void cleanup()
     {
@@ -153,12 +135,12 @@ private slots:
         m_rooms->Open(kUnit);
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四' WHERE ROOM_RECORD_ID = ?"), {Id(7)});
         Trace();
-        const TRoomBatchResult r =
+        const TBatchResult r =
             BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kPresale, QStringLiteral("预售")}, *m_progress);
         QCOMPARE(r.Changed, 225);
         QVERIFY(!r.Stopped);
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
-        QVERIFY(!m_trace.contains(TApplied{Id(10), 100}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{90, 100}, {90, 200}, {45, 250}}));
+        QVERIFY(!m_trace.Sent(Id(10), 100));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ?"), {kPresale}), 250);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE VERIFY_NAME = '张三' AND "
                                       "VERIFY_DATE IS NOT NULL")),
@@ -177,9 +159,9 @@ private slots:
         Rooms(5, [](int) { return kSold; });
         m_rooms->Open(kUnit);
         Trace();
-        const TRoomBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
+        const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QCOMPARE(r.Changed, 0);
-        QVERIFY(m_trace.isEmpty());
+        QVERIFY(m_trace.IsEmpty());
     }
 
     // "停止" pressed while room 130 is shown: rooms 1 to 130 are written,
@@ -190,10 +172,10 @@ private slots:
         m_rooms->Open(kUnit);
         Trace();
         m_progress->StopAt = 130;
-        const TRoomBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
+        const TBatchResult r = BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kSold, QStringLiteral("已售")}, *m_progress);
         QVERIFY(r.Stopped);
         QCOMPARE(r.Changed, 130);
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{100, 100}, {30, 130}}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{100, 100}, {30, 130}}));
         QCOMPARE(Status(130), kSold);
         QCOMPARE(Status(131), kInitial);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ?"), {kSold}), 130);
@@ -238,12 +220,12 @@ private slots:
         Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四', ROOM_PAY_MONEY = 500 WHERE ROOM_RECORD_ID = ?"),
              {Id(9)});
         Trace();
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         // TWIN comes first in the list's order and takes its number along.
         QCOMPARE(r.Changed, 119);
         QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元005：房号重复"),
                                          QStringLiteral("阳光花园1栋1单元006：房号重复")}));
-        QCOMPARE(Groups(), (QList<QPair<int, int>>{{98, 100}, {21, 121}}));
+        QCOMPARE(m_trace.Groups(), (QList<QPair<int, int>>{{98, 100}, {21, 121}}));
         QCOMPARE(Stored(QStringLiteral("SELECT REGION_RECORD_ID || '|' || HOUSE_ADD || '|' || HOUSE_ORDER_ID || '|' || "
                                        "ROOM_STATUS_ID || '|' || CLIENT_NAME || '|' || ROOM_PAY_MONEY FROM QZ_ROOM_TABLE "
                                        "WHERE ROOM_RECORD_ID = ?"),
@@ -271,7 +253,7 @@ private slots:
                                                   "WHERE ROOM_RECORD_ID = ?"),
                            {Id(2)}));
         QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(4)}));
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         QCOMPARE(r.Changed, 3);
         QCOMPARE(r.Refused, (QStringList{QStringLiteral("阳光花园1栋1单元002：") + kMoveRoomChanged,
                                          QStringLiteral("阳光花园1栋1单元004：") + kMoveRoomChanged}));
@@ -289,7 +271,7 @@ private slots:
         Rooms(10, [](int) { return kInitial; });
         m_rooms->Open(kUnit);
         m_progress->StopAt = 4;
-        const TRoomBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
+        const TBatchResult r = BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress);
         QVERIFY(r.Stopped);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = ?"), {kOtherUnit}), 4);
         QCOMPARE(m_rooms->Query.RecordCount(), 10);
@@ -328,7 +310,7 @@ private slots:
                     {room});
             return room == Id(6) ? QStringLiteral("the next step fails") : QString();
         };
-        const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
         QCOMPARE(r.Changed, 2);
         QCOMPARE(asked, (QStringList{Id(1), Id(6), Id(7)}));
         const QStringList left{Id(2), Id(3), Id(4), Id(5), Id(6)};
@@ -365,7 +347,7 @@ private slots:
                             "VALUES (?, 'P1', '首付款', 100)"),
              {Id(5)});
         m_rooms->Open(kUnit);
-        const TRoomBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
         QCOMPARE(r.Changed, 3);
         const QStringList left{Id(1), Id(5), Id(6)};
         QStringList stored, listed;

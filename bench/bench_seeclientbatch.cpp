@@ -1,0 +1,162 @@
+// The batch verify of 10,000 listed viewing clients from the viewing-client
+// window's batch menu (quiet edits through the window's client rules into
+// the list's pending changes, sent in groups of 100 through the window's own
+// writer), against plain prepared UPDATEs of the same three columns
+// committed every 100 clients, on the same connection. Prints the ratio;
+// never fails. Runs on SQLite (a temporary file) with the offscreen platform.
+#include "QZBenchSupport.h"
+#include "QZConnection.h"
+#include "QZDataBaseUnit.h"
+#include "QZMessageService.h"
+#include "QZModalRunner.h"
+#include "QZSessionUnit.h"
+#include "SeeClientRoomFormUnit.h"
+#include "SelectItemFormUnit.h"
+#include "SelectSeeClientStatusFormUnit.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kClients = 10000;
+const QString kBuilding = QStringLiteral("001001");
+// The two statuses the runs give in turn, ids and names.
+const QString kStatusIds[] = {QStringLiteral("CS2007000003"), QStringLiteral("CS2007000001")};
+const QString kStatusNames[] = {QStringLiteral("已流失"), QStringLiteral("在跟进")};
+
+std::unique_ptr<TQZDatabase> g_db;
+TSeeClientRoomForm* g_form = nullptr;
+int g_round = 0;
+
+void CreateData()
+{
+    CreateTables(*g_db);
+    QSqlQuery q(g_db->Handle());
+    BenchExec(q, QStringLiteral("BEGIN"));
+    BenchExec(q, QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
+                                "('001', 'G001', '阳光花园', 1), ('001001', '001', '1栋', 1)"));
+    q.prepare(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
+                             "CLIENT_NAME, CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME, CREATE_DATE) "
+                             "VALUES (?, ?, '阳光花园1栋', ?, ?, ?, ?, ?, '张三', '2024-03-05 00:00:00')"));
+    for (int i = 0; i < kClients; ++i) {
+        const QString phone = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
+        q.addBindValue(QStringLiteral("1%1").arg(i, 11, 10, QLatin1Char('0')));
+        q.addBindValue(kBuilding);
+        q.addBindValue(QStringLiteral("2024%1").arg(i, 6, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("客户%1").arg(i));
+        q.addBindValue(phone);
+        q.addBindValue(QStringLiteral(" ") + phone + QStringLiteral(" "));
+        q.addBindValue(kStatusIds[1]);
+        q.exec();
+    }
+    BenchExec(q, QStringLiteral("COMMIT"));
+}
+
+// The building's clients listed as the window lists them.
+void ListBuilding()
+{
+    g_form->CurrentNodeID = kBuilding;
+    g_form->FindCondition = {};
+    g_form->ClientLoadedNode.clear();
+    g_form->OpenClientGrid();
+}
+
+void ThroughMenu(benchmark::State& state)
+{
+    TScopedMessageRecorder msgs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListBuilding();
+        const int round = g_round++ % 2;
+        // "批量审核" in "操作选择", then the status in the status picker.
+        TScopedModalRunner runner([round](QDialog& d) {
+            if (auto* choice = dynamic_cast<TSelectItemForm*>(&d)) {
+                choice->SelectItem = 1;
+                return int(mrOk);
+            }
+            if (auto* picker = dynamic_cast<TSelectSeeClientStatusForm*>(&d))
+                return picker->Query->Locate(QStringLiteral("CLIENT_STATUS"), kStatusNames[round]) ? int(mrOk)
+                                                                                                  : int(mrCancel);
+            return int(mrCancel);
+        });
+        state.ResumeTiming();
+        g_form->button_saveClick(nullptr);
+        state.PauseTiming();
+        QSqlQuery check(g_db->Handle());
+        check.prepare(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_STATUS_ID = ?"));
+        check.addBindValue(kStatusIds[round]);
+        if (!check.exec() || !check.next() || check.value(0).toInt() != kClients || !msgs.Recorder.Shown.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(msgs.Recorder.LastText()));
+            state.SkipWithError("not every client was verified");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+void PlainUpdates(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> ids;
+        {
+            QSqlQuery read(g_db->Handle());
+            read.exec(QStringLiteral("SELECT CLIENT_RECORD_ID FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID LIKE '001001%' "
+                                     "ORDER BY CLIENT_ID"));
+            while (read.next())
+                ids.push_back(read.value(0).toString());
+        }
+        const QString status = kStatusIds[g_round++ % 2];
+        state.ResumeTiming();
+        PlainGroupedStatements(g_db->Handle(),
+                               QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = ?, VERIFY_NAME = ?, "
+                                              "VERIFY_DATE = ? WHERE CLIENT_RECORD_ID = ?"),
+                               int(ids.size()), 100, [&](QSqlQuery& q, int i) {
+                                   q.addBindValue(status);
+                                   q.addBindValue(SessionUserName);
+                                   q.addBindValue(SessionWorkDate + QStringLiteral(" 00:00:00"));
+                                   q.addBindValue(ids[size_t(i)]);
+                               });
+    }
+}
+
+BENCHMARK(ThroughMenu)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_db = OpenBenchDatabase(dir);
+    CreateData();
+    SessionIsAdmin = true;
+    SessionUserID = QStringLiteral("U1");
+    SessionUserName = QStringLiteral("张三");
+    SessionWorkDate = QStringLiteral("2024-03-05");
+    SessionClientWidth = 1280;
+    SessionClientHeight = 800;
+    // The opening find and the sort choice are cancelled (the client number).
+    SetModalRunner([](QDialog&) { return mrCancel; });
+    {
+        auto form = MakeForm<TSeeClientRoomForm>(nullptr);
+        form->show();
+        form->Rights.Verify = true; // the user's right to verify, as a rights row would give it
+        g_form = form.get();
+        benchmark::Initialize(&argc, argv);
+        RunAndPrintRatio("ThroughMenu", "PlainUpdates", "bench_seeclientbatch verify of 10,000 clients (SQLite)", 2);
+    }
+    SetModalRunner(nullptr);
+    g_db.reset();
+    return 0;
+}
