@@ -128,6 +128,13 @@ TModalRunner ImportRunner(TImportUser& user, TSeeClientRoomForm* window)
             user.Listed << TClientWindow::Column(list->Query, "CLIENT_ID");
             return user.SameTelephone ? user.SameTelephone(*list) : int(mrOk);
         }
+        if (auto* choice = dynamic_cast<TSelectItemForm*>(&d)) {
+            // The batch menu: 批量导入.
+            if (choice->windowTitle() != QStringLiteral("操作选择"))
+                return int(mrCancel);
+            choice->SelectItem = 2;
+            return int(mrOk);
+        }
         if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
             d.setResult(0);
             d.show();
@@ -167,15 +174,19 @@ private:
         return std::make_unique<TClientWindow>();
     }
 
-    // The window on the node, its import run by `user`.
-    void Import(TImportUser& user, const QString& node = kProject, TClientWindow* open = nullptr)
+    // The window on the node, its import run by `user` (from the batch
+    // menu when `menu` is set).
+    void Import(TImportUser& user, const QString& node = kProject, TClientWindow* open = nullptr, bool menu = false)
     {
         std::unique_ptr<TClientWindow> own = open ? nullptr : OpenWindow();
         TClientWindow& w = open ? *open : *own;
         if (node != kTreeRootID)
             w.Select(node);
         TScopedModalRunner runner(ImportRunner(user, w.Form.get()));
-        w->BatchImportClients();
+        if (menu)
+            w->button_save->click();
+        else
+            w->BatchImportClients();
         // However it ended, the window's own checks and colours are back.
         QVERIFY(w->Query->CheckData() == &w->ClientCheckData);
         QVERIFY(w->DS->ActiveColor);
@@ -262,7 +273,7 @@ private slots:
         for (const QString& key : keys)
             QVERIFY(w.Clients().contains(key));
         QVERIFY(!w->Query->UpdatesPending());
-        // The mapping is offered again next time.
+        // The mapping is offered again next time (here from the batch menu).
         TImportUser again;
         QStringList offered;
         again.Into = OpenAndStart(path);
@@ -271,7 +282,8 @@ private slots:
                 offered << m.QZListBox1->item(k)->text() + QLatin1Char('>') + m.QZListBox2->item(k)->text();
             m.Button_Close->click();
         };
-        Import(again, kProject, &w);
+        Import(again, kProject, &w, true);
+        QCOMPARE(again.Titles.value(0), QStringLiteral("操作选择"));
         QCOMPARE(offered.size(), numbering ? 4 : 5);
         QCOMPARE(offered.last(), QStringLiteral("类别>客户类别"));
         QVERIFY(!again.IntoLeftOpen); // a cancelled mapping closes the window
