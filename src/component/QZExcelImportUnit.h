@@ -33,6 +33,11 @@
 // off): its checks, its before-post rules and its question before a save
 // then run for every record. A record the user declines at such a question
 // (the rule throws EImportRowDeclined) is left out of the run, not listed.
+// The one check that is not run once a record is the target's uniqueness
+// check of the key alone: the keys are drawn free, and should another
+// workstation store one of them meanwhile, the run's write fails as a whole.
+// While a run stages its records the target's grids are left alone (not
+// enabled, disabled or totalled once a record); they are totalled at its end.
 #include "QZQueryUnit.h"
 #include "QZWorkbookReader.h"
 

@@ -17,6 +17,7 @@
 #include "QZMessageService.h"
 #include "QZRecordKeysUnit.h"
 #include "QZTestPictures.h"
+#include "QZTestSheets.h"
 #include "QZXlsxWriter.h"
 #include "SeeClientFixture.h"
 #include "SelectClientExcelFieldFormUnit.h"
@@ -50,6 +51,18 @@ const TImportPairs kPairs{{QStringLiteral("编号"), QStringLiteral("CLIENT_ID")
 // empty; an empty list leaves the row blank).
 void WriteBook(const QString& path, const QList<QStringList>& rows)
 {
+    if (path.endsWith(QLatin1String(".xls"))) {
+        // The older form, from the same rows (an empty row stays blank).
+        TTestRows cells;
+        for (const QStringList& row : rows) {
+            QVariantList line;
+            for (const QString& c : row)
+                line << (c.isEmpty() ? QVariant() : QVariant(c));
+            cells << line;
+        }
+        WriteTestXls(path, cells);
+        return;
+    }
     TXlsxWriter w;
     QVERIFY(w.Open(path, QStringLiteral("客户")));
     for (int r = 0; r < rows.size(); ++r)
@@ -223,16 +236,19 @@ private slots:
     void imported_data()
     {
         QTest::addColumn<bool>("numbering");
-        QTest::newRow("numbers from the sheet") << false;
-        QTest::newRow("automatic numbers") << true;
+        QTest::addColumn<QString>("form");
+        QTest::newRow("numbers from the sheet") << false << "xlsx";
+        QTest::newRow("automatic numbers") << true << "xlsx";
+        QTest::newRow("the older form") << false << "xls";
     }
     void imported()
     {
         QFETCH(bool, numbering);
+        QFETCH(QString, form);
         SaveAutoID(kIdSeeClientNumbers, numbering ? QStringLiteral("是") : QStringLiteral("否"));
         if (numbering)
             QVERIFY(StoreImportPairs(QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE"), {kPairs.begin() + 1, kPairs.end()}));
-        const QString path = Path(QStringLiteral("clients.xlsx"));
+        const QString path = Path(QStringLiteral("clients.") + form);
         WriteBook(path, {kHeader,
                          {"K21", "王一", " 13800000021 ", "2024-03-01", "一般", "x"},
                          {},
