@@ -41,8 +41,6 @@ QString RegionName(const QString& regionId)
                         {regionId});
 }
 
-QString Text(const TQZDataSet& room, const char* field) { return room.FieldByName(QString::fromLatin1(field)).AsString(); }
-
 template <class TList> void RunRegionList(QWidget* owner, const QString& project, const QString& name, const TProgramRights& rights)
 {
     auto list = MakeForm<TList>(owner);
