@@ -44,6 +44,7 @@ class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
 class TSelectSeeClientForm;
+class TClientSaveRun;
 
 class TSeeClientRoomForm : public TQZDForm {
     Q_OBJECT
@@ -195,11 +196,18 @@ public:
     QString OldClientPhone;
     // Set by the batch delete while it runs (it deletes the contact rows itself).
     bool BatchDeleting = false;
-    // While a batch runs, the region name paths it has read, so that each
-    // region's path is read once for the run rather than once per client.
+    // While a batch or an import runs, the region name paths it has read,
+    // so that each region's path is read once for the run rather than once
+    // per client.
     std::optional<QHash<QString, QString>> RunRegionNames;
     // The name path of a client's region (GetRegionPriorAndName).
     QString RegionNamePath(const QString& regionId);
+    // Set while the Excel import runs: the stored telephones it read at its
+    // start, with the clients it has saved since.
+    TClientSaveRun* SaveRun = nullptr;
+    // Adds the run's own clients of `recordIds` (rows of `clients` not yet
+    // stored) to the same-telephone list's rows.
+    void ShowRunClients(TQZQuery& list, TQZQuery& clients, const QStringList& recordIds);
     void QueryAfterInsert(TQZDataSet& DataSet);
     void QueryAfterEdit(TQZDataSet& DataSet);
     void QueryBeforePost(TQZDataSet& DataSet);

@@ -6,8 +6,15 @@
 // new or changed telephone, first shows the other clients that have it; a
 // client's delete takes its contact entries with it in the delete's
 // transaction; a new contact entry takes the server's date and time.
+// While a run is open the name paths come from what it has read
+// (RunRegionNames); during the Excel import (SaveRun) the other clients'
+// telephones too, and a client the user declines to save is left out of
+// the run.
 #include "SeeClientRoomFormUnit.h"
 
+#include "QZExcelImportUnit.h"
+
+#include <QScopeGuard>
 #include "QZServerLinkUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
@@ -24,7 +31,7 @@ void TSeeClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
     QString nodeId;
     if (CurrentNode)
         QZTreeView->GetNodeID(CurrentNode, nodeId);
-    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : GetRegionPriorAndName(nodeId));
+    DataSet.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(nodeId.isEmpty() ? QString() : RegionNamePath(nodeId));
     OldClientPhone.clear();
 }
 
@@ -72,7 +79,7 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     const QString own = Clients.State() == TDataSetState::Edit
                             ? Clients.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString()
                             : QString();
-    if (SameTelephoneCount(t, own) == 0)
+    if ((SaveRun ? SaveRun->SameTelephoneCount(t, own) : SameTelephoneCount(t, own)) == 0)
         return;
     auto list = MakeForm<TSelectShowSeeClientForm>(nullptr);
     list->SetStatusColorQuery(QyClientStatusColor);
@@ -80,11 +87,49 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     list->Query->SetSQL(statement.Sql);
     list->Query->SetParams(statement.Params);
     list->Query->OpenData();
+    if (SaveRun)
+        ShowRunClients(*list->Query, Clients, SaveRun->SavedWithTelephone(t));
     list->ShowCaption(QStringLiteral("查找条件：") + ClientFieldCaption(QStringLiteral("CLIENT_PHONE"))
                       + QStringLiteral(" 等于 ") + t);
-    if (RunModal(*list) != mrOk)
+    if (RunModal(*list) != mrOk) {
+        if (SaveRun)
+            throw EImportRowDeclined(); // this row is left out, the run goes on
         throw EAbort(); // not saved: the row keeps what was typed
+    }
 }
+
+void TSeeClientRoomForm::ShowRunClients(TQZQuery& list, TQZQuery& clients, const QStringList& recordIds)
+{
+    // The run's clients are not stored yet: the list shows them from the
+    // run's rows, in its own rows only (it never writes).
+    if (recordIds.isEmpty())
+        return;
+    const TQZField* key = clients.FindField(QStringLiteral("CLIENT_RECORD_ID"));
+    if (!key)
+        return;
+    std::vector<std::pair<int, int>> columns; // list field, run field
+    for (int i = 0; i < list.FieldCount(); ++i)
+        if (!list.Fields(i)->IsCalculated())
+            if (const TQZField* f = clients.FindField(list.Fields(i)->FieldName()); f && !f->IsCalculated())
+                columns.emplace_back(i, f->Index());
+    list.DisableControls();
+    list.SetReadOnly(false);
+    list.SetCachedUpdates(true);
+    auto restore = qScopeGuard([&] {
+        list.SetReadOnly(true);
+        list.First();
+        list.EnableControls();
+    });
+    for (int row = 0; row < clients.RecordCount(); ++row) {
+        if (!recordIds.contains(clients.RowText(row, key->Index())))
+            continue;
+        list.Append();
+        for (const auto& [to, from] : columns)
+            list.Fields(to)->SetValue(clients.RowValue(row, from));
+        list.Post();
+    }
+}
+
 
 void TSeeClientRoomForm::QueryBeforeDelete(TQZDataSet& DataSet)
 {

@@ -3,11 +3,16 @@
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
 #include "QZDialect.h"
+#include "QZDbError.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 QString TrimmedTelephone(const QString& phone)
 {
@@ -53,6 +58,89 @@ TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecor
                                 SameTelephoneCondition(trimmed, ownRecordId));
     s.Sql += QStringLiteral(" ORDER BY CLIENT_ID");
     return s;
+}
+
+namespace {
+QString FoldAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return text;
+}
+} // namespace
+
+TClientSaveRun::TClientSaveRun()
+{
+    TQZDatabase& db = AliasDataBase(kDataBaseAlias);
+    m_foldCase = db.Backend() == TBackend::SQLite;
+    QSqlQuery q(db.Handle());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE "
+                                       "WHERE CLIENT_PHONE_NEW IS NOT NULL");
+    if (!db.Exec(q, sql))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
+    m_reading = true;
+    while (q.next())
+        Add(q.value(0).toString(), q.value(1).toString());
+    m_reading = false;
+    m_stored = m_phones.size();
+    std::sort(m_storedStarts.begin(), m_storedStarts.end());
+}
+
+void TClientSaveRun::Add(const QString& recordId, const QString& searchText)
+{
+    const QString text = m_foldCase ? FoldAscii(searchText) : searchText;
+    const size_t index = m_phones.size();
+    m_phones.push_back({recordId, text});
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        if (at + 1 < text.size()) {
+            if (m_reading)
+                m_storedStarts.emplace_back(text.mid(at + 1), index);
+            else
+                m_savedStarts.emplace(text.mid(at + 1), index);
+        }
+}
+
+std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
+{
+    const QString t = m_foldCase ? FoldAscii(trimmed) : trimmed;
+    std::vector<size_t> found;
+    if (t.isEmpty())
+        return found;
+    auto take = [&](size_t index) {
+        if (std::find(found.begin(), found.end(), index) == found.end())
+            found.push_back(index);
+    };
+    for (auto it = std::lower_bound(m_storedStarts.begin(), m_storedStarts.end(), TStart{t, 0});
+         it != m_storedStarts.end() && it->first.startsWith(t); ++it)
+        take(it->second);
+    for (auto it = m_savedStarts.lower_bound(t); it != m_savedStarts.end() && it->first.startsWith(t); ++it)
+        take(it->second);
+    return found;
+}
+
+int TClientSaveRun::SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const
+{
+    int n = 0;
+    for (size_t k : Matches(trimmed))
+        if (ownRecordId.isEmpty() || m_phones[k].RecordId != ownRecordId)
+            ++n;
+    return n;
+}
+
+QStringList TClientSaveRun::SavedWithTelephone(const QString& trimmed) const
+{
+    QStringList ids;
+    for (size_t k : Matches(trimmed))
+        if (k >= m_stored)
+            ids << m_phones[k].RecordId;
+    return ids;
+}
+
+void TClientSaveRun::AddClient(const QString& recordId, const QString& phone)
+{
+    Add(recordId, TelephoneSearchText(phone));
 }
 
 QString StoredStatusType(const QString& clientRecordId)

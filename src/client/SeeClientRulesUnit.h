@@ -14,6 +14,10 @@
 #include "QZSQLUnit.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
 
 // The telephone without its leading and trailing characters below code 33.
 QString TrimmedTelephone(const QString& phone);
@@ -29,6 +33,44 @@ TSqlCondition SameTelephoneCondition(const QString& trimmed, const QString& ownR
 int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
 // Their statement, ordered by client number.
 TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
+
+// A run of client saves that reads the stored clients' telephone search
+// texts once instead of once a row (the Excel import), and adds every client
+// it saves to them. Only the run's own rows and the rows stored when it
+// began are known to it. A telephone matches by the rule
+// of SameTelephoneCondition, tested in memory: a search text that holds a
+// blank followed by the whole number (letters compared as the back-end's
+// LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
+class TClientSaveRun {
+public:
+    TClientSaveRun();
+    // How many clients but `ownRecordId` have the telephone `trimmed`.
+    int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const;
+    // The record ids of the run's own clients among them.
+    QStringList SavedWithTelephone(const QString& trimmed) const;
+    // A client the run has saved, with its telephone as typed.
+    void AddClient(const QString& recordId, const QString& phone);
+
+private:
+    void Add(const QString& recordId, const QString& searchText);
+    // The clients of the telephones that match `trimmed` (each once).
+    std::vector<size_t> Matches(const QString& trimmed) const;
+
+    struct TPhone {
+        QString RecordId;
+        QString SearchText;
+    };
+    std::vector<TPhone> m_phones;
+    // Every part of a search text that follows one of its blanks, so that
+    // a telephone is looked up by its beginning, not by a walk of them all:
+    // those of the stored telephones sorted once, the run's own beside them.
+    using TStart = std::pair<QString, size_t>;
+    std::vector<TStart> m_storedStarts;
+    std::multimap<QString, size_t> m_savedStarts;
+    size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
+    bool m_reading = false;
+    bool m_foldCase = false;
+};
 
 // The status type of the stored client (empty for a client no longer
 // stored or without a status row).

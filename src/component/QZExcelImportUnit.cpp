@@ -3,8 +3,11 @@
 #include "QZBind.h"
 #include "QZDialect.h"
 #include "QZMsgUnit.h"
+#include "QZDataSourceUnit.h"
+#include "QZGridLinkUnit.h"
 #include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSessionUnit.h"
 #include "QZTransaction.h"
 
 #include <QHash>
@@ -94,6 +97,30 @@ QStringList FailureEntry(const TExcelImportTexts& texts, const TWorkbookSheet& s
     for (int c = 0; c < qMin<qsizetype>(3, sheet.Columns.size()); ++c)
         entry += row.Cell(c).trimmed() + QLatin1Char('\n');
     return {entry + texts.FailedTail, kEntryRule};
+}
+
+bool NumberedKind(const QString& kind)
+{
+    return kind == QLatin1String("C") || kind == QLatin1String("Y") || kind == QLatin1String("M")
+           || kind == QLatin1String("D");
+}
+
+// The number after `previous`: its trailing digits counted on by one in the
+// same width (a plain counter without a width may grow).
+QString NextNumber(const QString& previous, int length)
+{
+    qsizetype start = previous.size();
+    while (start > 0 && previous.at(start - 1).isDigit())
+        --start;
+    const QString digits = previous.mid(start);
+    if (digits.isEmpty())
+        throw std::runtime_error("a numbered value without digits");
+    QString next = QString::number(digits.toLongLong() + 1);
+    if (next.size() < digits.size())
+        next = next.rightJustified(digits.size(), QLatin1Char('0'));
+    else if (next.size() > digits.size() && length > 0)
+        throw std::runtime_error("the numbers of this width are used up");
+    return previous.left(start) + next;
 }
 
 } // namespace
@@ -195,30 +222,72 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
         return *it;
     };
 
-    TBulkRecordKeys keys(target, def.Table, def.KeyField, def.KeyPrefix);
-    const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(nodeId) : nullptr;
+    TBulkRecordKeys keys(target, def.Table, def.KeyField,
+                         def.KeyPrefix + (def.KeyWithWorkstation ? SessionComputerID : QString()));
+    const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(target, nodeId) : nullptr;
     // The run draws the keys itself: the target's own entry for the key
-    // would read the server's clock once a record.
+    // would read the server's clock once a record. Numbered entries are
+    // drawn for the first record only and counted on in memory.
     static TInsertDataArray noInserts;
     TInsertDataArray* ownInserts = target.InsertData();
     TInsertDataArray runInserts;
+    std::vector<TInsertData> numbered;
     if (ownInserts)
         for (const TInsertData& e : *ownInserts)
             if (e.FieldName != def.KeyField)
                 runInserts.push_back(e);
+    for (const TInsertData& e : runInserts)
+        if (NumberedKind(e.Kind) && target.FindField(e.FieldName))
+            numbered.push_back(e);
+    std::vector<QString> lastNumbers;
     target.SetInsertData(runInserts);
+    // Nor is the key's own uniqueness check run once a record: the keys are
+    // drawn free, and the run's one write fails as a whole should another
+    // workstation store one of them meanwhile.
+    TCheckDataArray* ownChecks = target.CheckData();
+    TCheckDataArray runChecks;
+    if (ownChecks)
+        for (const TCheckData& c : *ownChecks)
+            if (!(c.Unique && c.Keys[0].FieldName == def.KeyField
+                  && std::all_of(c.Keys.begin() + 1, c.Keys.end(),
+                                 [](const TCheckFieldsData& k) { return k.FieldName.isEmpty(); })))
+                runChecks.push_back(c);
+    if (ownChecks)
+        target.SetCheckData(runChecks);
     const bool wasCached = target.CachedUpdates();
+    TQZDataSource* source = target.QZDS;
+    const bool activeColor = source && source->ActiveColor;
     target.SetCachedUpdates(true);
     target.DisableControls();
+    // The grids are left alone while the records are staged (each append
+    // and save would enable, disable and total them again).
+    IQZDBGrid* const grid = target.DBGride;
+    IQZNDBGrid* const listGrid = target.DBNGride;
+    target.DBGride = nullptr;
+    target.DBNGride = nullptr;
     auto restore = qScopeGuard([&] {
+        target.DBGride = grid;
+        target.DBNGride = listGrid;
         target.SetInsertData(ownInserts ? *ownInserts : noInserts);
+        if (ownChecks)
+            target.SetCheckData(*ownChecks);
         if (!target.UpdatesPending())
             target.SetCachedUpdates(wasCached);
+        if (source)
+            source->SetActiveColor(activeColor);
         target.EnableControls();
+        if (listGrid && listGrid->FooterSumsActive())
+            target.RecalculateFooters();
     });
 
     TQZField& keyField = target.FieldByName(def.KeyField);
     TQZField* nodeField = def.NodeField.isEmpty() ? nullptr : &target.FieldByName(def.NodeField);
+    auto clearFlags = [&] {
+        target.ProgramEdit = false;
+        target.DeferApply = false;
+        if (source)
+            source->SetActiveColor(activeColor);
+    };
     // Each row is checked as it is written into a new record (the record's
     // fields convert the texts); it is staged only while nothing has been
     // refused, so a refused import goes on only to list every refusal.
@@ -232,6 +301,16 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
             keyField.SetAsString(keys.Next());
             if (nodeField)
                 nodeField->SetAsString(nodeId);
+            if (lastNumbers.empty()) {
+                for (const TInsertData& e : numbered)
+                    lastNumbers.push_back(target.FieldByName(e.FieldName).AsString());
+                std::erase_if(runInserts, [](const TInsertData& e) { return NumberedKind(e.Kind); });
+            } else {
+                for (size_t k = 0; k < numbered.size(); ++k) {
+                    lastNumbers[k] = NextNumber(lastNumbers[k], numbered[k].Length);
+                    target.FieldByName(numbered[k].FieldName).SetAsString(lastNumbers[k]);
+                }
+            }
             bool refused = false;
             for (const TImportColumn& c : columns) {
                 const QString text = row.Cell(c.SheetColumn).trimmed();
@@ -264,24 +343,37 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                     refused = true;
                 }
             }
+            if (refused && def.FailureEntryOnRefusal)
+                result.Errors << FailureEntry(def.Texts, sheet, row);
             if (refused || !result.Errors.isEmpty()) {
                 target.Cancel();
-                target.ProgramEdit = false;
-                target.DeferApply = false;
+                clearFlags();
             } else {
                 if (rules)
                     rules->Complete(target);
                 target.ProgramEdit = def.QuietSave;
                 target.DeferApply = true;
-                target.SaveRecord();
+                try {
+                    target.SaveRecord();
+                } catch (const EImportRowDeclined&) {
+                    if (target.IsEditing())
+                        target.Cancel();
+                    clearFlags();
+                    ++result.Declined;
+                    if (progress)
+                        progress(int(&row - sheet.Rows.data()) + 1);
+                    continue;
+                }
+                clearFlags();
+                if (rules)
+                    rules->Saved(target);
                 ++result.Imported;
             }
         } catch (const std::exception&) {
             // Only this record's edit goes; the staged ones go below.
             if (target.IsEditing())
                 target.Cancel();
-            target.ProgramEdit = false;
-            target.DeferApply = false;
+            clearFlags();
             result.Errors << FailureEntry(def.Texts, sheet, row);
         }
         if (progress)

@@ -23,13 +23,28 @@
 // list is put back as it was. The records of a run are staged in the run's
 // own memory (the target's cache), never in a table other workstations share.
 //
-// Record keys: the definition's prefix, the server's time stamp and a
-// running suffix from 0 (TBulkRecordKeys, QZRecordKeysUnit.h).
+// Record keys: the definition's prefix (and this workstation's number, when
+// the definition asks for it), the server's time stamp and a running suffix
+// from 0 (TBulkRecordKeys, QZRecordKeysUnit.h). A target's numbered insert
+// values (kinds "C", "Y", "M", "D") are drawn for the run's first record and
+// counted on from it for the rest, since none is stored before the run ends.
+//
+// A definition may save through the target's own save rules (QuietSave
+// off): its checks, its before-post rules and its question before a save
+// then run for every record. A record the user declines at such a question
+// (the rule throws EImportRowDeclined) is left out of the run, not listed.
+// The one check that is not run once a record is the target's uniqueness
+// check of the key alone: the keys are drawn free, and should another
+// workstation store one of them meanwhile, the run's write fails as a whole.
+// While a run stages its records the target's grids are left alone (not
+// enabled, disabled or totalled once a record); they are totalled at its end.
 #include "QZQueryUnit.h"
 #include "QZWorkbookReader.h"
 
 #include <QString>
 #include <QStringList>
+
+#include "QZDbError.h"
 
 #include <functional>
 #include <memory>
@@ -65,14 +80,21 @@ struct TImportLookup {
     QString Unknown;     // the refusal of a name it does not find
 };
 
+// Thrown by a target's save rule when the user chose not to save the record
+// (the run leaves it out and goes on).
+class EImportRowDeclined : public EAbort {};
+
 // The rules of one run that are the target's own, made once per run for the
-// node (what is the same for every row is read then).
+// node (what is the same for every row is read then) and freed when the run
+// ends.
 class IImportRowRules {
 public:
     virtual ~IImportRowRules() = default;
     // After the record has been appended and given its key, its node and the
     // mapped values, before it is saved.
     virtual void Complete(TQZDataSet& record) = 0;
+    // After the record has been saved into the run.
+    virtual void Saved(TQZDataSet& record) { (void)record; }
 };
 
 // The texts of one import (the rest are the same for every import).
@@ -97,6 +119,10 @@ struct TExcelImportDefinition {
     QString Table;            // "QZ_ROOM_TABLE"
     QString KeyField;         // "ROOM_RECORD_ID"
     QString KeyPrefix;        // "O"
+    // The key's prefix is followed by this workstation's number (as the
+    // target's own keys of kind "T" are), so that two workstations
+    // importing in the same second make different keys.
+    bool KeyWithWorkstation = false;
     // The column that takes the node's id in every imported record.
     QString NodeField;        // "REGION_RECORD_ID"
     // The stored mapping and the target's layout rows it offers.
@@ -110,14 +136,16 @@ struct TExcelImportDefinition {
     QString UniqueRefusal;    // "房号重复"
     std::vector<TImportLookup> Lookups;
     // Records are saved quietly (no validation, status rules or control
-    // updates): what the run checks itself is all that is checked.
+    // updates): what the run checks itself is all that is checked. Off, each
+    // record is saved through the target's checks and save rules (the
+    // target's data source keeps its ActiveColor as the run found it).
     bool QuietSave = true;
-    // The target's own rules of a run; null for none. (The target's insert
-    // values are given to every record; an entry that numbers a record from
-    // the stored ones, kinds "C" and "Y", draws the same number for every
-    // record of a run, since none is stored before the run ends: a target
-    // that numbers its records that way numbers them in its rules.)
-    std::function<std::unique_ptr<IImportRowRules>(const QString& nodeId)> RowRules;
+    // A row with refused values is listed by its failure entry as well,
+    // after the lines of its refusals.
+    bool FailureEntryOnRefusal = false;
+    // The target's own rules of a run, made for the target and the node;
+    // null for none. (The target's insert values are given to every record.)
+    std::function<std::unique_ptr<IImportRowRules>(TQZQuery& target, const QString& nodeId)> RowRules;
     TExcelImportTexts Texts;
 };
 
@@ -164,6 +192,8 @@ struct TExcelImportResult {
     QStringList Errors;
     // Records written.
     int Imported = 0;
+    // Rows the user declined at the target's question before a save.
+    int Declined = 0;
 };
 
 // Imports the rows of `sheet` into `target` under the node, by the pairs.

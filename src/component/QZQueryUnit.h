@@ -211,6 +211,8 @@ public:
     bool DeleteBySQL(const QString& conditions, const QVariantList& params);
     void SetupFooters();
     void ApplyFieldsData();
+    // The footer sums of the grid again (each save recalculates them).
+    void RecalculateFooters();
 
     // The write-back data set of the statement path (for tests and diagnostics).
     TQZDataSet& WriteBack() { return *m_writeBack; }
@@ -235,7 +237,6 @@ private:
     void FocusFieldControl(const QString& fieldName);
     void FocusCheckControl(const TCheckData& check);
     void UpdateGridsEnabled();
-    void RecalculateFooters();
     void FinishSave();
     void FinishCancel();
     void WriteRecord(const QString& conditions, const QVariantList& params, bool modifying);

@@ -73,30 +73,47 @@ QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field
 
 TBulkRecordKeys::TBulkRecordKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix,
                                  int firstSuffix)
-    : m_target(target), m_table(table), m_field(field), m_prefix(prefix), m_first(firstSuffix % 1000)
+    : m_target(target), m_table(table), m_field(field), m_prefix(prefix)
 {
     if (!IsSafeIdentifier(table) || !IsSafeIdentifier(field))
         throw std::invalid_argument("record keys of a table or column that is no plain name");
+    const TColumnDef* column = CatalogueColumn(table, field);
+    if (column && column->Length > 0) {
+        const int digits = column->Length - int(prefix.size()) - int(kStampFormat.size());
+        if (digits < 1)
+            throw std::invalid_argument("record keys that do not fit their column");
+        m_perStamp = digits >= 3 ? 1000 : digits == 2 ? 100 : 10;
+    }
+    m_first = firstSuffix % m_perStamp;
     m_stamp = ServerSecond(target.Database());
 }
 
 QString TBulkRecordKeys::Next()
 {
-    if (m_used < 0 || m_used >= 1000) {
-        if (m_used >= 1000)
+    if (m_used < 0 || m_used >= m_perStamp) {
+        if (m_used >= m_perStamp)
             m_stamp = m_stamp.addSecs(1);
         while (Taken(Head()))
             m_stamp = m_stamp.addSecs(1);
         m_used = 0;
     }
-    return Head() + QString::number((m_first + m_used++) % 1000);
+    return Head() + QString::number((m_first + m_used++) % m_perStamp);
 }
 
 QString TBulkRecordKeys::Head() const { return m_prefix + m_stamp.toString(kStampFormat); }
 
 bool TBulkRecordKeys::Taken(const QString& head) const
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ")
-                        + m_target.Database().Dialect().LikeCondition(m_field);
-    return GetSQLFloat(m_target.DatabaseName(), sql, {LikeEscaped(head) + QLatin1Char('%')}) > 0;
+    // One read for the hour of the stamp, not one for each stamp tried.
+    const QString hour = head.left(m_prefix.size() + 8);
+    if (hour != m_hourRead) {
+        m_storedHeads.clear();
+        const QString sql = QStringLiteral("SELECT ") + m_field + QStringLiteral(" FROM ") + m_table
+                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().LikeCondition(m_field);
+        auto q = OpenADOQuery(m_target.Database(), sql, {LikeEscaped(hour) + QLatin1Char('%')});
+        for (bool more = q->isValid(); more; more = q->next())
+            m_storedHeads.insert(q->value(0).toString().left(head.size()));
+        m_hourRead = hour;
+    }
+    return m_storedHeads.contains(head);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The keys of records written in bulk (the room import, the copy of a
-// region): a prefix, the server's time stamp "yymmddhhnnss" and a running
-// suffix without leading zeros. A stamp carries at most 1,000 suffixes
-// (0 … 999, counted from the first one the caller gives and wrapping to 0
-// after 999); after the 1,000th key the next second's stamp is taken, and a
-// stamp that stored keys of the table already begin with (another bulk
-// write of the same second) is passed over, so a key is never repeated.
+// The keys of records written in bulk (the room and client imports, the
+// copy of a region): a prefix, the server's time stamp "yymmddhhnnss" (read
+// once) and a running suffix without leading zeros. A stamp carries at most
+// 1,000 suffixes (0 … 999, counted from the first one the caller gives and
+// wrapping after the last), fewer when the key column is too narrow for
+// three digits after the prefix and the stamp (a client key of workstation
+// 12 keeps two: 100 a stamp); after the last one the next second's stamp is
+// taken, without waiting for the clock, and a stamp that stored keys of the
+// table already begin with (another bulk write or a typed record of the same
+// second) is passed over, so a key is never repeated.
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 class TQZDataSet;
@@ -40,5 +44,9 @@ private:
     QString m_table, m_field, m_prefix;
     QDateTime m_stamp;
     int m_first = 0;
+    int m_perStamp = 1000; // suffixes a stamp carries
     int m_used = -1; // keys of the current stamp; -1 before the first
+    // The stamps stored keys begin with, read for one hour at a time.
+    mutable QString m_hourRead;
+    mutable QSet<QString> m_storedHeads;
 };

@@ -119,6 +119,10 @@ private slots:
         QCOMPARE(SameTelephoneCount(TrimmedTelephone(typed), {}) == 1, listed);
         // The row itself never counts.
         QCOMPARE(SameTelephoneCount(TrimmedTelephone(typed), QStringLiteral("C02")), 0);
+        // A run of saves tests the telephones it read in memory, by the same rule.
+        TClientSaveRun run;
+        QCOMPARE(run.SameTelephoneCount(TrimmedTelephone(typed), {}) == 1, listed);
+        QCOMPARE(run.SameTelephoneCount(TrimmedTelephone(typed), QStringLiteral("C02")), 0);
     }
 
     // A new client with another client's number: the list under its

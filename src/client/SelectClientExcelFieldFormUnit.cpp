@@ -1,0 +1,9 @@
+#include "SelectClientExcelFieldFormUnit.h"
+
+#include "ClientExcelImportUnit.h"
+
+TSelectClientExcelFieldForm::TSelectClientExcelFieldForm(QWidget* parent)
+    : TQZExcelFieldForm(ClientExcelImport(), parent)
+{
+    setObjectName(QStringLiteral("SelectClientExcelFieldForm"));
+}
