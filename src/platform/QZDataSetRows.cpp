@@ -360,6 +360,14 @@ const char* TQZDataSet::EncodeBuffer()
 
 int TQZDataSet::RecordIndexOfId(quint32 id) const
 {
+    // Rows are numbered in the order they were read: unless rows were
+    // inserted or removed before it, a row lies as far from the first as
+    // its number says, and no index is needed to find it.
+    if (!m_rows.empty()) {
+        const qint64 guess = qint64(id) - qint64(m_rows.front().Id);
+        if (guess >= 0 && guess < qint64(m_rows.size()) && m_rows[size_t(guess)].Id == id)
+            return int(guess);
+    }
     if (!m_rowIndexValid) {
         m_rowIndex.clear();
         m_rowIndex.reserve(m_rows.size());

@@ -133,6 +133,19 @@ struct TWide {
 // n / d rounded half away from zero (d > 0); false when the quotient is no mantissa.
 bool DivideRounded(const TWide& n, const TWide& d, u128& quotient)
 {
+    // Both within 128 bits (every everyday amount): the machine divides.
+    if ((n.w[2] | n.w[3] | d.w[2] | d.w[3]) == 0) {
+        const u128 nn = n.ToU128();
+        const u128 dd = d.ToU128();
+        u128 q = nn / dd;
+        const u128 r = nn % dd;
+        if (r >= dd - r) // twice the remainder reaches the divisor
+            ++q;
+        if (q >= u128(kLimit))
+            return false;
+        quotient = q;
+        return true;
+    }
     TWide q, r;
     for (int i = 255; i >= 0; --i) {
         r.ShiftLeft();

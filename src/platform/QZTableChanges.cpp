@@ -82,7 +82,13 @@ QString WrittenTable(const QString& sql)
 
 void NoteStatement(const QString& sql)
 {
-    const QString table = WrittenTable(sql);
+    // A writer sends one text row after row: its table is found once.
+    thread_local QString lastSql, lastTable;
+    if (sql != lastSql) {
+        lastTable = WrittenTable(sql);
+        lastSql = sql;
+    }
+    const QString table = lastTable;
     if (table.isEmpty())
         return;
     if (table == QLatin1String("*")) {

@@ -236,9 +236,9 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     if (text.isEmpty())
         return false;
     const QString written = text;
-    if (kind == TUpdateKind::Modify)
-        text = ChangedModify(dataSet);
     TQZDatabase& db = dataSet.Database();
+    if (kind == TUpdateKind::Modify)
+        text = ChangedModify(dataSet, db);
     TPrepared& p = m_prepared[int(kind)];
     const QString connection = db.Handle().connectionName();
     if (p.Statement.isEmpty() || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
@@ -313,7 +313,9 @@ const TQZUpdateSQL::TModifyShape& TQZUpdateSQL::Shape(const QString& text) const
     return m_shape;
 }
 
-QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
+QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const { return ChangedModify(dataSet, dataSet.Database()); }
+
+QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet, TQZDatabase& db) const
 {
     const QString& text = StatementText(TUpdateKind::Modify);
     const TModifyShape& shape = Shape(text);
@@ -340,7 +342,7 @@ QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
                 changedItems |= quint64(1) << i;
         }
     }
-    const TBackend backend = dataSet.Database().Backend();
+    const TBackend backend = db.Backend();
     const bool keep = n <= 64;
     if (keep) {
         if (shape.For.data() != &dataSet || shape.Generation != dataSet.m_rowsGeneration || shape.Backend != backend
@@ -355,7 +357,7 @@ QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const
         if (built != shape.Built.constEnd())
             return built.value();
     }
-    const TSqlDialect& dialect = dataSet.Database().Dialect();
+    const TSqlDialect& dialect = db.Dialect();
     QStringList sets, checks;
     QString untouched;
     for (size_t i = 0; i < n; ++i) {

@@ -91,6 +91,8 @@ public:
     static QString NumberedMarker(int n);
 
 private:
+    // The same, on the data set's link already found.
+    QString ChangedModify(const TQZDataSet& dataSet, TQZDatabase& db) const;
     // A modify statement taken apart at its top level.
     struct TSetItem {
         QString Text;

@@ -22,10 +22,12 @@ const QString kByArea = QStringLiteral("按建筑面积");
 const QString kByInside = QStringLiteral("按套内面积");
 const QString kByRoom = QStringLiteral("按房屋销售");
 
-TQZDecimal Amount(const TRoomRow& room, const char* column)
+TQZDecimal Amount(const TRoomRow& room, const QString& column)
 {
-    return MoneyTextToDecimal(VariantToText(room.value(QString::fromLatin1(column)), true));
+    return MoneyTextToDecimal(VariantToText(room.value(column), true));
 }
+
+TQZDecimal Amount(const TRoomRow& room, const char* column) { return Amount(room, QString::fromLatin1(column)); }
 
 } // namespace
 
@@ -79,7 +81,7 @@ TRoomRow MoveRoomPrice(const TRoomRow& room, TPriceMove move, const TQZDecimal& 
     }
     // The total leaves the measured top-up out, as the room list stores it.
     const TRoomTotals totals =
-        DeriveRoomTotals([&out](const QString& column) { return Amount(out, column.toLatin1().constData()); });
+        DeriveRoomTotals([&out](const QString& column) { return Amount(out, column); });
     out[QStringLiteral("REAL_ROOM_SUM_MONEY")] = totals.SumMoney.ToString();
     out[QStringLiteral("ROOM_OWE_MONEY")] = totals.OweMoney.ToString();
     if (basis.isEmpty())
