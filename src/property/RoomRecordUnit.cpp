@@ -138,12 +138,24 @@ TRoomColumnsWriter::~TRoomColumnsWriter() = default;
 
 int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
 {
-    if (!m_query)
-        m_query = Prepared(m_db, m_sql);
     QVariantList bound;
+    bound.reserve(m_columns.size() + keys.size());
     for (int i = 0; i < m_columns.size(); ++i)
         bound << AtColumnScale(m_table, m_columns[i], values.value(i));
-    Run(m_db, *m_query, bound + keys);
+    bound += keys;
+    if (m_db.Backend() == TBackend::SQLite) {
+        // The link binds a statement it has run before by names made once.
+        if (!m_query) {
+            m_query = std::make_unique<QSqlQuery>(m_db.Handle());
+            m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        }
+        if (!m_db.Exec(*m_query, m_sql, bound))
+            throw EDatabaseError(m_query->lastError(), m_db.Backend(), m_sql);
+        return m_query->numRowsAffected();
+    }
+    if (!m_query)
+        m_query = Prepared(m_db, m_sql);
+    Run(m_db, *m_query, bound);
     return m_query->numRowsAffected();
 }
 
