@@ -96,8 +96,9 @@ QString TBulkRecordKeys::Next()
         while (Taken(Head()))
             m_stamp = m_stamp.addSecs(1);
         m_used = 0;
+        m_head = Head();
     }
-    return Head() + QString::number((m_first + m_used++) % m_perStamp);
+    return m_head + QString::number((m_first + m_used++) % m_perStamp);
 }
 
 QString TBulkRecordKeys::Head() const { return m_prefix + m_stamp.toString(kStampFormat); }

@@ -46,6 +46,7 @@ private:
     int m_first = 0;
     int m_perStamp = 1000; // suffixes a stamp carries
     int m_used = -1; // keys of the current stamp; -1 before the first
+    QString m_head;  // the current stamp's head, made once for its keys
     // The stamps stored keys begin with, read for one hour at a time.
     mutable QString m_hourRead;
     mutable QSet<QString> m_storedHeads;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace {
 using i128 = __int128;
@@ -43,12 +45,17 @@ QString DigitsOf(i128 v) // v >= 0
 {
     if (v == 0)
         return QStringLiteral("0");
-    QString s;
-    while (v > 0) {
-        s.prepend(QChar(u'0' + int(v % 10)));
+    // Written from the end of a buffer wide enough for any 128-bit number;
+    // the part within 64 bits divides in machine words.
+    char16_t buffer[40];
+    char16_t* p = std::end(buffer);
+    while (v > i128(std::numeric_limits<std::uint64_t>::max())) {
+        *--p = char16_t(u'0' + int(v % 10));
         v /= 10;
     }
-    return s;
+    for (std::uint64_t w = std::uint64_t(v); w > 0; w /= 10)
+        *--p = char16_t(u'0' + int(w % 10));
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(std::end(buffer) - p));
 }
 
 // An unsigned 256-bit number, wide enough for a product of two mantissas

@@ -15,14 +15,15 @@ bool FitsColumn(const TQZField& field, const QVariant& value)
 {
     if (field.DataType() != TFieldType::BCD || field.Precision() <= 0 || field.Scale() < 0 || value.isNull())
         return true;
-    QString digits = value.toString().trimmed();
+    const QString text = value.toString();
+    QStringView digits = QStringView(text).trimmed();
     if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
-        digits.remove(0, 1);
+        digits = digits.mid(1);
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     if (point >= 0)
         digits.truncate(point);
     while (digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
+        digits = digits.mid(1);
     return digits.size() <= field.Precision() - field.Scale();
 }
 
@@ -85,17 +86,21 @@ bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
 {
     if (backend != TBackend::SQLite || field.DataType() != TFieldType::BCD || value.isNull())
         return true;
-    QString digits = value.toString().trimmed();
-    digits.remove(QLatin1Char('-'));
-    digits.remove(QLatin1Char('+'));
-    digits.remove(QLatin1Char('.'));
-    qsizetype first = 0;
-    while (first < digits.size() && digits.at(first) == QLatin1Char('0'))
-        ++first;
-    qsizetype last = digits.size();
-    while (last > first && digits.at(last - 1) == QLatin1Char('0'))
-        --last;
-    return last - first <= 15;
+    // The digits between the first and the last that is not a 0, the
+    // signs and the point left out.
+    const QString text = value.toString();
+    qsizetype kept = 0, first = -1, last = -1;
+    for (const QChar c : QStringView(text).trimmed()) {
+        if (c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.'))
+            continue;
+        if (c != QLatin1Char('0')) {
+            if (first < 0)
+                first = kept;
+            last = kept;
+        }
+        ++kept;
+    }
+    return first < 0 || last - first + 1 <= 15;
 }
 } // namespace
 
