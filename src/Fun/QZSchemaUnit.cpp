@@ -73,9 +73,15 @@ const TColumnDef* CatalogueColumn(const QString& table, const QString& column)
             }
         return out;
     }();
-    const auto t = index.constFind(table.toUpper());
+    // Names mostly come upper-case already: looked up as given first (no
+    // key has a lower-case letter, so only such a name can match that way).
+    auto t = index.constFind(table);
+    if (t == index.constEnd())
+        t = index.constFind(table.toUpper());
     if (t == index.constEnd())
         return nullptr;
+    if (const auto c = t->constFind(column); c != t->constEnd())
+        return c.value();
     return t->value(column.toUpper(), nullptr);
 }
 
