@@ -563,6 +563,29 @@ QSqlRecord ResultColumns(const QSqlQuery& query)
     return record;
 }
 
+namespace {
+// Whether the text is ASCII digits, a point and perhaps more digits, with a
+// leading minus or none ("-12.50", "3."). A text that ends in anything
+// else, a line break included, has no zeros to drop.
+bool IsPointedDecimal(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    if (i < n && text[i] == u'-')
+        ++i;
+    const qsizetype digits = i;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    while (i < n && digit(text[i]))
+        ++i;
+    if (i == digits || i >= n || text[i] != u'.')
+        return false;
+    for (++i; i < n; ++i)
+        if (!digit(text[i]))
+            return false;
+    return true;
+}
+} // namespace
+
 QString VariantToText(const QVariant& value, bool numericField)
 {
     if (!value.isValid() || value.isNull())
@@ -597,8 +620,7 @@ QString VariantToText(const QVariant& value, bool numericField)
         return text.left(10);
     if (numericField) {
         // An exact decimal read with high precision: "1234.50" -> "1234.5".
-        static const QRegularExpression num(QStringLiteral("^-?\\d+\\.\\d*$"));
-        if (num.match(text).hasMatch()) {
+        if (IsPointedDecimal(text)) {
             while (text.endsWith(QLatin1Char('0')))
                 text.chop(1);
             if (text.endsWith(QLatin1Char('.')))

@@ -94,15 +94,29 @@ QHash<QString, TRoomRow> LockStoredRooms(TQZDatabase& db, const QStringList& roo
         // The groups but the last have one size: their statement is prepared once.
         std::unique_ptr<QSqlQuery> own;
         QSqlQuery* q = nullptr;
-        if (ids.size() == kGroup) {
-            if (!full)
-                full = Prepared(db, sql);
-            q = full.get();
+        const QVariantList values(ids.begin(), ids.end());
+        if (db.Backend() == TBackend::SQLite) {
+            // The link prepares the statement at its first run and binds
+            // by names made once.
+            std::unique_ptr<QSqlQuery>& held = ids.size() == kGroup ? full : own;
+            if (!held) {
+                held = std::make_unique<QSqlQuery>(db.Handle());
+                held->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            }
+            q = held.get();
+            if (!db.Exec(*q, sql, values))
+                throw EDatabaseError(q->lastError(), db.Backend(), sql);
         } else {
-            own = Prepared(db, sql);
-            q = own.get();
+            if (ids.size() == kGroup) {
+                if (!full)
+                    full = Prepared(db, sql);
+                q = full.get();
+            } else {
+                own = Prepared(db, sql);
+                q = own.get();
+            }
+            Run(db, *q, values);
         }
-        Run(db, *q, QVariantList(ids.begin(), ids.end()));
         while (q->next()) {
             TRoomRow row;
             for (int c = 0; c < read.size(); ++c)
