@@ -27,8 +27,6 @@ TQZDecimal Amount(const TRoomRow& room, const QString& column)
     return MoneyTextToDecimal(VariantToText(room.value(column), true));
 }
 
-TQZDecimal Amount(const TRoomRow& room, const char* column) { return Amount(room, QString::fromLatin1(column)); }
-
 } // namespace
 
 const QStringList& PriceRunReadColumns()
@@ -59,7 +57,7 @@ TRoomRow MoveRoomPrice(const TRoomRow& room, TPriceMove move, const TQZDecimal& 
     TRoomRow out = room;
     const QString basis = VariantToText(room.value(QStringLiteral("SELL_AREA"))).trimmed();
     const bool byRoom = basis == kByRoom;
-    const TQZDecimal x = Amount(room, byRoom ? "REAL_ROOM_MONEY" : "REAL_SELL_PRICE");
+    const TQZDecimal x = Amount(room, byRoom ? QStringLiteral("REAL_ROOM_MONEY") : QStringLiteral("REAL_SELL_PRICE"));
     const TQZDecimal hundred = TQZDecimal::FromInteger(100);
     TQZDecimal moved = x;
     switch (move) {
@@ -74,8 +72,10 @@ TRoomRow MoveRoomPrice(const TRoomRow& room, TPriceMove move, const TQZDecimal& 
     } else {
         const QString price = RoundFloat(rounding.PriceDecimalNumber, rounding.PriceSetAbandon, moved);
         out[QStringLiteral("REAL_SELL_PRICE")] = price;
-        const char* area = basis == kByInside ? "INSIDE_AREA" : basis == kByArea ? "BUILD_AREA" : nullptr;
-        if (area)
+        const QString area = basis == kByInside ? QStringLiteral("INSIDE_AREA")
+                             : basis == kByArea ? QStringLiteral("BUILD_AREA")
+                                                : QString();
+        if (!area.isEmpty())
             out[QStringLiteral("REAL_ROOM_MONEY")] = RoundFloat(rounding.MoneyDecimalNumber, rounding.MoneySetAbandon,
                                                                 Amount(room, area) * MoneyTextToDecimal(price));
     }
