@@ -53,6 +53,8 @@ public:
     bool Connected() const;
     bool OnMaintenance() const { return m_onMaintenance; }
     QSqlDatabase Handle() const;
+    // The name the link's connection is registered under with QtSql.
+    const QString& ConnectionName() const { return m_connectionName; }
     QString AliasName() const { return m_alias; }
     TBackend Backend() const { return m_params.Backend; }
     const TSqlDialect& Dialect() const { return TSqlDialect::For(m_params.Backend); }

@@ -119,12 +119,12 @@ void TQZDataSet::ApplyThroughWriters(TUpdateKind kind)
 // runs in a savepoint of its own, so that PostgreSQL's transaction stays usable.
 bool TQZDataSet::ApplyChange(TUpdateKind kind)
 {
-    TQZDatabase& db = Database();
-    const bool guarded = OnUpdateError && db.Backend() == TBackend::PostgreSQL;
+    // The link is looked up only for a change that runs in a part of its own.
+    const bool guarded = OnUpdateError && Database().Backend() == TBackend::PostgreSQL;
     for (;;) {
         std::unique_ptr<TQZTransaction> part;
         if (guarded)
-            part = std::make_unique<TQZTransaction>(db);
+            part = std::make_unique<TQZTransaction>(Database());
         try {
             bool done = true;
             if (OnUpdateRecord) {

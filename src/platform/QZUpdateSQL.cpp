@@ -245,7 +245,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     if (kind == TUpdateKind::Modify)
         text = ChangedModify(dataSet, db);
     TPrepared& p = m_prepared[int(kind)];
-    const QString connection = db.Handle().connectionName();
+    const QString& connection = db.ConnectionName();
     if (p.Statement.isEmpty() || p.Text != text || p.Connection != connection || p.DataSet != &dataSet) {
         p = TPrepared();
         QStringList names;
