@@ -147,6 +147,16 @@ void TestDataSet::decimalTexts_data()
     QTest::newRow("format no integer zero") << "format" << "0.5" << "###,###.####" << ".5";
     QTest::newRow("format zero is empty") << "format" << "0" << "###,###.####" << "";
     QTest::newRow("format prefix") << "format" << "-12" << "￥0.00" << "-￥12.00";
+    QTest::newRow("stored zeros dropped") << "stored" << "-1234.500" << "" << "-1234.5";
+    QTest::newRow("stored point dropped") << "stored" << "3.00" << "" << "3";
+    QTest::newRow("stored point alone") << "stored" << "12." << "" << "12";
+    QTest::newRow("stored whole keeps zeros") << "stored" << "1200" << "" << "1200";
+    QTest::newRow("stored no integer digit") << "stored" << "-.50" << "" << "-.50";
+    QTest::newRow("stored plus sign") << "stored" << "+2.50" << "" << "+2.50";
+    QTest::newRow("stored exponent") << "stored" << "1.50e3" << "" << "1.50e3";
+    QTest::newRow("stored two points") << "stored" << "1.5.0" << "" << "1.5.0";
+    QTest::newRow("stored wide digits") << "stored" << "１.50" << "" << "１.50";
+    QTest::newRow("stored line break") << "stored" << "2.50\n" << "" << "2.50\n";
 }
 
 void TestDataSet::decimalTexts()
@@ -160,6 +170,8 @@ void TestDataSet::decimalTexts()
         got = PlainDecimalText(input);
     else if (op == QLatin1String("round"))
         got = RoundDecimalText(input, arg.toInt());
+    else if (op == QLatin1String("stored"))
+        got = VariantToText(QVariant(input), true);
     else
         got = FormatDecimalText(input, arg);
     QCOMPARE(got, expected);
