@@ -82,8 +82,8 @@ TSlotLayoutHost ClientFormLayout(QWidget* form, TQZBaseDataSource* source, TQZDa
     host.RemarkField = QStringLiteral("TEXT_NOTE");
     host.RemarkEditor = QStringLiteral("QZDBEdit_TEXT_NOTE");
     // the number and the name are designed in their slots, tab orders 1 and 2
-    host.KeyColumns = {{QStringLiteral("CLIENT_ID"), 1, QStringLiteral("QZDBEdit41"), 1},
-                       {QStringLiteral("CLIENT_NAME"), 2, QStringLiteral("QZDBEdit5"), 2}};
+    host.KeyColumns = {{QStringLiteral("CLIENT_ID"), 1, QStringLiteral("QZDBEdit41"), 1, {}},
+                       {QStringLiteral("CLIENT_NAME"), 2, QStringLiteral("QZDBEdit5"), 2, {}}};
     auto row = [](const char* field, const QString& caption, const char* order) {
         TLayoutRow r;
         r.FieldName = QString::fromLatin1(field);

@@ -38,8 +38,8 @@ TSlotClaimTable EmployeeSlotClaims(TLayoutVariant variant)
 
 std::vector<TKeyColumn> EmployeeKeyColumns(int firstTabOrder)
 {
-    return {{QStringLiteral("EMPLOYEE_ID"), 1, QStringLiteral("QZDBEdit41"), firstTabOrder},
-            {QStringLiteral("EMPLOYEE_NAME"), 2, QStringLiteral("QZDBEdit5"), firstTabOrder + 1}};
+    return {{QStringLiteral("EMPLOYEE_ID"), 1, QStringLiteral("QZDBEdit41"), firstTabOrder, {}},
+            {QStringLiteral("EMPLOYEE_NAME"), 2, QStringLiteral("QZDBEdit5"), firstTabOrder + 1, {}}};
 }
 
 TSlotLayoutHost EmployeeEditorLayout(QWidget* form, TQZBaseDataSource* source, TQZDataSet* layoutRows,
