@@ -12,7 +12,6 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTreeViewUnit.h"
-#include "QZValuePickerUnit.h"
 #include "SelectPickersUnit.h"
 #include "DemandDesignerUnit.h"
 #include "EditClientDemandFormUnit.h"
@@ -28,7 +27,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include <cstdio>
 
 
 // --- find -----------------------------------------------------------------------------------
