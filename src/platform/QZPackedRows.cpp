@@ -248,16 +248,25 @@ void TQZRowArena::Clear()
 
 // ---------------------------------------------------------------------------
 
-void TQZRowReader::Reset(const char* row, int columns)
+void TQZRowReader::Reset(const char* row, int columns, const std::vector<unsigned>* offsets)
 {
     m_row = row;
     m_columns = columns;
-    m_offsets.clear();
+    if (offsets && row && offsets->size() <= size_t(columns) + 1)
+        m_offsets = *offsets;
+    else
+        m_offsets.clear();
     // Values of the row before stay until overwritten: only the flags say
     // which ones belong to this row.
     if (m_values.size() < size_t(columns))
         m_values.resize(size_t(columns));
     m_have.assign(size_t(columns), 0);
+}
+
+void TQZRowReader::Adopt(const TQZRowReader& other)
+{
+    if (m_row && other.m_row == m_row && other.m_columns == m_columns && other.m_offsets.size() > m_offsets.size())
+        m_offsets = other.m_offsets;
 }
 
 void TQZRowReader::FindOffsets(int column) const

@@ -44,13 +44,21 @@ private:
 // reader on no row reads nulls.
 class TQZRowReader {
 public:
-    void Reset(const char* row = nullptr, int columns = 0);
+    // `offsets`, when given, are where the row's first values start (as
+    // Offsets() gave them for this row, or as its writer placed them).
+    void Reset(const char* row = nullptr, int columns = 0, const std::vector<unsigned>* offsets = nullptr);
+    // Takes over where another reader on the same row found its values, when
+    // it found more of them.
+    void Adopt(const TQZRowReader& other);
     const char* Row() const { return m_row; }
     bool OnRow(const char* row) const { return m_row == row && row; }
     QVariant Value(int column) const;
     // The packed bytes of a value, [begin, end).
     const char* Begin(int column) const;
     const char* End(int column) const;
+    // Where the values found so far start, the last entry the end of the
+    // last of them.
+    const std::vector<unsigned>& Offsets() const { return m_offsets; }
 
 private:
     // Finds where the values up to `column` (at most the row's end) start.
