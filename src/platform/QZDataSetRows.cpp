@@ -3,6 +3,7 @@
 #include "QZDataSet.h"
 
 #include "QZBind.h"
+#include "QZSqliteRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -80,11 +81,24 @@ void TQZDataSet::FetchRows(QSqlQuery& query)
     const int n = m_storedColumns;
     std::string scratch;
     scratch.reserve(256);
+    bool first = true;
     while (query.next()) {
         scratch.clear();
         for (int c = 0; c < n; ++c)
             QZRows::PutValue(scratch, query.value(c));
         m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()});
+        if (!first)
+            continue;
+        first = false;
+        // On SQLite the rows after the first are packed straight from the
+        // statement.
+        QSqlError error;
+        const TSqliteRead read =
+            SqliteReadRest(query, n, scratch, [&] { m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()}); }, &error);
+        if (read == TSqliteRead::Failed)
+            throw EDatabaseError(error, Database().Backend(), SQLText());
+        if (read == TSqliteRead::Done)
+            return;
     }
     if (query.lastError().isValid())
         throw EDatabaseError(query.lastError(), Database().Backend(), SQLText());

@@ -16,6 +16,15 @@
 namespace QZRows {
 // Appends the packed form of a value.
 void PutValue(std::string& out, const QVariant& value);
+// The same forms for values read without a QVariant: a null, a whole
+// number, a double, bytes, a text of UTF-16 units, and a text whose bytes
+// are all below 128.
+void PutNull(std::string& out);
+void PutInteger(std::string& out, qint64 value);
+void PutReal(std::string& out, double value);
+void PutBytes(std::string& out, const char* data, size_t n);
+void PutText(std::string& out, const char16_t* chars, size_t n);
+void PutAscii(std::string& out, const char* chars, size_t n);
 // The value at p; p moves past it.
 QVariant GetValue(const char*& p);
 // Moves p past the value at p.
