@@ -649,6 +649,8 @@ private:
     TQZRowReader m_applyNew;
     TQZRowReader m_applyOld;
     bool m_applying = false;
+    // The link an apply runs on, found once for all its rows (none between applies).
+    TQZDatabase* m_applyDb = nullptr;
     int m_disableCount = 0;
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;

@@ -241,7 +241,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     if (text.isEmpty())
         return false;
     const QString written = text;
-    TQZDatabase& db = dataSet.Database();
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
     if (kind == TUpdateKind::Modify)
         text = ChangedModify(dataSet, db);
     TPrepared& p = m_prepared[int(kind)];
