@@ -3,7 +3,7 @@
 #include "QZDataSet.h"
 
 #include "QZBind.h"
-#include "QZSqliteRows.h"
+#include "QZSqliteLink.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

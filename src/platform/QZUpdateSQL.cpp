@@ -279,7 +279,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         p = TPrepared();
         throw EDatabaseError(error, db.Backend(), text);
     }
-    if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0) {
+    if (RequireRow && kind != TUpdateKind::Insert && RowsAffected(q) == 0) {
         // Checked against the old values: the row may be there, changed.
         if (text != written && RowStillStored(dataSet))
             throw EUpdateConflict(db.Backend(), kind, text);
