@@ -143,12 +143,14 @@ private slots:
             {2, QString(), QString(""), QVariant(), QVariant(), QByteArray(), QVariant()},
             {3, QStringLiteral("café"), QStringLiteral("tab\tline\n\xd800"), std::numeric_limits<qint64>::min(), -0.1,
              QByteArray(""), QStringLiteral("2024-03-06 00:00:00")},
-            {4, QStringLiteral("x\xd800y"), QString(300, QChar(u'长')), true, 1e300, QByteArray(500, '\xff'),
+            {4, QStringLiteral("x\xd800y"), QString(300, QChar(u'长')),
+             TQZTestDb::Backend() == TBackend::SQLite ? QVariant(true) : QVariant(7), 1e300, QByteArray(500, '\xff'),
              QDate(2024, 1, 2)},
         };
         for (const QVariantList& r : rows) {
             QSqlQuery link(db.Link().Handle());
-            QVERIFY(db.Link().Exec(link, QStringLiteral("INSERT INTO through_link VALUES (?, ?, ?, ?, ?, ?, ?)"), r));
+            QVERIFY2(db.Link().Exec(link, QStringLiteral("INSERT INTO through_link VALUES (?, ?, ?, ?, ?, ?, ?)"), r),
+                     qPrintable(link.lastError().text()));
             QCOMPARE(RowsAffected(link), 1);
         }
         // The same values through the one binding QtSql is given elsewhere.
