@@ -7,7 +7,7 @@ BUILD="${QZ_BUILD_DIR:-$ROOT/build}"
 
 QZ_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
              libqt6sql6-psql libxlsxwriter-dev libzip-dev fonts-noto-cjk postgresql
-             libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev libpq-dev)
+             libbenchmark-dev qt6-translations-l10n adwaita-icon-theme libssl-dev libpq-dev libsqlite3-dev)
 
 # The build derives the program's faces with fontTools; the PDF tests read
 # the text back with poppler's tools; the workbook tests hold our files

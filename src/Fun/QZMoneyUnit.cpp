@@ -1,5 +1,6 @@
 #include "QZMoneyUnit.h"
 
+#include "QZConnection.h"
 #include "QZConvertError.h"
 #include "QZFormRegistry.h"
 #include "QZModalRunner.h"
@@ -377,6 +378,35 @@ TQZDecimal MoneyTextToDecimal(const QString& text)
     if (const std::optional<TQZDecimal> d = TQZDecimal::Parse(x.ToText()))
         return *d;
     return TQZDecimal::FromDouble(ToDouble(x));
+}
+
+TQZDecimal MoneyValueToDecimal(const QVariant& value)
+{
+    // Whole numbers well inside what a money text holds read as themselves.
+    constexpr qint64 kWholeLimit = 1000000000000000LL;
+    qint64 whole = 0;
+    bool isWhole = false;
+    if (value.isValid() && !value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            whole = value.toLongLong();
+            isWhole = true;
+            break;
+        case QMetaType::Double: {
+            const double d = value.toDouble();
+            if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < double(kWholeLimit)) {
+                whole = qint64(d);
+                isWhole = true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (isWhole && whole > -kWholeLimit && whole < kWholeLimit)
+        return whole == 0 ? TQZDecimal() : TQZDecimal::FromInteger(whole);
+    return MoneyTextToDecimal(VariantToText(value, true));
 }
 
 QString RoundFloat(int decimals, const QString& rule, double value)

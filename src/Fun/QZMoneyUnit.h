@@ -12,6 +12,7 @@
 #include "QZDecimal.h"
 
 #include <QString>
+#include <QVariant>
 
 // The program's date separator (dates read "2024-05-01").
 inline const QString kDateSeparator = QStringLiteral("-");
@@ -33,6 +34,9 @@ double MoneyTextToFloat(const QString& text);
 // The same reading, exactly: "￥5,876.50" -> 5876.5, no number -> 0. A
 // number too long for TQZDecimal comes as the double MoneyStrToFloat reads.
 TQZDecimal MoneyTextToDecimal(const QString& text);
+// A stored value read as MoneyTextToDecimal reads its text
+// (VariantToText(value, true)); a whole number is taken as it is.
+TQZDecimal MoneyValueToDecimal(const QVariant& value);
 
 // The value rounded to `decimals` places (1..9; anything else means whole
 // units) under the named rule, as fixed-point text with exactly that many

@@ -87,7 +87,11 @@ const TColumnDef* CatalogueColumn(const QString& table, const QString& column)
 
 QVariant AtColumnScale(const QString& table, const QString& column, const QVariant& value)
 {
-    const TColumnDef* c = CatalogueColumn(table, column);
+    return AtColumnScale(CatalogueColumn(table, column), value);
+}
+
+QVariant AtColumnScale(const TColumnDef* c, const QVariant& value)
+{
     if (!c || c->Type != TColumnType::Numeric || !value.isValid() || value.isNull())
         return value;
     const QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17) : value.toString();

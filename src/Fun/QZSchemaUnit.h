@@ -100,6 +100,8 @@ const TColumnDef* CatalogueColumn(const QString& table, const QString& column);
 // it is given, PostgreSQL rounds: both store the same). Other values, and
 // texts that are no number, as they are.
 QVariant AtColumnScale(const QString& table, const QString& column, const QVariant& value);
+// The same for a column found before (CatalogueColumn; null: kept as it is).
+QVariant AtColumnScale(const TColumnDef* column, const QVariant& value);
 
 // A statement with its bound values (seed rows travel as bound values).
 struct TSchemaStatement {

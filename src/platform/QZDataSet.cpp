@@ -704,6 +704,7 @@ void TQZDataSet::BuildFields(const QSqlRecord& record)
 
 void TQZDataSet::FieldsRelaid()
 {
+    ++m_fieldsGeneration;
     m_fieldByName.clear();
     m_fieldByName.reserve(qsizetype(m_fields.size()));
     for (size_t i = 0; i < m_fields.size(); ++i) {

@@ -530,12 +530,23 @@ private:
         const char* Data = nullptr;
         quint32 Id = 0;
     };
+    // Where the values of one packed row start, kept with the row they were
+    // found in (so that a row replaced since is never read through them).
+    struct TRowOffsets {
+        const char* Row = nullptr;
+        std::vector<unsigned> At;
+        const std::vector<unsigned>* For(const char* row) const { return row && row == Row ? &At : nullptr; }
+    };
     struct TChange {
         TUpdateStatus Status = TUpdateStatus::Unmodified;
         const char* Old = nullptr; // the stored values before the first change (none for new rows)
         quint64 Seq = 0;
         int DeletedAt = -1;        // record index a deleted row had
         bool AppliedInTransaction = false;
+        // Found while the change was posted, so that applying it does not
+        // look for its values again.
+        TRowOffsets OldAt;
+        TRowOffsets NewAt;
     };
 
     void SetState(TDataSetState state);
@@ -570,7 +581,8 @@ private:
     void BeginBuffer(const char* base);
     void EndBuffer();
     // The record being edited or inserted, packed: the columns not read or
-    // written are copied from the row as they are.
+    // written are copied from the row as they are. Where its values start is
+    // left in m_encodedAt.
     const char* EncodeBuffer();
     // Record index of a row id, -1 when no record has it.
     int RecordIndexOfId(quint32 id) const;
@@ -581,9 +593,14 @@ private:
     void EmitScroll();
     void EmitRowChanged(int row);
     void MoveTo(int index);
-    void ApplyOneNow(TUpdateKind kind, const char* values, const char* old);
+    void ApplyOneNow(TUpdateKind kind, const char* values, const char* old,
+                     const std::vector<unsigned>* valuesAt = nullptr, const std::vector<unsigned>* oldAt = nullptr);
     bool ApplyChange(TUpdateKind kind);
-    void BeginApplyValues(const char* values, const char* old);
+    void BeginApplyValues(const char* values, const char* old, const std::vector<unsigned>* valuesAt = nullptr,
+                          const std::vector<unsigned>* oldAt = nullptr);
+    // The packed bytes of a data field are the same in the change being
+    // applied as in the row it changes (false when none is applied).
+    bool ApplyBytesSame(const TQZField& field) const;
     void EndApplyValues();
     void FinishApplied(const std::vector<quint32>& ids, bool joined);
     void ReleaseWriters();
@@ -596,6 +613,7 @@ private:
     TDataSetState m_state = TDataSetState::Inactive;
     std::vector<std::unique_ptr<TQZField>> m_fields;
     QHash<QString, TQZField*> m_fieldByName; // by upper-case name
+    quint64 m_fieldsGeneration = 0;          // counts the times the fields were laid out
     int m_storedColumns = 0;
     int m_calcCount = 0;
     std::vector<TRow> m_rows;
@@ -612,8 +630,9 @@ private:
     // the values read or written over it.
     const char* m_editBase = nullptr;
     TQZRowReader m_baseReader;
-    mutable QVector<QVariant> m_buffer;
-    mutable std::vector<char> m_bufferHave;
+    mutable QVector<QVariant> m_buffer;       // kept between edits, its read or written values nulled
+    mutable std::vector<char> m_bufferHave;   // empty while no record is edited
+    std::vector<unsigned> m_encodedAt;        // of the row EncodeBuffer packed last
     int m_insertAt = -1;        // record index the new record goes to
     int m_cursorBeforeInsert = -1;
     bool m_modified = false;

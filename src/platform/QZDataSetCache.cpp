@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstring>
 
 // --- the change cache ---------------------------------------------------------------------
 
@@ -64,11 +65,23 @@ QList<TQZUpdateSQL*> TQZDataSet::UpdateObjects() const
 
 // The values of the change are read from its packed rows as the writers
 // ask for them: a writer of three columns reads three, not the row.
-void TQZDataSet::BeginApplyValues(const char* values, const char* old)
+void TQZDataSet::BeginApplyValues(const char* values, const char* old, const std::vector<unsigned>* valuesAt,
+                                   const std::vector<unsigned>* oldAt)
 {
-    m_applyNew.Reset(values, m_storedColumns);
-    m_applyOld.Reset(old, m_storedColumns);
+    m_applyNew.Reset(values, m_storedColumns, valuesAt);
+    m_applyOld.Reset(old, m_storedColumns, oldAt);
     m_applying = true;
+}
+
+bool TQZDataSet::ApplyBytesSame(const TQZField& f) const
+{
+    if (!m_applying || f.m_kind != TFieldKind::Data || !m_applyNew.Row() || !m_applyOld.Row())
+        return false;
+    const int c = f.m_column;
+    const char* a = m_applyNew.Begin(c);
+    const char* b = m_applyOld.Begin(c);
+    const size_t n = size_t(m_applyNew.End(c) - a);
+    return n == size_t(m_applyOld.End(c) - b) && std::memcmp(a, b, n) == 0;
 }
 
 void TQZDataSet::EndApplyValues()
@@ -158,11 +171,12 @@ bool TQZDataSet::ApplyChange(TUpdateKind kind)
     }
 }
 
-void TQZDataSet::ApplyOneNow(TUpdateKind kind, const char* values, const char* old)
+void TQZDataSet::ApplyOneNow(TUpdateKind kind, const char* values, const char* old,
+                             const std::vector<unsigned>* valuesAt, const std::vector<unsigned>* oldAt)
 {
     TQZDatabase& db = Database();
     TQZTransaction tx(db);
-    BeginApplyValues(values, old);
+    BeginApplyValues(values, old, valuesAt, oldAt);
     try {
         ApplyChange(kind);
     } catch (...) {
@@ -216,7 +230,7 @@ void TQZDataSet::ApplyUpdates()
             // The failing record is the current one while the error handler runs.
             m_cursor = at;
         }
-        BeginApplyValues(values, old);
+        BeginApplyValues(values, old, c.NewAt.For(values), c.OldAt.For(old));
         bool done = false;
         try {
             done = ApplyChange(kind);

@@ -3,6 +3,7 @@
 #include "QZDataSet.h"
 
 #include "QZBind.h"
+#include "QZSqliteRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -80,11 +81,24 @@ void TQZDataSet::FetchRows(QSqlQuery& query)
     const int n = m_storedColumns;
     std::string scratch;
     scratch.reserve(256);
+    bool first = true;
     while (query.next()) {
         scratch.clear();
         for (int c = 0; c < n; ++c)
             QZRows::PutValue(scratch, query.value(c));
         m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()});
+        if (!first)
+            continue;
+        first = false;
+        // On SQLite the rows after the first are packed straight from the
+        // statement.
+        QSqlError error;
+        const TSqliteRead read =
+            SqliteReadRest(query, n, scratch, [&] { m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()}); }, &error);
+        if (read == TSqliteRead::Failed)
+            throw EDatabaseError(error, Database().Backend(), SQLText());
+        if (read == TSqliteRead::Done)
+            return;
     }
     if (query.lastError().isValid())
         throw EDatabaseError(query.lastError(), Database().Backend(), SQLText());
@@ -304,7 +318,10 @@ void TQZDataSet::BeginBuffer(const char* base)
 {
     m_editBase = base;
     m_baseReader.Reset(base, m_storedColumns);
-    m_buffer = QVector<QVariant>(m_storedColumns);
+    // The current row's values were most likely looked for already.
+    m_baseReader.Adopt(m_current);
+    if (m_buffer.size() != m_storedColumns)
+        m_buffer = QVector<QVariant>(m_storedColumns);
     m_bufferHave.assign(size_t(m_storedColumns), 0);
 }
 
@@ -312,14 +329,21 @@ void TQZDataSet::EndBuffer()
 {
     m_editBase = nullptr;
     m_baseReader.Reset();
-    m_buffer.clear();
+    // The buffer stays for the next edit: only the values it took are let go.
+    if (m_buffer.size() == qsizetype(m_bufferHave.size())) {
+        for (size_t c = 0; c < m_bufferHave.size(); ++c)
+            if (m_bufferHave[c])
+                m_buffer[qsizetype(c)] = QVariant();
+    } else {
+        m_buffer.clear();
+    }
     m_bufferHave.clear();
 }
 
 // m_bufferHave: 0 not read yet, 1 read from the row, 2 written.
 QVariant TQZDataSet::BufferValue(int column) const
 {
-    if (column < 0 || column >= m_buffer.size())
+    if (column < 0 || size_t(column) >= m_bufferHave.size())
         return {};
     if (!m_bufferHave[size_t(column)]) {
         m_buffer[column] = m_baseReader.Value(column);
@@ -337,23 +361,42 @@ void TQZDataSet::SetBufferValue(int column, const QVariant& value)
 const char* TQZDataSet::EncodeBuffer()
 {
     std::string scratch;
+    std::vector<unsigned>& at = m_encodedAt;
+    at.resize(size_t(m_storedColumns) + 1);
     if (!m_editBase) {
         scratch.reserve(size_t(m_storedColumns) * 8 + 16);
-        for (int c = 0; c < m_storedColumns; ++c)
+        for (int c = 0; c < m_storedColumns; ++c) {
+            at[size_t(c)] = unsigned(scratch.size());
             QZRows::PutValue(scratch, m_buffer[c]);
+        }
+        at[size_t(m_storedColumns)] = unsigned(scratch.size());
         return m_arena->Store(scratch);
     }
-    // The row as it was, with the written values in their places.
-    const char* end = m_storedColumns > 0 ? m_baseReader.End(m_storedColumns - 1) : m_editBase;
+    if (m_storedColumns == 0) {
+        at[0] = 0;
+        return m_arena->Store(scratch);
+    }
+    // The row as it was, with the written values in their places; a value
+    // after a written one moves by what the written ones grew or shrank.
+    const char* end = m_baseReader.End(m_storedColumns - 1);
+    const std::vector<unsigned>& was = m_baseReader.Offsets();
     scratch.reserve(size_t(end - m_editBase) + 64);
     const char* copied = m_editBase;
+    qint64 moved = 0;
+    size_t placed = 0;
     for (int c = 0; c < m_storedColumns; ++c) {
         if (m_bufferHave[size_t(c)] != 2)
             continue;
+        for (; placed < size_t(c); ++placed)
+            at[placed] = unsigned(qint64(was[placed]) + moved);
         scratch.append(copied, size_t(m_baseReader.Begin(c) - copied));
+        at[placed++] = unsigned(scratch.size());
         QZRows::PutValue(scratch, m_buffer[c]);
         copied = m_baseReader.End(c);
+        moved = qint64(scratch.size()) - qint64(copied - m_editBase);
     }
+    for (; placed <= size_t(m_storedColumns); ++placed)
+        at[placed] = unsigned(qint64(was[placed]) + moved);
     scratch.append(copied, size_t(end - copied));
     return m_arena->Store(scratch);
 }
@@ -747,7 +790,8 @@ void TQZDataSet::Post()
     const bool inserting = m_state == TDataSetState::Insert;
     const char* data = EncodeBuffer();
     if (!m_cachedUpdates)
-        ApplyOneNow(inserting ? TUpdateKind::Insert : TUpdateKind::Modify, data, m_editBase);
+        ApplyOneNow(inserting ? TUpdateKind::Insert : TUpdateKind::Modify, data, m_editBase, &m_encodedAt,
+                    &m_baseReader.Offsets());
     int row;
     if (inserting) {
         const quint32 id = NewRowId();
@@ -760,6 +804,7 @@ void TQZDataSet::Post()
             TChange& c = m_changes[id];
             c.Status = TUpdateStatus::Inserted;
             c.Seq = ++m_changeSeq;
+            c.NewAt = {data, m_encodedAt};
         }
         m_cursor = m_insertAt;
         row = m_insertAt;
@@ -771,7 +816,9 @@ void TQZDataSet::Post()
                 c.Status = TUpdateStatus::Modified;
                 c.Old = r.Data;
                 c.Seq = ++m_changeSeq;
+                c.OldAt = {r.Data, m_baseReader.Offsets()};
             }
+            c.NewAt = {data, m_encodedAt};
             c.AppliedInTransaction = false;
         }
         r.Data = data;

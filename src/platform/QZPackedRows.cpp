@@ -46,10 +46,30 @@ inline quint64 GetVarint(const char*& p)
 inline quint64 ZigZag(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
 inline qint64 UnZigZag(quint64 v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
-void PutText(std::string& out, const QString& s)
+inline void PutInt(std::string& out, qint64 v)
 {
-    const qsizetype n = s.size();
-    const QChar* chars = s.constData();
+    out.push_back(char(tInt));
+    PutVarint(out, ZigZag(v));
+}
+
+inline void PutDouble(std::string& out, double d)
+{
+    out.push_back(char(tDouble));
+    char b[8];
+    std::memcpy(b, &d, 8);
+    out.append(b, 8);
+}
+
+inline void PutByteRun(std::string& out, const char* data, size_t n)
+{
+    out.push_back(char(tBytes));
+    PutVarint(out, quint64(n));
+    out.append(data, n);
+}
+
+// Latin-1 one byte a character when every character fits, else UTF-16.
+void PutChars(std::string& out, const char16_t* chars, qsizetype n)
+{
     const size_t start = out.size();
     out.push_back(char(tLatin1));
     PutVarint(out, quint64(n));
@@ -57,7 +77,7 @@ void PutText(std::string& out, const QString& s)
     out.resize(body + size_t(n));
     char* dst = out.data() + body;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = chars[i].unicode();
+        const char16_t u = chars[i];
         if (u > 0xFF) {
             out.resize(start);
             out.push_back(char(tUtf16));
@@ -71,6 +91,8 @@ void PutText(std::string& out, const QString& s)
     }
 }
 
+void PutText(std::string& out, const QString& s) { PutChars(out, reinterpret_cast<const char16_t*>(s.constData()), s.size()); }
+
 void PutValue(std::string& out, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -83,10 +105,7 @@ void PutValue(std::string& out, const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::Char:
-    case QMetaType::SChar:
-        out.push_back(char(tInt));
-        PutVarint(out, ZigZag(v.toLongLong()));
-        return;
+    case QMetaType::SChar: PutInt(out, v.toLongLong()); return;
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
@@ -95,14 +114,7 @@ void PutValue(std::string& out, const QVariant& v)
         PutVarint(out, ZigZag(qint64(v.toULongLong())));
         return;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        out.push_back(char(tDouble));
-        const double d = v.toDouble();
-        char b[8];
-        std::memcpy(b, &d, 8);
-        out.append(b, 8);
-        return;
-    }
+    case QMetaType::Float: PutDouble(out, v.toDouble()); return;
     case QMetaType::Bool: out.push_back(char(v.toBool() ? tTrue : tFalse)); return;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
@@ -121,9 +133,7 @@ void PutValue(std::string& out, const QVariant& v)
         return;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        out.push_back(char(tBytes));
-        PutVarint(out, quint64(b.size()));
-        out.append(b.constData(), size_t(b.size()));
+        PutByteRun(out, b.constData(), size_t(b.size()));
         return;
     }
     default: PutText(out, v.toString()); return;
@@ -205,6 +215,20 @@ namespace QZRows {
 void PutValue(std::string& out, const QVariant& value) { ::PutValue(out, value); }
 QVariant GetValue(const char*& p) { return ::GetValue(p); }
 void SkipValue(const char*& p) { ::SkipValue(p); }
+void PutNull(std::string& out) { out.push_back(char(tNull)); }
+void PutInteger(std::string& out, qint64 value) { ::PutInt(out, value); }
+void PutReal(std::string& out, double value) { ::PutDouble(out, value); }
+
+void PutBytes(std::string& out, const char* data, size_t n) { ::PutByteRun(out, data, data ? n : 0); }
+
+void PutText(std::string& out, const char16_t* chars, size_t n) { ::PutChars(out, chars, qsizetype(n)); }
+
+void PutAscii(std::string& out, const char* chars, size_t n)
+{
+    out.push_back(char(tLatin1));
+    PutVarint(out, quint64(n));
+    out.append(chars, n);
+}
 
 QVariant ValueAt(const char* row, int column)
 {
@@ -248,16 +272,25 @@ void TQZRowArena::Clear()
 
 // ---------------------------------------------------------------------------
 
-void TQZRowReader::Reset(const char* row, int columns)
+void TQZRowReader::Reset(const char* row, int columns, const std::vector<unsigned>* offsets)
 {
     m_row = row;
     m_columns = columns;
-    m_offsets.clear();
+    if (offsets && row && offsets->size() <= size_t(columns) + 1)
+        m_offsets = *offsets;
+    else
+        m_offsets.clear();
     // Values of the row before stay until overwritten: only the flags say
     // which ones belong to this row.
     if (m_values.size() < size_t(columns))
         m_values.resize(size_t(columns));
     m_have.assign(size_t(columns), 0);
+}
+
+void TQZRowReader::Adopt(const TQZRowReader& other)
+{
+    if (m_row && other.m_row == m_row && other.m_columns == m_columns && other.m_offsets.size() > m_offsets.size())
+        m_offsets = other.m_offsets;
 }
 
 void TQZRowReader::FindOffsets(int column) const

@@ -16,6 +16,15 @@
 namespace QZRows {
 // Appends the packed form of a value.
 void PutValue(std::string& out, const QVariant& value);
+// The same forms for values read without a QVariant: a null, a whole
+// number, a double, bytes, a text of UTF-16 units, and a text whose bytes
+// are all below 128.
+void PutNull(std::string& out);
+void PutInteger(std::string& out, qint64 value);
+void PutReal(std::string& out, double value);
+void PutBytes(std::string& out, const char* data, size_t n);
+void PutText(std::string& out, const char16_t* chars, size_t n);
+void PutAscii(std::string& out, const char* chars, size_t n);
 // The value at p; p moves past it.
 QVariant GetValue(const char*& p);
 // Moves p past the value at p.
@@ -44,13 +53,21 @@ private:
 // reader on no row reads nulls.
 class TQZRowReader {
 public:
-    void Reset(const char* row = nullptr, int columns = 0);
+    // `offsets`, when given, are where the row's first values start (as
+    // Offsets() gave them for this row, or as its writer placed them).
+    void Reset(const char* row = nullptr, int columns = 0, const std::vector<unsigned>* offsets = nullptr);
+    // Takes over where another reader on the same row found its values, when
+    // it found more of them.
+    void Adopt(const TQZRowReader& other);
     const char* Row() const { return m_row; }
     bool OnRow(const char* row) const { return m_row == row && row; }
     QVariant Value(int column) const;
     // The packed bytes of a value, [begin, end).
     const char* Begin(int column) const;
     const char* End(int column) const;
+    // Where the values found so far start, the last entry the end of the
+    // last of them.
+    const std::vector<unsigned>& Offsets() const { return m_offsets; }
 
 private:
     // Finds where the values up to `column` (at most the row's end) start.

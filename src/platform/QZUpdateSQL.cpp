@@ -330,16 +330,28 @@ QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet, TQZDatabase& db) 
     // whole apply changes the same columns row after row, and its statement
     // is built once.
     const size_t n = shape.Items.size();
-    std::vector<const TQZField*> fields(n, nullptr);
+    if (shape.FieldsFor.data() != &dataSet || shape.FieldsGeneration != dataSet.m_fieldsGeneration) {
+        m_shape.Fields.assign(n, nullptr);
+        for (size_t i = 0; i < n; ++i) {
+            const TSetItem& item = shape.Items[i];
+            const TQZField* f = item.Column.isEmpty() ? nullptr : dataSet.FindField(item.Column);
+            if (f && f->FieldKind() == TFieldKind::Data)
+                m_shape.Fields[i] = f;
+        }
+        m_shape.FieldsFor = &dataSet;
+        m_shape.FieldsGeneration = dataSet.m_fieldsGeneration;
+    }
+    const std::vector<const TQZField*>& fields = shape.Fields;
     std::vector<char> changes(n, 0);
     quint64 dataItems = 0, changedItems = 0;
     for (size_t i = 0; i < n; ++i) {
-        const TSetItem& item = shape.Items[i];
-        const TQZField* f = item.Column.isEmpty() ? nullptr : dataSet.FindField(item.Column);
-        if (!f || f->FieldKind() != TFieldKind::Data)
+        const TQZField* f = fields[i];
+        if (!f)
             continue;
-        fields[i] = f;
-        const bool changed = !SameStoredValue(*f, dataSet.NewValueOf(*f), dataSet.OldValueOf(*f));
+        // The same packed bytes are the same value; other bytes may still
+        // hold it (a number written with other zeros).
+        const bool changed = !dataSet.ApplyBytesSame(*f)
+                             && !SameStoredValue(*f, dataSet.NewValueOf(*f), dataSet.OldValueOf(*f));
         changes[i] = changed;
         if (i < 64) {
             dataItems |= quint64(1) << i;

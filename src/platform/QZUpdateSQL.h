@@ -112,6 +112,11 @@ private:
         TBackend Backend = TBackend::SQLite;
         QStringList Stamps;
         QHash<QPair<quint64, quint64>, QString> Built;
+        // The items' data fields (null for any other item), while the data
+        // set's fields stay as they were laid out.
+        QPointer<const QObject> FieldsFor;
+        quint64 FieldsGeneration = 0;
+        std::vector<const TQZField*> Fields;
     };
     const TModifyShape& Shape(const QString& text) const;
     // A statement's lines joined, as the writer reads them (kept while the

@@ -138,6 +138,7 @@ TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& colum
         if (!IsSafeIdentifier(c))
             throw std::invalid_argument("a room column that is no identifier");
         sets << c + QStringLiteral(" = ?");
+        m_defs.push_back(CatalogueColumn(table, c));
     }
     for (const QString& k : keys) {
         if (!IsSafeIdentifier(k))
@@ -155,7 +156,7 @@ int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& ke
     QVariantList bound;
     bound.reserve(m_columns.size() + keys.size());
     for (int i = 0; i < m_columns.size(); ++i)
-        bound << AtColumnScale(m_table, m_columns[i], values.value(i));
+        bound << AtColumnScale(m_defs[size_t(i)], values.value(i));
     bound += keys;
     if (m_db.Backend() == TBackend::SQLite) {
         // The link binds a statement it has run before by names made once.

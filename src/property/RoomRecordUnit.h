@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+struct TColumnDef;
 class QSqlQuery;
 class QWidget;
 class TQZQuery;
@@ -73,6 +74,7 @@ public:
 private:
     TQZDatabase& m_db;
     QStringList m_columns;
+    std::vector<const TColumnDef*> m_defs; // of m_columns, found once
     QString m_table;
     QString m_sql;
     std::unique_ptr<QSqlQuery> m_query;

@@ -24,7 +24,7 @@ const QString kByRoom = QStringLiteral("按房屋销售");
 
 TQZDecimal Amount(const TRoomRow& room, const QString& column)
 {
-    return MoneyTextToDecimal(VariantToText(room.value(column), true));
+    return MoneyValueToDecimal(room.value(column));
 }
 
 } // namespace

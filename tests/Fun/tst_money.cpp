@@ -1,5 +1,6 @@
 // Money parsing, rounding under the named rules, display text, capital
 // numerals and the small text and date routines.
+#include "QZConnection.h"
 #include "QZConvertError.h"
 #include "QZFormRegistry.h"
 #include "QZMessageService.h"
@@ -11,6 +12,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 // A stand-in for the date picker window: a dialog with a "date" property.
@@ -64,6 +67,38 @@ private slots:
         QCOMPARE(MoneyTextToFloat(text), value);
         // the exact reading reads the same texts
         QCOMPARE(MoneyTextToDecimal(text).ToDouble(), value);
+    }
+
+    // A stored value reads as the exact reading of its text reads it.
+    void moneyValueToDecimal_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("typed null") << QVariant(QMetaType::fromType<qlonglong>());
+        QTest::newRow("zero") << QVariant(0);
+        QTest::newRow("whole") << QVariant(qlonglong(837250));
+        QTest::newRow("negative whole") << QVariant(-12);
+        QTest::newRow("whole at the limit") << QVariant(qlonglong(999999999999999));
+        QTest::newRow("whole past the limit") << QVariant(qlonglong(1000000000000000));
+        QTest::newRow("largest whole") << QVariant(std::numeric_limits<qlonglong>::max());
+        QTest::newRow("whole double") << QVariant(8500.0);
+        QTest::newRow("negative zero") << QVariant(-0.0);
+        QTest::newRow("fraction") << QVariant(98.5);
+        QTest::newRow("small fraction") << QVariant(0.00000000004);
+        QTest::newRow("large double") << QVariant(1e17);
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("text") << QVariant(QStringLiteral("8510.00"));
+        QTest::newRow("money text") << QVariant(QStringLiteral("￥1,234.50"));
+        QTest::newRow("no number") << QVariant(QStringLiteral("abc"));
+    }
+    void moneyValueToDecimal()
+    {
+        QFETCH(QVariant, value);
+        const TQZDecimal exact = MoneyTextToDecimal(VariantToText(value, true));
+        const TQZDecimal read = MoneyValueToDecimal(value);
+        QCOMPARE(read.ToString(), exact.ToString());
+        QCOMPARE(read.Scale(), exact.Scale());
+        QCOMPARE(read.ToDouble(), exact.ToDouble());
     }
 
     void roundFloat_data()

@@ -367,6 +367,10 @@ void TestDataSet::editSequences_data()
     QTest::newRow("different columns row by row in one apply") << "e R1 n=甲; p; e R2 a=1.5; p; e R3 n=丙 a=3; p; e R2 n=乙; p; a"
                                                                 << "R1:甲:120.5,R2:乙:1.5,R3:丙:3"
                                                                 << "R1:甲:120.5,R2:乙:1.5,R3:丙:3";
+    // Values that grow and shrink around the written ones, posted on a row posted before.
+    QTest::newRow("written values grow and shrink, edit upon edit")
+        << "e R3 n=很长很长的三号房间名字 a=12345.5; p; e R3 id=R3X; p; e R3X n=s a=1; p; e R3X a=22; p; a"
+        << "R1:一号:120.5,R2:二号:80.25,R3X:s:22" << "R1:一号:120.5,R2:二号:80.25,R3X:s:22";
     QTest::newRow("another workstation's edit of another column stands")
         << "o R2 a=7; e R1 n=甲; p; e R2 n=乙; p; a" << "R1:甲:120.5,R2:乙:80.25,R3:三号:"
         << "R1:甲:120.5,R2:乙:7,R3:三号:";

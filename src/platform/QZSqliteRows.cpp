@@ -1,0 +1,100 @@
+#include "QZSqliteRows.h"
+
+#include "QZPackedRows.h"
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3_stmt* StatementOf(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result || !query.driver() || query.driver()->dbmsType() != QSqlDriver::SQLite)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+bool AllAscii(const unsigned char* text, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (text[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// One value of the current row, as QtSql's value of it packs: an integer as
+// a whole number, a real as a double, a text as its characters, bytes as
+// they are (a zero-length value as empty, not null), a null as null.
+void PackValue(std::string& out, sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: QZRows::PutInteger(out, sqlite3_column_int64(stmt, column)); return;
+    case SQLITE_FLOAT: QZRows::PutReal(out, sqlite3_column_double(stmt, column)); return;
+    case SQLITE_NULL: QZRows::PutNull(out); return;
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(stmt, column);
+        QZRows::PutBytes(out, static_cast<const char*>(data), size_t(sqlite3_column_bytes(stmt, column)));
+        return;
+    }
+    default: break;
+    }
+    // A text: most are plain ASCII and taken as SQLite holds them; any other
+    // is read as UTF-16, as QtSql reads every text.
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    const int n = sqlite3_column_bytes(stmt, column);
+    if (text && AllAscii(text, n)) {
+        QZRows::PutAscii(out, reinterpret_cast<const char*>(text), size_t(n));
+        return;
+    }
+    const void* wide = sqlite3_column_text16(stmt, column);
+    const int bytes = sqlite3_column_bytes16(stmt, column);
+    QZRows::PutText(out, static_cast<const char16_t*>(wide), wide ? size_t(bytes) / 2 : 0);
+}
+
+} // namespace
+
+TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
+                           QSqlError* error)
+{
+    if (!query.isActive() || !query.isSelect() || !query.isForwardOnly())
+        return TSqliteRead::NotHere;
+    const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
+    if (policy != QSql::HighPrecision && policy != QSql::LowPrecisionDouble)
+        return TSqliteRead::NotHere;
+    sqlite3_stmt* stmt = StatementOf(query);
+    // QtSql has stepped the statement once, for the row it gave; a statement
+    // not in the middle of its rows (or of another width) is not taken over.
+    if (!stmt || !sqlite3_stmt_busy(stmt) || sqlite3_column_count(stmt) != columns)
+        return TSqliteRead::NotHere;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return TSqliteRead::Done;
+        if (rc != SQLITE_ROW) {
+            // As QtSql reports a row it cannot fetch: a generic error is
+            // made specific by the reset.
+            const bool generic = rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT;
+            const int code = generic ? sqlite3_reset(stmt) : rc;
+            sqlite3* db = sqlite3_db_handle(stmt);
+            const QString text = db ? QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db))) : QString();
+            if (error)
+                *error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"), text,
+                                   QSqlError::ConnectionError, QString::number(code));
+            if (!generic)
+                sqlite3_reset(stmt);
+            return TSqliteRead::Failed;
+        }
+        scratch.clear();
+        for (int c = 0; c < columns; ++c)
+            PackValue(scratch, stmt, c);
+        take();
+    }
+}
