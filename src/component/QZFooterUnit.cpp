@@ -119,15 +119,11 @@ bool FooterUnitsOf(const QVariant& value, qint64& units, int& decimals)
         return !value.isNull()
                && ShortDecimalOfDouble(*static_cast<const double*>(value.constData()), units, decimals);
     case QMetaType::LongLong:
-        if (value.isNull())
-            return false;
-        units = *static_cast<const qint64*>(value.constData());
-        decimals = 0;
-        return true;
     case QMetaType::Int:
         if (value.isNull())
             return false;
-        units = *static_cast<const int*>(value.constData());
+        units = value.typeId() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                 : *static_cast<const qint64*>(value.constData());
         decimals = 0;
         return true;
     default: return false;
