@@ -96,29 +96,40 @@ TDecimal FromDouble(double value)
     // trailing zeros (a double is within half a unit of its 16th digit), and
     // much cheaper to write; longer ones are rounded to 15 digits.
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const auto mantissaChars = std::find(buf, r.ptr, 'e') - buf - (value < 0 ? 1 : 0); // "d" or "d.ddd"
-    if (mantissaChars - (mantissaChars > 1 ? 1 : 0) > 15)
+    const char* e = std::find(buf, r.ptr, 'e');
+    const auto mantissaChars = e - buf - (value < 0 ? 1 : 0); // "d" or "d.ddd"
+    if (mantissaChars - (mantissaChars > 1 ? 1 : 0) > 15) {
         r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+        e = std::find(buf, r.ptr, 'e');
+    }
     const char* p = buf;
     if (*p == '-') {
         x.negative = true;
         ++p;
     }
-    std::string mantissa;
-    mantissa.reserve(15);
-    for (; p < r.ptr && *p != 'e'; ++p)
+    char mantissa[24];
+    std::size_t m = 0;
+    for (; p < e; ++p)
         if (*p != '.')
-            mantissa += *p;
+            mantissa[m++] = *p;
+    // The exponent: "e", a sign, two or three digits.
+    p = e + 1;
+    const bool below = p < r.ptr && *p == '-';
+    if (p < r.ptr && (*p == '-' || *p == '+'))
+        ++p;
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    for (; p < r.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (below)
+        exponent = -exponent;
     if (exponent >= 0) {
         x.point = exponent + 1;
-        if (x.point > int(mantissa.size()))
-            mantissa.append(std::size_t(x.point) - mantissa.size(), '0');
-        x.digits = std::move(mantissa);
+        x.digits.assign(mantissa, m);
+        if (std::size_t(x.point) > m)
+            x.digits.append(std::size_t(x.point) - m, '0');
     } else {
         x.digits.assign(std::size_t(-exponent), '0');
-        x.digits += mantissa;
+        x.digits.append(mantissa, m);
         x.point = 1;
     }
     return x;

@@ -143,6 +143,12 @@ private slots:
         QTest::newRow("0.29 x 100 is 29") << 0 << QString() << 0.29 * 100 << "29";
         QTest::newRow("a third") << 4 << QString() << 1.0 / 3 << "0.3333";
         QTest::newRow("1e20") << 1 << QString() << 1e20 << "100000000000000000000.0";
+        // written with 17 digits at its shortest: read at 15
+        QTest::newRow("17 digits") << 2 << QString() << 0.30000000000000004 << "0.30";
+        QTest::newRow("negative, 17 digits") << 9 << QString() << -1234.5678901234567 << "-1234.567890123";
+        QTest::newRow("three-digit exponent") << 9 << QString() << 1e-300 << "0.000000000";
+        QTest::newRow("large, three-digit exponent") << 2 << QString() << -2.5e100
+                                                     << "-25" + QString(99, QLatin1Char('0')) + ".00";
         QTest::newRow("unknown rule") << 1 << "随意" << 2.25 << "2.3";
         // decimals outside 1..9 mean whole units
         QTest::newRow("0 decimals") << 0 << QString() << 2.5 << "3";
