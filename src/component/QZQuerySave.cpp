@@ -104,7 +104,8 @@ bool TQZQuery::ValidateRecord()
 {
     if (m_fieldsData) {
         for (const TFieldsData& fd : *m_fieldsData) {
-            if (fd.FieldName.isEmpty())
+            const bool number = fd.TypeCode == QLatin1String("N"), date = fd.TypeCode == QLatin1String("D");
+            if (fd.FieldName.isEmpty() || !(fd.Required || number || date))
                 continue;
             TQZField* f = FindField(fd.FieldName);
             if (!f || f->FieldName() != fd.FieldName)
@@ -113,13 +114,13 @@ bool TQZQuery::ValidateRecord()
             QString error;
             if (fd.Required && text.isEmpty() && !(fd.EditControl && !ControlText(fd.EditControl).isEmpty()))
                 error = fd.DisplayLabel + QStringLiteral("必须有一个值");
-            if (error.isEmpty() && fd.TypeCode == QLatin1String("N") && !text.trimmed().isEmpty()) {
+            if (error.isEmpty() && number && !text.trimmed().isEmpty()) {
                 bool ok = false;
                 text.trimmed().toDouble(&ok);
                 if (!ok)
                     error = fd.DisplayLabel + QStringLiteral("是错误的数据");
             }
-            if (error.isEmpty() && fd.TypeCode == QLatin1String("D") && !text.trimmed().isEmpty()) {
+            if (error.isEmpty() && date && !text.trimmed().isEmpty()) {
                 QDate d;
                 bool timed = false;
                 if (!ParseShortDate(text, &d, &timed))

@@ -6,6 +6,7 @@
 // which the data set then packs again; here each value goes into the packed
 // row as SQLite holds it, in the forms QtSql's values would have packed to.
 #include <QSqlError>
+#include <QStringView>
 
 #include <functional>
 #include <string>
@@ -26,3 +27,9 @@ enum class TSqliteRead {
 // its rows are then read through QtSql.
 TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
                            QSqlError* error);
+
+// The same for a read of texts: each row's values are handed to `take` as
+// UTF-16 texts (a null value as a null view, a number as its text), valid
+// for the call only. NotHere, with nothing read, as above.
+TSqliteRead SqliteReadTextsRest(QSqlQuery& query, int columns, const std::function<void(const QStringView* texts)>& take,
+                                QSqlError* error);
