@@ -355,7 +355,9 @@ QVariant TQZField::Normalized(const QVariant& value) const
     if (!value.isValid() || value.isNull())
         return QVariant();
     const bool isText = value.typeId() == QMetaType::QString;
-    const QString text = isText ? value.toString().trimmed() : QString();
+    const bool textField = m_type == TFieldType::String || m_type == TFieldType::Memo || m_type == TFieldType::Unknown;
+    // A text field keeps its blanks: only the other kinds read the text trimmed.
+    const QString text = isText && !textField ? value.toString().trimmed() : QString();
     switch (m_type) {
     case TFieldType::String:
     case TFieldType::Memo:
