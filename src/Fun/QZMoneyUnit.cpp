@@ -235,11 +235,10 @@ double ToDouble(const TDecimal& x)
 }
 
 // The digit after the last kept one from which each rule rounds up.
-int RoundUpFrom(const QString& rule)
+int RuleDigit(const QString& r)
 {
-    if (rule.isEmpty() || rule == kRoundHalfUp)
+    if (r == kRoundHalfUp)
         return 5;
-    const QString r = rule.trimmed();
     if (r == kRoundSixUp)
         return 6;
     if (r == kRoundFourUp)
@@ -248,7 +247,18 @@ int RoundUpFrom(const QString& rule)
         return 3;
     if (r == kRoundTwoUp)
         return 2;
-    return 5;
+    return 0;
+}
+
+// The rule as the settings store it, else with blanks around it.
+int RoundUpFrom(const QString& rule)
+{
+    if (rule.isEmpty())
+        return 5;
+    if (const int from = RuleDigit(rule))
+        return from;
+    const int from = RuleDigit(rule.trimmed());
+    return from ? from : 5;
 }
 
 void RoundByRule(TDecimal& x, int decimals, const QString& rule)

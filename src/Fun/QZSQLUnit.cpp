@@ -340,7 +340,7 @@ int ExecADORows(TQZDatabase& link, const QString& sql, const QVariantList& param
     QSqlQuery q(link.Handle());
     if (!Run(link, q, sql, params))
         Throw(q, link, sql);
-    return q.numRowsAffected();
+    return RowsAffected(q);
 }
 
 QVariant GetADOSQLString(TQZDatabase& link, const QString& sql)

@@ -6,7 +6,7 @@
 #include "QZDbError.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
-#include "QZSqliteRows.h"
+#include "QZSqliteLink.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>

@@ -82,6 +82,16 @@ bool ShortFixedText(double v, char* buf, std::size_t size, const char*& end)
 // the shortest text's number, and the only one of k decimals, since the
 // units of 10^-k are then more than four times the double's spacing there.
 // False where that does not hold (the text is written instead).
+// Below 2^51 adding and taking away 1.5 * 2^52 leaves the nearest whole
+// number (a tie to the even one, where std::round goes away from zero: a tie
+// is never a whole number of units of the double, so the test below refuses
+// either).
+inline double NearestWhole(double x)
+{
+    constexpr double kShift = 6755399441055744.0; // 1.5 * 2^52
+    return std::fabs(x) < 2251799813685248.0 ? (x + kShift) - kShift : std::round(x);
+}
+
 bool ShortDecimalOfDouble(double v, qint64& units, int& scale)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
@@ -89,7 +99,7 @@ bool ShortDecimalOfDouble(double v, qint64& units, int& scale)
     if (!(a < 1e15) || (a != 0 && a < 1e-4))
         return false;
     for (int k = 0; k < int(std::size(kPow10)); ++k) {
-        const double scaled = std::round(v * kPow10[k]);
+        const double scaled = NearestWhole(v * kPow10[k]);
         if (std::fabs(scaled) >= 1e15)
             return false;
         if (scaled / kPow10[k] == v) {
@@ -102,6 +112,24 @@ bool ShortDecimalOfDouble(double v, qint64& units, int& scale)
 }
 } // namespace
 
+bool FooterUnitsOf(const QVariant& value, qint64& units, int& decimals)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return !value.isNull()
+               && ShortDecimalOfDouble(*static_cast<const double*>(value.constData()), units, decimals);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (value.isNull())
+            return false;
+        units = value.typeId() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                 : *static_cast<const qint64*>(value.constData());
+        decimals = 0;
+        return true;
+    default: return false;
+    }
+}
+
 bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals)
 {
     if (!value.isValid() || value.isNull())
@@ -110,7 +138,9 @@ bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals)
     case QMetaType::Double:
     case QMetaType::Float: {
         qint64 units = 0;
-        if (ShortDecimalOfDouble(value.toDouble(), units, decimals)) {
+        const double d = value.typeId() == QMetaType::Double ? *static_cast<const double*>(value.constData())
+                                                             : value.toDouble();
+        if (ShortDecimalOfDouble(d, units, decimals)) {
             amount = TQZDecimal::FromUnits(units, decimals);
             return true;
         }

@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,34 @@ int DecimalsOfText(const QString& text);
 // the number of decimals that text shows (as for FieldValueText, without
 // writing the text where the value is a plain number). False for null.
 bool FooterAmountOf(const QVariant& value, TQZDecimal& amount, int& decimals);
+
+// The same amount as a whole number of units of 10^-decimals that fits 64
+// bits, for the values read that way without a decimal (a double of at
+// most 8 decimals, an integer); false for the others, which FooterAmountOf
+// reads, and for null.
+bool FooterUnitsOf(const QVariant& value, qint64& units, int& decimals);
+
+// A running sum of amounts in 64-bit units of 10^-Scale, exact while it
+// fits; Add says false (and changes nothing) where it would not.
+struct TFooterUnits {
+    qint64 Units = 0;
+    int Scale = 0;
+    bool Add(qint64 units, int scale)
+    {
+        static constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        if (scale < 0 || scale > 8 || Scale > 8)
+            return false;
+        const int common = std::max(Scale, scale);
+        qint64 a = 0, b = 0, sum = 0;
+        if (__builtin_mul_overflow(Units, kPow10[common - Scale], &a)
+            || __builtin_mul_overflow(units, kPow10[common - scale], &b) || __builtin_add_overflow(a, b, &sum))
+            return false;
+        Units = sum;
+        Scale = common;
+        return true;
+    }
+    TQZDecimal Decimal() const { return TQZDecimal::FromUnits(Units, Scale); }
+};
 
 enum class TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtStaticText };
 
@@ -54,19 +83,37 @@ void RecalcSumItems(std::vector<TSumItem>& items, int rowCount, Getter&& get)
         it.Exact = TQZDecimal();
         it.NonEmptyCount = 0;
     }
+    // A sum is Exact plus the part of it added in 64-bit units: the amounts
+    // read as units add up there while they fit; with no more decimals
+    // than the sum keeps, they need no rounding.
+    std::vector<TFooterUnits> fast(items.size());
     int decimals = 0;
     for (int row = 0; row < rowCount; ++row) {
-        for (TSumItem& it : items) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            TSumItem& it = items[i];
             switch (it.Kind) {
             case TFooterValueType::fvtSum: {
                 if (it.Column < 0)
                     break;
-                TQZDecimal amount;
+                const auto& value = get(row, it.Column);
+                qint64 units = 0;
                 int shown = 0;
-                if (!FooterAmountOf(get(row, it.Column), amount, shown))
+                if (FooterUnitsOf(value, units, shown)) {
+                    decimals = std::min(8, std::max(decimals, shown));
+                    if (fast[i].Add(units, shown))
+                        break;
+                }
+                TQZDecimal amount;
+                if (!FooterAmountOf(value, amount, shown))
                     break;
+                it.Exact = it.Exact + fast[i].Decimal();
+                fast[i] = TFooterUnits();
                 decimals = std::min(8, std::max(decimals, shown));
-                it.Exact = (it.Exact + amount).Rounded(decimals);
+                // The sum keeps at most `decimals` places: with an amount of
+                // no more, so does their sum, and there is nothing to round.
+                it.Exact = it.Exact + amount;
+                if (amount.Scale() > decimals)
+                    it.Exact = it.Exact.Rounded(decimals);
                 break;
             }
             case TFooterValueType::fvtAvg: {
@@ -89,11 +136,14 @@ void RecalcSumItems(std::vector<TSumItem>& items, int rowCount, Getter&& get)
             }
         }
     }
-    for (TSumItem& it : items) {
-        if (it.Kind == TFooterValueType::fvtSum)
+    for (size_t i = 0; i < items.size(); ++i) {
+        TSumItem& it = items[i];
+        if (it.Kind == TFooterValueType::fvtSum) {
+            it.Exact = it.Exact + fast[i].Decimal();
             it.Value = it.Exact.ToDouble();
-        else if (it.Kind == TFooterValueType::fvtAvg)
+        } else if (it.Kind == TFooterValueType::fvtAvg) {
             it.Value = it.NonEmptyCount ? it.Exact.ToDouble() / it.NonEmptyCount : 0.0;
+        }
     }
 }
 

@@ -112,7 +112,7 @@ void StoreBlob(TQZDatabase& link, const QString& table, const QString& keyColumn
         return;
     }
     auto updated = Run(link, update, {body, key});
-    if (updated->numRowsAffected() > 0)
+    if (RowsAffected(*updated) > 0)
         return;
     Run(link, insert, {key, body});
 }

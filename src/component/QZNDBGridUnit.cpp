@@ -221,7 +221,26 @@ void TQZNDBGrid::EnsureSums()
         return;
     }
     ++m_recalcCount;
-    RecalcSumItems(m_sumItems, ds->VisibleRowCount(), [ds](int row, int col) { return ds->RowValue(row, col); });
+    // The summed columns of a row are read together, once per row.
+    std::vector<int> columns;
+    std::vector<int> slotOf(size_t(std::max(0, ds->FieldCount())), -1);
+    for (const TSumItem& it : m_sumItems)
+        if (it.Column >= 0 && it.Column < ds->FieldCount() && slotOf[size_t(it.Column)] < 0) {
+            slotOf[size_t(it.Column)] = int(columns.size());
+            columns.push_back(it.Column);
+        }
+    std::vector<QVariant> values;
+    int valuesRow = -1;
+    RecalcSumItems(m_sumItems, ds->VisibleRowCount(), [&](int row, int col) -> const QVariant& {
+        static const QVariant none;
+        if (col < 0 || col >= int(slotOf.size()) || slotOf[size_t(col)] < 0)
+            return none;
+        if (row != valuesRow) {
+            ds->RowValues(row, columns, values);
+            valuesRow = row;
+        }
+        return values[size_t(slotOf[size_t(col)])];
+    });
 }
 
 QString TQZNDBGrid::RawFooterText(int column)

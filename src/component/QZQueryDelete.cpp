@@ -46,7 +46,7 @@ bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params
             TQZTransaction::KeepUntilEnd(db, q);
             throw EDatabaseError(error, db.Backend(), sql);
         }
-        affected = q->numRowsAffected();
+        affected = RowsAffected(*q);
         m_beforePostDone = true;
     } catch (const std::exception&) {
         ShowMsg(QStringLiteral("数据删除过程发生错误"));

@@ -2,6 +2,7 @@
 
 #include "QZBind.h"
 #include "QZPrivateFile.h"
+#include "QZSqliteLink.h"
 #include "QZStatementCache.h"
 #include "QZTableChanges.h"
 #include "QZTransaction.h"
@@ -371,13 +372,24 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
         // A query that ran this text before runs it again with new values.
         if (query.lastQuery() != text && !query.prepare(text))
             return false;
+        // A write with its values in the order of its markers runs straight
+        // on SQLite; one SQLite refuses runs again through QtSql for QtSql's
+        // error.
+        const TSqliteWrite direct = byName ? SqliteRunWrite(query, params) : TSqliteWrite::NotHere;
+        if (direct == TSqliteWrite::Done)
+            return true;
+        const bool ended = direct == TSqliteWrite::RefusedEndingTransaction;
+        const bool undo = ended && SqliteBegin(query);
         for (int i = 0; i < params.size(); ++i) {
             if (byName)
                 BindValue(query, numbered->Names.at(i), params.at(i));
             else
                 BindValue(query, i, params.at(i));
         }
-        return query.exec();
+        const bool ok = query.exec();
+        if (undo)
+            SqliteRollback(query);
+        return ok && !ended;
     }
     QVariantList bound;
     bound.reserve(params.size());
@@ -585,6 +597,8 @@ bool IsPointedDecimal(QStringView text)
     return true;
 }
 } // namespace
+
+int RowsAffected(const QSqlQuery& query) { return SqliteRowsAffected(query); }
 
 QString VariantToText(const QVariant& value, bool numericField)
 {

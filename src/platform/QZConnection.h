@@ -141,3 +141,8 @@ const TSqlDialect& MainDialect();
 // (with " HH:mm:ss" when the time is not midnight), numbers without a
 // trailing fraction of zeros when numericField is set, null as empty text.
 QString VariantToText(const QVariant& value, bool numericField = false);
+
+// The rows the last write run on `query` changed. Read it here, not from
+// QSqlQuery::numRowsAffected: a write TQZDatabase::Exec runs straight on
+// SQLite leaves the query inactive.
+int RowsAffected(const QSqlQuery& query);

@@ -268,6 +268,18 @@ bool StoredStampText(const QString& t)
 
 QString TQZField::TextOf(const QVariant& v) const
 {
+    // A text of a text field, as VariantToText gives it, without converting
+    // the value (the grids ask this of nearly every cell they draw).
+    if (v.typeId() == QMetaType::QString
+        && (m_type == TFieldType::String || m_type == TFieldType::Memo || m_type == TFieldType::Unknown)) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isEmpty())
+            return v.isNull() ? QString() : text;
+        if (text.size() == 19 && text.endsWith(QLatin1String(" 00:00:00")) && text.at(4) == QLatin1Char('-')
+            && text.at(7) == QLatin1Char('-'))
+            return text.left(10);
+        return text;
+    }
     if (!v.isValid() || v.isNull())
         return {};
     switch (m_type) {
@@ -387,12 +399,14 @@ QVariant TQZField::Normalized(const QVariant& value) const
         return QVariant();
     const bool isText = value.typeId() == QMetaType::QString;
     const bool textField = m_type == TFieldType::String || m_type == TFieldType::Memo || m_type == TFieldType::Unknown;
-    // A text field keeps its blanks: only the other kinds read the text trimmed.
+    // A text field keeps a text as it is: the trimmed text is for the others.
     const QString text = isText && !textField ? value.toString().trimmed() : QString();
     switch (m_type) {
     case TFieldType::String:
     case TFieldType::Memo:
     case TFieldType::Unknown: {
+        if (isText)
+            return value;
         if (value.typeId() == QMetaType::Double)
             return DoubleText(value.toDouble());
         if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)

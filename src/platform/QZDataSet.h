@@ -249,10 +249,12 @@ private:
     QString m_lookupResultField;
     int m_index = -1;    // position among the data set's fields
     // A lookup field's key fields, found once per layout of the fields, and
-    // its results by key, kept while the lookup data set is unchanged.
+    // its results by record of the lookup data set (each worked out when
+    // first met), kept while the lookup data set is unchanged.
     mutable std::vector<const TQZField*> m_lookupKeys;
     mutable bool m_lookupKeysFound = false;
-    mutable QHash<QString, QVariant> m_lookupResults;
+    mutable std::vector<QVariant> m_lookupResults;
+    mutable std::vector<char> m_lookupResultKnown;
     mutable const TQZDataSet* m_lookupResultsOf = nullptr;
     mutable quint64 m_lookupResultsVersion = 0;
 };
@@ -460,6 +462,11 @@ public:
     QVariant RowValue(int row, int field) const;
     QString RowText(int row, int field) const;
     QString RowDisplayText(int row, int field) const;
+    // The values of several fields (field indexes, in any order) of visible
+    // row `row`, each as RowValue gives it, into `out` (one per field): the
+    // stored ones found in one pass over the row, for the readers that go
+    // through the rows a few columns at a time (footers).
+    void RowValues(int row, const std::vector<int>& fields, std::vector<QVariant>& out) const;
     // Moves to a visible row (the row of a record; the inserted row is current already).
     void GotoRow(int row);
 
@@ -556,6 +563,10 @@ private:
     void WriteField(TQZField& field, const QVariant& value);
     QVariant LookupValue(const TQZField& field, int row) const;
     QVariant LookupValueOfKey(const TQZField& field, const QVariantList& keys) const;
+    // Lookup in two steps: the record (index) of the first row whose key
+    // fields match, -1 when none, and the result fields of a record.
+    int LookupRecord(const QString& keyFields, const QVariantList& values) const;
+    QVariant LookupResult(const QString& keyFields, int record, const QString& resultFields) const;
     QVariant CalculatedValue(const TQZField& field, int row) const;
     void ComputeCalcFields(int row) const;
     int StoredColumnCount() const { return m_storedColumns; }
@@ -649,6 +660,8 @@ private:
     TQZRowReader m_applyNew;
     TQZRowReader m_applyOld;
     bool m_applying = false;
+    // The link an apply runs on, found once for all its rows (none between applies).
+    TQZDatabase* m_applyDb = nullptr;
     int m_disableCount = 0;
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;

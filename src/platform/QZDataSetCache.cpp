@@ -6,6 +6,7 @@
 #include "QZUpdateSQL.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -176,6 +177,8 @@ void TQZDataSet::ApplyOneNow(TUpdateKind kind, const char* values, const char* o
 {
     TQZDatabase& db = Database();
     TQZTransaction tx(db);
+    m_applyDb = &db;
+    const auto linkDone = qScopeGuard([this] { m_applyDb = nullptr; });
     BeginApplyValues(values, old, valuesAt, oldAt);
     try {
         ApplyChange(kind);
@@ -208,6 +211,8 @@ void TQZDataSet::ApplyUpdates()
 
     TQZDatabase& db = Database();
     TQZTransaction tx(db);
+    m_applyDb = &db;
+    const auto linkDone = qScopeGuard([this] { m_applyDb = nullptr; });
     std::vector<quint32> applied;
     const int cursorBefore = m_cursor;
     for (const TItem& item : items) {

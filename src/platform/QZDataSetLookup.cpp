@@ -50,37 +50,33 @@ QVariant TQZDataSet::LookupValue(const TQZField& field, int row) const
     return LookupValueOfKey(field, values);
 }
 
-// Each key is looked up once while the lookup data set stays as it is: a
-// list of a hundred thousand rows with a few hundred rooms asks a few
-// hundred times.
+// Each record of the lookup data set gives its result once while that data
+// set stays as it is: a list of a hundred thousand rows with a few hundred
+// rooms works out a few hundred results (a calculated result field is
+// computed once per room), and a list of as many rooms as rows finds each
+// one in the lookup's index, once.
 QVariant TQZDataSet::LookupValueOfKey(const TQZField& field, const QVariantList& keys) const
 {
     const TQZDataSet* lookup = field.m_lookupDataSet;
     if (field.m_lookupResultsOf != lookup || field.m_lookupResultsVersion != lookup->m_version + 1) {
         field.m_lookupResults.clear();
+        field.m_lookupResultKnown.clear();
         field.m_lookupResultsOf = lookup;
         field.m_lookupResultsVersion = lookup->m_version + 1;
     }
-    QString key;
-    key.reserve(16 * keys.size());
-    for (const QVariant& v : keys) {
-        // The value itself, not its text: the lookup converts it to its own key's type.
-        if (v.isNull()) {
-            key += QChar(0x1E);
-        } else {
-            const uint type = uint(v.typeId());
-            key += QChar(char16_t(type >> 16));
-            key += QChar(char16_t(type & 0xFFFF));
-            key += v.toString();
-        }
-        key += QChar(0x1F);
+    const int record = lookup->LookupRecord(field.m_lookupKeyFields, keys);
+    if (record < 0)
+        return QVariant();
+    if (field.m_lookupResultKnown.size() <= size_t(record)) {
+        field.m_lookupResults.resize(size_t(lookup->RecordCount()) + 1);
+        field.m_lookupResultKnown.resize(size_t(lookup->RecordCount()) + 1, 0);
     }
-    const auto found = field.m_lookupResults.constFind(key);
-    if (found != field.m_lookupResults.constEnd())
-        return found.value();
-    const QVariant result = lookup->Lookup(field.m_lookupKeyFields, keys, field.m_lookupResultField);
-    field.m_lookupResults.insert(key, result);
-    return result;
+    if (!field.m_lookupResultKnown[size_t(record)]) {
+        field.m_lookupResults[size_t(record)] =
+            lookup->LookupResult(field.m_lookupKeyFields, record, field.m_lookupResultField);
+        field.m_lookupResultKnown[size_t(record)] = 1;
+    }
+    return field.m_lookupResults[size_t(record)];
 }
 
 void TQZDataSet::ComputeCalcFields(int row) const
@@ -193,8 +189,14 @@ bool TQZDataSet::Locate(const QString& keyFields, const QVariantList& values, TL
 
 QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) const
 {
+    const int record = LookupRecord(keyFields, values);
+    return record < 0 ? QVariant() : LookupResult(keyFields, record, resultFields);
+}
+
+int TQZDataSet::LookupRecord(const QString& keyFields, const QVariantList& values) const
+{
     if (!Active())
-        return QVariant();
+        return -1;
     TLookupIndex& index = m_lookupIndex[keyFields];
     if (index.Version != m_version + 1) {
         index = TLookupIndex();
@@ -230,7 +232,7 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
     }
     const std::vector<const TQZField*>& keys = index.Keys;
     if (!index.Valid || keys.size() != size_t(values.size()))
-        return QVariant();
+        return -1;
     QString wanted;
     for (size_t i = 0; i < keys.size(); ++i) {
         try {
@@ -239,14 +241,17 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
             else
                 wanted += keys[i]->TextOf(keys[i]->Normalized(values[int(i)])) + QChar(0x1F);
         } catch (const EConvertError&) {
-            return QVariant();
+            return -1;
         }
     }
     const auto it = index.Rows.constFind(wanted);
-    if (it == index.Rows.constEnd())
-        return QVariant();
-    const int rec = it.value();
-    const int row = (m_state == TDataSetState::Insert && rec >= m_insertAt) ? rec + 1 : rec;
+    return it == index.Rows.constEnd() ? -1 : it.value();
+}
+
+QVariant TQZDataSet::LookupResult(const QString& keyFields, int record, const QString& resultFields) const
+{
+    TLookupIndex& index = m_lookupIndex[keyFields];
+    const int row = (m_state == TDataSetState::Insert && record >= m_insertAt) ? record + 1 : record;
     auto results = index.Results.constFind(resultFields);
     if (results == index.Results.constEnd()) {
         std::vector<const TQZField*> fields;
@@ -263,4 +268,3 @@ QVariant TQZDataSet::Lookup(const QString& keyFields, const QVariantList& values
         out << (rf ? RowValue(row, rf->m_index) : QVariant());
     return out;
 }
-

@@ -3,7 +3,7 @@
 #include "QZDataSet.h"
 
 #include "QZBind.h"
-#include "QZSqliteRows.h"
+#include "QZSqliteLink.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -480,6 +480,47 @@ QString TQZDataSet::RowDisplayText(int row, int field) const
     if (field < 0 || field >= FieldCount())
         return {};
     return m_fields[size_t(field)]->DisplayTextOf(RowValue(row, field));
+}
+
+void TQZDataSet::RowValues(int row, const std::vector<int>& fields, std::vector<QVariant>& out) const
+{
+    out.resize(fields.size());
+    const bool stored = row >= 0 && row < VisibleRowCount() && !(IsEditing() && row == CurrentRow());
+    const int rec = stored ? RecordIndexOfRow(row) : -1;
+    const char* data = rec >= 0 && rec < RecordCount() ? RowData(rec) : nullptr;
+    // The stored fields by their columns (at most kInPass of them; any
+    // others, and the computed ones, are read one by one).
+    constexpr size_t kInPass = 16;
+    int passColumn[kInPass];
+    size_t passSlot[kInPass];
+    size_t inPass = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int index = fields[i];
+        const TQZField* f = index >= 0 && index < FieldCount() ? m_fields[size_t(index)].get() : nullptr;
+        if (data && f && f->m_kind == TFieldKind::Data && inPass < kInPass) {
+            size_t at = inPass++;
+            for (; at > 0 && passColumn[at - 1] > f->m_column; --at) {
+                passColumn[at] = passColumn[at - 1];
+                passSlot[at] = passSlot[at - 1];
+            }
+            passColumn[at] = f->m_column;
+            passSlot[at] = i;
+        } else {
+            out[i] = RowValue(row, index);
+        }
+    }
+    const char* p = data;
+    int column = 0;
+    for (size_t k = 0; k < inPass; ++k) {
+        if (k > 0 && passColumn[k] == passColumn[k - 1]) {
+            out[passSlot[k]] = out[passSlot[k - 1]];
+            continue;
+        }
+        for (; column < passColumn[k]; ++column)
+            QZRows::SkipValue(p);
+        out[passSlot[k]] = QZRows::GetValue(p);
+        ++column;
+    }
 }
 
 void TQZDataSet::GotoRow(int row)

@@ -241,7 +241,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     if (text.isEmpty())
         return false;
     const QString written = text;
-    TQZDatabase& db = dataSet.Database();
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
     if (kind == TUpdateKind::Modify)
         text = ChangedModify(dataSet, db);
     TPrepared& p = m_prepared[int(kind)];
@@ -279,7 +279,7 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         p = TPrepared();
         throw EDatabaseError(error, db.Backend(), text);
     }
-    if (RequireRow && kind != TUpdateKind::Insert && q.numRowsAffected() == 0) {
+    if (RequireRow && kind != TUpdateKind::Insert && RowsAffected(q) == 0) {
         // Checked against the old values: the row may be there, changed.
         if (text != written && RowStillStored(dataSet))
             throw EUpdateConflict(db.Backend(), kind, text);

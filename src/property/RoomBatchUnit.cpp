@@ -204,7 +204,7 @@ private:
     }
     int Rows(std::unique_ptr<QSqlQuery>& q, const QString& sql, const QVariantList& values)
     {
-        return Run(q, sql, values).numRowsAffected();
+        return RowsAffected(Run(q, sql, values));
     }
 
     TQZDatabase& m_db;

@@ -166,12 +166,12 @@ int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& ke
         }
         if (!m_db.Exec(*m_query, m_sql, bound))
             throw EDatabaseError(m_query->lastError(), m_db.Backend(), m_sql);
-        return m_query->numRowsAffected();
+        return RowsAffected(*m_query);
     }
     if (!m_query)
         m_query = Prepared(m_db, m_sql);
     Run(m_db, *m_query, bound);
-    return m_query->numRowsAffected();
+    return RowsAffected(*m_query);
 }
 
 // --- the money columns of a sale -------------------------------------------------

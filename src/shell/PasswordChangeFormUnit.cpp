@@ -147,7 +147,7 @@ void TPasswordChangeForm::Button_okClick()
         // A statement that touched no row changed nothing.
         changed = link.Exec(update, QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = ? WHERE USE_ID = ?"),
                             {hash, SessionUserID})
-                  && update.numRowsAffected() == 1;
+                  && RowsAffected(update) == 1;
     } catch (const std::exception&) {
         changed = false;
     }

@@ -53,6 +53,15 @@ private slots:
         QTest::newRow("negative half away")
             << QVariantList{-1, QStringLiteral("-0.000000005")} << "-1.00000001" << -1.00000001;
         QTest::newRow("exponent text") << QVariantList{QStringLiteral("1.5E-3"), 1} << "1.0015" << 1.0015;
+        // Eight decimals of a fifteen-digit amount pass 64 bits of units.
+        QTest::newRow("past 64-bit units")
+            << QVariantList{12345678901234.5, 0.12345678, 12345678901234.5, qlonglong(-9000000000000000000LL),
+                            qlonglong(-9000000000000000000LL), qlonglong(9000000000000000000LL),
+                            qlonglong(9000000000000000000LL)}
+            << "24691357802469.12345678" << 24691357802469.12345678;
+        QTest::newRow("doubles between texts")
+            << QVariantList{0.1, QStringLiteral("0.000000005"), 0.2, QStringLiteral("1,000.5"), 0.3, kNull, 7}
+            << "1008.10000001" << 1008.10000001;
     }
     void sums()
     {
@@ -250,10 +259,20 @@ private slots:
             const QString text = FieldValueText(v);
             QCOMPARE(decimals, DecimalsOfText(text));
             QCOMPARE(amount.ToString(), MoneyTextToDecimal(text).ToString());
+            // Where the value reads as units, they are the same amount.
+            qint64 units = 0;
+            int unitDecimals = -1;
+            if (FooterUnitsOf(v, units, unitDecimals)) {
+                QCOMPARE(unitDecimals, decimals);
+                QCOMPARE(TQZDecimal::FromUnits(units, unitDecimals).ToString(), amount.ToString());
+            }
         }
         TQZDecimal amount;
         int decimals = 0;
         QVERIFY(!FooterAmountOf(kNull, amount, decimals));
+        qint64 units = 0;
+        QVERIFY(!FooterUnitsOf(kNull, units, decimals));
+        QVERIFY(!FooterUnitsOf(QVariant(QMetaType(QMetaType::LongLong)), units, decimals));
     }
 
     void countFormats_data()

@@ -462,8 +462,46 @@ void TestDataSet::editSequences()
         for (const QString& w : words.mid(2))
             ds.FieldByName(columns.value(w.section(QLatin1Char('='), 0, 0))).SetAsString(w.section(QLatin1Char('='), 1));
     };
+    // A list that looks its rooms' names up in the data set being edited,
+    // and the check after every step: its lookups, and the values of the
+    // rows read several at a time, against the rows read one by one.
+    rooms.db.Exec(QStringLiteral("CREATE TABLE lookup_keys (room_id VARCHAR(10))"));
+    rooms.db.Exec(QStringLiteral("INSERT INTO lookup_keys VALUES ('R1'),('R2'),('R3'),('R4'),('R5'),('R6'),('R7'),"
+                                 "('R8'),('R9'),('R1A'),('R0')"));
+    TQZDataSet lister;
+    lister.SetSQL(QStringLiteral("SELECT room_id FROM lookup_keys"));
+    TQZField& nameNow = lister.AddLookupField(QStringLiteral("NAME_NOW"), QStringLiteral("ROOM_ID"), &ds,
+                                              QStringLiteral("ROOM_ID"), QStringLiteral("ROOM_NAME"));
+    lister.Open();
+    auto check = [&](const QString& step) {
+        std::vector<int> fields;
+        for (int f = ds.FieldCount() - 1; f >= 0; --f)
+            fields.push_back(f);
+        fields.push_back(0);
+        std::vector<QVariant> values;
+        for (int r = 0; r < ds.VisibleRowCount(); ++r) {
+            ds.RowValues(r, fields, values);
+            QCOMPARE(values.size(), fields.size());
+            for (size_t i = 0; i < fields.size(); ++i)
+                QVERIFY2(values[i] == ds.RowValue(r, fields[i]), qPrintable(step));
+        }
+        if (ds.IsEditing())
+            return;
+        const int id = ds.FieldByName("ROOM_ID").Index(), name = ds.FieldByName("ROOM_NAME").Index();
+        for (int k = 0; k < lister.RecordCount(); ++k) {
+            const QString key = lister.RowText(k, 0);
+            QString want; // the name of the first row of the key; none without one
+            for (int r = 0; r < ds.RecordCount(); ++r)
+                if (ds.RowText(r, id) == key) {
+                    want = ds.RowText(r, name);
+                    break;
+                }
+            QCOMPARE(lister.RowText(k, nameNow.Index()), want);
+        }
+    };
     TQZBookmark mark;
     for (const QString& step : steps.split(QLatin1Char(';'))) {
+        check(step);
         const QStringList w = step.simplified().split(QLatin1Char(' '));
         const QString op = w.value(0), arg = w.value(1);
         if (op == QLatin1String("e")) {
@@ -527,6 +565,7 @@ void TestDataSet::editSequences()
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
     }
+    check(QStringLiteral("end"));
     QStringList rows;
     for (int r = 0; r < ds.VisibleRowCount(); ++r)
         rows << QStringList{ds.RowText(r, ds.FieldByName("ROOM_ID").Index()),

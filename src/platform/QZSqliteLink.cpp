@@ -1,11 +1,13 @@
-#include "QZSqliteRows.h"
+#include "QZSqliteLink.h"
 
+#include "QZBind.h"
 #include "QZPackedRows.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -114,6 +116,8 @@ TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, 
     const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
     if (policy != QSql::HighPrecision && policy != QSql::LowPrecisionDouble)
         return TSqliteRead::NotHere;
+    // QtSql has stepped the statement once, for the row it gave; a statement
+    // not in the middle of its rows (or of another width) is not taken over.
     sqlite3_stmt* stmt = StatementInRows(query, columns);
     if (!stmt)
         return TSqliteRead::NotHere;
@@ -154,4 +158,133 @@ TSqliteRead SqliteReadTextsRest(QSqlQuery& query, int columns, const std::functi
         }
         take(texts.data());
     });
+}
+
+// --- writes -----------------------------------------------------------------------------
+
+namespace {
+
+// The write last run straight on its statement (its QtSql query is inactive).
+sqlite3_stmt* g_lastWrite = nullptr;
+
+// As QtSql's binding takes a value for null.
+bool BindsNull(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+bool BoundHere(const QVariant& v)
+{
+    if (BindsNull(v))
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+// One value at its place, as QtSql binds it (the values stay alive until the
+// statement has run).
+int BindAt(sqlite3_stmt* stmt, int place, const QVariant& v, std::string& ascii)
+{
+    if (BindsNull(v))
+        return sqlite3_bind_null(stmt, place);
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const char16_t* chars = reinterpret_cast<const char16_t*>(s.constData());
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && chars[i] < 0x80)
+            ++i;
+        if (i < n)
+            return sqlite3_bind_text16(stmt, place, chars, int(n * 2), SQLITE_STATIC);
+        ascii.assign(size_t(n), '\0');
+        for (qsizetype k = 0; k < n; ++k)
+            ascii[size_t(k)] = char(chars[k]);
+        return sqlite3_bind_text(stmt, place, ascii.data(), int(n), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(stmt, place, b.constData(), int(b.size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(stmt, place, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(stmt, place, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(stmt, place, v.toDouble());
+    default: return SQLITE_MISUSE;
+    }
+}
+
+} // namespace
+
+TSqliteWrite SqliteRunWrite(QSqlQuery& query, const QVariantList& values)
+{
+    sqlite3_stmt* stmt = StatementOf(query);
+    if (!stmt || sqlite3_column_count(stmt) != 0 || sqlite3_stmt_busy(stmt)
+        || sqlite3_bind_parameter_count(stmt) != int(values.size()))
+        return TSqliteWrite::NotHere;
+    QVarLengthArray<QVariant, 64> bound;
+    bound.reserve(values.size());
+    for (const QVariant& v : values) {
+        bound.append(BoundValue(v));
+        if (!BoundHere(bound.back()))
+            return TSqliteWrite::NotHere;
+    }
+    sqlite3* db = sqlite3_db_handle(stmt);
+    sqlite3_reset(stmt);
+    std::string ascii;
+    int rc = SQLITE_OK;
+    for (int i = 0; i < int(bound.size()) && rc == SQLITE_OK; ++i)
+        rc = BindAt(stmt, i + 1, bound[i], ascii);
+    if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(stmt);
+        return TSqliteWrite::NotHere; // nothing ran: QtSql binds it and says what is wrong
+    }
+    const bool inTransaction = !sqlite3_get_autocommit(db);
+    rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    // Bound texts and bytes belong to the caller's values: let go of them.
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) {
+        g_lastWrite = stmt;
+        return TSqliteWrite::Done;
+    }
+    g_lastWrite = nullptr;
+    return inTransaction && sqlite3_get_autocommit(db) ? TSqliteWrite::RefusedEndingTransaction : TSqliteWrite::Refused;
+}
+
+bool SqliteBegin(const QSqlQuery& query)
+{
+    sqlite3_stmt* stmt = StatementOf(query);
+    return stmt && sqlite3_exec(sqlite3_db_handle(stmt), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteRollback(const QSqlQuery& query)
+{
+    if (sqlite3_stmt* stmt = StatementOf(query))
+        sqlite3_exec(sqlite3_db_handle(stmt), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int SqliteRowsAffected(const QSqlQuery& query)
+{
+    if (!query.isActive() && g_lastWrite) {
+        sqlite3_stmt* stmt = StatementOf(query);
+        if (stmt && stmt == g_lastWrite)
+            return sqlite3_changes(sqlite3_db_handle(stmt));
+    }
+    return query.numRowsAffected();
 }
