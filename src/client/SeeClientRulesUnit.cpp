@@ -6,6 +6,7 @@
 #include "QZDbError.h"
 #include "QZQueryUnit.h"
 #include "QZSessionUnit.h"
+#include "QZSqliteLink.h"
 #include "SeeClientRecordUnit.h"
 
 #include <QScopeGuard>
@@ -61,11 +62,12 @@ TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecor
 }
 
 namespace {
+char16_t Folded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
 QString FoldAscii(QString text)
 {
     for (QChar& c : text)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
+        c = QChar(Folded(c.unicode()));
     return text;
 }
 } // namespace
@@ -81,25 +83,48 @@ TClientSaveRun::TClientSaveRun()
     if (!db.Exec(q, sql))
         throw EDatabaseError(q.lastError(), db.Backend(), sql);
     m_reading = true;
-    while (q.next())
+    if (q.next()) {
         Add(q.value(0).toString(), q.value(1).toString());
+        // The rest straight from SQLite's statement where it can be read so.
+        QSqlError error;
+        const TSqliteRead rest = SqliteReadTextsRest(
+            q, 2, [this](const QStringView* texts) { Add(texts[0].toString(), texts[1]); }, &error);
+        if (rest == TSqliteRead::Failed)
+            throw EDatabaseError(error, db.Backend(), sql);
+        if (rest == TSqliteRead::NotHere)
+            while (q.next())
+                Add(q.value(0).toString(), q.value(1).toString());
+    }
+    if (q.lastError().isValid())
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
     m_reading = false;
-    m_stored = m_phones.size();
-    std::sort(m_storedStarts.begin(), m_storedStarts.end());
+    m_stored = m_recordIds.size();
+    std::sort(m_storedStarts.begin(), m_storedStarts.end(),
+              [this](const TStoredStart& a, const TStoredStart& b) {
+                  const int c = StartText(a).compare(StartText(b));
+                  return c < 0 || (c == 0 && a.Phone < b.Phone);
+              });
 }
 
-void TClientSaveRun::Add(const QString& recordId, const QString& searchText)
+void TClientSaveRun::Add(const QString& recordId, QStringView searchText)
 {
-    const QString text = m_foldCase ? FoldAscii(searchText) : searchText;
-    const size_t index = m_phones.size();
-    m_phones.push_back({recordId, text});
-    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
-        if (at + 1 < text.size()) {
-            if (m_reading)
-                m_storedStarts.emplace_back(text.mid(at + 1), index);
-            else
-                m_savedStarts.emplace(text.mid(at + 1), index);
+    const size_t index = m_recordIds.size();
+    m_recordIds.push_back(recordId);
+    if (m_reading) {
+        const auto begin = quint32(m_storedTexts.size());
+        const auto end = quint32(begin + searchText.size());
+        for (qsizetype i = 0; i < searchText.size(); ++i) {
+            const char16_t c = searchText[i].unicode();
+            m_storedTexts.append(QChar(m_foldCase ? Folded(c) : c));
+            if (c == u' ' && i + 1 < searchText.size())
+                m_storedStarts.push_back({quint32(begin + i + 1), end, quint32(index)});
         }
+        return;
+    }
+    const QString text = m_foldCase ? FoldAscii(searchText.toString()) : searchText.toString();
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        if (at + 1 < text.size())
+            m_savedStarts.emplace(text.mid(at + 1), index);
 }
 
 std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
@@ -112,9 +137,12 @@ std::vector<size_t> TClientSaveRun::Matches(const QString& trimmed) const
         if (std::find(found.begin(), found.end(), index) == found.end())
             found.push_back(index);
     };
-    for (auto it = std::lower_bound(m_storedStarts.begin(), m_storedStarts.end(), TStart{t, 0});
-         it != m_storedStarts.end() && it->first.startsWith(t); ++it)
-        take(it->second);
+    const auto first = std::lower_bound(m_storedStarts.begin(), m_storedStarts.end(), t,
+                                        [this](const TStoredStart& s, const QString& text) {
+                                            return StartText(s).compare(text) < 0;
+                                        });
+    for (auto it = first; it != m_storedStarts.end() && StartText(*it).startsWith(t); ++it)
+        take(it->Phone);
     for (auto it = m_savedStarts.lower_bound(t); it != m_savedStarts.end() && it->first.startsWith(t); ++it)
         take(it->second);
     return found;
@@ -124,7 +152,7 @@ int TClientSaveRun::SameTelephoneCount(const QString& trimmed, const QString& ow
 {
     int n = 0;
     for (size_t k : Matches(trimmed))
-        if (ownRecordId.isEmpty() || m_phones[k].RecordId != ownRecordId)
+        if (ownRecordId.isEmpty() || m_recordIds[k] != ownRecordId)
             ++n;
     return n;
 }
@@ -134,7 +162,7 @@ QStringList TClientSaveRun::SavedWithTelephone(const QString& trimmed) const
     QStringList ids;
     for (size_t k : Matches(trimmed))
         if (k >= m_stored)
-            ids << m_phones[k].RecordId;
+            ids << m_recordIds[k];
     return ids;
 }
 

@@ -52,20 +52,27 @@ public:
     void AddClient(const QString& recordId, const QString& phone);
 
 private:
-    void Add(const QString& recordId, const QString& searchText);
+    void Add(const QString& recordId, QStringView searchText);
     // The clients of the telephones that match `trimmed` (each once).
     std::vector<size_t> Matches(const QString& trimmed) const;
 
-    struct TPhone {
-        QString RecordId;
-        QString SearchText;
-    };
-    std::vector<TPhone> m_phones;
+    // The record id of every telephone, the stored ones first.
+    std::vector<QString> m_recordIds;
     // Every part of a search text that follows one of its blanks, so that
     // a telephone is looked up by its beginning, not by a walk of them all:
-    // those of the stored telephones sorted once, the run's own beside them.
-    using TStart = std::pair<QString, size_t>;
-    std::vector<TStart> m_storedStarts;
+    // those of the stored telephones (their texts, folded as compared, kept
+    // one after the other in m_storedTexts) sorted once, the run's own beside them.
+    struct TStoredStart {
+        quint32 Begin; // the part runs from here to the end of its search text
+        quint32 End;
+        quint32 Phone;
+    };
+    QStringView StartText(const TStoredStart& start) const
+    {
+        return QStringView(m_storedTexts).mid(start.Begin, start.End - start.Begin);
+    }
+    QString m_storedTexts;
+    std::vector<TStoredStart> m_storedStarts;
     std::multimap<QString, size_t> m_savedStarts;
     size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
     bool m_reading = false;

@@ -19,7 +19,8 @@
 // The footer row under the columns, kept in step with the header's sections.
 class TQZFooterStrip final : public QWidget {
 public:
-    explicit TQZFooterStrip(TQZNDBGrid* grid) : QWidget(grid), m_grid(grid) {}
+    // It fills its whole rectangle: the grid under it is not drawn first.
+    explicit TQZFooterStrip(TQZNDBGrid* grid) : QWidget(grid), m_grid(grid) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -95,6 +96,12 @@ TQZNDBGrid::TQZNDBGrid(QWidget* parent) : TQZGridView(parent)
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TQZNDBGrid::SumsChanged);
     connect(model, &QAbstractItemModel::dataChanged, this, &TQZNDBGrid::SumsChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TQZNDBGrid::SumsChanged);
+    connect(model, &TQZDataSetModel::CurrentRowChanged, this, [this] {
+        if (m_footersHeld && !(DataSet() && DataSet()->ControlsDisabled())) {
+            m_footersHeld = false;
+            m_footerStrip->update();
+        }
+    });
     auto strip = [this] { m_footerStrip->update(); };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, strip);
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, strip);
@@ -157,6 +164,12 @@ int TQZNDBGrid::RowHeight() const
 void TQZNDBGrid::SumsChanged()
 {
     m_sumsDirty = true;
+    // While the data set's controls do not follow it (a batch over its
+    // rows), the footers are drawn once, when they follow it again.
+    if (const TQZDataSet* ds = DataSet(); ds && ds->ControlsDisabled()) {
+        m_footersHeld = true;
+        return;
+    }
     m_footerStrip->update();
 }
 

@@ -151,6 +151,7 @@ private:
     std::vector<TSumItem> m_sumItems;
     QHash<int, int> m_itemOfColumn;        // column -> index in m_sumItems
     bool m_sumsDirty = true;
+    bool m_footersHeld = false; // a change of the sums waits for the controls to follow again
     int m_recalcCount = 0;
     TQZFooterStrip* m_footerStrip = nullptr;
 };

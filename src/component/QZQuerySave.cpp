@@ -20,12 +20,7 @@ namespace {
 // window), optionally followed by a time.
 bool ParseShortDate(const QString& text, QDate* date, bool* hasTime)
 {
-    QDateTime value;
-    if (!TryStrToDateTime(text, &value, hasTime))
-        return false;
-    if (date)
-        *date = value.date();
-    return true;
+    return TryStrToDateAndTime(text, date, nullptr, hasTime);
 }
 
 QString ControlText(const QWidget* w)
@@ -51,18 +46,54 @@ QVariant KeyParam(const TQZField& f, const QString& text)
     case TFieldType::Float: return MoneyTextToFloat(text);
     case TFieldType::Date: {
         QDate d;
-        return ParseShortDate(text, &d, nullptr) ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(text);
+        return ParseShortDate(text, &d, nullptr) ? QVariant(IsoDateText(d)) : QVariant(text);
     }
     case TFieldType::DateTime: {
         // The one stored form, so that a key compares equal on every back-end.
         QDate d;
         bool timed = false;
         if (ParseShortDate(text, &d, &timed) && !timed)
-            return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+            return IsoDateText(d) + QStringLiteral(" 00:00:00");
         return text;
     }
     default: return text;
     }
+}
+
+// The columns the WHERE of a modify statement compares, in their order
+// (upper-cased, as the statement's text is read); none when the statement
+// has no SET or no WHERE.
+std::optional<std::vector<TQZQuery::TKeyColumn>> ModifyKeyColumns(const QStringList& modifySql)
+{
+    QString text;
+    for (const QString& line : modifySql)
+        text += QLatin1Char(' ') + line;
+    text = text.toUpper();
+    const int set = int(text.indexOf(QLatin1String(" SET ")));
+    const int where = set < 0 ? -1 : int(text.indexOf(QLatin1String(" WHERE "), set));
+    if (set < 0 || where < 0)
+        return std::nullopt;
+    std::vector<TQZQuery::TKeyColumn> columns;
+    QString rest = text.mid(where + 7);
+    for (;;) {
+        const int eq = int(rest.indexOf(QLatin1Char('=')));
+        if (eq < 0)
+            break;
+        QString name = rest.left(eq).trimmed();
+        name.remove(QLatin1Char('('));
+        name = name.trimmed();
+        columns.push_back({name, IsSafeColumnName(name)});
+        int next = int(rest.indexOf(QLatin1String(" AND "), eq));
+        int skip = 5;
+        if (next < 0) {
+            next = int(rest.indexOf(QLatin1String(" OR "), eq));
+            skip = 4;
+        }
+        if (next < 0)
+            break;
+        rest = rest.mid(next + skip);
+    }
+    return columns;
 }
 
 } // namespace
@@ -73,31 +104,29 @@ bool TQZQuery::ValidateRecord()
 {
     if (m_fieldsData) {
         for (const TFieldsData& fd : *m_fieldsData) {
-            if (fd.FieldName.isEmpty())
+            const bool number = fd.TypeCode == QLatin1String("N"), date = fd.TypeCode == QLatin1String("D");
+            if (fd.FieldName.isEmpty() || !(fd.Required || number || date))
                 continue;
-            TQZField* f = nullptr;
-            for (int i = 0; i < FieldCount() && !f; ++i)
-                if (Fields(i)->FieldName() == fd.FieldName)
-                    f = Fields(i);
-            if (!f)
+            TQZField* f = FindField(fd.FieldName);
+            if (!f || f->FieldName() != fd.FieldName)
                 continue;
             const QString text = f->AsString();
             QString error;
             if (fd.Required && text.isEmpty() && !(fd.EditControl && !ControlText(fd.EditControl).isEmpty()))
                 error = fd.DisplayLabel + QStringLiteral("必须有一个值");
-            if (error.isEmpty() && fd.TypeCode == QLatin1String("N") && !text.trimmed().isEmpty()) {
+            if (error.isEmpty() && number && !text.trimmed().isEmpty()) {
                 bool ok = false;
                 text.trimmed().toDouble(&ok);
                 if (!ok)
                     error = fd.DisplayLabel + QStringLiteral("是错误的数据");
             }
-            if (error.isEmpty() && fd.TypeCode == QLatin1String("D") && !text.trimmed().isEmpty()) {
+            if (error.isEmpty() && date && !text.trimmed().isEmpty()) {
                 QDate d;
                 bool timed = false;
                 if (!ParseShortDate(text, &d, &timed))
                     error = fd.DisplayLabel + QStringLiteral("是错误的数据");
                 else if (!timed)
-                    f->SetAsString(d.toString(QStringLiteral("yyyy-MM-dd")));
+                    f->SetAsString(IsoDateText(d));
             }
             if (!error.isEmpty()) {
                 ShowMsg(error);
@@ -237,7 +266,7 @@ QString TQZQuery::BuildCheckWhere(int checkIndex, bool& changed, QVariantList* p
             if (!ParseShortDate(compared, &d, nullptr))
                 throw EConvertError(InvalidDateMessage(compared));
             condition = Database().Dialect().DateKeyExpr(k.CheckFieldName) + QStringLiteral(" = ?");
-            values << d.toString(QStringLiteral("yyyy-MM-dd"));
+            values << IsoDateText(d);
         } else {
             continue;
         }
@@ -273,45 +302,29 @@ QString TQZQuery::BuildUpdateSQL(QVariantList* params)
         if (!mod.isEmpty() && mod.first().contains(QLatin1String("update")))
             mod.first() = mod.first().left(7) + m_tableName + QLatin1Char(' ');
     }
-    QString text;
-    for (const QString& line : m_writeBackUpdate->ModifySQL)
-        text += QLatin1Char(' ') + line;
-    text = text.toUpper();
-    const int set = int(text.indexOf(QLatin1String(" SET ")));
-    const int where = set < 0 ? -1 : int(text.indexOf(QLatin1String(" WHERE "), set));
-    if (set < 0 || where < 0)
+    // The key columns of the statement's WHERE, read from its text once
+    // for each text the writer is given.
+    if (!m_keyColumnsRead || m_keyColumnsSource != m_writeBackUpdate->ModifySQL) {
+        m_keyColumnsSource = m_writeBackUpdate->ModifySQL;
+        m_keyColumns = ModifyKeyColumns(m_keyColumnsSource);
+        m_keyColumnsRead = true;
+    }
+    if (!m_keyColumns)
         return {};
-    QString rest = text.mid(where + 7);
     QString conditions;
     QVariantList values;
     const bool useOld = State() != TDataSetState::Insert && !OldValues.isEmpty();
-    for (;;) {
-        const int eq = int(rest.indexOf(QLatin1Char('=')));
-        if (eq < 0)
-            break;
-        QString name = rest.left(eq).trimmed();
-        name.remove(QLatin1Char('('));
-        name = name.trimmed();
-        const TQZField* f = nullptr;
-        for (int i = 0; i < FieldCount() && !f; ++i)
-            if (Fields(i)->FieldName() == name)
-                f = Fields(i);
-        if (!f || !IsSafeColumnName(name))
-            throw EDataSetError(QStringLiteral("修改语句的条件列“%1”不是数据集的字段").arg(name));
+    for (const TKeyColumn& key : *m_keyColumns) {
+        const TQZField* f = FindField(key.Name);
+        if (f && f->FieldName() != key.Name)
+            f = nullptr;
+        if (!f || !key.Safe)
+            throw EDataSetError(QStringLiteral("修改语句的条件列“%1”不是数据集的字段").arg(key.Name));
         const QString value = useOld ? OldValues.value(f->Index()) : f->AsString();
         if (!conditions.isEmpty())
             conditions += QStringLiteral(" AND ");
-        conditions += name + QStringLiteral(" = ?");
+        conditions += key.Name + QStringLiteral(" = ?");
         values << KeyParam(*f, value);
-        int next = int(rest.indexOf(QLatin1String(" AND "), eq));
-        int skip = 5;
-        if (next < 0) {
-            next = int(rest.indexOf(QLatin1String(" OR "), eq));
-            skip = 4;
-        }
-        if (next < 0)
-            break;
-        rest = rest.mid(next + skip);
     }
     if (params)
         *params = values;

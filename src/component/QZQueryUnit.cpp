@@ -20,6 +20,17 @@ const QString kOpenQuote = QStringLiteral("“");
 const QString kCloseQuote = QStringLiteral("”");
 } // namespace
 
+namespace {
+// Whether a text is empty or only blanks (as trimmed() would leave it empty).
+bool IsBlankText(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+} // namespace
+
 bool IsSafeColumnName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^([A-Za-z0-9_]+\\.)?[A-Za-z0-9_]+$"));
@@ -207,7 +218,7 @@ void TQZQuery::RememberCheckKeys()
     if (!m_checkData)
         return;
     for (TCheckData& c : *m_checkData) {
-        if (!FindField(c.FocusField) || c.SQL.trimmed().isEmpty())
+        if (!FindField(c.FocusField) || IsBlankText(c.SQL))
             continue;
         for (TCheckFieldsData& k : c.Keys)
             if (!k.FieldName.isEmpty() && !k.CheckFieldName.isEmpty())
@@ -290,12 +301,16 @@ void TQZQuery::FocusCheckControl(const TCheckData& check)
 void TQZQuery::UpdateGridsEnabled()
 {
     const bool editing = IsEditing();
+    // A grid already switched as it should be is left alone (setEnabled
+    // would change nothing).
+    const auto follow = [editing](QWidget* w) {
+        if (w && w->testAttribute(Qt::WA_ForceDisabled) != editing && QZTag(w) != 1)
+            w->setEnabled(!editing);
+    };
     if (DBGride)
-        if (QWidget* w = DBGride->GridWidget(); w && QZTag(w) != 1)
-            w->setEnabled(!editing);
+        follow(DBGride->GridWidget());
     if (DBNGride)
-        if (QWidget* w = DBNGride->GridWidget(); w && QZTag(w) != 1)
-            w->setEnabled(!editing);
+        follow(DBNGride->GridWidget());
 }
 
 void TQZQuery::RecalculateFooters()

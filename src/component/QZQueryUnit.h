@@ -263,6 +263,15 @@ private:
     QString CheckKey(int index) const;
     QWidget* FindControl(const QString& name) const;
 
+public:
+    // A column compared by the WHERE of the modify statement.
+    struct TKeyColumn {
+        QString Name;
+        bool Safe = false; // letters, digits and "_" (IsSafeColumnName)
+    };
+
+private:
+
     QString m_tableName;
     std::optional<QStringList> m_editStatus;
     std::optional<QStringList> m_endStatus;
@@ -287,6 +296,11 @@ private:
     TQZBookmark m_refusedChange;
     QString m_acceptedCheck;
     QStringList m_layoutOrder;
+    // The key columns of the writer's modify statement, as last read from
+    // m_keyColumnsSource (see BuildUpdateSQL).
+    bool m_keyColumnsRead = false;
+    QStringList m_keyColumnsSource;
+    std::optional<std::vector<TKeyColumn>> m_keyColumns;
 };
 
 // The one-shot switches of a query (ProgramEdit, DeferApply,

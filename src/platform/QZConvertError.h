@@ -45,6 +45,9 @@ bool TryStrToDateTime(const QString& text, QDateTime* value, bool* hasTime = nul
 // no time-zone look-up: for texts that are only shown again.
 bool TryStrToDateAndTime(const QString& text, QDate* date, QTime* time, bool* hasTime = nullptr);
 
+// A date as "yyyy-MM-dd" (QDate::toString's text), empty when it is invalid.
+QString IsoDateText(const QDate& date);
+
 // A date written "yyyy-M-d" with the given separator (blanks around it are
 // ignored); throws EConvertError when it is no date.
 QDate StrToDate(const QString& text, const QString& separator = QStringLiteral("-"));

@@ -14,6 +14,37 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+
+namespace {
+
+// Every layout of the fields of any data set has a number of its own, so
+// that a number names one set of fields, whichever data set it was.
+std::atomic<quint64> g_fieldLayouts{0};
+
+// The fields last found by name, by the place of the name's text and the
+// data set: the windows' code looks the same few names up (written once in
+// the code) for every row it touches. A hit is taken only for the same
+// layout of the same data set and a name that is the field's own, so that
+// it is the field the index by name gives.
+struct TFieldByNameHit {
+    const TQZDataSet* DataSet = nullptr;
+    quint64 Layout = 0;
+    const QChar* Text = nullptr;
+    qsizetype Size = -1;
+    TQZField* Field = nullptr;
+};
+constexpr size_t kFieldHits = 64;
+thread_local std::array<TFieldByNameHit, kFieldHits> t_fieldHits;
+
+TFieldByNameHit& FieldHitSlot(const TQZDataSet* dataSet, const QString& name)
+{
+    const auto key = quintptr(name.constData()) / alignof(char16_t) ^ quintptr(dataSet) / alignof(TQZDataSet) * 31;
+    return t_fieldHits[size_t(key % kFieldHits)];
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Errors
@@ -650,6 +681,7 @@ void TQZDataSet::BuildFields(const QSqlRecord& record)
 
     std::vector<std::unique_ptr<TQZField>> old;
     old.swap(m_fields);
+    m_fieldsGeneration = ++g_fieldLayouts; // the fields found by name before are gone
     std::vector<std::unique_ptr<TQZField>> extra;
     for (auto& f : old)
         if (f && f->m_kind != TFieldKind::Data)
@@ -704,7 +736,7 @@ void TQZDataSet::BuildFields(const QSqlRecord& record)
 
 void TQZDataSet::FieldsRelaid()
 {
-    ++m_fieldsGeneration;
+    m_fieldsGeneration = ++g_fieldLayouts;
     m_fieldByName.clear();
     m_fieldByName.reserve(qsizetype(m_fields.size()));
     for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -718,9 +750,16 @@ void TQZDataSet::FieldsRelaid()
 
 TQZField* TQZDataSet::FindField(const QString& name) const
 {
-    if (TQZField* f = m_fieldByName.value(name))
-        return f;
-    return m_fieldByName.value(name.toUpper());
+    TFieldByNameHit& hit = FieldHitSlot(this, name);
+    if (hit.DataSet == this && hit.Layout == m_fieldsGeneration && hit.Text == name.constData() && hit.Size == name.size()
+        && hit.Field->m_name == name)
+        return hit.Field;
+    TQZField* f = m_fieldByName.value(name);
+    if (!f)
+        f = m_fieldByName.value(name.toUpper());
+    if (f && f->m_name == name)
+        hit = {this, m_fieldsGeneration, name.constData(), name.size(), f};
+    return f;
 }
 
 TQZField& TQZDataSet::FieldByName(const QString& name) const

@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 sqlite3_stmt* StatementOf(const QSqlQuery& query)
@@ -63,19 +67,25 @@ void PackValue(std::string& out, sqlite3_stmt* stmt, int column)
 
 } // namespace
 
-TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
-                           QSqlError* error)
+namespace {
+
+// The statement of a forward-only SELECT on SQLite that QtSql has stepped
+// once, for the row it gave; null when the query is no such read (or not
+// one of `columns` columns).
+sqlite3_stmt* StatementInRows(QSqlQuery& query, int columns)
 {
     if (!query.isActive() || !query.isSelect() || !query.isForwardOnly())
-        return TSqliteRead::NotHere;
-    const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
-    if (policy != QSql::HighPrecision && policy != QSql::LowPrecisionDouble)
-        return TSqliteRead::NotHere;
+        return nullptr;
     sqlite3_stmt* stmt = StatementOf(query);
-    // QtSql has stepped the statement once, for the row it gave; a statement
-    // not in the middle of its rows (or of another width) is not taken over.
     if (!stmt || !sqlite3_stmt_busy(stmt) || sqlite3_column_count(stmt) != columns)
-        return TSqliteRead::NotHere;
+        return nullptr;
+    return stmt;
+}
+
+// Steps the statement to its end, `row` taking each row.
+template <typename TRow>
+TSqliteRead StepRest(sqlite3_stmt* stmt, QSqlError* error, const TRow& row)
+{
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -94,11 +104,60 @@ TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, 
                 sqlite3_reset(stmt);
             return TSqliteRead::Failed;
         }
+        row();
+    }
+}
+
+} // namespace
+
+TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
+                           QSqlError* error)
+{
+    const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
+    if (policy != QSql::HighPrecision && policy != QSql::LowPrecisionDouble)
+        return TSqliteRead::NotHere;
+    // QtSql has stepped the statement once, for the row it gave; a statement
+    // not in the middle of its rows (or of another width) is not taken over.
+    sqlite3_stmt* stmt = StatementInRows(query, columns);
+    if (!stmt)
+        return TSqliteRead::NotHere;
+    return StepRest(stmt, error, [&] {
         scratch.clear();
         for (int c = 0; c < columns; ++c)
             PackValue(scratch, stmt, c);
         take();
-    }
+    });
+}
+
+TSqliteRead SqliteReadTextsRest(QSqlQuery& query, int columns, const std::function<void(const QStringView* texts)>& take,
+                                QSqlError* error)
+{
+    sqlite3_stmt* stmt = StatementInRows(query, columns);
+    if (!stmt)
+        return TSqliteRead::NotHere;
+    std::vector<QStringView> texts(size_t(std::max(0, columns)));
+    // Plain ASCII texts are widened here, in buffers kept from row to row;
+    // any other is read as UTF-16 from SQLite.
+    std::vector<std::u16string> widened(texts.size());
+    return StepRest(stmt, error, [&] {
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            const int n = sqlite3_column_bytes(stmt, c);
+            if (!text) {
+                texts[size_t(c)] = QStringView();
+            } else if (AllAscii(text, n)) {
+                std::u16string& w = widened[size_t(c)];
+                w.resize(size_t(n));
+                for (int i = 0; i < n; ++i)
+                    w[size_t(i)] = char16_t(text[i]);
+                texts[size_t(c)] = QStringView(w.data(), n);
+            } else {
+                const void* wide = sqlite3_column_text16(stmt, c);
+                texts[size_t(c)] = QStringView(static_cast<const char16_t*>(wide), sqlite3_column_bytes16(stmt, c) / 2);
+            }
+        }
+        take(texts.data());
+    });
 }
 
 // --- writes -----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 //   SQLite to turn into UTF-8; here each value is bound at its place, plain
 //   ASCII texts as they are, as QtSql would bind them otherwise.
 #include <QSqlError>
+#include <QStringView>
 #include <QVariantList>
 
 #include <functional>
@@ -33,6 +34,12 @@ enum class TSqliteRead {
 // its rows are then read through QtSql.
 TSqliteRead SqliteReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
                            QSqlError* error);
+
+// The same for a read of texts: each row's values are handed to `take` as
+// UTF-16 texts (a null value as a null view, a number as its text), valid
+// for the call only. NotHere, with nothing read, as above.
+TSqliteRead SqliteReadTextsRest(QSqlQuery& query, int columns, const std::function<void(const QStringView* texts)>& take,
+                                QSqlError* error);
 
 enum class TSqliteWrite {
     NotHere,                 // not run: not such a write, or a value bound here otherwise than by QtSql

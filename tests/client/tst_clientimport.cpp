@@ -379,9 +379,11 @@ private slots:
     {
         Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' Ab12 34/56 ' WHERE CLIENT_RECORD_ID = 'C02'"));
         Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' ab12 ' WHERE CLIENT_RECORD_ID = 'C03'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 分机Ab 9 ' WHERE CLIENT_RECORD_ID = 'C01'"));
         TClientSaveRun run;
-        for (const char* typed : {"Ab12", "AB12", "ab1", "34", "34/5", "56", "b12", "139", "13900000001 x"}) {
-            const QString t = QString::fromLatin1(typed);
+        for (const char* typed : {"Ab12", "AB12", "ab1", "34", "34/5", "56", "b12", "139", "13900000001 x", "分机",
+                                  "分机ab", "分机AB 9", "机", "9"}) {
+            const QString t = QString::fromUtf8(typed);
             QCOMPARE(run.SameTelephoneCount(t, {}), SameTelephoneCount(t, {}));
             QCOMPARE(run.SameTelephoneCount(t, QStringLiteral("C02")), SameTelephoneCount(t, QStringLiteral("C02")));
         }

@@ -101,6 +101,7 @@ private slots:
     void decimalTexts();
     void parseParams();
     void readsNamesTypesAndExactNumbers();
+    void fieldsFoundByNameAsTheyAreLaidOut();
     void lifeCycleThroughTheCache();
     void editSequences_data();
     void editSequences();
@@ -257,6 +258,69 @@ void TestDataSet::dateTextKeepsItsClockTime()
     ds.FieldByName("SIGN_DATE").SetAsString(QStringLiteral(" 2024/3/9 "));
     QCOMPARE(ds.FieldByName("SIGN_DATE").AsString(), QStringLiteral("2024-03-09"));
     ds.Cancel();
+}
+
+// The fields found by name (the same name texts asked again and again, as
+// the windows ask them) are the ones a walk of the fields finds, through
+// every change of the fields: a reopen with other columns, an added and a
+// removed calculated field, a moved field, a second data set asked by the
+// same texts, and a name text changed in place.
+void TestDataSet::fieldsFoundByNameAsTheyAreLaidOut()
+{
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZDataSet ds, other;
+    other.SetSQL(QStringLiteral("SELECT room_name, room_id FROM room_table"));
+    other.Open();
+    const QString names[] = {QStringLiteral("ROOM_ID"), QStringLiteral("room_id"), QStringLiteral("Room_Name"),
+                             QStringLiteral("AREA"),    QStringLiteral("MEMO"),    QStringLiteral("EXTRA"),
+                             QStringLiteral("missing"), QString()};
+    const auto walk = [](const TQZDataSet& d, const QString& name) -> TQZField* {
+        for (int i = 0; i < d.FieldCount(); ++i)
+            if (d.Fields(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+                return d.Fields(i);
+        return nullptr;
+    };
+    const auto check = [&](const char* step) {
+        for (int round = 0; round < 2; ++round)
+            for (const QString& name : names) {
+                QVERIFY2(ds.FindField(name) == walk(ds, name), qPrintable(QStringLiteral("%1: %2").arg(step, name)));
+                QVERIFY2(other.FindField(name) == walk(other, name), qPrintable(QStringLiteral("%1: other %2").arg(step, name)));
+            }
+    };
+    const struct {
+        const char* Step;
+        std::function<void()> Change;
+    } steps[] = {
+        {"opened", [&] {
+             ds.SetSQL(QStringLiteral("SELECT * FROM room_table"));
+             ds.Open();
+         }},
+        {"calculated added", [&] { ds.AddCalculatedField(QStringLiteral("extra"), TFieldType::String, 10); }},
+        {"field moved", [&] { ds.FieldByName(QStringLiteral("MEMO")).SetIndex(0); }},
+        {"calculated removed", [&] { ds.RemoveField(QStringLiteral("EXTRA")); }},
+        {"reopened with fewer columns", [&] {
+             ds.Close();
+             ds.SetSQL(QStringLiteral("SELECT room_id, memo FROM room_table"));
+             ds.Open();
+         }},
+        {"reopened with others", [&] {
+             ds.Close();
+             ds.SetSQL(QStringLiteral("SELECT area, room_name FROM room_table"));
+             ds.Open();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.Change();
+        check(step.Step);
+    }
+    // A name text changed where it stands.
+    QString name = QString::fromLatin1("AREA");
+    QCOMPARE(ds.FindField(name), walk(ds, QStringLiteral("AREA")));
+    name[0] = QLatin1Char('X');
+    QVERIFY(!ds.FindField(name));
+    name = QStringLiteral("ROOM_NAME");
+    QCOMPARE(ds.FindField(name), walk(ds, name));
 }
 
 void TestDataSet::lifeCycleThroughTheCache()
