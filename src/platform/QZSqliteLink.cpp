@@ -65,10 +65,6 @@ void PackValue(std::string& out, sqlite3_stmt* stmt, int column)
     QZRows::PutText(out, static_cast<const char16_t*>(wide), wide ? size_t(bytes) / 2 : 0);
 }
 
-} // namespace
-
-namespace {
-
 // The statement of a forward-only SELECT on SQLite that QtSql has stepped
 // once, for the row it gave; null when the query is no such read (or not
 // one of `columns` columns).
