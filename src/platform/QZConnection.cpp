@@ -380,6 +380,9 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
             return true;
         const bool ended = direct == TSqliteWrite::RefusedEndingTransaction;
         const bool undo = ended && SqliteBegin(query);
+        // With no transaction to hold it, a second run could be stored on its own: none.
+        if (ended && !undo)
+            return false;
         for (int i = 0; i < params.size(); ++i) {
             if (byName)
                 BindValue(query, numbered->Names.at(i), params.at(i));
