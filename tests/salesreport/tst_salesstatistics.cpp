@@ -1,8 +1,9 @@
 // QZ_DB_TEST
 // The sales statistics: the descriptors built from the default room layout
-// (agency switch and accounting format on and off), the rows per node and
-// find condition, every row against the rooms its drill-down lists, the
-// drill-down's sort choice, printing and the windows as a user sees them.
+// (agency switch and accounting format on and off), the rows per node, find
+// condition and project rights, every row against the rooms its drill-down
+// lists, the drill-down's sort choice, printing and the windows as a user
+// sees them.
 #include "MoneyFixture.h"
 #include "QZ3DLabelUnit.h"
 #include "QZFormInputRecords.h"
@@ -113,9 +114,11 @@ private slots:
         m_db = FreshSessionDb();
         SaleFixture();
         GrantRights(*m_db, QStringLiteral("U1"), 2, 2, QStringLiteral("NNNYYNN"));
+        MoneyExec(QStringLiteral("INSERT INTO SYS_USER_REGION_RIGHT_TABLE (USE_ID, REGION_RECORD_ID) VALUES ('U1','002')"));
     }
     void cleanup()
     {
+        SessionProjectRights = false;
         SessionAccountFormat = false;
         SessionShowAgencyRooms = false;
         m_db.reset();
@@ -214,26 +217,32 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QList<TMoneyFind>>("find");
+        QTest::addColumn<bool>("projectRights");
         QTest::addColumn<QStringList>("rows");
         const QList<TMoneyFind> all{TMoneyFind{}};
         const QList<TMoneyFind> sold{TMoneyFind{"状态", "等于", "已售", true}};
         QTest::newRow("root: a row per project, the empty one left out")
-            << "G001" << all << QStringList{"002|乙|1|70.5000|0.30", "001|甲|4|290.1235|98765432110.57"};
+            << "G001" << all << false << QStringList{"002|乙|1|70.5000|0.30", "001|甲|4|290.1235|98765432110.57"};
+        QTest::newRow("root under project rights: the user's project only")
+            << "G001" << all << true << QStringList{"002|乙|1|70.5000|0.30"};
         QTest::newRow("project: its own rooms, then each building's sub-tree")
-            << "001" << all
+            << "001" << all << false
             << QStringList{"001|甲|1|100.1234|98765432109.87", "001002|2号楼|1|80.0000|0.40",
                            "001001|1号楼|2|110.0001|0.30"};
         QTest::newRow("a find on the status inside every row")
-            << "001" << sold << QStringList{"001|甲|1|100.1234|98765432109.87", "001001|1号楼|1|50.0001|0.10"};
+            << "001" << sold << false
+            << QStringList{"001|甲|1|100.1234|98765432109.87", "001001|1号楼|1|50.0001|0.10"};
         QTest::newRow("a find on the room's text column")
-            << "G001" << QList<TMoneyFind>{{"客户名称", "等于", "O'Neil"}} << QStringList{"002|乙|1|70.5000|0.30"};
-        QTest::newRow("the find closed at opening") << "001" << QList<TMoneyFind>{} << QStringList{};
+            << "G001" << QList<TMoneyFind>{{"客户名称", "等于", "O'Neil"}} << false << QStringList{"002|乙|1|70.5000|0.30"};
+        QTest::newRow("the find closed at opening") << "001" << QList<TMoneyFind>{} << false << QStringList{};
     }
     void statistics()
     {
         QFETCH(QString, node);
         QFETCH(QList<TMoneyFind>, find);
+        QFETCH(bool, projectRights);
         QFETCH(QStringList, rows);
+        SessionProjectRights = projectRights;
         TScopedMessageRecorder rec;
         TMoneyUser user;
         user.FindOk = !find.isEmpty();
