@@ -1,9 +1,10 @@
 // QZ_DB_TEST: a viewing client saved, verified and deleted through the
 // viewing-client window's client query: which stored telephones count as the
 // same (real LIKE on the back-end), the same-telephone list with its two
-// answers, the editor's refusals and the position of a new client, a status
-// another workstation changed meanwhile (save and verify), the contact log
-// going with its client in one transaction, and the read-only viewer.
+// answers, a telephone cleared or typed with a blank, the editor's refusals
+// (a used client number among them) and the position of a new client, a
+// status another workstation changed meanwhile (save and verify), the contact
+// log going with its client in one transaction, and the read-only viewer.
 #include "EditSeeClientFormUnit.h"
 #include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
@@ -125,6 +126,52 @@ private slots:
         QCOMPARE(run.SameTelephoneCount(TrimmedTelephone(typed), QStringLiteral("C02")), 0);
     }
 
+    // A stored client's telephone typed anew in the editor: (client, typed)
+    // → the search text stored, and how many clients a later lookup of
+    // `lookup` finds. No same-telephone list in any of them: an empty
+    // telephone is looked up nowhere, and these numbers are no one else's.
+    void telephoneTypedAnew_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<int>("found");
+        QTest::newRow("a stored telephone cleared") << "C01" << "" << "  " << "13900000001" << 0;
+        QTest::newRow("a trailing blank typed") << "C03" << "13800001111 " << " 13800001111 " << "13800001111" << 1;
+        QTest::newRow("a leading blank typed") << "C03" << " 13800001111" << " 13800001111 " << "13800001111" << 1;
+    }
+    void telephoneTypedAnew()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, typed);
+        QFETCH(QString, searchText);
+        QFETCH(QString, lookup);
+        QFETCH(int, found);
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), record));
+        auto f = Show(w->MakeClientEditor(false, true));
+        QCOMPARE(w->Query->State(), TDataSetState::Edit);
+        user.Titles.clear();
+        Type(*f, "QZDBEdit_CLIENT_PHONE", typed);
+        f->button_save->click();
+        QCOMPARE(user.Titles, QStringList());
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(w->Query->State(), TDataSetState::Browse);
+        // The telephone as typed; its search text trimmed between two blanks.
+        QCOMPARE(Stored(QStringLiteral("SELECT COALESCE(CLIENT_PHONE, '') FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = ?"),
+                        {record}),
+                 typed);
+        QCOMPARE(Stored(QStringLiteral("SELECT CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = ?"), {record}),
+                 searchText);
+        QCOMPARE(SameTelephoneCount(TrimmedTelephone(lookup), {}), found);
+    }
+
     // A new client with another client's number: the list under its
     // condition; 不保存 keeps the row unsaved with what was typed, 保存 saves.
     void newClientWithAUsedTelephone()
@@ -232,6 +279,17 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择一个房产位置"));
         QCOMPARE(w->Query->State(), TDataSetState::Insert);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_ID = 'K98'")), 0);
+        // Numbering is off: another client's number is refused, and the
+        // focus goes back to the number in this dialog.
+        QVERIFY(!w->AutoClientID);
+        w->Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(QStringLiteral("001"));
+        Type(*f, "QZDBEdit41", QStringLiteral("K01"));
+        Type(*f, "QZDBEdit5", QStringLiteral("某人")); // the focus left in the name
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("客户编号重复"));
+        QCOMPARE(QApplication::focusWidget(), f->Editor(QStringLiteral("QZDBEdit41")));
+        QCOMPARE(w->Query->State(), TDataSetState::Insert);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_ID = 'K01'")), 1);
         f->button_cancel->click();
         // The caller's first check points into the editor while it is up,
         // and back to its own control once it is closed.
