@@ -5,8 +5,8 @@
 // numbers), blank rows, a refused date (then nothing is written), the
 // same-telephone question for stored clients and for earlier rows of the
 // sheet, a key another workstation took meanwhile, the refusals before an
-// import, the keys of a workstation with a two-digit number, and both
-// windows as they look.
+// import, the keys of a workstation with a two-digit number, headings with
+// blanks around them, and both windows as they look.
 #include "ClientExcelImportUnit.h"
 #include "ErrorMsgFormUnit.h"
 #include "QZClock.h"
@@ -304,6 +304,25 @@ private slots:
         QCOMPARE(offered.last(), QStringLiteral("类别>客户类别"));
         QVERIFY(!again.IntoLeftOpen); // a cancelled mapping closes the window
         QCOMPARE(ImportedKeys(), keys);
+    }
+
+    // The importer matches a sheet's heading with the stored pair's however
+    // the sheet surrounds it with blanks (the workbook readers trim their
+    // headings, the importer does not count on it): no column is left out.
+    void headingsMatchedTrimmed()
+    {
+        auto window = OpenWindow();
+        TClientWindow& w = *window;
+        w.Select(kProject);
+        TWorkbookSheet sheet;
+        sheet.Columns = {QStringLiteral("编号"), QStringLiteral("姓名 "), QStringLiteral(" 电话 ")};
+        sheet.Rows.push_back({2, {{0, QStringLiteral("K21")}, {1, QStringLiteral("王一")}, {2, QStringLiteral("13800000021")}}});
+        TScopedMessageRecorder rec;
+        const TExcelImportResult result = RunExcelImport(ClientExcelImport(), *w->Query, kProject, sheet, kPairs);
+        QCOMPARE(result.Errors, QStringList());
+        QCOMPARE(result.Imported, 1);
+        QCOMPARE(Imported("CLIENT_ID, CLIENT_NAME, CLIENT_PHONE, CLIENT_PHONE_NEW"),
+                 QStringList{"K21|王一|13800000021| 13800000021 "});
     }
 
     // A refused value or a failed row: every one is listed with its failure
