@@ -15,6 +15,7 @@
 #include "QZFormInputUnit.h"
 #include "QZMessageService.h"
 #include "QZMoneyUnit.h"
+#include "QZTestActingRecorder.h"
 #include "QZTestSession.h"
 #include "RegionEditFormUnit.h"
 
@@ -181,23 +182,6 @@ struct TOpenedWindows {
         add(Awake), add(ShowRoom);
         return out;
     }
-};
-
-// The recorder, with something another workstation does while a question
-// is open.
-class TActingRecorder : public IMessageService {
-public:
-    TActingRecorder() { SetMessageService(this); }
-    ~TActingRecorder() override { SetMessageService(nullptr); }
-    bool Show(const TMessageRequest& request) override
-    {
-        if (request.kind == TMsgKind::Question && OnQuestion)
-            std::exchange(OnQuestion, {})();
-        return Recorder.Show(request);
-    }
-    TMsgAnswer Choose(const TMessageRequest& request) override { return Recorder.Choose(request); }
-    TRecordingMessageService Recorder;
-    std::function<void()> OnQuestion;
 };
 
 } // namespace

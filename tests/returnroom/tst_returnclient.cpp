@@ -1,8 +1,11 @@
-// QZ_DB_TEST: the returned-client window on both back-ends.
+// QZ_DB_TEST: the returned-client window on both back-ends, a delete among
+// them refused when another workstation completes the record while its
+// question is open.
 #include "ReturnRoomFixture.h"
 
 #include "QZDataSourceUnit.h"
 #include "QZFormInputUnit.h"
+#include "QZTestActingRecorder.h"
 #include "ReturnRoomInputsUnit.h"
 
 #include <QRadioButton>
@@ -372,6 +375,39 @@ private slots:
         w->button_delete->click();
         QCOMPARE(messages.Recorder.LastText(), QStringLiteral("状态为：  “ 已审核 ”   的记录不能删除"));
         QCOMPARE(Count("QZ_RETURN_ROOM_TABLE", "ROOM_RECORD_ID = 'RR2'"), 1.0);
+    }
+
+    // Another workstation completes the record while "请确认是否删除" is up
+    // (the status read before the question passed): the delete reads the
+    // stored status again, refuses, and keeps the record with its rows.
+    void completedWhileTheQuestionIsOpen()
+    {
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec(QStringLiteral("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME) VALUES ('RR4', '储藏室')"));
+        TActingRecorder messages;
+        TUser person;
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        w.Select("002002");
+        w.Locate("RR4");
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        messages.OnQuestion = [] {
+            QVERIFY(ExecSQL(QStringLiteral("OTHER"), QStringLiteral("UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_STATUS_ID = "
+                                                                    "'SS2007000003' WHERE ROOM_RECORD_ID = 'RR4'")));
+        };
+        messages.Recorder.Clear();
+        w->button_delete->click();
+        QVERIFY(!messages.OnQuestion);
+        const QStringList texts = messages.Recorder.Texts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.first(), QStringLiteral("请确认是否删除 ?"));
+        // A refusal in the delete rule's words or in the status rule's.
+        const QStringList refusals{QStringLiteral("该客户的状态类别已经被其他用户修改成 完成状态，不能删除该客户"),
+                                   QStringLiteral("状态为：  “ 已审核 ”   的记录不能删除")};
+        QVERIFY2(refusals.contains(texts.last()), qPrintable(texts.last()));
+        QCOMPARE(Count("QZ_RETURN_ROOM_TABLE", "ROOM_RECORD_ID = 'RR4'"), 1.0);
+        QCOMPARE(Count("QZ_REAL_PERTAIN_ROOM_TABLE", "ROOM_RECORD_ID = 'RR4'"), 1.0);
+        QVERIFY(w.Rooms().contains("RR4"));
     }
 };
 
