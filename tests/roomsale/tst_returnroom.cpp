@@ -35,11 +35,13 @@ void SaleOfR2()
 }
 
 // What the user does in the return dialog: the penalty and the cause typed
-// (no dialog answer: he closes it); what its remaining box showed.
+// (no dialog answer: he closes it); what its remaining box showed. Meanwhile
+// runs while the dialog is up, before 确定.
 struct TReturnScript {
     bool Answer = true;
     QString Penalty;
     QString Cause = QStringLiteral("资金不足");
+    std::function<void()> Meanwhile;
     QStringList Remaining;
     int Shown = 0;
     void Install()
@@ -56,6 +58,8 @@ struct TReturnScript {
             r->QZLDBComboEdit211->setText(Penalty);
             Remaining << r->QZLDBComboEdit191->text();
             r->QZDBComboEdit80->setText(Cause);
+            if (Meanwhile)
+                Meanwhile();
             r->Button_ok->click();
             return r->result();
         });
@@ -195,29 +199,46 @@ private slots:
     }
 
     // A return that fails anywhere stores nothing: the returned sales stay
-    // empty of it, the room stays under its id with its buyer, the list shows it.
+    // empty of it, the room stays under its id with its buyer, the list shows
+    // it. The returned row's save is refused by a row stored before, by the
+    // server, or by another workstation's return committed while the dialog
+    // was up.
     void failureRollsBack_data()
     {
         QTest::addColumn<QString>("cause");
         QTest::newRow("the re-insert refused") << "insert";
         QTest::newRow("a returned row under the same id") << "returned";
+        QTest::newRow("the returned row refused") << "refused";
+        QTest::newRow("another workstation returned it meanwhile") << "elsewhere";
     }
     void failureRollsBack()
     {
         QFETCH(QString, cause);
+        const QString otherReturn = QStringLiteral("INSERT INTO QZ_RETURN_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID, "
+                                                   "ROOM_ID, CLIENT_NAME) VALUES ('001001001', 'R2', '102', '孙八')");
+        std::unique_ptr<TQZDatabase> other;
         if (cause == QLatin1String("insert"))
             m_db->RefuseInserts(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_ID"), QStringLiteral("102"));
-        else
-            Exec(QStringLiteral("INSERT INTO QZ_RETURN_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID, ROOM_ID, CLIENT_NAME) "
-                                "VALUES ('001001001', 'R2', '102', '孙八')"));
-        const QString returnedBefore = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE"));
+        else if (cause == QLatin1String("returned"))
+            Exec(otherReturn);
+        else if (cause == QLatin1String("refused"))
+            m_db->RefuseInserts(QStringLiteral("QZ_RETURN_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R2"));
+        else {
+            // Its returned row is committed while this workstation's dialog is up.
+            other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+            m_script.Meanwhile = [&] { QVERIFY(ExecADOSQL(*other, otherReturn)); };
+        }
+        const QString returnedAfter = cause == QLatin1String("elsewhere") ? QStringLiteral("1")
+                                                                          : Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE"));
         TRoomList list;
         auto f = OpenOn(list, QStringLiteral("R2"));
         TScopedMessageRecorder rec;
         f->Button_Return->click();
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("退房客户资料移入退房客户数据库过程发生错误"));
         QVERIFY(!SessionReturningRoom);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE")), returnedBefore);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE")), returnedAfter);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_RETURN_ROOM_TABLE WHERE CLIENT_NAME = '李四'")),
+                 QStringLiteral("0"));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), QStringLiteral("2"));
         QCOMPARE(Stored(QStringLiteral("R2"), "CLIENT_NAME"), QStringLiteral("李四"));
         QCOMPARE(Stored(QStringLiteral("R2"), "ROOM_PAY_MONEY"), QStringLiteral("30000"));
