@@ -1,7 +1,8 @@
 // QZ_DB_TEST: the return of a sold room from the room editor: the returned
 // sale with its money rows under the old id, the room for sale again under a
 // new one; the refusals before anything changes; the dialog's checks; a
-// return that fails at the re-insert or at the returned row leaving
+// return that fails at the re-insert or at the returned row (stored before,
+// refused by the server, or stored by another workstation meanwhile) leaving
 // everything as it was.
 #include "EditRoomFixture.h"
 #include "ReturnRoomUnit.h"
