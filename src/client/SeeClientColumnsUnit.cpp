@@ -1,6 +1,7 @@
 #include "SeeClientColumnsUnit.h"
 
 #include "QZFindDialogUnit.h"
+#include "QZListRoutinesUnit.h"
 #include "QZMoneyUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZSchemaUnit.h"
@@ -254,6 +255,7 @@ void BuildClientColumns(const std::vector<TLayoutRow>& rows, TClientListColumns&
     else if (picker)
         AddAuditPrintFields(columns, 2);
     OfferOnlyFields(columns.Fields, ClientListFields());
+    OfferOnlyQuerySortColumns(columns.SortCaptions, columns.SortFields, ClientListFields());
 }
 
 void SetupClientColumns(TQZDataSet& layout, TClientListColumns& columns, TClientList list, TQZQuery* query,
@@ -346,6 +348,7 @@ void BuildDemandColumns(const std::vector<TLayoutRow>& rows, TClientListColumns&
                                                 QString::fromUtf8(kAuditColumns[i].Caption), "D", true, true));
     }
     OfferOnlyFields(columns.Fields, DemandListFields());
+    OfferOnlyQuerySortColumns(columns.SortCaptions, columns.SortFields, DemandListFields());
 }
 
 void SetupDemandColumns(TQZDataSet& layout, TClientListColumns& columns, TDemandList list, TCheckDataArray* checks,

@@ -40,14 +40,14 @@ TLedgerAmount LedgerAmountOfValue(const QVariant& value)
 
 TLedgerAmount LedgerAmountOfFooter(const QString& footerText, bool* hasValue)
 {
-    QString s = footerText;
-    if (s.startsWith(QChar(0xFFE5)))
-        s.remove(0, 1);
+    // The sign alone is no value; the amount reads as every money text reads
+    // (the sign dropped there once: "￥￥1,000.5" is no amount).
+    const bool value = !footerText.isEmpty() && footerText != QString(QChar(0xFFE5));
     if (hasValue)
-        *hasValue = !s.isEmpty();
-    if (s.isEmpty())
+        *hasValue = value;
+    if (!value)
         return {};
-    return LedgerAmountOf(MoneyTextToDecimal(s));
+    return LedgerAmountOf(MoneyTextToDecimal(footerText));
 }
 
 QColor LedgerGrayText()

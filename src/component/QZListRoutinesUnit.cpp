@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace {
 
 // Shows a picker with the options; the chosen number or 0.
@@ -148,4 +150,23 @@ QString GetGridFooterValue(TQZNDBGrid* grid, const QString& fieldName)
         return hasValue ? grid->FooterDisplayText(c) : QString();
     }
     return {};
+}
+
+void OfferOnlyQuerySortColumns(QStringList& captions, QStringList& keys, const QStringList& queryColumns)
+{
+    auto known = [&](const QString& key) {
+        const QStringList parts = key.split(QLatin1Char(','));
+        return std::all_of(parts.begin(), parts.end(), [&](const QString& part) {
+            const QString column = part.trimmed().section(QLatin1Char('.'), -1);
+            return !column.isEmpty() && queryColumns.contains(column);
+        });
+    };
+    QStringList keptCaptions, keptKeys;
+    for (int i = 0; i < captions.size() && i < keys.size(); ++i)
+        if (known(keys.at(i))) {
+            keptCaptions << captions.at(i);
+            keptKeys << keys.at(i);
+        }
+    captions = keptCaptions;
+    keys = keptKeys;
 }

@@ -40,3 +40,10 @@ void OpenQueryWithProgress(TQZQuery& query, const QString& sql, const QVariantLi
 // (exact, case-sensitive name); empty text for a text footer, a column
 // without footer value, a missing column, or a grid of fewer than two columns.
 QString GetGridFooterValue(TQZNDBGrid* grid, const QString& fieldName);
+
+// Keeps the sort choices (captions and keys run parallel) whose key names
+// only columns of the list's query: a choice on any other column (a layout
+// row with a mistyped or dropped one) could only fail the list. A key is a
+// column or columns joined by ","; an alias before a column ("B.ROOM_ID")
+// is not part of its name.
+void OfferOnlyQuerySortColumns(QStringList& captions, QStringList& keys, const QStringList& queryColumns);

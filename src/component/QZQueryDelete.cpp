@@ -103,7 +103,7 @@ void TQZQuery::DeleteRecord()
     FillOldValues();
     QVariantList params;
     const QString conditions = BuildUpdateSQL(&params);
-    if (!DeferApply)
+    if (!DeferApply && !DeleteHookReadsStatus)
         CheckStoredStatus(conditions, params, TStatusOp::Delete);
     if (!NoDeleteConfirm && !AskYesNo(QStringLiteral("请确认是否删除")))
         throw EAbort();

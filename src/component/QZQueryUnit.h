@@ -149,6 +149,9 @@ public:
     // edit. Set it for one edit with TQZNoControlUpdate.
     bool NoControlUpdate = false;
     bool NoDeleteConfirm = false;
+    // The before-delete hook reads the stored status again and refuses in
+    // its own words: the delete leaves the stored status to it.
+    bool DeleteHookReadsStatus = false;
     bool DeferApply = false;
     bool ApplyBySQL = false;
     bool InsertIfMissing = false;

@@ -1,6 +1,7 @@
 #include "EmployeeColumnsUnit.h"
 
 #include "EmployeeFieldUnit.h"
+#include "QZListRoutinesUnit.h"
 #include "QZMoneyUnit.h"
 #include "QZTreeConditionUnit.h"
 
@@ -171,4 +172,5 @@ void BuildEmployeeColumns(const std::vector<TLayoutRow>& rows, TEmployeeListColu
     }
     for (const TFieldsData& d : Trailing(!rows.empty()))
         columns.Fields.push_back(d);
+    OfferOnlyQuerySortColumns(columns.SortCaptions, columns.SortFields, EmployeeQueryFields());
 }

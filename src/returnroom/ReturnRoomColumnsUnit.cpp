@@ -49,6 +49,7 @@ TRoomColumnsStyle ReturnRoomListStyle()
 {
     TRoomColumnsStyle s;
     s.TableAlias.clear();
+    s.SortColumns = OriginalTableColumns(kReturnRoomTable) << QStringLiteral("ROOM_MODEL");
     s.PositionAndPhoneFinds = true;
     s.Trailing = {
         Trailing("SELL_EMPLOYEE_MONEY", "销售佣金", "C", "T", ""),

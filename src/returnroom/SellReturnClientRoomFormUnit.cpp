@@ -307,6 +307,8 @@ void TSellReturnClientRoomForm::BuildQueries()
     Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
     Query->BeforePost = [this](TQZDataSet& d) { QueryBeforePost(d); };
     Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
+    // A status completed elsewhere meanwhile is refused by the hook's first guard.
+    Query->DeleteHookReadsStatus = true;
     // The returned rooms' data source drives add, edit, delete and verify;
     // the payments' print, verify, find and the moves.
     DS->ButtonPrint = nullptr;

@@ -1,8 +1,10 @@
 #include "QZRoomColumnsUnit.h"
 
+#include "QZListRoutinesUnit.h"
 #include "QZMoneyUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZRoomFieldUnit.h"
+#include "QZSchemaUnit.h"
 #include "QZSessionUnit.h"
 #include "QZSlotLayoutUnit.h"
 #include "QZTreeConditionUnit.h"
@@ -76,6 +78,8 @@ TRoomListColumns::TRoomListColumns(int entries) : Fields(size_t(entries)), Print
 TRoomColumnsStyle RoomListStyle()
 {
     TRoomColumnsStyle s;
+    // The model is sorted by its key, which the room holds.
+    s.SortColumns = OriginalTableColumns(QStringLiteral("QZ_ROOM_TABLE")) << QStringLiteral("ROOM_MODEL");
     s.Trailing = {
         Trailing("SURVEY_INSIDE_AREA", "实测套内面积", "C", "T", "@Sum"),
         Trailing("SURVEY_PUBLIC_AREA", "实测公摊面积", "C", "T", "@Sum"),
@@ -209,6 +213,8 @@ int BuildRoomColumns(TQZDataSet& layout, TRoomListColumns& columns, const TRoomC
         if (c.PrintField)
             Entry(columns.PrintFields, print++) = PrintField(c.FieldName, c.Caption);
     }
+    if (!style.SortColumns.isEmpty())
+        OfferOnlyQuerySortColumns(columns.SortCaptions, columns.SortOrders, style.SortColumns);
     return next;
 }
 

@@ -55,6 +55,9 @@ struct TRoomColumnsStyle {
     // The position (ROOM_ADD) is not searched, the telephone (CLIENT_PHONE)
     // is searched as the room lists search numbers ("BS").
     bool PositionAndPhoneFinds = false;
+    // The columns of the list's query a sort choice may name (empty: every
+    // row marked as a sort key is offered).
+    QStringList SortColumns;
     std::vector<TTrailingColumn> Trailing;
 };
 // The property browser's room list.

@@ -490,8 +490,13 @@ QWidget* PlaceField(TSlotLayoutHost& host, const QString& FieldName, const QStri
 void HideUndefinedFields(TSlotLayoutHost& host)
 {
     const TSlotGrid& g = host.Grid;
+    // A key column's caption stays whatever a row called it (the client's
+    // name in slot 2 of a grid that fixes only slot 1).
+    auto keySlot = [&](int s) {
+        return std::any_of(host.KeyColumns.begin(), host.KeyColumns.end(), [s](const TKeyColumn& k) { return k.Slot == s; });
+    };
     for (int s = g.FixedSlots + 1; s <= g.RemarkSlot(); ++s)
-        if (QWidget* c = SlotCaption(host, s); c && CaptionText(c) == kUndefinedCaption)
+        if (QWidget* c = SlotCaption(host, s); c && !keySlot(s) && CaptionText(c) == kUndefinedCaption)
             c->setVisible(false);
     Widen(host);
     RaiseFirstColumn(host);

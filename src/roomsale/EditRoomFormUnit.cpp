@@ -754,7 +754,7 @@ void TEditRoomForm::FollowReceipts(TRoomMoneyInput input)
     // The receipts window wrote the paid amounts into the row from what is
     // stored; the row being edited owes its own total less them.
     if (SourceQuery && SourceQuery->IsEditing())
-        RunMoneyRule(input);
+        FollowRoomWriteBack(input, [this](TRoomMoneyInput changed) { RunMoneyRule(changed); });
 }
 
 void TEditRoomForm::OpenRoomFiles()

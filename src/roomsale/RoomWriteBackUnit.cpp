@@ -4,15 +4,23 @@
 #include "QZQueryUnit.h"
 #include "QZTransaction.h"
 
+void FollowRoomWriteBack(TRoomMoneyInput input, const std::function<void(TRoomMoneyInput)>& runRule)
+{
+    // An attached room's rule is the total's (the room money, the attached
+    // rooms and facilities of the row).
+    runRule(TRoomMoneyInput::PertainRoomMoney);
+    if (input != TRoomMoneyInput::PertainRoomMoney)
+        runRule(input);
+}
+
 void TakeOverRoomSum(TQZDataSet& room, const TRoomSum& sum, TRoomMoneyInput input, const TRoomMoneySettings& settings,
                      const std::function<void(TRoomMoneyInput)>& runRule)
 {
     if (room.IsEditing()) {
         StoreRoomSums(room, {sum});
-        // The box's own rule (the total from the row being edited), then the
-        // total's, also when the total came out as the stored sum made it.
+        // Then the total's rule, also when the total came out as the stored sum made it.
         if (runRule) {
-            runRule(input);
+            FollowRoomWriteBack(input, runRule);
             runRule(TRoomMoneyInput::SumMoney);
         }
         return;

@@ -19,3 +19,8 @@
 // own runner, with its typing flags); it is not called for a room only shown.
 void TakeOverRoomSum(TQZDataSet& room, const TRoomSum& sum, TRoomMoneyInput input, const TRoomMoneySettings& settings,
                      const std::function<void(TRoomMoneyInput)>& runRule);
+// A window of a sale wrote its amounts into a room being edited, and the
+// totals and amounts owed with them as the store derives them (from the
+// room money stored, not the one being edited): the row's own total again,
+// then the rule of the box the window wrote (`input`).
+void FollowRoomWriteBack(TRoomMoneyInput input, const std::function<void(TRoomMoneyInput)>& runRule);

@@ -384,7 +384,8 @@ template <class TInput> void TShowEditRoomForm::OpenPaid(QToolButton* side, bool
     window.EmployeePicker = EmployeePicker;
     WhileOpen(fromEditor ? nullptr : side, [&] { RunFormWithInput(window, nullptr); });
     // The window wrote the amounts paid into the room; the owed amounts of an edit follow.
-    RunMoneyRule(input);
+    if (Editing())
+        FollowRoomWriteBack(input, [this](TRoomMoneyInput changed) { RunMoneyRule(changed); });
 }
 
 void TShowEditRoomForm::OpenPertainRooms(bool fromEditor)

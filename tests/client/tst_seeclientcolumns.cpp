@@ -272,6 +272,23 @@ private slots:
         QVERIFY(c.SortCaptions.isEmpty());
     }
 
+    // A row marked as a sort key whose column the list's query does not have
+    // (mistyped, or dropped from the table) is not offered: choosing it
+    // could only fail the list.
+    void sortChoicesOnlyOfTheQuerysColumns()
+    {
+        TClientListColumns c;
+        BuildClientColumns(Rows({"CLIENT_ID|编号|String|T||是", "CLIENT_FAXES|传真|String|T||是",
+                                 "DATE_FIELD1|接待日期|Date|D||是"}),
+                           c, TClientList::ClientRoom);
+        QCOMPARE(c.SortCaptions, (QStringList{"编号", "接待日期"}));
+        QCOMPARE(c.SortFields, (QStringList{"CLIENT_ID", "DATE_FIELD1"}));
+        BuildDemandColumns(Rows({"DEMAND_ID|编号|String|T||是", "DEMAND_TEXT_FIELD13|结果|String|DT||是",
+                                 "DEMAND_DATE_TIME|日期|Date|D||是"}),
+                           c, TDemandList::ClientRoom, nullptr);
+        QCOMPARE(c.SortFields, (QStringList{"DEMAND_ID", "DEMAND_DATE_TIME"}));
+    }
+
     // Sort choices in layout order, once; captions kept program-wide; a
     // rebuild with fewer rows leaves nothing of the former layout.
     void rebuildAndCaptions()

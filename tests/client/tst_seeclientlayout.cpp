@@ -148,6 +148,10 @@ private slots:
         QTest::newRow("fixed columns keep their design without rows")
             << std::vector<TLayoutRow>{Row("TEXT_FIELD1", "甲", "T", "20")}
             << QStringList{"Label1=档案编号", "Label2=档案名称", "QZDBEdit41=63,10,135", "QZDBEdit5=264,10,537"};
+        QTest::newRow("the number and the name captioned 未定义 stay shown")
+            << std::vector<TLayoutRow>{Row("CLIENT_ID", "未定义", "T", "1"), Row("CLIENT_NAME", "未定义", "T", "2"),
+                                       Row("TEXT_FIELD1", "甲", "T", "5")}
+            << QStringList{"Label1=未定义", "Label2=未定义", "Label3=hidden", "QZDBEdit5=264,10,537"};
         QTest::newRow("note stays when row 2 is a gap above a used row 3")
             << std::vector<TLayoutRow>{Row("TEXT_FIELD1", "甲", "T", "3"), Row("TEXT_FIELD2", "乙", "T", "9"),
                                        Row("TEXT_FIELD3", "丙", "T", "13"), Row("TEXT_FIELD4", "丁", "T", "17"),

@@ -91,6 +91,10 @@ private slots:
         const TLedgerAmount neg = LedgerAmountOfFooter(QStringLiteral("-1,000.5"), &has);
         QCOMPARE(neg.Digits, QStringLiteral("100050"));
         QVERIFY(neg.Negative);
+        // A footer reads as every money text reads: two signs are no amount.
+        QCOMPARE(LedgerAmountOfFooter(QStringLiteral("￥￥1,000.5"), &has).Digits, QStringLiteral("000"));
+        QCOMPARE(LedgerAmountOfFooter(QStringLiteral("￥"), &has).Digits, QString());
+        QVERIFY(!has);
     }
 
     void columnCount_data()

@@ -232,6 +232,30 @@ private slots:
         QCOMPARE(seen.clipped, QStringList{});
     }
 
+    // Only the query's own columns are offered: keys → the keys kept.
+    void sortChoicesOfTheQuerysColumns_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("a column the query lacks") << QStringList{"A", "NOPE", "C"} << QStringList{"A", "C"};
+        QTest::newRow("aliased and joined") << QStringList{"A,B.C", "A,B.NOPE", "X.A"} << QStringList{"A,B.C", "X.A"};
+        QTest::newRow("an empty key") << QStringList{"", "A,"} << QStringList{};
+    }
+    void sortChoicesOfTheQuerysColumns()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, kept);
+        QStringList captions;
+        for (const QString& k : keys)
+            captions << QStringLiteral("按") + k;
+        OfferOnlyQuerySortColumns(captions, keys, {"A", "C"});
+        QCOMPARE(keys, kept);
+        QStringList keptCaptions;
+        for (const QString& k : kept)
+            keptCaptions << QStringLiteral("按") + k;
+        QCOMPARE(captions, keptCaptions);
+    }
+
     // --- search behind the progress window -------------------------------------------
 
     void openQueryWithProgress()

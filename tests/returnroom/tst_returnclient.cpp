@@ -279,10 +279,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("everything goes") << "" << "" << true;
-        // The stored status, read again before the question, refuses at once.
+        // The stored status, read again after the question, refuses in the delete's own words.
         QTest::newRow("completed elsewhere")
             << "UPDATE QZ_RETURN_ROOM_TABLE SET ROOM_STATUS_ID = 'SS2007000003' WHERE ROOM_RECORD_ID = 'RR4'"
-            << "状态为：  “ 已审核 ”   的记录不能删除" << false;
+            << "该客户的状态类别已经被其他用户修改成 完成状态，不能删除该客户" << false;
         QTest::newRow("a receipt") << "INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, STATUS) "
                                       "VALUES ('RR4', 'P9', '首付款', '已审核')"
                                    << "有该客户的销售收款资料，不能删除该客户" << false;

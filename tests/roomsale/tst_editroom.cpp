@@ -5,6 +5,7 @@
 // before a money window, a value too large for its column, and the window as
 // the user sees it.
 #include "EditRoomFixture.h"
+#include "QZComboEditUnit.h"
 
 class TestEditRoom : public QObject {
     Q_OBJECT
@@ -261,6 +262,67 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), total);
         QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_OWE_MONEY"), total);
         QCOMPARE(Stored(QStringLiteral("R1"), "CONTRACT_REAL_MONEY"), commission);
+    }
+
+    // As a clerk works: a new unit price typed on R1 (100 m², stored at 5000),
+    // an attached room of 100,000.50 and receipts of 280,000.25 added in the
+    // windows opened from the money editors' buttons (Alt+Down). What the
+    // editor shows follows the row being edited (6000 × 100 + 100,000.50),
+    // not the room money stored, and it is what the save stores.
+    void shownTotalsFollowTheEditAfterTheMoneyWindows()
+    {
+        TScopedMessageRecorder rec;
+        TRoomList list;
+        TScopedFormStandIn<TSelectClientRoomPertainRoomInput> pertain;
+        pertain.SetAnswer([](const TSelectClientRoomPertainRoomInput&) {
+            ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_REAL_PERTAIN_ROOM_TABLE (ROOM_RECORD_ID, PERTAIN_ROOM_NAME, "
+                                                   "REAL_PERTAIN_ROOM_MONEY) VALUES ('R1', '车位', 100000.50)"));
+            return int(mrOk);
+        });
+        // The receipts window stores the receipt and, as it closes, the sums of the room.
+        TScopedFormStandIn<TSelectRoomIntoMneyEditInput> receipts;
+        receipts.SetAnswer([](const TSelectRoomIntoMneyEditInput& in) {
+            ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, "
+                                                   "PAY_ROOM_MONEY, STATUS) VALUES ('R1', 'P1', '首付款', 280000.25, '未审核')"));
+            StoreRoomSums(*in.QyRoom, {RoomFirstPaySum(), RoomPaySum()});
+            return int(mrOk);
+        });
+        if (GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM SYS_USER_TABLE WHERE USE_ID = ?"), {SessionUserID})
+            == QLatin1String("0"))
+            Exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                                "VALUES (?, ?, 'x', '否', '有效')"),
+                 {SessionUserID, SessionUserName});
+        Exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) SELECT ?, P.COMPOSE_ID, "
+                            "P.PROGRAM_ID, '是' FROM SYS_PROGRAM_TABLE P WHERE P.PROGRAM_NAME = '房产销售收款资料管理'"),
+             {SessionUserID});
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        TEditRoomInput input = list.Input(false, true);
+        input.MoneyDecimalNumber = 2;
+        auto f = Open(input);
+        Type(*f, "QZDBEdit_REAL_SELL_PRICE", QStringLiteral("6000"));
+        auto openWindow = [&](const char* editor) {
+            auto* e = f->Editor<TQZDBComboEdit>(QString::fromLatin1(editor));
+            QVERIFY2(e && e->isVisible(), editor);
+            e->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+        };
+        openWindow("QZDBComboEdit_REAL_PERTAIN_ROOM_MONEY");
+        QCOMPARE(pertain.Inputs().size(), 1);
+        openWindow("QZDBComboEdit_ROOM_PAY_MONEY");
+        QCOMPARE(receipts.Inputs().size(), 1);
+        QCOMPARE(list.Query.State(), TDataSetState::Edit);
+        auto shown = [&](const char* editor) {
+            auto* e = f->Editor<QLineEdit>(QString::fromLatin1(editor));
+            return e ? MoneyTextToDecimal(e->text()).ToString() : QStringLiteral("no editor");
+        };
+        QCOMPARE(shown("QZDBEdit_REAL_ROOM_MONEY"), QStringLiteral("600000"));
+        QCOMPARE(shown("QZDBEdit_REAL_ROOM_SUM_MONEY"), QStringLiteral("700000.5"));
+        QCOMPARE(shown("QZDBEdit_ROOM_OWE_MONEY"), QStringLiteral("420000.25"));
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "REAL_ROOM_SUM_MONEY"), QStringLiteral("700000.5"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_OWE_MONEY"), QStringLiteral("420000.25"));
+        QCOMPARE(shown("QZDBEdit_ROOM_OWE_MONEY"), QStringLiteral("420000.25"));
     }
 
     // The same write-back on a room only shown: what follows the new total
