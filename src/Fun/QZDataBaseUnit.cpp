@@ -496,7 +496,11 @@ bool CreatePgDatabase(TQZDatabase& link, const TConnectionParams& params)
 bool CreateDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask)
 {
     link.Close();
-    if (!link.OpenMaintenance(params))
+    // A server's database that is there is filled on its own connection (its
+    // role may be let into no other); the maintenance database is opened
+    // only to make one that is missing.
+    const bool make = params.Backend == TBackend::SQLite || !TQZDatabase::DatabaseExists(params);
+    if (make && !link.OpenMaintenance(params))
         return false;
     if (ask && !AskYesNo(kCreateQuestion))
         return false;
@@ -513,7 +517,8 @@ bool EnsureDatabase(TQZDatabase& link, const TConnectionParams& params, bool ask
     TDatabaseContent content;
     {
         TWaitCursor wait;
-        if (!link.OpenMaintenance(params)) {
+        // (a server is reached by the look-up itself)
+        if (params.Backend == TBackend::SQLite && !link.OpenMaintenance(params)) {
             Failure() = link.LastError();
             return false;
         }

@@ -1,6 +1,8 @@
 #include "QZErrorUnit.h"
 
+#include "QZCommand.h"
 #include "QZConvertError.h"
+#include "QZDataBaseUnit.h"
 #include "QZDbError.h"
 #include "QZDbErrorMap.h"
 #include "QZMoneyUnit.h"
@@ -27,8 +29,17 @@ QString TypeName(const std::type_info* type)
     return QString::fromUtf8(status == 0 && name ? name.get() : type->name());
 }
 
+// The command in which the user was last told that the server cannot be
+// reached: once is enough (the command's other statements fail the same way).
+quint64 g_toldUnreachable = 0;
+
 void ShowDatabaseEngineError(const QString& typeName, const EDatabaseError& error)
 {
+    if (error.NativeCode() == kConnectionLostNativeCode) {
+        if (g_toldUnreachable == CurrentCommand())
+            return;
+        g_toldUnreachable = CurrentCommand();
+    }
     QString detail = QStringLiteral("ErrorCode:");
     QString message;
     const QSqlError& e = error.Error();
@@ -42,7 +53,10 @@ void ShowDatabaseEngineError(const QString& typeName, const EDatabaseError& erro
                       .arg(entry.NativeCode);
         g_messageShown = true;
         const QString text = entry.HasNativeCode() ? QString() : DbErrorText(entry.ErrorCode);
-        if (!text.isEmpty()) {
+        if (entry.ErrorCode == DbErrorCode::OpenFailed) {
+            // why, in the server's (or the network's) own words
+            ShowMsg(WithReason(text, e.databaseText()));
+        } else if (!text.isEmpty()) {
             ShowMsg(text);
         } else {
             ShowMsg(QStringLiteral("数据库操作错误"));

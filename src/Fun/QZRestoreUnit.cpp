@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <functional>
 
 
 namespace {
@@ -166,9 +169,23 @@ bool CheckSQLiteFile(const QString& file, TDatabaseShape* shape, QString* reason
     return CheckShape(*shape, TSqlDialect::For(TBackend::SQLite), reason);
 }
 
-// A new file of the catalogue at `staged`, filled with the rows of the
-// checked copy `from`.
-bool BuildSQLiteFile(const QString& from, const TDatabaseShape& shape, const QString& staged, QString* reason)
+// The catalogue's columns of a table that a backup of this shape holds.
+QStringList StoredColumns(const TTableDef& table, const QHash<QString, QString>& stored)
+{
+    QStringList columns;
+    for (const TColumnDef& column : table.Columns)
+        if (stored.contains(column.Name.toUpper()))
+            columns << column.Name;
+    return columns;
+}
+
+// Fills the tables of a new SQLite file inside its transaction; false with the reason.
+using TSQLiteFill = std::function<bool(const TPlainSQLite& db, QString* reason)>;
+
+// A new file of the catalogue at `staged`, for a backup of this shape,
+// filled by `fill`; the file `attach` (when given) attached as qz_backup.
+bool BuildSQLiteFile(const TDatabaseShape& shape, const QString& staged, const QString& attach,
+                     const TSQLiteFill& fill, QString* reason)
 {
     if (!CreatePrivateFile(staged, reason))
         return false;
@@ -182,27 +199,14 @@ bool BuildSQLiteFile(const QString& from, const TDatabaseShape& shape, const QSt
     // Foreign keys are checked once every row is in (the file's tables come
     // in the catalogue's order, but a file need not keep to it).
     if (!db.Exec(QStringLiteral("PRAGMA foreign_keys = OFF"), reason)
-        || !db.Exec(QStringLiteral("ATTACH DATABASE ? AS qz_backup"), reason, {from}))
+        || (!attach.isEmpty() && !db.Exec(QStringLiteral("ATTACH DATABASE ? AS qz_backup"), reason, {attach})))
         return false;
     QSqlDatabase handle = db.Db();
     if (!handle.transaction()) {
         *reason = handle.lastError().text();
         return false;
     }
-    bool ok = RunStatements(handle, plan.Tables, reason);
-    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
-        for (const TTableDef& table : c->Tables) {
-            const auto stored = shape.Tables.constFind(table.Name.toUpper());
-            if (!ok || stored == shape.Tables.constEnd())
-                continue;
-            QStringList columns;
-            for (const TColumnDef& column : table.Columns)
-                if (stored->contains(column.Name.toUpper()))
-                    columns << column.Name;
-            const QString list = columns.join(QStringLiteral(", "));
-            ok = db.Exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM qz_backup.%1").arg(table.Name, list),
-                         reason);
-        }
+    bool ok = RunStatements(handle, plan.Tables, reason) && fill(db, reason);
     ok = ok && RunStatements(handle, plan.Seeds + plan.Indexes, reason);
     if (ok) {
         QSqlQuery check(handle);
@@ -221,7 +225,43 @@ bool BuildSQLiteFile(const QString& from, const TDatabaseShape& shape, const QSt
         handle.rollback();
         return false;
     }
-    return db.Exec(QStringLiteral("DETACH DATABASE qz_backup"), reason);
+    return attach.isEmpty() || db.Exec(QStringLiteral("DETACH DATABASE qz_backup"), reason);
+}
+
+// The rows of a checked SQLite copy attached as qz_backup, taken whole.
+TSQLiteFill RowsOfAttachedFile(const TDatabaseShape& shape)
+{
+    return [&shape](const TPlainSQLite& db, QString* reason) {
+        bool ok = true;
+        for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& table : c->Tables) {
+                const auto stored = shape.Tables.constFind(table.Name.toUpper());
+                if (!ok || stored == shape.Tables.constEnd())
+                    continue;
+                const QString list = StoredColumns(table, *stored).join(QStringLiteral(", "));
+                ok = db.Exec(
+                    QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM qz_backup.%1").arg(table.Name, list),
+                    reason);
+            }
+        return ok;
+    };
+}
+
+// Puts the built file `staged` in the place of the link's database and
+// opens the link again.
+TRestoreOutcome PlaceSQLiteFile(TQZDatabase& link, const QString& staged, QString* reason)
+{
+    const TConnectionParams params = link.Params();
+    link.Close();
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(params.Server + suffix);
+    const bool replaced = MoveIntoPlace(staged, params.Server, reason);
+    if (!replaced)
+        RemoveWithJournals(staged);
+    // on the new database, or on the old one that is still in its place
+    if (!link.Open(params))
+        *reason = link.LastError();
+    return replaced ? TRestoreOutcome::Restored : TRestoreOutcome::Failed;
 }
 
 TRestoreOutcome RestoreSQLite(TQZDatabase& link, const QString& file, QString* reason)
@@ -246,21 +286,12 @@ TRestoreOutcome RestoreSQLite(TQZDatabase& link, const QString& file, QString* r
         cleanUp();
         return TRestoreOutcome::NotABackup;
     }
-    if (!BuildSQLiteFile(copy, shape, staged, reason)) {
+    if (!BuildSQLiteFile(shape, staged, copy, RowsOfAttachedFile(shape), reason)) {
         cleanUp();
         return TRestoreOutcome::NotABackup;
     }
     RemoveWithJournals(copy);
-    link.Close();
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(params.Server + suffix);
-    const bool replaced = MoveIntoPlace(staged, params.Server, reason);
-    if (!replaced)
-        cleanUp();
-    // on the new database, or on the old one that is still in its place
-    if (!link.Open(params))
-        *reason = link.LastError();
-    return replaced ? TRestoreOutcome::Restored : TRestoreOutcome::Failed;
+    return PlaceSQLiteFile(link, staged, reason);
 }
 
 // --- PostgreSQL -------------------------------------------------------------------------------
@@ -316,13 +347,65 @@ bool CheckPgContents(const QByteArray& list, QString* reason)
     return true;
 }
 
+// Where the rows of one table after another go, in COPY's text format.
+class TRowsTarget {
+public:
+    virtual ~TRowsTarget() = default;
+    virtual bool Begin(const TTableDef& table, const QStringList& columns) = 0;
+    virtual bool Put(const char* data, qsizetype size) = 0;
+    virtual bool End() = 0;
+    virtual bool Running() const = 0;
+    virtual QString Error() const = 0;
+    // The rows that follow are in this encoding (a dump's client_encoding).
+    virtual bool SetEncoding(const QString& encoding, QString* error) = 0;
+};
+
+// Into a server's tables, with COPY.
+class TPgRowsTarget : public TRowsTarget {
+public:
+    explicit TPgRowsTarget(TQZDatabase& link) : m_link(link), m_copy(link.Handle()) {}
+    ~TPgRowsTarget() override
+    {
+        if (m_encodingChanged) {
+            QSqlError ignored;
+            PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO 'UTF8'"), {}, &ignored);
+        }
+    }
+    bool Begin(const TTableDef& table, const QStringList& columns) override
+    {
+        return m_copy.Begin(
+            QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.Name, columns.join(QStringLiteral(", "))));
+    }
+    bool Put(const char* data, qsizetype size) override { return m_copy.Put(data, size); }
+    bool End() override { return m_copy.End(); }
+    bool Running() const override { return m_copy.Running(); }
+    QString Error() const override { return m_copy.Error(); }
+    bool SetEncoding(const QString& encoding, QString* error) override
+    {
+        if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+            return true;
+        QSqlError e;
+        m_encodingChanged = true;
+        if (PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO '%1'").arg(encoding), {}, &e) < 0) {
+            *error = e.text();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    TQZDatabase& m_link;
+    TPgCopyIn m_copy;
+    bool m_encodingChanged = false;
+};
+
 // The data part of a dump as pg_restore writes it, loaded table by table
-// with COPY into the tables made from the catalogue. Only the rows travel:
-// between them nothing but comments and session settings may stand, and a
-// table's rows go only into the catalogue's columns of that table.
+// into the tables made from the catalogue. Only the rows travel: between
+// them nothing but comments and session settings may stand, and a table's
+// rows go only into the catalogue's columns of that table.
 class TDumpDataLoader {
 public:
-    explicit TDumpDataLoader(TQZDatabase& link) : m_link(link), m_copy(link.Handle()) {}
+    explicit TDumpDataLoader(TRowsTarget& target) : m_copy(target) {}
 
     bool Take(const QByteArray& piece)
     {
@@ -352,10 +435,6 @@ public:
             Statement(QString::fromUtf8(m_buffer));
         if (m_error.isEmpty() && m_copy.Running())
             m_error = QStringLiteral("the backup's data ends inside the rows of ") + m_table;
-        if (m_encodingChanged) {
-            QSqlError ignored;
-            PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO 'UTF8'"), {}, &ignored);
-        }
         return m_error.isEmpty();
     }
 
@@ -425,13 +504,7 @@ private:
             || line == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);"))
             return;
         if (const QRegularExpressionMatch m = encoding.match(line); m.hasMatch()) {
-            if (m.captured(1).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
-                QSqlError error;
-                if (PgExecute(m_link.Handle(), QStringLiteral("SET client_encoding TO '%1'").arg(m.captured(1)), {},
-                              &error) < 0)
-                    m_error = error.text();
-                m_encodingChanged = true;
-            }
+            m_copy.SetEncoding(m.captured(1), &m_error);
             return;
         }
         if (setting.match(line).hasMatch())
@@ -458,18 +531,16 @@ private:
         }
         m_table = table->Name;
         m_lineStart = true;
-        if (!m_copy.Begin(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table->Name, columns.join(QStringLiteral(", ")))))
+        if (!m_copy.Begin(*table, columns))
             m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
     }
 
-    TQZDatabase& m_link;
-    TPgCopyIn m_copy;
+    TRowsTarget& m_copy;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     bool m_lineStart = true;
     QString m_table;
     QSet<QString> m_loaded;
-    bool m_encodingChanged = false;
     QString m_error;
 };
 
@@ -513,26 +584,340 @@ bool ExecOn(TQZDatabase& link, const QString& sql, QString* reason)
     return false;
 }
 
-TRestoreOutcome RestorePg(TQZDatabase& link, const QString& file, QString* reason)
+// --- between the back-ends --------------------------------------------------------------------
+//
+// An office that moves from the embedded database to a server restores the
+// embedded one's backup there, and the other way round. The file is checked
+// as strictly as on its own back-end (its objects, its tables' shape) and
+// only its rows travel, into the catalogue's tables of the database that
+// takes them: a server's rows as pg_restore writes them in COPY's text
+// format, an SQLite file's rows written in that format into COPY.
+
+// A row of COPY's text format longer than this is refused (the largest
+// attachment a row can hold, twice over in hexadecimal digits).
+constexpr qsizetype kMaxRowBytes = qsizetype(512) << 20;
+
+// What a file holds by its first bytes.
+enum class TBackupKind { SQLite, PgDump, Other };
+
+TBackupKind KindOf(const QString& file)
 {
-    const TConnectionParams params = link.Params();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return TBackupKind::Other;
+    const QByteArray head = f.read(16);
+    if (head == QByteArray("SQLite format 3\0", 16))
+        return TBackupKind::SQLite;
+    if (head.startsWith("PGDMP"))
+        return TBackupKind::PgDump;
+    return TBackupKind::Other;
+}
+
+// One field of COPY's text format as it is written: backslash, tab and line
+// breaks escaped.
+void AppendCopyText(QByteArray& out, const QByteArray& text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+// A field of COPY's text format as it is read: its escapes undone.
+bool UndoCopyEscapes(QByteArrayView field, QByteArray* out)
+{
+    out->clear();
+    out->reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c != '\\') {
+            *out += c;
+            continue;
+        }
+        if (++i >= field.size())
+            return false;
+        const char e = field[i];
+        switch (e) {
+        case 'b': *out += '\b'; break;
+        case 'f': *out += '\f'; break;
+        case 'n': *out += '\n'; break;
+        case 'r': *out += '\r'; break;
+        case 't': *out += '\t'; break;
+        case 'v': *out += '\v'; break;
+        case 'x': {
+            int value = 0;
+            int digits = 0;
+            for (; digits < 2 && i + 1 < field.size(); ++digits) {
+                const char h = field[i + 1];
+                const int digit = h >= '0' && h <= '9'   ? h - '0'
+                                  : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                  : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                         : -1;
+                if (digit < 0)
+                    break;
+                value = value * 16 + digit;
+                ++i;
+            }
+            if (digits == 0)
+                return false;
+            *out += char(value);
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                int value = e - '0';
+                for (int n = 0; n < 2 && i + 1 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '7'; ++n)
+                    value = value * 8 + (field[++i] - '0');
+                *out += char(value & 0xFF);
+            } else {
+                *out += e;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// Whether a decimal text has more significant digits than SQLite keeps exactly.
+bool TooPreciseForSQLite(const QByteArray& number)
+{
+    QByteArray digits;
+    for (const char c : number)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    qsizetype last = digits.size();
+    if (number.contains('.'))
+        while (last > first && digits[last - 1] == '0')
+            --last;
+    return last - first > 15;
+}
+
+// Into the tables of a new SQLite file, row by row with bound values: the
+// values as the program writes them (texts, numbers as their text, the
+// server's byte values as bytes).
+class TSQLiteRowsTarget : public TRowsTarget {
+public:
+    explicit TSQLiteRowsTarget(const TPlainSQLite& db) : m_insert(db.Db()) {}
+    bool Begin(const TTableDef& table, const QStringList& columns) override
+    {
+        m_columns.clear();
+        for (const QString& name : columns)
+            m_columns << table.Column(name);
+        m_table = table.Name;
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        m_running = m_insert.prepare(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                         .arg(table.Name, columns.join(QStringLiteral(", ")), marks.join(u',')));
+        if (!m_running)
+            m_error = m_insert.lastError().text();
+        m_line.clear();
+        return m_running;
+    }
+    bool Put(const char* data, qsizetype size) override
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (data[i] != '\n')
+                continue;
+            m_line.append(data + from, i - from);
+            from = i + 1;
+            if (!Row())
+                return false;
+            m_line.clear();
+        }
+        m_line.append(data + from, size - from);
+        if (m_line.size() > kMaxRowBytes) {
+            m_error = QStringLiteral("an overlong row of ") + m_table;
+            return false;
+        }
+        return true;
+    }
+    bool End() override
+    {
+        m_running = false;
+        if (!m_line.isEmpty()) {
+            m_error = QStringLiteral("the rows of %1 end inside a row").arg(m_table);
+            return false;
+        }
+        return true;
+    }
+    bool Running() const override { return m_running; }
+    QString Error() const override { return m_error; }
+    bool SetEncoding(const QString& encoding, QString* error) override
+    {
+        if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+            return true;
+        *error = QStringLiteral("not a backup of this database: its rows are in ") + encoding;
+        return false;
+    }
+
+private:
+    bool Row()
+    {
+        const QList<QByteArray> fields = m_line.split('\t');
+        if (fields.size() != m_columns.size()) {
+            m_error = QStringLiteral("not a backup of this database: a row of %1 with %2 values")
+                          .arg(m_table)
+                          .arg(fields.size());
+            return false;
+        }
+        QByteArray text;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const TColumnDef& column = *m_columns.at(i);
+            QVariant value;
+            if (fields.at(i) == "\\N") {
+                value = QVariant(QMetaType::fromType<QString>());
+            } else if (!UndoCopyEscapes(fields.at(i), &text)) {
+                m_error = QStringLiteral("not a backup of this database: a damaged value of %1.%2").arg(m_table, column.Name);
+                return false;
+            } else if (column.Type == TColumnType::Image) {
+                // a byte value in the server's hexadecimal form
+                if (!text.startsWith("\\x") || (text.size() % 2) != 0) {
+                    m_error = QStringLiteral("not a backup of this database: %1.%2 holds no bytes").arg(m_table, column.Name);
+                    return false;
+                }
+                value = QByteArray::fromHex(text.mid(2));
+            } else if (column.Type == TColumnType::Numeric && TooPreciseForSQLite(text)) {
+                m_error = QStringLiteral("%1.%2 holds %3, more digits than the embedded database keeps exactly")
+                              .arg(m_table, column.Name, QString::fromLatin1(text));
+                return false;
+            } else {
+                value = QString::fromUtf8(text);
+            }
+            m_insert.bindValue(int(i), value);
+        }
+        if (!m_insert.exec()) {
+            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_insert.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
+    QSqlQuery m_insert;
+    QList<const TColumnDef*> m_columns;
+    QString m_table;
+    QByteArray m_line;
+    bool m_running = false;
+    QString m_error;
+};
+
+// The rows of every table of an SQLite file, in COPY's text format, into
+// the target.
+bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRowsTarget& target, QString* reason)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TTableDef& table : c->Tables) {
+            const auto stored = shape.Tables.constFind(table.Name.toUpper());
+            if (stored == shape.Tables.constEnd())
+                continue;
+            const QStringList columns = StoredColumns(table, *stored);
+            QList<const TColumnDef*> defs;
+            for (const QString& name : columns)
+                defs << table.Column(name);
+            QSqlQuery rows(from.Db());
+            rows.setForwardOnly(true);
+            if (!rows.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table.Name))) {
+                *reason = rows.lastError().text();
+                return false;
+            }
+            if (!target.Begin(table, columns)) {
+                *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                return false;
+            }
+            QByteArray buffer;
+            const auto flush = [&] {
+                const bool ok = target.Put(buffer.constData(), buffer.size());
+                buffer.clear();
+                if (!ok)
+                    *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                return ok;
+            };
+            while (rows.next()) {
+                for (qsizetype i = 0; i < defs.size(); ++i) {
+                    if (i > 0)
+                        buffer += '\t';
+                    const QVariant v = rows.value(int(i));
+                    if (v.isNull()) {
+                        buffer += "\\N";
+                    } else if (defs.at(i)->Type == TColumnType::Image) {
+                        buffer += "\\\\x";
+                        buffer += v.toByteArray().toHex();
+                    } else if (v.typeId() == QMetaType::QByteArray) {
+                        *reason = QStringLiteral("not a backup of this database: %1.%2 holds bytes")
+                                      .arg(table.Name, defs.at(i)->Name);
+                        return false;
+                    } else if (v.typeId() == QMetaType::Double) {
+                        buffer += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                    } else {
+                        AppendCopyText(buffer, WithoutLoneSurrogates(v.toString()).toUtf8());
+                    }
+                }
+                buffer += '\n';
+                if (buffer.size() >= (1 << 20) && !flush())
+                    return false;
+            }
+            if (rows.lastError().isValid()) {
+                *reason = rows.lastError().text();
+                return false;
+            }
+            if (!flush())
+                return false;
+            if (!target.End()) {
+                *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                return false;
+            }
+        }
+    return true;
+}
+
+// The checks of a dump of pg_dump -Fc: its table of contents, and the shape
+// of its tables.
+bool CheckPgDump(const TConnectionParams& params, const QString& file, TDatabaseShape* shape, QString* reason)
+{
     const TChildResult list = RunPgTool(QStringLiteral("pg_restore"), params, {QStringLiteral("--list"), file}, false);
     if (!list.Ok) {
         *reason = list.Error;
-        return TRestoreOutcome::NotABackup;
+        return false;
     }
     if (!CheckPgContents(list.Output, reason))
-        return TRestoreOutcome::NotABackup;
+        return false;
     const TChildResult schema = RunPgTool(QStringLiteral("pg_restore"), params,
                                           {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), file}, false);
     if (!schema.Ok) {
         *reason = schema.Error;
-        return TRestoreOutcome::NotABackup;
+        return false;
     }
-    const TDatabaseShape shape = ShapeOfPgScript(schema.Output);
-    if (!CheckShape(shape, TSqlDialect::For(TBackend::PostgreSQL), reason))
-        return TRestoreOutcome::NotABackup;
+    *shape = ShapeOfPgScript(schema.Output);
+    return CheckShape(*shape, TSqlDialect::For(TBackend::PostgreSQL), reason);
+}
 
+// The rows of a checked dump, as pg_restore writes them, into the target.
+bool LoadDumpRows(const QString& file, TRowsTarget& target, QString* reason)
+{
+    TDumpDataLoader loader(target);
+    const TChildResult data = RunChildProgramStreamed(
+        QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--file=-"), file},
+        QProcessEnvironment::systemEnvironment(), [&](const QByteArray& piece) { return loader.Take(piece); });
+    if (loader.Finish() && data.Ok)
+        return true;
+    *reason = loader.Error().isEmpty() ? data.Error : loader.Error();
+    return false;
+}
+
+// The server's database replaced by the catalogue's tables for a backup of
+// this shape, filled by `fill`, in one transaction.
+TRestoreOutcome ReplacePgDatabase(TQZDatabase& link, const TDatabaseShape& shape,
+                                  const std::function<bool(TRowsTarget&, QString*)>& fill, QString* reason)
+{
     const TRebuildStatements plan = RebuildStatements(TableNames(shape), link.Dialect(), true);
     bool loaded = false;
     try {
@@ -541,15 +926,12 @@ TRestoreOutcome RestorePg(TQZDatabase& link, const QString& file, QString* reaso
         if (!ExecOn(link, QStringLiteral("SET LOCAL lock_timeout = '60s'"), reason)
             || !ExecOn(link, kDropSchemaObjects, reason) || !RunStatements(link.Handle(), plan.Tables, reason))
             return TRestoreOutcome::Failed;
-        TDumpDataLoader loader(link);
-        const TChildResult data = RunChildProgramStreamed(
-            QStringLiteral("pg_restore"), {QStringLiteral("--data-only"), QStringLiteral("--file=-"), file},
-            QProcessEnvironment::systemEnvironment(), [&](const QByteArray& piece) { return loader.Take(piece); });
-        loaded = loader.Finish() && data.Ok;
-        if (!loaded) {
-            *reason = loader.Error().isEmpty() ? data.Error : loader.Error();
-            return TRestoreOutcome::NotABackup;
+        {
+            TPgRowsTarget target(link);
+            loaded = fill(target, reason);
         }
+        if (!loaded)
+            return TRestoreOutcome::NotABackup;
         if (!RunStatements(link.Handle(), plan.Seeds + plan.ForeignKeys + plan.Indexes, reason))
             return TRestoreOutcome::NotABackup;
         transaction.Commit();
@@ -558,6 +940,58 @@ TRestoreOutcome RestorePg(TQZDatabase& link, const QString& file, QString* reaso
         return loaded ? TRestoreOutcome::NotABackup : TRestoreOutcome::Failed;
     }
     return TRestoreOutcome::Restored;
+}
+
+TRestoreOutcome RestorePg(TQZDatabase& link, const QString& file, QString* reason)
+{
+    TDatabaseShape shape;
+    if (!CheckPgDump(link.Params(), file, &shape, reason))
+        return TRestoreOutcome::NotABackup;
+    return ReplacePgDatabase(
+        link, shape, [&](TRowsTarget& target, QString* why) { return LoadDumpRows(file, target, why); }, reason);
+}
+
+// An embedded database's backup onto the server.
+TRestoreOutcome RestorePgFromSQLite(TQZDatabase& link, const QString& file, QString* reason)
+{
+    // read from a copy of its own, in a folder of the owner's only
+    const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("qz-restore-XXXXXX")));
+    const QString copy = folder.filePath(QStringLiteral("backup.sqlite"));
+    TDatabaseShape shape;
+    if (!folder.isValid() || !CopyToPrivateFile(file, copy, reason) || !CheckSQLiteFile(copy, &shape, reason))
+        return TRestoreOutcome::NotABackup;
+    TPlainSQLite from(copy);
+    if (!from.Open()) {
+        *reason = from.Error();
+        return TRestoreOutcome::NotABackup;
+    }
+    return ReplacePgDatabase(
+        link, shape, [&](TRowsTarget& target, QString* why) { return CopySQLiteRows(from, shape, target, why); },
+        reason);
+}
+
+// A server's backup onto the embedded database (pg_restore reads it).
+TRestoreOutcome RestoreSQLiteFromDump(TQZDatabase& link, const QString& file, QString* reason)
+{
+    const TConnectionParams params = link.Params();
+    TDatabaseShape shape;
+    if (!CheckPgDump(params, file, &shape, reason))
+        return TRestoreOutcome::NotABackup;
+    const QString kind = QStringLiteral("restore");
+    RemoveLeftoversBeside(params.Server, kind);
+    const QString staged = TemporaryBeside(params.Server, kind);
+    const bool built = BuildSQLiteFile(
+        shape, staged, QString(),
+        [&](const TPlainSQLite& db, QString* why) {
+            TSQLiteRowsTarget target(db);
+            return LoadDumpRows(file, target, why);
+        },
+        reason);
+    if (!built) {
+        RemoveWithJournals(staged);
+        return TRestoreOutcome::NotABackup;
+    }
+    return PlaceSQLiteFile(link, staged, reason);
 }
 
 } // namespace
@@ -582,7 +1016,10 @@ TChildResult RunPgTool(const QString& program, const TConnectionParams& params, 
 
 TRestoreOutcome RestoreFromFile(TQZDatabase& link, const QString& file, QString* reason)
 {
+    // A backup of the other back-end is taken too (an office moving between them).
+    const TBackupKind kind = KindOf(file);
     if (link.Backend() == TBackend::SQLite)
-        return RestoreSQLite(link, file, reason);
-    return RestorePg(link, file, reason);
+        return kind == TBackupKind::PgDump ? RestoreSQLiteFromDump(link, file, reason)
+                                           : RestoreSQLite(link, file, reason);
+    return kind == TBackupKind::SQLite ? RestorePgFromSQLite(link, file, reason) : RestorePg(link, file, reason);
 }

@@ -233,7 +233,8 @@ TQZDatabase& AliasDataBase(const QString& alias)
 {
     TQZDatabase* link = TQZDatabase::Find(alias);
     if (!link || !link->Connected())
-        throw EDatabaseError(QSqlError(QStringLiteral("database not open"), alias, QSqlError::ConnectionError),
+        // (the alias is the program's own name for the link: never shown)
+        throw EDatabaseError(QSqlError(QStringLiteral("database not open"), QString(), QSqlError::ConnectionError),
                              link ? link->Backend() : TBackend::SQLite);
     return *link;
 }

@@ -1,6 +1,9 @@
 #include "QZConnection.h"
 
 #include "QZBind.h"
+#include "QZCommand.h"
+#include "QZDbErrorMap.h"
+#include "QZPgLink.h"
 #include "QZPrivateFile.h"
 #include "QZSqliteLink.h"
 #include "QZStatementCache.h"
@@ -14,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlResult>
+#include <QTextStream>
 #include <QUuid>
 
 namespace {
@@ -221,6 +226,8 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
     }
     // A new session: what was kept of earlier reads may be out of date.
     QZTableChanges::NoteAll();
+    m_opened = true;
+    m_lost = QSqlError();
     return true;
 }
 
@@ -238,14 +245,11 @@ void TQZDatabase::Close()
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_onMaintenance = false;
+    m_opened = false;
+    m_lost = QSqlError();
 }
 
-bool TQZDatabase::Connected() const
-{
-    if (!QSqlDatabase::contains(m_connectionName))
-        return false;
-    return QSqlDatabase::database(m_connectionName, false).isOpen();
-}
+bool TQZDatabase::Connected() const { return m_opened && QSqlDatabase::contains(m_connectionName); }
 
 QSqlDatabase TQZDatabase::Handle() const { return QSqlDatabase::database(m_connectionName, false); }
 
@@ -350,7 +354,103 @@ QString NumberedMarkers(const QString& sql, int& count)
 }
 } // namespace
 
+namespace {
+// The result of a statement that could not reach the server: it carries the
+// error for the caller to read (query.lastError()), and nothing else.
+class TUnreachedResult : public QSqlResult {
+public:
+    TUnreachedResult(const QSqlDriver* driver, const QString& sql, const QSqlError& error) : QSqlResult(driver)
+    {
+        setQuery(sql);
+        setLastError(error);
+    }
+
+protected:
+    QVariant data(int) override { return {}; }
+    bool isNull(int) override { return true; }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+};
+
+// Puts a result in the query, its settings kept.
+void Replace(QSqlQuery& query, QSqlQuery other)
+{
+    other.setForwardOnly(query.isForwardOnly());
+    other.setNumericalPrecisionPolicy(query.numericalPrecisionPolicy());
+    query = std::move(other);
+}
+
+QSqlError Lost(const QString& reason)
+{
+    return QSqlError(QStringLiteral("no connection to the database server"), reason, QSqlError::ConnectionError,
+                     kConnectionLostNativeCode);
+}
+} // namespace
+
+bool TQZDatabase::Revive(QSqlError* error)
+{
+    if (Backend() != TBackend::PostgreSQL || !Connected())
+        return true;
+    QSqlDatabase db = Handle();
+    if (db.isOpen() && !PgSessionEnded(db))
+        return true;
+    if (TQZTransaction::Active(*this)) {
+        if (error)
+            *error = m_lost.isValid() ? m_lost : Lost(QStringLiteral("the server ended the session inside a transaction"));
+        return false;
+    }
+    const quint64 command = CurrentCommand();
+    if (!m_lost.isValid() || m_lostCommand != command) {
+        m_lostCommand = command;
+        // The server forgot the session's statements with the session.
+        m_statements->Clear();
+        m_deferred.clear();
+        m_tablesStamp = 0;
+        db.close();
+        QString reason;
+        if (db.open() && PrepareSession(db, &reason)) {
+            m_lost = QSqlError();
+            QZTableChanges::NoteAll();
+            QTextStream(stderr) << "database session opened again on " << m_params.Server << "\n";
+            return true;
+        }
+        if (reason.isEmpty())
+            reason = ErrorText(db.lastError());
+        db.close();
+        m_lost = Lost(reason);
+        QTextStream(stderr) << "database server not reached: " << reason << "\n";
+    }
+    if (error)
+        *error = m_lost;
+    return false;
+}
+
 bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList& params)
+{
+    // A query that an unreached server failed runs on the link's session again.
+    if (dynamic_cast<const TUnreachedResult*>(query.result()))
+        Replace(query, QSqlQuery(Handle()));
+    QSqlError lost;
+    if (!Revive(&lost)) {
+        Replace(query, QSqlQuery(new TUnreachedResult(Handle().driver(), sql, lost)));
+        return false;
+    }
+    if (Run(query, sql, params))
+        return true;
+    // A session that ended under the statement: said as such, in the words
+    // of whoever ended it; the next command opens it again.
+    if (Backend() == TBackend::PostgreSQL && Connected() && (!Handle().isOpen() || PgSessionEnded(Handle()))) {
+        const QSqlError error = query.lastError();
+        Replace(query, QSqlQuery(new TUnreachedResult(Handle().driver(), sql, Lost(ErrorText(error)))));
+    }
+    return false;
+}
+
+bool TQZDatabase::Run(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     QZTableChanges::NoteStatement(sql);
     if (params.isEmpty())
@@ -438,7 +538,7 @@ QStringList TQZDatabase::Tables(QString* error)
     QStringList names;
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
-    if (!q.exec(Backend() == TBackend::SQLite ? kSQLiteTablesSql : kPgTablesSql)) {
+    if (!Exec(q, Backend() == TBackend::SQLite ? kSQLiteTablesSql : kPgTablesSql)) {
         if (error)
             *error = ErrorText(q.lastError());
         return {};
@@ -450,14 +550,18 @@ QStringList TQZDatabase::Tables(QString* error)
     return names;
 }
 
-bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error)
+namespace {
+// Whether the server has the database, asked of its maintenance database
+// once the database itself could not be opened (for `ownError`). When the
+// server cannot be reached that way either, the reason given is the
+// database's own: it names the database the program wants, which is what
+// its role is let into.
+bool ListedOnServer(const TConnectionParams& params, const QString& ownError, QString* error)
 {
-    if (params.Backend == TBackend::SQLite)
-        return !params.Server.isEmpty() && QFileInfo(params.Server).isFile();
     TMaintenanceLink link(params);
     if (!link.ok) {
         if (error)
-            *error = link.error;
+            *error = ownError.isEmpty() ? link.error : ownError;
         return false;
     }
     QSqlQuery q(link.db());
@@ -470,10 +574,48 @@ bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error
     }
     return q.next();
 }
+} // namespace
+
+bool TQZDatabase::DatabaseExists(const TConnectionParams& params, QString* error)
+{
+    if (params.Backend == TBackend::SQLite)
+        return !params.Server.isEmpty() && QFileInfo(params.Server).isFile();
+    // The database itself first: a role the server lets into it alone (the
+    // README's pg_hba.conf line) never needs the maintenance database.
+    QString ownError;
+    {
+        TMaintenanceLink own(params, params.DatabaseName);
+        if (own.ok)
+            return true;
+        ownError = own.error;
+    }
+    return ListedOnServer(params, ownError, error);
+}
 
 QStringList TQZDatabase::TableNames(const TConnectionParams& params, bool* exists, QString* error)
 {
     QStringList names;
+    if (params.Backend == TBackend::PostgreSQL) {
+        // read on the database's own connection; the server asked whether
+        // it has one only when that cannot be opened
+        TMaintenanceLink own(params, params.DatabaseName);
+        *exists = own.ok || ListedOnServer(params, own.error, error);
+        if (!own.ok) {
+            // there, but not to be opened: why not
+            if (*exists && error)
+                *error = own.error;
+            return names;
+        }
+        QSqlQuery q(own.db());
+        if (!q.exec(kPgTablesSql)) {
+            if (error)
+                *error = ErrorText(q.lastError());
+            return {};
+        }
+        while (q.next())
+            names << q.value(0).toString().toUpper();
+        return names;
+    }
     *exists = DatabaseExists(params, error);
     if (!*exists)
         return names;
@@ -503,14 +645,6 @@ QStringList TQZDatabase::TableNames(const TConnectionParams& params, bool* exist
         QSqlDatabase::removeDatabase(name);
         return failure.isEmpty() ? names : fail(failure);
     }
-    TMaintenanceLink link(params, params.DatabaseName);
-    if (!link.ok)
-        return fail(link.error);
-    QSqlQuery q(link.db());
-    if (!q.exec(kPgTablesSql))
-        return fail(ErrorText(q.lastError()));
-    while (q.next())
-        names << q.value(0).toString().toUpper();
     return names;
 }
 

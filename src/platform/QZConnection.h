@@ -50,7 +50,19 @@ public:
     bool OpenMaintenance(const TConnectionParams& params);
     void Close();
 
+    // Whether the program opened the link and has not closed it since. A
+    // session the server has ended meanwhile (a restart, a shutdown) still
+    // counts: the link's next statement opens it again (Revive).
     bool Connected() const;
+    // A PostgreSQL session the server has ended is opened again, with the
+    // settings every session gets; the statements it kept are made anew as
+    // they are used. Never inside a transaction (its work went with the
+    // session: the transaction fails whole), and at most once per command of
+    // the user (QZCommand.h): a server that stays away is asked again at the
+    // next command. True when the session can take statements; false with
+    // the server's (or the network's) reason in `error`, under the native
+    // code kConnectionLostNativeCode. Exec calls it before each statement.
+    bool Revive(QSqlError* error = nullptr);
     bool OnMaintenance() const { return m_onMaintenance; }
     QSqlDatabase Handle() const;
     // The name the link's connection is registered under with QtSql.
@@ -102,6 +114,7 @@ public:
     static TQZDatabase* Of(const QSqlQuery& query);
 
 private:
+    bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params);
     bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
     // Sends what waits on `query` as one text; false when it fails.
     bool SendDeferred(QSqlQuery& query);
@@ -111,6 +124,11 @@ private:
     TConnectionParams m_params;
     QString m_lastError;
     bool m_onMaintenance = false;
+    bool m_opened = false;
+    // Why the last attempt to open an ended session again failed, and in
+    // which command it was made.
+    QSqlError m_lost;
+    quint64 m_lostCommand = 0;
     std::unique_ptr<TQZStatementCache> m_statements;
     QStringList m_deferred;
     QStringList m_tables;

@@ -21,7 +21,9 @@ TQZDatabase& TQZDataSet::Database() const
 {
     TQZDatabase* db = TQZDatabase::Find(m_databaseName);
     if (!db || !db->Connected())
-        throw EDataSetError(QStringLiteral("数据库“%1”没有联结").arg(m_databaseName));
+        // (the program's own name of the link is never shown)
+        throw EDatabaseError(QSqlError(QStringLiteral("database not open"), QString(), QSqlError::ConnectionError),
+                             db ? db->Backend() : TBackend::SQLite);
     return *db;
 }
 

@@ -61,6 +61,7 @@ quint16 MapPostgres(const QString& state, const QString& statement, bool& mapped
         return DbErrorCode::TableOpen;
     if (state.startsWith(QLatin1String("08"))  // connection exceptions
         || state.startsWith(QLatin1String("28")) // invalid authorization
+        || state.startsWith(QLatin1String("57P")) // the server shut down, or is starting
         || state == QLatin1String("3D000"))      // invalid_catalog_name
         return DbErrorCode::OpenFailed;
     mapped = false;
@@ -84,6 +85,10 @@ TDbErrorEntry MapDbError(const EDatabaseError& error)
     }
     if (native == kValueTooLargeNativeCode) {
         entry.ErrorCode = DbErrorCode::ValueTooLarge;
+        return entry;
+    }
+    if (native == kConnectionLostNativeCode) {
+        entry.ErrorCode = DbErrorCode::OpenFailed;
         return entry;
     }
     if (native.isEmpty()) {

@@ -35,6 +35,11 @@ struct TDbErrorEntry {
 inline const QString kRowNotFoundNativeCode = QStringLiteral("QZ-ROW-NOT-FOUND");
 // The native code of a number its column cannot hold (the data set's EValueTooLarge).
 inline const QString kValueTooLargeNativeCode = QStringLiteral("QZ-VALUE-TOO-LARGE");
+// The native code of a statement that could not reach the server: the
+// session was ended under it, or the server cannot be reached again
+// (TQZDatabase::Revive); the server's or the network's own words are the
+// error's database text.
+inline const QString kConnectionLostNativeCode = QStringLiteral("QZ-CONNECTION-LOST");
 
 TDbErrorEntry MapDbError(const EDatabaseError& error);
 

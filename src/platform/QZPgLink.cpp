@@ -244,3 +244,23 @@ bool TPgCopyIn::Finish(const char* failure)
     }
     return ok && !failure;
 }
+
+bool PgSessionEnded(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return false;
+    PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return true;
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        return false; // a statement of its own is running
+    // The server's last words and the end of the stream can come in two reads.
+    for (int i = 0; i < 2; ++i)
+        if (!PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK)
+            return true;
+    return false;
+}

@@ -57,3 +57,10 @@ private:
 // Turns the "?" placeholders of a statement into PostgreSQL's $1, $2, ...
 // (a "?" inside a quoted text or name stays).
 QString PgPlaceholders(const QString& sql);
+
+// Whether the server has ended the connection's session (a restart, a
+// shutdown): what it has sent meanwhile is read without waiting for more,
+// so that a session ended while the workstation sat idle is known before
+// the next statement is sent into it. False for a live session or one that
+// is not a PostgreSQL connection.
+bool PgSessionEnded(const QSqlDatabase& db);

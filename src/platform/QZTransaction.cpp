@@ -22,10 +22,11 @@ QString KeyOf(const TQZDatabase& database) { return database.Handle().connection
 
 QString SavepointName(int level) { return QStringLiteral("QZ_SP%1").arg(level); }
 
+// (through the link: a session the server ended is opened again first)
 void Run(TQZDatabase& database, const QString& sql)
 {
     QSqlQuery q(database.Handle());
-    if (!q.exec(sql))
+    if (!database.Exec(q, sql))
         throw EDatabaseError(q.lastError(), database.Backend(), sql);
 }
 

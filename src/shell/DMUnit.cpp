@@ -52,12 +52,22 @@ TDM::~TDM() { DataModuleDestroy(); }
 
 void TDM::DataModuleDestroy() { m_mainDatabase->Close(); }
 
-bool TDM::ConnectServer(const QString& server)
+bool TDM::ConnectServer(const QString& server, QString* reason)
 {
     TWaitCursor wait;
-    const bool ok = m_mainDatabase->OpenMaintenance(SessionConnectionParams(server));
-    if (!ok)
+    const TConnectionParams params = SessionConnectionParams(server);
+    // A server is reached through the program's database, which its role may
+    // be let into alone; the maintenance database is tried only when that
+    // cannot be opened (it may be missing), and the database's own refusal
+    // is the one told.
+    if (params.Backend == TBackend::PostgreSQL && m_mainDatabase->Open(params))
+        return true;
+    const QString own = params.Backend == TBackend::PostgreSQL ? m_mainDatabase->LastError() : QString();
+    const bool ok = m_mainDatabase->OpenMaintenance(params);
+    if (!ok) {
         ReportConnectError(*m_mainDatabase);
+        *reason = own.isEmpty() ? m_mainDatabase->LastError() : own;
+    }
     return ok;
 }
 
@@ -93,12 +103,12 @@ void TDM::DataModuleCreate()
 
     // First attempt on the server by its name, then once more by its address
     // (the port part kept).
-    if (ConnectServer(SessionServerName)) {
+    QString reason;
+    if (ConnectServer(SessionServerName, &reason)) {
         SessionConnectedServer = SessionServerName;
     } else {
         // The first attempt's reason is the one that tells: the address
         // tried next is the same server.
-        const QString reason = m_mainDatabase->LastError();
         if (backend == TBackend::SQLite) {
             Fail(reason);
             return;
@@ -114,8 +124,8 @@ void TDM::DataModuleCreate()
             return;
         }
         SessionConnectedServer += port;
-        if (!ConnectServer(SessionConnectedServer)) {
-            Fail(m_mainDatabase->LastError());
+        if (!ConnectServer(SessionConnectedServer, &reason)) {
+            Fail(reason);
             return;
         }
     }

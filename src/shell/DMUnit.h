@@ -24,7 +24,9 @@ public:
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
-    bool ConnectServer(const QString& server);
+    // Whether the server (or the SQLite file's folder) can be reached; false
+    // with the reason to tell.
+    bool ConnectServer(const QString& server, QString* reason);
     // Opens the program's database on the server when it holds every table;
     // false, with the link closed, otherwise.
     bool OpenWholeDatabase(const QString& server);

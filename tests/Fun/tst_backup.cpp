@@ -19,6 +19,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -33,6 +34,110 @@ const QString kRestoreFileError = QStringLiteral(
     "数据库恢复过程发生错误,发生错误的原因可能是：\r\n1.有其他人员运行本软件。\r\n2.用于恢复数据库的文件是错误的。");
 
 const QDateTime kNow(QDate(2024, 5, 6), QTime(14, 30, 12));
+
+TBackend Other(TBackend backend) { return backend == TBackend::SQLite ? TBackend::PostgreSQL : TBackend::SQLite; }
+
+// Rows of every kind of value the catalogue's columns take, in each table
+// with no foreign key and no seed row: texts with a quote, a backslash, a
+// tab and a line break, numbers at their scale, dates, bytes of every
+// value, nulls.
+bool FillEveryTable(TQZDatabase& link)
+{
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TTableDef& table : c->Tables) {
+            if (!table.ForeignKeys.isEmpty()
+                || std::any_of(c->SeedRows.cbegin(), c->SeedRows.cend(),
+                               [&](const TSeedRowDef& seed) { return seed.Table == table.Name; }))
+                continue;
+            for (int r = 0; r < 3; ++r) {
+                QStringList names;
+                QStringList marks;
+                QVariantList values;
+                for (const TColumnDef& column : table.Columns) {
+                    const bool key = table.PrimaryKey.contains(column.Name);
+                    QVariant v;
+                    switch (column.Type) {
+                    case TColumnType::Char:
+                    case TColumnType::VarChar:
+                    case TColumnType::Text: {
+                        int limit = column.Length > 0 ? column.Length : 40;
+                        for (const TLengthCheckDef& check : table.LengthChecks)
+                            if (check.Column == column.Name)
+                                limit = std::min(limit, check.MaxLength);
+                        v = key ? QString::number(r) : (QStringLiteral("%1甲'\\\t\n乙").arg(r)).left(limit);
+                        break;
+                    }
+                    case TColumnType::Int:
+                    case TColumnType::SmallInt: v = key ? r : r * 7 - 3; break;
+                    case TColumnType::Bit: v = r % 2; break;
+                    case TColumnType::Float: v = 2.5 * r - 1; break;
+                    case TColumnType::Numeric:
+                        v = column.Scale > 0 ? QStringLiteral("%1.%2").arg(r + 1).arg(QString(column.Scale, u'5'))
+                                             : QString::number(r + 1);
+                        break;
+                    case TColumnType::DateTime: v = QStringLiteral("2024-05-0%1 14:30:0%1").arg(r + 1); break;
+                    case TColumnType::Image: {
+                        QByteArray bytes;
+                        for (int b = 0; b < 256; ++b)
+                            bytes += char((b + r) & 0xFF);
+                        v = bytes;
+                        break;
+                    }
+                    }
+                    if (r == 2 && !key && !column.NotNull)
+                        v = QVariant(); // a null of every column once
+                    names << column.Name;
+                    marks << QStringLiteral("?");
+                    values << v;
+                }
+                QSqlQuery q(link.Handle());
+                if (!link.Exec(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table.Name, names.join(u','), marks.join(u',')),
+                               values)) {
+                    qWarning("%s: %s", qPrintable(table.Name), qPrintable(q.lastError().text()));
+                    return false;
+                }
+            }
+        }
+    return true;
+}
+
+// Every table's rows as texts the back-ends agree on, sorted.
+QMap<QString, QStringList> EveryTablesRows(TQZDatabase& link)
+{
+    QMap<QString, QStringList> tables;
+    for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+        for (const TTableDef& table : c->Tables) {
+            QStringList names;
+            for (const TColumnDef& column : table.Columns)
+                names << column.Name;
+            QSqlQuery q(link.Handle());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), table.Name))) {
+                tables.insert(table.Name, {q.lastError().text()});
+                continue;
+            }
+            QStringList rows;
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < table.Columns.size(); ++i) {
+                    const QVariant v = q.value(i);
+                    if (v.isNull())
+                        row << QStringLiteral("<null>");
+                    else if (table.Columns.at(i).Type == TColumnType::Image)
+                        row << QString::fromLatin1(v.toByteArray().toHex());
+                    else if (table.Columns.at(i).Type == TColumnType::DateTime && v.typeId() == QMetaType::QDateTime)
+                        row << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    else
+                        row << VariantToText(v, true);
+                }
+                rows << row.join(QStringLiteral(" | "));
+            }
+            rows.sort();
+            tables.insert(table.Name, rows);
+        }
+    return tables;
+}
 
 } // namespace
 
@@ -63,10 +168,10 @@ private:
     // Damages the data of a table and leaves the catalogue readable: in an
     // SQLite file one leaf page of the table is overwritten; a dump loses
     // the end of its data.
-    static bool DamageData(const QString& file, const QString& table)
+    static bool DamageData(const QString& file, const QString& table, TBackend kind = TQZTestDb::Backend())
     {
         QFile f(file);
-        if (TQZTestDb::Backend() == TBackend::PostgreSQL)
+        if (kind == TBackend::PostgreSQL)
             return f.resize(f.size() * 9 / 10);
         int pageSize = 0;
         int root = 0;
@@ -382,6 +487,67 @@ private slots:
                     && q.next());
             QCOMPARE(q.value(0).toInt(), 0);
         }
+    }
+
+    // An office moving from one PC to its server (or back): a backup of the
+    // other back-end is restored whole, every table's rows as they were
+    // there; one damaged, or with more than the catalogue, is refused and
+    // the database stays as it was.
+    void backupOfTheOtherBackEnd_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("whole") << QString();
+        QTest::newRow("damaged data") << "damaged data";
+        QTest::newRow("a view more") << "view";
+    }
+    void backupOfTheOtherBackEnd()
+    {
+        QFETCH(QString, fault);
+        const TBackend other = Other(TQZTestDb::Backend());
+        if (!TQZTestDb::ServerAvailable())
+            QSKIP("needs the test server for the server's side");
+        m_chosenFile = m_dir->filePath(QStringLiteral("other"));
+        QMap<QString, QStringList> expected;
+        QVERIFY(TQZTestDb::MakeBackupFile(
+            m_chosenFile,
+            [&](TQZDatabase& made) {
+                if (!CreateTables(made) || !FillEveryTable(made))
+                    return false;
+                QSqlQuery q(made.Handle());
+                for (int i = 0; fault == QLatin1String("damaged data") && i < 400; ++i)
+                    if (!q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('户型%1')").arg(i)))
+                        return false;
+                if (fault == QLatin1String("view")
+                    && !q.exec(QStringLiteral("CREATE VIEW QZ_USERS_VIEW AS SELECT * FROM SYS_USER_TABLE")))
+                    return false;
+                expected = EveryTablesRows(made);
+                return true;
+            },
+            other));
+        if (fault == QLatin1String("damaged data"))
+            QVERIFY(DamageData(m_chosenFile, QStringLiteral("QZ_ROOM_FORMAT_TABLE"), other));
+        const QMap<QString, QStringList> before = EveryTablesRows(m_db->Link());
+        TScopedMessageRecorder rec;
+        QCOMPARE(RestoreDatabase(m_db->Link()), fault.isEmpty());
+        QVERIFY(m_db->Link().Connected());
+        const QMap<QString, QStringList> after = EveryTablesRows(m_db->Link());
+        if (!fault.isEmpty()) {
+            QCOMPARE(rec.Recorder.LastText(), kRestoreFileError);
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据库成功恢复"));
+        QCOMPARE(after.keys(), expected.keys());
+        int rows = 0;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QCOMPARE(after.value(it.key()), it.value());
+            rows += int(it.value().size());
+        }
+        QVERIFY(rows > 300); // the fixture reached the tables
+        // the restored database takes the program's writes as its own would
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('新户型')"));
+        QVERIFY(!QSqlQuery(m_db->Link().Handle())
+                     .exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT) VALUES ('新户型')")));
     }
 
     // A backup an earlier build made (user names 10 wide, a column, a table

@@ -206,7 +206,12 @@ private slots:
         QSqlDatabase::removeDatabase(connection);
         TScopedMessageRecorder messages;
         QZGuard([&] { throw EDatabaseError(error, m_db->Link().Backend()); });
-        QCOMPARE(messages.Recorder.Texts(), QStringList{QStringLiteral("数据库打开过程发生错误")});
+        // the back-end's reason under the program's text
+        const QString reason = IsSqlite() ? QStringLiteral("file is not a database") : QStringLiteral("does not exist");
+        QCOMPARE(messages.Recorder.Texts().size(), 1);
+        QVERIFY2(messages.Recorder.LastText().startsWith(QStringLiteral("数据库打开过程发生错误\r\n\r\n")),
+                 qPrintable(messages.Recorder.LastText()));
+        QVERIFY2(messages.Recorder.LastText().contains(reason), qPrintable(messages.Recorder.LastText()));
     }
 
     // The failures of the program itself, by kind.

@@ -12,6 +12,7 @@
 #include "QZDataBaseUnit.h"
 #include "QZTestDb.h"
 #include "QZTestOlderSchema.h"
+#include "QZTestServer.h"
 #include "EnrolFormUnit.h"
 #include "LogonFormUnit.h"
 #include "QZEditUnit.h"
@@ -405,6 +406,43 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
         QCOMPARE(m_dialogs, QStringList({QStringLiteral("EnrolForm"), QStringLiteral("SetAutoIDForm")}));
         QCOMPARE(DatabaseContent(p), TDatabaseContent::Whole);
+    }
+
+    // The README's server lines to the letter, on a server of the test's
+    // own: the role may reach nothing but the program's database
+    // (pg_hba.conf), which the administrator made, empty. The first start
+    // fills it on its own connection; a refused credential says which
+    // database it was refused for: the program's, never the maintenance one.
+    void firstStartWithTheReadmeServerLines()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("a server's access rules");
+        QString unavailable;
+        if (!TQZTestServer::Available(&unavailable))
+            QSKIP(qPrintable(unavailable));
+        TQZTestServer server({QStringLiteral("host qzmintwolddatabase qzsales 127.0.0.1/32 scram-sha-256")});
+        QVERIFY2(server.Running(), qPrintable(server.Error()));
+        QVERIFY2(server.Exec({QStringLiteral("CREATE ROLE qzsales LOGIN PASSWORD 'secret'"),
+                              QStringLiteral("CREATE DATABASE qzmintwolddatabase OWNER qzsales ENCODING 'UTF8' "
+                                             "TEMPLATE template0")}),
+                 qPrintable(server.Error()));
+        Settings(QStringLiteral("PSQL"), server.Server());
+        {
+            // no credential stored: the installation's default one is refused
+            TScopedMessageRecorder rec;
+            TQZProgram program;
+            QVERIFY(program.Run(Quick()) != 0);
+            const QString last = rec.Recorder.LastText();
+            QVERIFY2(last.contains(QStringLiteral("database \"qzmintwolddatabase\"")), qPrintable(last));
+            QVERIFY2(!last.contains(QStringLiteral("\"postgres\"")), qPrintable(last));
+        }
+        WriteEncodedRegValue(QStringLiteral("qzsales"), kRegUserKey, kRegUserText);
+        WriteEncodedRegValue(QStringLiteral("secret"), kRegPasswordKey, kRegPasswordText);
+        TScopedMessageRecorder rec;
+        TQZProgram program;
+        QCOMPARE(program.Run(Quick()), 0);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("您的用户名称是：管理员\n\r用户编号是：ADM")});
+        QCOMPARE(DatabaseContent(server.Superuser(kPgProgramDataBase)), TDatabaseContent::Whole);
     }
 
     // The program's database as an earlier build made it is brought up at

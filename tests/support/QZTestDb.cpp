@@ -46,10 +46,14 @@ QTemporaryDir& TQZTestDb::TempDir()
     return dir;
 }
 
-TConnectionParams TQZTestDb::FreshParams()
+bool TQZTestDb::ServerAvailable() { return !qEnvironmentVariable("QZ_TEST_PG").isEmpty(); }
+
+TConnectionParams TQZTestDb::FreshParams() { return FreshParams(Backend()); }
+
+TConnectionParams TQZTestDb::FreshParams(TBackend backend)
 {
     TConnectionParams p;
-    p.Backend = Backend();
+    p.Backend = backend;
     const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
     if (p.Backend == TBackend::SQLite) {
         p.Server = TempDir().filePath(QStringLiteral("qz_") + unique + QStringLiteral(".sqlite"));
@@ -66,7 +70,12 @@ TConnectionParams TQZTestDb::FreshParams()
 
 bool TQZTestDb::MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape)
 {
-    TConnectionParams p = FreshParams();
+    return MakeBackupFile(file, shape, Backend());
+}
+
+bool TQZTestDb::MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape, TBackend backend)
+{
+    TConnectionParams p = FreshParams(backend);
     if (p.Backend == TBackend::SQLite)
         p.Server = file;
     else if (!TQZDatabase::CreateDatabase(p))

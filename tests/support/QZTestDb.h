@@ -20,10 +20,15 @@ public:
     // Server address and credential of the test server (PostgreSQL), or a
     // file in a fresh temporary folder (SQLite); DatabaseName is unique.
     static TConnectionParams FreshParams();
+    // The same on a back-end named (PostgreSQL: the test server of QZ_TEST_PG).
+    static TConnectionParams FreshParams(TBackend backend);
+    // Whether there is a test server (QZ_TEST_PG), whatever the back-end under test.
+    static bool ServerAvailable();
 
     // A real backup file in the back-end's form (an SQLite file, a dump of
     // pg_dump -Fc) of a fresh database that `shape` makes on the link it is given.
     static bool MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape);
+    static bool MakeBackupFile(const QString& file, const std::function<bool(TQZDatabase&)>& shape, TBackend backend);
 
     // Creates an empty database and opens a link to it under `alias`
     // (the program's alias by default, so MainDataBase() finds it).
