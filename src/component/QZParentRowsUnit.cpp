@@ -15,9 +15,11 @@ const std::vector<TParentLink>& Links()
             {QStringLiteral("QZ_EMPLOYEE_MASTER_FILE_TABLE"), employee, {QStringLiteral("QZ_EMPLOYEE_TABLE")}, employee},
             {QStringLiteral("QZ_EMPLOYEE_MASTER_PICTURE_TABLE"), employee, {QStringLiteral("QZ_EMPLOYEE_TABLE")}, employee},
         };
+        // (A reminder is not among them: it may stand for a region or for
+        // no room at all.)
         for (const char* table :
              {"QZ_REAL_PERTAIN_FACILITY_TABLE", "QZ_REAL_PERTAIN_ROOM_TABLE", "QZ_ROOM_COMMISSION_MONEY_TABLE",
-              "QZ_CLIENT_OUGHT_MONEY_TABLE", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", "QZ_ROOM_AWAKE_TABLE",
+              "QZ_CLIENT_OUGHT_MONEY_TABLE", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE",
               "QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "QZ_ROOM_PAY_MONEY_TABLE", "QZ_ROOM_MASTER_PICTURE_TABLE",
               "QZ_ROOM_MASTER_FILE_TABLE"})
             l.push_back({QString::fromLatin1(table), room, rooms, room});

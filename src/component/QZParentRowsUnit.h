@@ -3,7 +3,7 @@
 // delete the parent while this one saves a row under it: a contact entry
 // under its client, an employee's documents and pictures under the employee,
 // what a room's sale keeps (receipts, plans, fees, attached rooms, staff,
-// reminders, pictures, documents) under its room or its returned sale.
+// pictures, documents) under its room or its returned sale.
 //
 // The query's save reads the parent again inside its transaction, locked
 // (TQZQuery::SaveRecord), and refuses the row with the stale-row message

@@ -199,7 +199,8 @@ private slots:
                 [&] { QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = 'C08'"))); }();
                 return found ? int(mrOk) : int(mrCancel);
             };
-            f.button_saveClick(nullptr);
+            // Refused after its message, as every stale-row refusal is.
+            QVERIFY_THROWS_EXCEPTION(EAbort, f.button_saveClick(nullptr));
             QCOMPARE(rec.Recorder.LastText(), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
             QVERIFY(f.EditQuery->IsEditing());
             QCOMPARE(Entry(QStringLiteral("W09"), "DEMAND_RECORD_ID"), QString());

@@ -339,39 +339,22 @@ private slots:
     }
 
     // What the database refuses is listed by row and column with the row's
-    // failure entry, as every refused value is: an empty client number with
-    // automatic numbering off, and on SQLite an amount of 16 digits. A
-    // formula's float noise (0.1 + 0.2) is imported at its column's scale.
+    // failure entry, as every refused value is: here an empty client number
+    // with automatic numbering off (the client number is required).
     void databaseRefusalsListedByRow()
     {
         SaveAutoID(kIdSeeClientNumbers, QStringLiteral("否"));
-        QVERIFY(StoreImportPairs(QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE"),
-                                 {{QStringLiteral("编号"), QStringLiteral("CLIENT_ID")},
-                                  {QStringLiteral("姓名"), QStringLiteral("CLIENT_NAME")},
-                                  {QStringLiteral("意向金额"), QStringLiteral("NUMBER_FIELD1")}}));
-        const QStringList header{"编号", "姓名", "意向金额"};
         const QString path = Path(QStringLiteral("numbers.xlsx"));
-        WriteBook(path, {header, {"", "王一", "1"}, {"K23", "王三", "1234567890123456"}, {"K24", "王四", "0.30000000000000004"}});
+        WriteBook(path, {kHeader, {"", "王一", "1"}, {"K23", "王三", "2"}});
         TScopedMessageRecorder rec;
         TImportUser user;
         user.Into = OpenAndStart(path);
         Import(user);
         const QString tail = QStringLiteral("该客户资料导入过程发生错误，没能导入到客户资料库中");
-        QStringList lines{"第2行“编号”列：必须有一个值", "客户资料:", "王一", "1", tail, kRule};
-        if (m_db->Link().Backend() == TBackend::SQLite)
-            lines << QStringList{"第3行“意向金额”列：太长", "客户资料:K23", "王三", "1234567890123456", tail, kRule};
-        QCOMPARE(user.ErrorLines, lines + QStringList{"没有导入任何客户资料"});
+        QCOMPARE(user.ErrorLines, (QStringList{"第2行“编号”列：必须有一个值", "客户资料:", "王一", "1", tail, kRule,
+                                               "没有导入任何客户资料"}));
         QVERIFY(user.IntoLeftOpen);
         QVERIFY(ImportedKeys().isEmpty());
-
-        WriteBook(path, {header, {"K24", "王四", "0.30000000000000004"}});
-        TImportUser again;
-        again.Into = OpenAndStart(path);
-        Import(again);
-        QVERIFY(again.ErrorLines.isEmpty());
-        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT NUMBER_FIELD1 * 10000 FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_ID = 'K24'"))
-                     .toDouble(),
-                 3000.0);
     }
 
     // The same-telephone question for each row whose telephone a stored

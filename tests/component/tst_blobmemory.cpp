@@ -70,6 +70,8 @@ private slots:
         TDesktopOpens desktop;
         TScopedMessageRecorder rec;
         const QString file = user.File(QStringLiteral("测绘报告.pdf"), Document(kSize));
+        // The room the document is stored under.
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID) VALUES ('001', 'R1')"));
         auto list = MakeForm<TSelectRoomFileForm>(nullptr);
         list->OwnerID = QStringLiteral("R1");
         list->Rights.Add = true;
