@@ -7,8 +7,10 @@
 #include "QZGridLinkUnit.h"
 #include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
+#include "QZSchemaUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTransaction.h"
+#include "QZUpdateSQL.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -21,6 +23,43 @@
 namespace {
 
 const QString kEntryRule = QString(50, QLatin1Char('-'));
+// A cell or header is quoted in the list of refusals at most this long: a
+// cell may hold megabytes, and every row that holds it would be listed.
+constexpr qsizetype kQuotedLength = 40;
+// The most lines the list holds; the rows beyond are only counted.
+constexpr int kListedLines = 1000;
+
+QString Quoted(const QString& text)
+{
+    if (text.size() <= kQuotedLength)
+        return text;
+    const qsizetype cut = text.at(kQuotedLength - 1).isHighSurrogate() ? kQuotedLength - 1 : kQuotedLength;
+    return text.left(cut) + QStringLiteral("…");
+}
+
+// The lines of a run's refusals, row by row: once a row's lines would take
+// the list past kListedLines, that row and every later one is only counted.
+class TRefusalList {
+public:
+    void AddRow(const QStringList& lines)
+    {
+        if (lines.isEmpty())
+            return;
+        if (m_omitted == 0 && m_lines.size() + lines.size() <= kListedLines)
+            m_lines += lines;
+        else
+            ++m_omitted;
+    }
+    bool Any() const { return !m_lines.isEmpty() || m_omitted > 0; }
+    QStringList Lines() const
+    {
+        return m_omitted > 0 ? m_lines + QStringList{ImportOmittedText(m_omitted)} : m_lines;
+    }
+
+private:
+    QStringList m_lines;
+    qint64 m_omitted = 0;
+};
 
 void CheckName(const QString& name)
 {
@@ -35,19 +74,47 @@ QString LengthRefusal(const TQZField& field, const QString& text)
     return textual && field.Size() > 0 && text.size() > field.Size() ? kImportTooLong : QString();
 }
 
-// A number with more digits before its point than NUMERIC(p,s) holds (p - s),
-// read from the value as the field stores it.
-QString PrecisionRefusal(const TQZField& field)
+// A number the writer would refuse, read from the value as the field holds
+// it (at its column's scale): more digits before its point than NUMERIC(p,s)
+// holds (p - s), or on SQLite more significant digits than it keeps exactly.
+QString PrecisionRefusal(const TQZField& field, TBackend backend)
 {
-    if (field.DataType() != TFieldType::BCD || field.Precision() <= 0 || field.Scale() < 0)
-        return {};
-    const QString digits = field.Value().toString();
-    qsizetype whole = digits.indexOf(QLatin1Char('.'));
-    if (whole < 0)
-        whole = digits.size();
-    if (digits.startsWith(QLatin1Char('-')))
-        --whole;
-    return whole > field.Precision() - field.Scale() ? kImportTooLong : QString();
+    const QVariant value = field.Value();
+    return FitsColumn(field, value) && HeldExactly(backend, field, value) ? QString() : kImportTooLong;
+}
+
+// A field the database checks as the record is written, with its column.
+struct TStoredColumn {
+    const TQZField* Field = nullptr;
+    const TColumnDef* Column = nullptr;
+};
+
+std::vector<TStoredColumn> StoredColumns(const QString& table, const TQZDataSet& target)
+{
+    std::vector<TStoredColumn> columns;
+    for (int i = 0; i < target.FieldCount(); ++i) {
+        const TQZField* f = target.Fields(i);
+        if (f->FieldKind() != TFieldKind::Data)
+            continue;
+        if (const TColumnDef* c = CatalogueColumn(table, f->FieldName()))
+            columns.push_back({f, c});
+    }
+    return columns;
+}
+
+// What the database would refuse of a record as it is about to be staged
+// (its mapped values, its insert values and what the target's rules
+// derived): a required column left empty, a text longer than its column, a
+// number the writer refuses. Empty when it would take the record.
+QString StoredRefusal(const TStoredColumn& c, TBackend backend)
+{
+    const QVariant value = c.Field->Value();
+    const bool text = c.Column->Type == TColumnType::VarChar || c.Column->Type == TColumnType::Char;
+    if (!value.isValid() || value.isNull())
+        return c.Column->NotNull ? kImportRequired : QString();
+    if (text)
+        return c.Column->Length > 0 && value.toString().size() > c.Column->Length ? kImportTooLong : QString();
+    return PrecisionRefusal(*c.Field, backend);
 }
 
 // A sheet column that fills a target field.
@@ -95,7 +162,7 @@ QStringList FailureEntry(const TExcelImportTexts& texts, const TWorkbookSheet& s
 {
     QString entry = texts.FailedHead;
     for (int c = 0; c < qMin<qsizetype>(3, sheet.Columns.size()); ++c)
-        entry += row.Cell(c).trimmed() + QLatin1Char('\n');
+        entry += Quoted(row.Cell(c).trimmed()) + QLatin1Char('\n');
     return {entry + texts.FailedTail, kEntryRule};
 }
 
@@ -133,6 +200,11 @@ QString ImportOpenFailedText(const QString& path)
 QString ImportRefusalText(int row, const QString& header, const QString& reason)
 {
     return QStringLiteral("第") + QString::number(row) + QStringLiteral("行“") + header + QStringLiteral("”列：") + reason;
+}
+
+QString ImportOmittedText(qint64 rows)
+{
+    return QStringLiteral("……还有") + QString::number(rows) + QStringLiteral("行没有列出");
 }
 
 // --- the mapping ----------------------------------------------------------------------------
@@ -194,7 +266,17 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
     if (!target.Active())
         target.OpenData();
     TExcelImportResult result;
+    TRefusalList errors;
     const std::vector<TImportColumn> columns = MappedColumns(def, target, sheet, pairs);
+    const std::vector<TStoredColumn> stored = StoredColumns(def.Table, target);
+    const TBackend backend = target.Database().Backend();
+    // The sheet's header of a field, or the field's caption when no sheet column fills it.
+    auto headerOf = [&](const TQZField* f) {
+        for (const TImportColumn& c : columns)
+            if (c.Field == f)
+                return Quoted(sheet.Columns[c.SheetColumn]);
+        return f->DisplayLabel();
+    };
 
     // The room numbers the node has already.
     QSet<QString> taken;
@@ -312,6 +394,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                 }
             }
             bool refused = false;
+            QStringList lines;
             for (const TImportColumn& c : columns) {
                 const QString text = row.Cell(c.SheetColumn).trimmed();
                 if (text.isEmpty())
@@ -328,7 +411,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                     if (refusal.isEmpty())
                         try {
                             c.Field->SetAsString(text);
-                            refusal = PrecisionRefusal(*c.Field);
+                            refusal = PrecisionRefusal(*c.Field, backend);
                         } catch (const EFieldValueError& e) {
                             refusal = e.Kind() == EFieldValueError::InvalidDate ? kImportNotDate : kImportNotNumber;
                         }
@@ -339,18 +422,31 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                     }
                 }
                 if (!refusal.isEmpty()) {
-                    result.Errors << ImportRefusalText(row.Number, sheet.Columns[c.SheetColumn], refusal);
+                    lines << ImportRefusalText(row.Number, Quoted(sheet.Columns[c.SheetColumn]), refusal);
+                    refused = true;
+                }
+            }
+            // The record as it would be written, checked against what the
+            // database refuses, so that such a row is listed by its number
+            // like any other (the write of the run would only name a column).
+            if (!refused) {
+                if (rules)
+                    rules->Complete(target);
+                for (const TStoredColumn& c : stored) {
+                    const QString refusal = StoredRefusal(c, backend);
+                    if (refusal.isEmpty())
+                        continue;
+                    lines << ImportRefusalText(row.Number, headerOf(c.Field), refusal);
                     refused = true;
                 }
             }
             if (refused && def.FailureEntryOnRefusal)
-                result.Errors << FailureEntry(def.Texts, sheet, row);
-            if (refused || !result.Errors.isEmpty()) {
+                lines << FailureEntry(def.Texts, sheet, row);
+            errors.AddRow(lines);
+            if (refused || errors.Any()) {
                 target.Cancel();
                 clearFlags();
             } else {
-                if (rules)
-                    rules->Complete(target);
                 target.ProgramEdit = def.QuietSave;
                 target.DeferApply = true;
                 try {
@@ -374,14 +470,15 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
             if (target.IsEditing())
                 target.Cancel();
             clearFlags();
-            result.Errors << FailureEntry(def.Texts, sheet, row);
+            errors.AddRow(FailureEntry(def.Texts, sheet, row));
         }
         if (progress)
             progress(int(&row - sheet.Rows.data()) + 1);
     }
-    if (!result.Errors.isEmpty()) {
+    if (errors.Any()) {
         target.CancelUpdates();
         result.Imported = 0;
+        result.Errors = errors.Lines();
         return result;
     }
 

@@ -14,7 +14,11 @@
 // on the way: a date column takes only a date, a number column only a number
 // that fits its precision, a text column only a text that fits its length, a
 // looked-up column only a name it knows, and the definition's unique column
-// (the room number) must be new in the node and in the sheet. Each refused
+// (the room number) must be new in the node and in the sheet. The record as
+// it would be written (with its insert values and what the target's rules
+// derive) is then held against what the database refuses: a required
+// column left empty, a text longer than its column, a number its column
+// does not hold or (on SQLite, beyond 15 digits) not exactly. Each refused
 // value is one line "第" + row + "行“" + header + "”列：" + reason, the row as
 // the spreadsheet numbers it; a row whose append or save fails is listed with
 // the definition's failure entry. The records go into the query's change
@@ -153,6 +157,7 @@ struct TExcelImportDefinition {
 inline const QString kImportNotDate = QStringLiteral("不是日期");
 inline const QString kImportNotNumber = QStringLiteral("不是数字");
 inline const QString kImportTooLong = QStringLiteral("太长");
+inline const QString kImportRequired = QStringLiteral("必须有一个值");
 
 // The texts every import shares.
 inline const QString kImportFieldCaption = QStringLiteral("EXCEL导入字段设置窗口");
@@ -168,6 +173,8 @@ inline const QString kImportOpenDialogFilter = QStringLiteral("Excel (*.doc *.xl
 QString ImportOpenFailedText(const QString& path);
 // "第" + row + "行“" + header + "”列：" + reason.
 QString ImportRefusalText(int row, const QString& header, const QString& reason);
+// The closing line of a list of refusals cut short: "……还有" + rows + "行没有列出".
+QString ImportOmittedText(qint64 rows);
 
 // --- the mapping ----------------------------------------------------------------------------
 
@@ -188,7 +195,10 @@ bool StoreImportPairs(const QString& mapTable, const TImportPairs& pairs);
 
 struct TExcelImportResult {
     // The lines for the message window: refused values, or rows that could
-    // not be staged. Nothing was written when there are any.
+    // not be staged. Nothing was written when there are any. Cells and
+    // headers are quoted at most 40 characters long (then "…"), and the list
+    // holds the lines of rows up to 1000 lines, then ImportOmittedText of
+    // the rows left out.
     QStringList Errors;
     // Records written.
     int Imported = 0;

@@ -3,6 +3,7 @@
 
 #include "QZBind.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
 
@@ -30,6 +31,19 @@ bool TQZQuery::DeleteDetail()
         throw EAbort();
     }
     return true;
+}
+
+void TQZQuery::LockParentRow(const QString& conditions, const QVariantList& params)
+{
+    TQZDatabase& db = Database();
+    const QString lock = db.Dialect().LockRowsClause();
+    // SQLite's write transaction holds the whole database already.
+    if (lock.isEmpty() || conditions.isEmpty() || !HoldsChildRows(m_tableName) || !IsSafeIdentifier(m_tableName))
+        return;
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions + lock;
+    QSqlQuery q(db.Handle());
+    if (!db.Exec(q, sql, params))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
 }
 
 bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params)
@@ -124,6 +138,7 @@ void TQZQuery::DeleteRecord()
         // record's delete fails, its details come back with it.
         try {
             TQZTransaction tx(Database());
+            LockParentRow(conditions, params);
             DeleteDetail();
             Delete();
             if (statementPath) {
@@ -148,6 +163,7 @@ void TQZQuery::DeleteRecord()
         // Written at once: the details first, so that a key they hold on the
         // record never blocks its delete.
         TQZTransaction tx(Database());
+        LockParentRow(conditions, params);
         DeleteDetail();
         Delete();
         tx.Commit();

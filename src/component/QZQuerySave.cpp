@@ -6,6 +6,7 @@
 #include "QZDbErrorMap.h"
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
 
@@ -461,6 +462,7 @@ bool TQZQuery::StatementWrite(const QString& conditions, const QVariantList& par
                     throw EAbort();
                 cond = BuildUpdateSQL(&values);
             }
+            CheckParentRows();
             ok = ApplyUpdateSQL(cond, values, modifying);
         } catch (const TRetryInsert&) {
             m_allowInsertRetry = false;
@@ -627,6 +629,40 @@ void TQZQuery::CheckStoredStatus(const QString& conditions, const QVariantList& 
     throw EAbort();
 }
 
+void TQZQuery::CheckParentRows()
+{
+    if (!IsEditing() || m_tableName.isEmpty())
+        return;
+    const bool inserting = State() == TDataSetState::Insert;
+    TQZDatabase& db = Database();
+    for (const TParentLink* link : ParentLinksOf(m_tableName)) {
+        const TQZField* f = FindField(link->Column);
+        if (!f || f->FieldKind() != TFieldKind::Data)
+            continue;
+        const QString key = f->AsString();
+        // An edit that keeps its parent keeps a parent it had when read.
+        if (key.isEmpty() || (!inserting && SameStoredValue(*f, f->Value(), f->OldValue())))
+            continue;
+        bool found = false;
+        for (const QString& table : link->ParentTables) {
+            const QString sql = QStringLiteral("SELECT ") + link->ParentColumn + QStringLiteral(" FROM ") + table
+                                + QStringLiteral(" WHERE ") + link->ParentColumn + QStringLiteral(" = ?")
+                                + db.Dialect().LockRowsClause();
+            QSqlQuery q(db.Handle());
+            if (!db.Exec(q, sql, {key}))
+                throw EDatabaseError(q.lastError(), db.Backend(), sql);
+            found = q.next();
+            if (found)
+                break;
+        }
+        if (!found) {
+            // Another workstation deleted the parent since it was read.
+            ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            throw EAbort();
+        }
+    }
+}
+
 void TQZQuery::PostAndApply(bool apply)
 {
     if (!apply && CachedUpdates()) {
@@ -648,6 +684,8 @@ void TQZQuery::PostAndApply(bool apply)
                 std::rethrow_exception(previous);
             if (numbered && !RecheckNumbers())
                 throw EAbort();
+            if (apply)
+                CheckParentRows();
             if (IsEditing())
                 Post();
             if (apply)

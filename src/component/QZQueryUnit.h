@@ -235,6 +235,13 @@ private:
     bool StatusClosed(const QString& status) const;
     QString MasterRefusal(TStatusOp op) const;
     void CheckStoredStatus(const QString& conditions, const QVariantList& params, TStatusOp op);
+    // Inside the save's transaction: the rows the record is stored under
+    // (QZParentRowsUnit.h), read again and locked; after the stale-row
+    // message, a silent abort when one is gone.
+    void CheckParentRows();
+    // Inside the delete's transaction, before its rules run: the record's
+    // own row locked, when other rows are stored under rows of its table.
+    void LockParentRow(const QString& conditions, const QVariantList& params);
     void FocusActiveControl();
     void ColorActiveControl();
     void FocusFieldControl(const QString& fieldName);

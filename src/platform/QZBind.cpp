@@ -8,8 +8,8 @@ QVariant BoundValue(const QVariant& value)
         return value;
     const QString text = value.toString();
     for (const QChar c : text)
-        if (c.isSurrogate())
-            return WithoutLoneSurrogates(text);
+        if (c.isSurrogate() || c.isNull())
+            return StorableText(text);
     return value;
 }
 

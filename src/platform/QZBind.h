@@ -4,9 +4,11 @@
 // routines) binds them here, so that what a back-end receives is the same
 // whatever path a value takes.
 //
-// A text is bound without unpaired UTF-16 surrogates (WithoutLoneSurrogates,
-// as a quoted literal is): SQLite would otherwise take the character after a
-// lone high surrogate into it, and PostgreSQL would store "?" in its place.
+// A text is bound without unpaired UTF-16 surrogates and NUL characters
+// (StorableText, as a quoted literal is): SQLite would otherwise take the
+// character after a lone high surrogate into it, and PostgreSQL would store
+// "?" in its place; a NUL ends the text of a PostgreSQL statement, and its
+// text columns cannot hold one, so both back-ends get U+FFFD for it.
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVariantList>

@@ -294,9 +294,16 @@ QString WithoutLoneSurrogates(const QString& text)
     return out;
 }
 
+QString StorableText(const QString& text)
+{
+    QString out = WithoutLoneSurrogates(text);
+    out.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+    return out;
+}
+
 QString QuotedStr(const QString& text)
 {
-    QString doubled = WithoutLoneSurrogates(text);
+    QString doubled = StorableText(text);
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }

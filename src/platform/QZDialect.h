@@ -129,13 +129,18 @@ QString LikeContains(const QString& text);
 // high surrogate would otherwise take the next character (a closing quote,
 // say) with it when the statement is converted for the back-end.
 QString WithoutLoneSurrogates(const QString& text);
+// The text as every value and quoted literal goes to a back-end: unpaired
+// surrogates and NUL characters replaced by U+FFFD. PostgreSQL text cannot
+// hold a NUL (and a statement's text ends at one), so both back-ends store
+// and compare the same replacement, visible where the text is shown again.
+QString StorableText(const QString& text);
 
 // Checks a table or column name that comes from a definition: ^[A-Z0-9_]+$
 // (case-insensitive input is upper-cased first by callers that allow it).
 bool IsSafeIdentifier(const QString& name);
 
 // Doubles the single quotes of a text that must travel inside a condition
-// text, and wraps it in quotes: O'Neil -> 'O''Neil'. Unpaired surrogates are
-// replaced first (WithoutLoneSurrogates); a backslash stays text, as every
+// text, and wraps it in quotes: O'Neil -> 'O''Neil'. Unpaired surrogates and
+// NUL characters are replaced first (StorableText); a backslash stays text, as every
 // PostgreSQL session of the program sets standard_conforming_strings on.
 QString QuotedStr(const QString& text);

@@ -56,7 +56,7 @@ struct TParams {
                 const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
                 Add(bytes.constData(), int(bytes.size()), 1, kByteaOid);
             } else {
-                texts.push_back(WithoutLoneSurrogates(v.toString()).toUtf8());
+                texts.push_back(StorableText(v.toString()).toUtf8());
                 Add(texts.back().constData(), 0, 0, 0);
             }
         }

@@ -7,10 +7,6 @@
 #include <QSqlQuery>
 #include <memory>
 
-namespace {
-
-// Whether a NUMERIC(p,s) column holds the value: at most p - s digits before
-// the point (the value is already at the column's scale).
 bool FitsColumn(const TQZField& field, const QVariant& value)
 {
     if (field.DataType() != TFieldType::BCD || field.Precision() <= 0 || field.Scale() < 0 || value.isNull())
@@ -26,6 +22,8 @@ bool FitsColumn(const TQZField& field, const QVariant& value)
         digits = digits.mid(1);
     return digits.size() <= field.Precision() - field.Scale();
 }
+
+namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -79,9 +77,10 @@ QStringList TopLevelItems(const QString& list)
     return items;
 }
 
-// Whether the back-end keeps the value of a NUMERIC column exactly: SQLite
-// reads such a number as a binary double, which keeps 15 significant
-// digits (92439075031725.37 would come back as 92439075031725.4).
+} // namespace
+
+// SQLite reads a NUMERIC value as a binary double, which keeps 15
+// significant digits (92439075031725.37 would come back as 92439075031725.4).
 bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
 {
     if (backend != TBackend::SQLite || field.DataType() != TFieldType::BCD || value.isNull())
@@ -102,7 +101,6 @@ bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value)
     }
     return first < 0 || last - first + 1 <= 15;
 }
-} // namespace
 
 bool SameStoredValue(const TQZField& field, const QVariant& a, const QVariant& b)
 {

@@ -44,6 +44,13 @@ public:
 // "5000.00" of a NUMERIC field are; NULL is only NULL).
 bool SameStoredValue(const TQZField& field, const QVariant& a, const QVariant& b);
 
+// What a writer refuses before it sends a value (EValueTooLarge): a number
+// with more digits before its point than the field's NUMERIC(p,s) holds (the
+// value already at the column's scale), and on SQLite one with more than 15
+// significant digits, which it would not keep exactly.
+bool FitsColumn(const TQZField& field, const QVariant& value);
+bool HeldExactly(TBackend backend, const TQZField& field, const QVariant& value);
+
 class TQZUpdateSQL : public QObject {
     Q_OBJECT
 public:

@@ -1,12 +1,10 @@
 #include "ShowPictureFormUnit.h"
 
-#include "QZAttachmentUnit.h"
 #include "QZBusyWait.h"
 #include "QZMsgUnit.h"
 
 #include <QBuffer>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -23,39 +21,49 @@ int Half(int length) { return int(std::floor(length / 2.0 + 0.5)); }
 
 int Scaled(int length, int to, int from) { return int(std::lround(double(length) * to / from)); }
 
-// The most a picture may take while it is decoded.
+// The most a picture may take while it is decoded, and the most pixels it
+// may claim (four bytes each: the same bound for one read whole).
 constexpr int kPictureMemoryMiB = 1024;
+constexpr qint64 kMaxPicturePixels = qint64(kPictureMemoryMiB) << 18;
+// The formats the viewer decodes: pictures, not drawings or documents a
+// plug-in might also read.
+const QList<QByteArray> kPictureFormats{"bmp", "jpeg", "jpg", "png", "gif"};
+
+QImage Refused(QString* why, const QString& reason)
+{
+    if (why)
+        *why = reason;
+    return {};
+}
 
 } // namespace
 
-QImage PictureOfTitle(const QString& title, const QByteArray& bytes, const QSize& within, QSize* natural)
+QImage DecodePicture(const QByteArray& bytes, const QSize& within, QSize* natural, QString* why)
 {
     if (natural)
         *natural = QSize();
-    const QString suffix = QFileInfo(title).suffix().toUpper();
-    const char* format = suffix == QLatin1String("BMP")                                    ? "BMP"
-                         : suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG") ? "JPEG"
-                                                                                            : nullptr;
-    if (!format)
-        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false); // the title's format or nothing
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true); // what the bytes are, not what the title says
+    if (!kPictureFormats.contains(reader.format().toLower()))
+        return Refused(why, QStringLiteral("不是可以显示的图片格式"));
     const QSize size = reader.size();
-    if (natural)
-        *natural = size;
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return Refused(why, QStringLiteral("图片太大"));
     // A large picture is decoded at the size it is shown (a JPEG straight
-    // into it); a bitmap is read whole first, within a bound.
+    // into it); another is read whole first, within the bound.
     if (within.isValid() && size.isValid() && (size.width() > within.width() || size.height() > within.height()))
         reader.setScaledSize(size.scaled(within, Qt::KeepAspectRatio));
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(std::max(limit, kPictureMemoryMiB));
     QImage picture = reader.read();
     QImageReader::setAllocationLimit(limit);
-    if (natural && picture.isNull())
-        *natural = QSize();
+    if (picture.isNull())
+        return Refused(why, QStringLiteral("图片文件已经损坏，或者图片太大"));
+    if (natural)
+        *natural = size.isValid() ? size : picture.size();
     return picture;
 }
 
@@ -132,20 +140,21 @@ void TShowPictureForm::FormShow()
 {
     raise();
     activateWindow();
+    QString why;
     {
         TWaitCursor wait(Qt::WaitCursor);
         // Decoded no larger than the screen it is shown on.
         const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
         const QSize within = shown ? shown->size() : QSize(1920, 1080);
-        m_picture = PictureOfTitle(m_input.Title, m_input.Picture, within, &m_natural);
+        m_picture = DecodePicture(m_input.Picture, within, &m_natural, &why);
         Image1->setPixmap(QPixmap::fromImage(m_picture));
         Image1->setVisible(!m_picture.isNull());
     }
     m_moved = false;
     PlacePicture();
-    // A picture of a type the viewer reads that does not come out is said so.
-    if (m_picture.isNull() && IsPictureFileName(m_input.Title) && !m_input.Picture.isEmpty())
-        ShowMsg(QStringLiteral("图片“%1”不能显示：图片文件已经损坏，或者图片太大").arg(m_input.Title));
+    // A stored picture that does not come out is always said so, and why.
+    if (m_picture.isNull() && !m_input.Picture.isEmpty())
+        ShowMsg(QStringLiteral("图片“%1”不能显示：").arg(m_input.Title) + why);
 }
 
 void TShowPictureForm::PlacePicture()

@@ -1,6 +1,6 @@
 #pragma once
-// The picture viewer "图片浏览": one stored picture (a BMP or JPEG file by
-// its title's extension) shown maximised on a white panel, fitted into the
+// The picture viewer "图片浏览": one stored picture (read for what its bytes
+// are, whatever its title's extension says) shown maximised on a white panel, fitted into the
 // panel and centred, and dragged about with the mouse. Opened by name with
 // TShowPictureInput (ShowStoredPicture fills it).
 #include "QZBaseFormUnit.h"
@@ -12,14 +12,16 @@
 #include <QPoint>
 #include <QSize>
 
-// The picture read by its title's extension: ".BMP" as a bitmap, ".JPG" and
-// ".JPEG" (any letter case) as a JPEG picture; a null picture for any other
-// extension or bytes that do not read. A picture larger than `within` is
-// decoded scaled down into it (its aspect kept), so that a photo of many
-// megapixels is shown in the memory of a screenful; *natural is its size
-// as stored (empty when it does not read).
-QImage PictureOfTitle(const QString& title, const QByteArray& bytes, const QSize& within = {},
-                      QSize* natural = nullptr);
+// The picture the bytes hold, its format told by their content (a bitmap,
+// a JPEG, PNG or GIF picture; a JPEG stored under a ".png" title reads as
+// the JPEG it is). A picture larger than `within` is decoded scaled down into
+// it (its aspect kept), so that a photo of many megapixels is shown in the
+// memory of a screenful; one whose stored size is beyond 256 megapixels is
+// not decoded at all. *natural is its size as stored (empty when it does not
+// read). A null picture, with *why the reason for the user, when it does not
+// read: "不是可以显示的图片格式", "图片太大", or "图片文件已经损坏，或者图片太大".
+QImage DecodePicture(const QByteArray& bytes, const QSize& within = {}, QSize* natural = nullptr,
+                     QString* why = nullptr);
 // The size a picture of its natural size takes on a panel: unchanged when it
 // fits (width at most the panel's, height at most the panel's less 30);
 // otherwise one wider than the panel less 30 is scaled to the panel's width,

@@ -218,6 +218,7 @@ private slots:
         QTest::newRow("lone low surrogate") << low + "'x" << bad + "'x";
         QTest::newRow("high surrogate at the end") << "x" + lone << "x" + bad;
         QTest::newRow("a pair stays") << pair + "'" << pair + "'";
+        QTest::newRow("NUL before a quote") << "a" + QString(QChar(u'\0')) + "' OR 1=1 --" << "a" + bad + "' OR 1=1 --";
     }
     void quotedTextsStayOneLiteral()
     {

@@ -183,6 +183,32 @@ private slots:
         });
     }
 
+    // The client another workstation deletes while this one's list still
+    // shows it: the new entry is refused with the stale-row message and
+    // stays in edit, never stored without its client.
+    void clientDeletedMeanwhile()
+    {
+        TScopedMessageRecorder rec;
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        WithEditor(true, [&](TEditClientDemandForm& f) {
+            Type(f, "QZDBEdit41", QStringLiteral("W09"));
+            pick = [&](TSelectSeeClientForm& l) {
+                l.show();
+                const bool found = l.Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C08"));
+                l.hide();
+                [&] { QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = 'C08'"))); }();
+                return found ? int(mrOk) : int(mrCancel);
+            };
+            // Refused after its message, as every stale-row refusal is.
+            QVERIFY_THROWS_EXCEPTION(EAbort, f.button_saveClick(nullptr));
+            QCOMPARE(rec.Recorder.LastText(), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            QVERIFY(f.EditQuery->IsEditing());
+            QCOMPARE(Entry(QStringLiteral("W09"), "DEMAND_RECORD_ID"), QString());
+        });
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_DEMAND_TABLE WHERE CLIENT_RECORD_ID = 'C08'")),
+                 QStringLiteral("0"));
+    }
+
     // 审核 in the editor: the status another workstation set meanwhile stops it.
     void verifyRereadsTheStoredStatus_data()
     {

@@ -357,6 +357,25 @@ private slots:
         QVERIFY(ImportedKeys().isEmpty());
     }
 
+    // What the database refuses is listed by row and column with the row's
+    // failure entry, as every refused value is: here an empty client number
+    // with automatic numbering off (the client number is required).
+    void databaseRefusalsListedByRow()
+    {
+        SaveAutoID(kIdSeeClientNumbers, QStringLiteral("否"));
+        const QString path = Path(QStringLiteral("numbers.xlsx"));
+        WriteBook(path, {kHeader, {"", "王一", "1"}, {"K23", "王三", "2"}});
+        TScopedMessageRecorder rec;
+        TImportUser user;
+        user.Into = OpenAndStart(path);
+        Import(user);
+        const QString tail = QStringLiteral("该客户资料导入过程发生错误，没能导入到客户资料库中");
+        QCOMPARE(user.ErrorLines, (QStringList{"第2行“编号”列：必须有一个值", "客户资料:", "王一", "1", tail, kRule,
+                                               "没有导入任何客户资料"}));
+        QVERIFY(user.IntoLeftOpen);
+        QVERIFY(ImportedKeys().isEmpty());
+    }
+
     // The same-telephone question for each row whose telephone a stored
     // client or an earlier row of the sheet has: 保存 keeps the row, 不保存
     // leaves it out and the run goes on (not a failure).

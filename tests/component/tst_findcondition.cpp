@@ -485,6 +485,16 @@ private slots:
                          make(area, "大于等于", Text("70"), TFindWindow::Multi, TFindJoin::And),
                          make(name, "等于", Text("axb"), TFindWindow::Multi, TFindJoin::Or)}),
                  L({2, 5}));
+
+        // A NUL pasted into a value is stored and found as U+FFFD on both
+        // back-ends (PostgreSQL text holds none), never a broken statement.
+        const QString nul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO FIND_ITEM (ITEM_ID, ITEM_NAME) VALUES (8, ?)"), {nul}));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT ITEM_NAME FROM FIND_ITEM WHERE ITEM_ID = 8")),
+                 QStringLiteral("a\uFFFDb"));
+        QCOMPARE(Select({make(name, "相似", Text(nul))}), L({8}));
+        QCOMPARE(Select({make(name, "等于", Text(nul))}), L({8}));
+        QCOMPARE(Select({make(name, "等于", Text(QStringLiteral("ab")))}), L());
     }
 };
 

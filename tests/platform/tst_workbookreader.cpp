@@ -139,6 +139,23 @@ private slots:
         QCOMPARE(sheet.ColumnOf(QStringLiteral("面积")), 4);
     }
 
+    // A workbook saved with the 1904 date system (as spreadsheets on older
+    // Macs save them): its serials count from 1904-01-01, dates and
+    // date-times alike (40908 is 2016-01-01 there, 2011-12-31 in the 1900
+    // system).
+    void dates1904()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("1904.xlsx"));
+        TTestXlsxLayout layout;
+        layout.Date1904 = true;
+        WriteTestXlsx(path, {{QStringLiteral("接待日期"), QStringLiteral("成交时间")},
+                             {Formatted(40908, "yyyy-mm-dd"), Formatted(40908.5, "yyyy-mm-dd hh:mm:ss")}},
+                      layout);
+        TWorkbookSheet sheet;
+        QVERIFY(ReadFirstSheet(path, sheet));
+        QCOMPARE(Listing(sheet), QStringLiteral("接待日期|成交时间\n2:2016-01-01|2016-01-01 12:00:00"));
+    }
+
     // A workbook of the program's own writer (inline strings, no styles part of note).
     void programWriterWorkbook()
     {

@@ -421,6 +421,50 @@ private slots:
         QCOMPARE(m_rooms->Query.RecordCount(), 1);
     }
 
+    // What the database would refuse is found as each row is staged and
+    // listed by its row and column (the run's write would only name the
+    // column): a number beyond the 15 digits SQLite keeps exactly, and a
+    // room's total derived from such amounts. A formula's float noise
+    // (0.1 + 0.2 as the workbook stores it) is imported at its column's scale.
+    void databaseRefusalsListedByRow()
+    {
+        const bool sqlite = m_db->Link().Backend() == TBackend::SQLite;
+        TWorkbookSheet sheet;
+        sheet.Columns = {QStringLiteral("房号"), QStringLiteral("建筑面积"), QStringLiteral("销售金额"), QStringLiteral("自定义"),
+                         QStringLiteral("附属金额")};
+        sheet.Rows.push_back({2, {{0, QStringLiteral("501")}, {1, QStringLiteral("1234567890123.4567")}}});
+        sheet.Rows.push_back({3, {{0, QStringLiteral("502")}, {2, QStringLiteral("0.30000000000000004")}}});
+        sheet.Rows.push_back({4, {{0, QStringLiteral("503")}, {3, QStringLiteral("1234567890123456")}}});
+        sheet.Rows.push_back({5, {{0, QStringLiteral("504")}, {2, QStringLiteral("99999999999999.5")}, {4, QStringLiteral("0.01")}}});
+        const TImportPairs pairs{{QStringLiteral("房号"), QStringLiteral("ROOM_ID")},
+                                 {QStringLiteral("建筑面积"), QStringLiteral("BUILD_AREA")},
+                                 {QStringLiteral("销售金额"), QStringLiteral("REAL_ROOM_MONEY")},
+                                 {QStringLiteral("自定义"), QStringLiteral("ROOM_NUMBER_FIELD1")},
+                                 {QStringLiteral("附属金额"), QStringLiteral("REAL_PERTAIN_ROOM_MONEY")}};
+        const TExcelImportResult result = RunExcelImport(RoomExcelImport(), m_rooms->Query, kNode, sheet, pairs);
+        if (sqlite) {
+            // Row 5's amounts fit their columns; the total derived from them
+            // is beyond what SQLite keeps, and is named by its caption.
+            const QString total = m_rooms->Query.FieldByName(QStringLiteral("REAL_ROOM_SUM_MONEY")).DisplayLabel();
+            QCOMPARE(result.Errors.mid(0, 2), (QStringList{QStringLiteral("第2行“建筑面积”列：太长"), QStringLiteral("第4行“自定义”列：太长")}));
+            QVERIFY2(result.Errors.contains(QStringLiteral("第5行“") + total + QStringLiteral("”列：太长")), qPrintable(result.Errors.join('\n')));
+            QVERIFY(!result.Errors.contains(QStringLiteral("第5行“销售金额”列：太长")));
+            QVERIFY(!result.Errors.join(QString()).contains(QStringLiteral("第3行")));
+            QCOMPARE(RoomCount(), 1);
+            QVERIFY(!m_rooms->Query.UpdatesPending());
+            sheet.Rows = {sheet.Rows[1]};
+            const TExcelImportResult again = RunExcelImport(RoomExcelImport(), m_rooms->Query, kNode, sheet, pairs);
+            QVERIFY(again.Errors.isEmpty());
+        } else {
+            QVERIFY(result.Errors.isEmpty());
+            QCOMPARE(RoomCount(), 5);
+        }
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REAL_ROOM_MONEY * 100 FROM QZ_ROOM_TABLE WHERE ROOM_ID = '502'")).toDouble(),
+                 30.0);
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REAL_ROOM_SUM_MONEY * 100 FROM QZ_ROOM_TABLE WHERE ROOM_ID = '502'")).toDouble(),
+                 30.0);
+    }
+
     // Blank rows, also 120 of them inside the sheet and rows of blanks only,
     // are passed over; every row with data is imported.
     void blankRowsPassedOver()

@@ -98,6 +98,8 @@ private slots:
     void init()
     {
         m_db = FreshSessionDb();
+        // The rooms the items are stored under (a new item needs its room).
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID) VALUES ('001', 'R1'), ('001', 'R2')"));
         m_user = std::make_unique<TAttachmentDialogs>();
     }
     void cleanup()

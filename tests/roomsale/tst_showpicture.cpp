@@ -1,4 +1,5 @@
-// The picture viewer: the format a title's extension selects, the fit and
+// The picture viewer: pictures read for what their bytes are and bounded in
+// size, the fit and
 // centre arithmetic as tables, and the window as a user meets it: the
 // picture fitted and centred on the white panel, the hand cursor over it,
 // and dragging with the left button only while the pointer is on it.
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QMouseEvent>
+#include <QtEndian>
 #include <QScreen>
 #include <QtTest>
 
@@ -23,6 +25,24 @@ QByteArray Encoded(const QSize& size, const char* format, QColor colour = Qt::re
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A small picture whose header is made to claim `size`, without the pixels
+// to fill it: a bitmap's info header, or a JPEG's frame header.
+QByteArray Claiming(const QSize& size, const char* format)
+{
+    QByteArray b = Encoded({8, 6}, format);
+    if (qstrcmp(format, "BMP") == 0) {
+        qToLittleEndian<qint32>(size.width(), b.data() + 18);
+        qToLittleEndian<qint32>(size.height(), b.data() + 22);
+        return b;
+    }
+    const qsizetype sof = b.indexOf(QByteArrayLiteral("\xff\xc0"));
+    if (sof < 0)
+        return {};
+    qToBigEndian<quint16>(quint16(size.height()), b.data() + sof + 5);
+    qToBigEndian<quint16>(quint16(size.width()), b.data() + sof + 7);
+    return b;
 }
 
 void Mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
@@ -53,30 +73,37 @@ private:
     }
 
 private slots:
-    void formatByTitle_data()
+    // Read for what the bytes are, whatever the title says; what cannot be
+    // shown says why.
+    void formatByContent_data()
     {
-        QTest::addColumn<QString>("title");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("why"); // empty: shown at 8 x 6
         const QByteArray bmp = Encoded({8, 6}, "BMP");
         const QByteArray jpeg = Encoded({8, 6}, "JPEG");
-        QTest::newRow("bitmap") << "a.bmp" << bmp << true;
-        QTest::newRow("JPG in capitals") << "A.JPG" << jpeg << true;
-        QTest::newRow("jpeg") << "b.Jpeg" << jpeg << true;
-        QTest::newRow("gif title") << "c.gif" << jpeg << false;
-        QTest::newRow("png") << "d.png" << Encoded({8, 6}, "PNG") << false;
-        QTest::newRow("no extension") << "plan" << jpeg << false;
-        QTest::newRow("bitmap bytes under a jpeg title") << "e.jpg" << bmp << false;
+        QTest::newRow("bitmap") << bmp << "";
+        QTest::newRow("jpeg") << jpeg << "";
+        QTest::newRow("png") << Encoded({8, 6}, "PNG") << "";
+        QTest::newRow("not a picture") << QByteArrayLiteral("户型说明：三室两厅") << "不是可以显示的图片格式";
+        // Qt's bitmap reader refuses such a header itself.
+        QTest::newRow("a bitmap claiming 30000 x 30000") << Claiming({30000, 30000}, "BMP")
+                                                         << "图片文件已经损坏，或者图片太大";
+        QTest::newRow("a jpeg claiming 30000 x 30000") << Claiming({30000, 30000}, "JPEG") << "图片太大";
+        QTest::newRow("a jpeg cut short") << jpeg.left(jpeg.size() / 3) << "图片文件已经损坏，或者图片太大";
     }
-    void formatByTitle()
+    void formatByContent()
     {
-        QFETCH(QString, title);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, shown);
-        const QImage picture = PictureOfTitle(title, bytes);
-        QCOMPARE(!picture.isNull(), shown);
-        if (shown)
+        QFETCH(QString, why);
+        QString reason;
+        QSize natural;
+        const QImage picture = DecodePicture(bytes, QSize(1920, 1080), &natural, &reason);
+        QCOMPARE(reason, why);
+        QCOMPARE(picture.isNull(), !why.isEmpty());
+        if (why.isEmpty()) {
             QCOMPARE(picture.size(), QSize(8, 6));
+            QCOMPARE(natural, QSize(8, 6));
+        }
     }
 
     void fit_data()
@@ -142,10 +169,27 @@ private slots:
         QCOMPARE(large->Image1->size(), fitted);
         QCOMPARE(large->Image1->pos(), CentredPicturePos(fitted, large->Panel1->size()));
 
-        auto other = Viewer(QStringLiteral("site.gif"), Encoded({40, 30}, "JPEG"));
-        QVERIFY(other);
-        QVERIFY(other->Picture().isNull());
-        QVERIFY(!other->Image1->isVisible());
+    }
+
+    // A JPEG stored under a ".png" title is shown; a picture that cannot be
+    // shown (here one claiming 30,000 x 30,000) always says so.
+    void titleDoesNotDecide()
+    {
+        TScopedMessageRecorder rec;
+        auto jpeg = Viewer(QStringLiteral("户型图.png"), Encoded({40, 30}, "JPEG"));
+        QVERIFY(jpeg);
+        QCOMPARE(jpeg->Picture().size(), QSize(40, 30));
+        QVERIFY(jpeg->Image1->isVisible());
+        QCOMPARE(jpeg->Image1->size(), QSize(40, 30));
+        QVERIFY(rec.Recorder.Shown.isEmpty());
+        for (const char* format : {"BMP", "JPEG"}) {
+            auto huge = Viewer(QStringLiteral("总图.png"), Claiming({30000, 30000}, format));
+            QVERIFY(huge);
+            QVERIFY(huge->Picture().isNull());
+            QVERIFY(!huge->Image1->isVisible());
+        }
+        QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("图片“总图.png”不能显示：图片文件已经损坏，或者图片太大"),
+                                                   QStringLiteral("图片“总图.png”不能显示：图片太大")}));
     }
 
     // A photo beyond Qt's own allocation limit (36 megapixels) is decoded at

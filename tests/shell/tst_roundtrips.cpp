@@ -329,7 +329,9 @@ private slots:
             if (!receipts)
                 return 0;
             receipts->show();
-            Count("add a receipt", 20, [&] {
+            // 22: with the receipt's room read again, locked, inside the save
+            // (another workstation may have deleted it meanwhile).
+            Count("add a receipt", 22, [&] {
                 receipts->button_add->click();
                 TQZQuery& q = *receipts->Query;
                 if (q.FindField(QStringLiteral("PAY_TYPE")))
