@@ -9,11 +9,13 @@
 #include "QZPackedRows.h"
 #include "QZPgLink.h"
 #include "QZTestDb.h"
+#include "QZTransaction.h"
 
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -172,20 +174,44 @@ private slots:
         }
     }
 
-    // An hour the local zone skips: the data set keeps the stored time.
+    // An hour the local zone skips: the data set keeps the stored time,
+    // read as it stands, with values (the statement's first run, prepared
+    // with it, and a later one) and behind a savepoint that travels with it.
+    void skippedHourKeptAsStored_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("as it stands") << "n > 0" << QVariantList{} << 1 << false;
+        QTest::newRow("with values") << "n > ?" << QVariantList{0} << 2 << false;
+        QTest::newRow("behind a savepoint") << "n > ?" << QVariantList{0} << 2 << true;
+    }
     void skippedHourKeptAsStored()
     {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, params);
+        QFETCH(int, runs);
+        QFETCH(bool, inTransaction);
         TQZTestDb db;
         db.Exec(QStringLiteral("CREATE TABLE moments (n INTEGER, v TIMESTAMP(0))"));
         db.Exec(QStringLiteral("INSERT INTO moments VALUES (1, '2024-03-09 02:30:00'), (2, '2024-03-10 02:30:00')"));
         const TZone inZone("America/New_York");
-        TQZDataSet ds;
-        ds.SetSQL(QStringLiteral("SELECT v FROM moments ORDER BY n"));
-        ds.Open();
-        QCOMPARE(ds.RecordCount(), 2);
-        const QDateTime kept = ds.RowValue(1, 0).toDateTime();
-        QCOMPARE(kept.date(), QDate(2024, 3, 10));
-        QCOMPARE(kept.time(), QTime(2, 30));
+        std::optional<TQZTransaction> outer, inner;
+        if (inTransaction) {
+            outer.emplace(db.Link());
+            inner.emplace(db.Link());
+        }
+        for (int run = 0; run < runs; ++run) {
+            TQZDataSet ds;
+            ds.SetSQL(QStringLiteral("SELECT v FROM moments WHERE %1 ORDER BY n").arg(where));
+            ds.SetParams(params);
+            ds.Open();
+            QCOMPARE(ds.RecordCount(), 2);
+            const QDateTime kept = ds.RowValue(1, 0).toDateTime();
+            QCOMPARE(kept.date(), QDate(2024, 3, 10));
+            QCOMPARE(kept.time(), QTime(2, 30));
+        }
     }
 
     // Reads the link does not take over are left whole to QtSql; a row the
