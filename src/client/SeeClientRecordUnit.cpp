@@ -5,7 +5,6 @@
 #include "QZSQLUnit.h"
 #include "QZSchemaUnit.h"
 #include "QZSessionUnit.h"
-#include "QZTransaction.h"
 #include "QZUpdateSQL.h"
 
 namespace {
@@ -24,32 +23,6 @@ TRoomFieldRow Row(int order, const char* name, const char* caption, const char* 
     if (sortKey)
         r.OrderType = QStringLiteral("是");
     return r;
-}
-
-QVariant TextOrNull(const QString& text) { return text.isEmpty() ? QZNull() : QVariant(text); }
-
-void EnsureDefaultRows(TQZQuery& layoutQuery, const QString& table, const std::vector<TRoomFieldRow>& rows)
-{
-    layoutQuery.OpenData();
-    if (!layoutQuery.IsEmpty())
-        return;
-    TQZDatabase& db = layoutQuery.Database();
-    {
-        // Another workstation may be seeding at the same moment: a row it
-        // wrote first is left as it is.
-        TQZTransaction tx(db);
-        for (const TRoomFieldRow& r : rows)
-            ExecADOSQL(db,
-                       QStringLiteral("INSERT INTO ") + table
-                           + QStringLiteral(" (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
-                                            "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (FIELD_NAME) DO NOTHING"),
-                       {r.FieldName, r.DisplayName, r.FieldType, r.FieldWidth, r.DisplayWidth, r.FindType,
-                        TextOrNull(r.OrderType), r.Order});
-        tx.Commit();
-    }
-    layoutQuery.CloseData();
-    layoutQuery.OpenData();
 }
 
 TInsertData Insert(const QString& field, const QString& kind, int length = 0, const QString& value = {},
@@ -124,12 +97,12 @@ void SetupDemandLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer)
 
 void EnsureDefaultClientFields(TQZQuery& layoutQuery)
 {
-    EnsureDefaultRows(layoutQuery, kClientFieldTable, DefaultClientFields());
+    EnsureDefaultLayoutFields(layoutQuery, kClientFieldTable, DefaultClientFields());
 }
 
 void EnsureDefaultDemandFields(TQZQuery& layoutQuery)
 {
-    EnsureDefaultRows(layoutQuery, kDemandFieldTable, DefaultDemandFields());
+    EnsureDefaultLayoutFields(layoutQuery, kDemandFieldTable, DefaultDemandFields());
 }
 
 TInsertDataArray ClientInsertData(bool autoClientID)

@@ -253,20 +253,6 @@ bool TQZDatabase::Connected() const { return m_opened && QSqlDatabase::contains(
 
 QSqlDatabase TQZDatabase::Handle() const { return QSqlDatabase::database(m_connectionName, false); }
 
-namespace {
-// A text of statements whose answers are not read (PREPARE, SAVEPOINT ...):
-// run whole, not row by row as a forward-only read is.
-bool RunWhole(QSqlQuery& query, const QString& text)
-{
-    const bool forwardOnly = query.isForwardOnly();
-    query.setForwardOnly(false);
-    const bool ok = query.exec(text);
-    query.finish();
-    query.setForwardOnly(forwardOnly);
-    return ok;
-}
-} // namespace
-
 bool TQZDatabase::Defer(const QString& sql, QSqlError* error)
 {
     if (Backend() == TBackend::PostgreSQL) {
@@ -290,13 +276,23 @@ bool TQZDatabase::Undefer(const QString& sql)
     return true;
 }
 
-bool TQZDatabase::SendDeferred(QSqlQuery& query)
+bool TQZDatabase::RunAfterDeferred(QSqlQuery& query, const QStringList& texts, int* failedAt)
 {
-    if (m_deferred.isEmpty())
-        return true;
-    const QString text = m_deferred.join(QStringLiteral("; "));
+    // Each statement of the text answers in turn (each waiting one is one
+    // statement): the query steps on to the last answer. The server runs
+    // nothing after a statement that fails.
+    const qsizetype waiting = m_deferred.size();
+    const QString text = waiting == 0 ? texts.join(QStringLiteral("; "))
+                                      : m_deferred.join(QStringLiteral("; ")) + QStringLiteral("; ")
+                                            + texts.join(QStringLiteral("; "));
     m_deferred.clear();
-    return RunWhole(query, text);
+    const qsizetype answers = waiting + texts.size();
+    qsizetype at = 0;
+    bool ok = query.exec(text);
+    while (ok && ++at < answers)
+        ok = query.nextResult();
+    *failedAt = ok ? -1 : int(at - waiting);
+    return ok;
 }
 
 namespace {
@@ -453,8 +449,9 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
 bool TQZDatabase::Run(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     QZTableChanges::NoteStatement(sql);
+    int failedAt = -1;
     if (params.isEmpty())
-        return SendDeferred(query) && query.exec(sql);
+        return m_deferred.isEmpty() ? query.exec(sql) : RunAfterDeferred(query, {sql}, &failedAt);
     if (Backend() == TBackend::SQLite) {
         auto numbered = m_numbered.constFind(sql);
         if (numbered == m_numbered.constEnd()) {
@@ -502,22 +499,29 @@ bool TQZDatabase::Run(QSqlQuery& query, const QString& sql, const QVariantList& 
     const bool inTransaction = TQZTransaction::Active(*this);
     for (int attempt = 0;; ++attempt) {
         const TQZStatementCache::TPlan plan = m_statements->Plan(db, sql, bound, inTransaction);
-        if (!plan.Prepare.isEmpty()) {
-            // What waits goes ahead of the PREPARE, in its round trip.
-            QString text = plan.Prepare;
-            if (!m_deferred.isEmpty()) {
-                text = m_deferred.join(QStringLiteral("; ")) + QStringLiteral("; ") + text;
-                m_deferred.clear();
-            }
-            const bool prepared = RunWhole(query, text);
+        // A new text's PREPARE travels with its first EXECUTE, in one round
+        // trip, what waits ahead of them; one that gives up older statements
+        // goes first on its own, so that a give-up that fails stays apart
+        // from the statement.
+        QStringList texts;
+        if (!plan.Prepare.isEmpty() && plan.GivesUp) {
+            const bool prepared = RunAfterDeferred(query, {plan.Prepare}, &failedAt);
+            query.finish();
             m_statements->Prepared(plan, prepared);
             if (!prepared)
                 return false;
-        } else if (!SendDeferred(query)) {
-            return false;
+        } else if (!plan.Prepare.isEmpty()) {
+            texts << plan.Prepare;
         }
-        if (query.exec(plan.Execute))
+        texts << plan.Execute;
+        const bool ok = RunAfterDeferred(query, texts, &failedAt);
+        if (texts.size() > 1)
+            m_statements->Prepared(plan, ok || failedAt > 0);
+        if (ok)
             return true;
+        // A statement ahead of the EXECUTE failed.
+        if (failedAt < texts.size() - 1)
+            return false;
         const QString code = query.lastError().nativeErrorCode();
         m_statements->Failed(plan, code);
         // A statement the session no longer holds as it was prepared runs

@@ -78,17 +78,16 @@ public:
     // inside a literal is text). Values go to its "?" markers: on SQLite
     // prepared and bound; on a PostgreSQL server as the session's prepared
     // statement of that text (QZStatementCache.h), so that it is one round
-    // trip, the first time included (a forward-only read takes two the first
-    // time). The tables it writes are noted (QZTableChanges.h). False, with
-    // query.lastError() set, when it fails.
+    // trip, the first time included (its PREPARE travels with it). The tables
+    // it writes are noted (QZTableChanges.h). False, with query.lastError()
+    // set, when it fails.
     bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
     // The prepared statements this session keeps on its server (0 on SQLite).
     int PreparedStatements() const;
     // Statements of a running transaction that answer nothing (a savepoint,
-    // its release). On a server they wait for the link's next statement and
-    // travel in its round trip where they can (ahead of the PREPARE of a new
-    // text), else in one of their own just before it; on SQLite they run at
-    // once. Defer is false, with `error` set, when one run at once fails.
+    // its release), one statement each. On a server they wait for the link's next statement and
+    // travel ahead of it, in its round trip; on SQLite they run at once.
+    // Defer is false, with `error` set, when one run at once fails.
     bool Defer(const QString& sql, QSqlError* error = nullptr);
     // Takes back the last waiting `sql` and all that waits after it; false
     // when it is not waiting (it has been sent).
@@ -116,8 +115,11 @@ public:
 private:
     bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params);
     bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
-    // Sends what waits on `query` as one text; false when it fails.
-    bool SendDeferred(QSqlQuery& query);
+    // Runs `texts` on `query` as one text (one round trip), what waits
+    // ahead of them; the query is left on the last one's answer. False when
+    // one of them fails: the query holds its error, *failedAt its place
+    // among `texts` (-1 when what waited failed).
+    bool RunAfterDeferred(QSqlQuery& query, const QStringList& texts, int* failedAt);
 
     QString m_alias;
     QString m_connectionName;

@@ -3,6 +3,7 @@
 #include "QZDataSet.h"
 
 #include "QZBind.h"
+#include "QZPgLink.h"
 #include "QZSqliteLink.h"
 
 #include <QSqlQuery>
@@ -92,14 +93,19 @@ void TQZDataSet::FetchRows(QSqlQuery& query)
         if (!first)
             continue;
         first = false;
-        // On SQLite the rows after the first are packed straight from the
-        // statement.
+        // The rows after the first are packed straight from SQLite's
+        // statement or from the server's texts.
         QSqlError error;
-        const TSqliteRead read =
-            SqliteReadRest(query, n, scratch, [&] { m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()}); }, &error);
+        const auto store = [&] { m_rows.push_back(TRow{m_arena->Store(scratch), NewRowId()}); };
+        const TSqliteRead read = SqliteReadRest(query, n, scratch, store, &error);
         if (read == TSqliteRead::Failed)
             throw EDatabaseError(error, Database().Backend(), SQLText());
         if (read == TSqliteRead::Done)
+            return;
+        const TPgRead served = PgReadRest(query, n, scratch, store, &error);
+        if (served == TPgRead::Failed)
+            throw EDatabaseError(error, Database().Backend(), SQLText());
+        if (served == TPgRead::Done)
             return;
     }
     if (query.lastError().isValid())

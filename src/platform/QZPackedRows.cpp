@@ -91,6 +91,25 @@ void PutChars(std::string& out, const char16_t* chars, qsizetype n)
     }
 }
 
+inline void PutDay(std::string& out, qint64 julianDay)
+{
+    out.push_back(char(tDate));
+    PutVarint(out, ZigZag(julianDay));
+}
+
+inline void PutTimeOfDay(std::string& out, int msecs)
+{
+    out.push_back(char(tTime));
+    PutVarint(out, quint64(msecs));
+}
+
+inline void PutMoment(std::string& out, qint64 julianDay, int msecs)
+{
+    out.push_back(char(tDateTime));
+    PutVarint(out, ZigZag(julianDay));
+    PutVarint(out, quint64(msecs));
+}
+
 void PutText(std::string& out, const QString& s) { PutChars(out, reinterpret_cast<const char16_t*>(s.constData()), s.size()); }
 
 void PutValue(std::string& out, const QVariant& v)
@@ -118,19 +137,11 @@ void PutValue(std::string& out, const QVariant& v)
     case QMetaType::Bool: out.push_back(char(v.toBool() ? tTrue : tFalse)); return;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        out.push_back(char(tDateTime));
-        PutVarint(out, ZigZag(dt.date().toJulianDay()));
-        PutVarint(out, quint64(dt.time().msecsSinceStartOfDay()));
+        PutMoment(out, dt.date().toJulianDay(), dt.time().msecsSinceStartOfDay());
         return;
     }
-    case QMetaType::QDate:
-        out.push_back(char(tDate));
-        PutVarint(out, ZigZag(v.toDate().toJulianDay()));
-        return;
-    case QMetaType::QTime:
-        out.push_back(char(tTime));
-        PutVarint(out, quint64(v.toTime().msecsSinceStartOfDay()));
-        return;
+    case QMetaType::QDate: PutDay(out, v.toDate().toJulianDay()); return;
+    case QMetaType::QTime: PutTimeOfDay(out, v.toTime().msecsSinceStartOfDay()); return;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         PutByteRun(out, b.constData(), size_t(b.size()));
@@ -218,6 +229,10 @@ void SkipValue(const char*& p) { ::SkipValue(p); }
 void PutNull(std::string& out) { out.push_back(char(tNull)); }
 void PutInteger(std::string& out, qint64 value) { ::PutInt(out, value); }
 void PutReal(std::string& out, double value) { ::PutDouble(out, value); }
+void PutBool(std::string& out, bool value) { out.push_back(char(value ? tTrue : tFalse)); }
+void PutDate(std::string& out, qint64 julianDay) { ::PutDay(out, julianDay); }
+void PutTime(std::string& out, int msecs) { ::PutTimeOfDay(out, msecs); }
+void PutDateTime(std::string& out, qint64 julianDay, int msecs) { ::PutMoment(out, julianDay, msecs); }
 
 void PutBytes(std::string& out, const char* data, size_t n) { ::PutByteRun(out, data, data ? n : 0); }
 

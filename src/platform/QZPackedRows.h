@@ -17,11 +17,16 @@ namespace QZRows {
 // Appends the packed form of a value.
 void PutValue(std::string& out, const QVariant& value);
 // The same forms for values read without a QVariant: a null, a whole
-// number, a double, bytes, a text of UTF-16 units, and a text whose bytes
-// are all below 128.
+// number, a double, a truth value, a date (its Julian day), a time of day
+// (its milliseconds), a date and time, bytes, a text of UTF-16 units, and a
+// text whose bytes are all below 128.
 void PutNull(std::string& out);
 void PutInteger(std::string& out, qint64 value);
 void PutReal(std::string& out, double value);
+void PutBool(std::string& out, bool value);
+void PutDate(std::string& out, qint64 julianDay);
+void PutTime(std::string& out, int msecs);
+void PutDateTime(std::string& out, qint64 julianDay, int msecs);
 void PutBytes(std::string& out, const char* data, size_t n);
 void PutText(std::string& out, const char16_t* chars, size_t n);
 void PutAscii(std::string& out, const char* chars, size_t n);

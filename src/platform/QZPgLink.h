@@ -1,8 +1,17 @@
 #pragma once
 // What the program needs of a PostgreSQL connection beyond what QtSql
 // offers, through libpq on the very connection QtSql opened (so inside its
-// transaction): statements whose byte values travel as binary parameters and
-// come back as binary results, and COPY ... FROM STDIN. QtSql writes a byte
+// transaction): the rows of a read packed straight from the server's texts,
+// statements whose byte values travel as binary parameters and come back as
+// binary results, and COPY ... FROM STDIN.
+//
+// QtSql turns every date and time it reads into a local-time QDateTime (a
+// look-up of the local time zone each, with a stat() of its file) and every
+// value into a QVariant, which the data set then packs again; here each
+// column's kind is settled once and its texts go into the packed row in
+// the forms QtSql's values would have packed to (a wall-clock time that the
+// local zone skips, at a change to summer time, is kept as it is stored,
+// where QtSql reads no time at all). QtSql writes a byte
 // value into the statement as escaped text and reads it back the same way,
 // several copies of its size each time; here a stored file is held once by
 // the caller and, while it is written, once by libpq, and one read back is
@@ -13,10 +22,30 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <string>
+
+class QSqlQuery;
 struct pg_conn;
 
 // Whether the connection is an open PostgreSQL one.
 bool IsPgConnection(const QSqlDatabase& db);
+
+enum class TPgRead {
+    NotHere, // not a read of PostgreSQL's rows this can take over
+    Done,    // every row taken
+    Failed,  // the server failed a row (*error says why)
+};
+
+// Takes the rows a forward-only SELECT on PostgreSQL has left after QtSql
+// gave the first one (query.next() returned true once; QtSql reads such a
+// query a row at a time): each is packed into `scratch` (emptied first) and
+// handed to `take`. The query is then only to be finished, not read on.
+// NotHere, with nothing read, when the query is not such a read or its
+// numbers are not read as HighPrecision or LowPrecisionDouble: its rows are
+// then read through QtSql.
+TPgRead PgReadRest(QSqlQuery& query, int columns, std::string& scratch, const std::function<void()>& take,
+                   QSqlError* error);
 
 // Runs a statement with "?" placeholders: a QByteArray value goes as binary
 // bytea, a null value as NULL, every other value as its text. The number of

@@ -114,6 +114,7 @@ TQZStatementCache::TPlan TQZStatementCache::Plan(const QSqlDatabase& db, const Q
             }
             // The driver answers with the PREPARE's result, the first.
             m_sentGiveUp = m_giveUp;
+            plan.GivesUp = !m_giveUp.isEmpty();
             for (const QString& name : std::as_const(m_giveUp))
                 plan.Prepare += QStringLiteral("; DEALLOCATE ") + name;
         }

@@ -10,8 +10,8 @@
 // (the driver's formatValue, so exactly as they always have), never as part
 // of the statement's text.
 //
-// The driver answers a text of several statements with the first one's
-// result only: a PREPARE and its EXECUTE cannot share a round trip.
+// A new text's PREPARE and its first EXECUTE can share a round trip: the
+// link reads the answers of a text of several statements in turn.
 //
 // The cache holds at most kCapacity texts; the statement used longest ago
 // is given up to make room (its DEALLOCATE follows the next PREPARE in the
@@ -35,6 +35,7 @@ public:
     // DEALLOCATE would fail in an aborted transaction).
     struct TPlan {
         QString Prepare; // to run first when not empty
+        bool GivesUp = false; // the PREPARE also gives up older statements
         QString Execute;
         QString Name;
         QString Sql;

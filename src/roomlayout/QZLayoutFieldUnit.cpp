@@ -3,7 +3,6 @@
 #include "QZDialect.h"
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
-#include "QZTransaction.h"
 #include "QZUpdateSQL.h"
 
 namespace {
@@ -88,23 +87,22 @@ void SetupLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer, const QString& tabl
 void EnsureDefaultLayoutFields(TQZQuery& layoutQuery, const QString& table, const std::vector<TLayoutFieldRow>& rows)
 {
     layoutQuery.OpenData();
-    if (!layoutQuery.IsEmpty())
+    if (!layoutQuery.IsEmpty() || rows.empty())
         return;
-    TQZDatabase& db = layoutQuery.Database();
-    {
-        // Another workstation may be seeding at the same moment: a row it
-        // wrote first is left as it is.
-        TQZTransaction tx(db);
-        for (const TLayoutFieldRow& r : rows)
-            ExecADOSQL(db,
-                       QStringLiteral("INSERT INTO %1 (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
-                                      "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (FIELD_NAME) DO NOTHING")
-                           .arg(CheckedTable(table)),
-                       {r.FieldName, r.DisplayName, r.FieldType, r.FieldWidth, r.DisplayWidth, TextOrNull(r.FindType),
-                        TextOrNull(r.OrderType), r.Order});
-        tx.Commit();
+    // One statement writes every row, so that it stands or fails whole
+    // without a transaction of its own. Another workstation may be seeding
+    // at the same moment: a row it wrote first is left as it is.
+    QString sql = QStringLiteral("INSERT INTO %1 (FIELD_NAME, FIELD_DISPLAY_NAME, FIELD_TYPE, FIELD_WIDTH, "
+                                 "FIELD_DISPLAY_WIDTH, FIELD_FIND_TYPE, FIELD_ORDER_TYPE, FIELD_ORDER) VALUES ")
+                      .arg(CheckedTable(table));
+    QVariantList values;
+    values.reserve(qsizetype(rows.size()) * 8);
+    for (const TLayoutFieldRow& r : rows) {
+        sql += values.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)");
+        values << r.FieldName << r.DisplayName << r.FieldType << r.FieldWidth << r.DisplayWidth << TextOrNull(r.FindType)
+               << TextOrNull(r.OrderType) << r.Order;
     }
+    ExecADOSQL(layoutQuery.Database(), sql + QStringLiteral(" ON CONFLICT (FIELD_NAME) DO NOTHING"), values);
     layoutQuery.CloseData();
     layoutQuery.OpenData();
 }

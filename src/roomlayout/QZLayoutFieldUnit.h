@@ -63,7 +63,7 @@ void SetupLayoutFieldWriter(TQZUpdateSQL& writer, const QString& table);
 void SetupLayoutQuery(TQZQuery& query, TQZUpdateSQL& writer, const QString& table, const QString& sql);
 // Opens the layout query and, when the table holds no row, writes the
 // default rows and reads them back; the query stays open. The rows are
-// written in one transaction, each only when absent, so that two
+// written by one statement, each only when absent, so that two
 // workstations seeding at once end with the same rows and a failure writes
 // none of them. A failure raises.
 void EnsureDefaultLayoutFields(TQZQuery& layoutQuery, const QString& table, const std::vector<TLayoutFieldRow>& rows);

@@ -14,6 +14,7 @@
 #include "QZTestStatementLog.h"
 #include "QZTransaction.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QtTest>
 
@@ -107,7 +108,10 @@ private slots:
             QSKIP("counted on the server");
         TQZStatementLog first;
         QVERIFY(Exec(QStringLiteral("INSERT INTO T (K, S) VALUES (?, ?)"), {1, QStringLiteral("a")}));
-        QCOMPARE(first.Statements().size(), 2); // PREPARE, EXECUTE
+        // its PREPARE travels with it
+        QCOMPARE(first.Statements().size(), 1);
+        QVERIFY(first.Statements().first().startsWith(QLatin1String("PREPARE ")));
+        QVERIFY(first.Statements().first().contains(QLatin1String("; EXECUTE ")));
         TQZStatementLog again;
         for (int k = 2; k <= 4; ++k)
             QVERIFY(Exec(QStringLiteral("INSERT INTO T (K, S) VALUES (?, ?)"), {k, QStringLiteral("b")}));
@@ -119,7 +123,7 @@ private slots:
         QCOMPARE(Link().PreparedStatements(), 0);
         TQZStatementLog reopened;
         QVERIFY(Exec(QStringLiteral("INSERT INTO T (K, S) VALUES (?, ?)"), {5, QStringLiteral("c")}));
-        QCOMPARE(reopened.Statements().size(), 2);
+        QCOMPARE(reopened.Statements().size(), 1);
     }
 
     // A "SELECT *" prepared before its table gains a column reads the new
@@ -159,7 +163,8 @@ private slots:
     }
 
     // Parts of a transaction: what each keeps, and on the server the
-    // statements sent: a savepoint with the statement after it, no release
+    // statements sent: a savepoint in the round trip of the statement after
+    // it, no release
     // before the COMMIT, nothing for a part that ran nothing.
     void savepointsTravelWithStatements()
     {
@@ -201,16 +206,17 @@ private slots:
         QStringList sent;
         if (m_counting)
             for (const QString& s : log.Statements())
-                sent << (s.startsWith(QLatin1String("EXECUTE ")) ? QStringLiteral("EXECUTE") : s);
+                sent << QString(s).replace(QRegularExpression(QStringLiteral("EXECUTE qz_s\\d+ \\(.*\\)$")),
+                                           QStringLiteral("EXECUTE"));
         QCOMPARE(Read(QStringLiteral("SELECT COUNT(*) FROM T WHERE K IN (?, ?, ?, ?, ?)"), {1, 2, 4, 6, 0}).toInt(), 5);
         QCOMPARE(Read(QStringLiteral("SELECT COUNT(*) FROM T WHERE K IN (?, ?)"), {3, 5}).toInt(), 0);
         if (!m_counting)
             return;
         QCOMPARE(sent, QStringList({"BEGIN", "EXECUTE",               // outer
-                                    "SAVEPOINT QZ_SP2", "EXECUTE",     // kept
-                                    "SAVEPOINT QZ_SP3", "EXECUTE",     // undone
+                                    "SAVEPOINT QZ_SP2; EXECUTE",       // kept
+                                    "SAVEPOINT QZ_SP3; EXECUTE",       // undone
                                     "ROLLBACK TO SAVEPOINT QZ_SP3; RELEASE SAVEPOINT QZ_SP3", "EXECUTE",
-                                    "RELEASE SAVEPOINT QZ_SP2; SAVEPOINT QZ_SP2", "EXECUTE", "EXECUTE", // failed
+                                    "RELEASE SAVEPOINT QZ_SP2; SAVEPOINT QZ_SP2; EXECUTE", "EXECUTE", // failed
                                     "ROLLBACK TO SAVEPOINT QZ_SP2; RELEASE SAVEPOINT QZ_SP2", "EXECUTE", "COMMIT"}));
     }
 

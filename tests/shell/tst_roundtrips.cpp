@@ -37,6 +37,7 @@
 #include "SalesReportFormsUnit.h"
 #include "TemplateFormsUnit.h"
 #include "SetAutoIDFormUnit.h"
+#include "QZRoomFieldUnit.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -388,6 +389,70 @@ private slots:
         QVERIFY(w);
         Count("sales-control chart on a building", 8, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
         QCOMPARE(int(w->RoomCells.size()), 24);
+    }
+
+    // --- what a new session and a new database pay first ---
+
+    // A session's first receipt, from the opening of the room's receipts
+    // window to the save: its statements are new to the session.
+    void firstReceiptOfASession()
+    {
+        m_program.reset();
+        InitSessionValues();
+        {
+            TScopedMessageRecorder rec;
+            m_program = std::make_unique<TQZProgram>();
+            QCOMPARE(m_program->Run(Quick()), 0);
+        }
+        RoomsOfAFloor();
+        TScopedMessageRecorder rec;
+        int booked = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* receipts = qobject_cast<TSelectRoomIntoMneyEditForm*>(&d);
+            if (!receipts)
+                return 0;
+            receipts->show();
+            booked = receipts->Query->RecordCount();
+            receipts->button_add->click();
+            TQZQuery& q = *receipts->Query;
+            if (q.FindField(QStringLiteral("PAY_TYPE")))
+                q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+            q.FieldByName(receipts->Columns().Money).SetAsString(QStringLiteral("20000"));
+            receipts->button_save->click();
+            booked = receipts->Query->RecordCount() - booked;
+            receipts->hide();
+            return int(mrOk);
+        };
+        // the receipts window opened from the browser, a receipt added and saved
+        Count("the first receipt of a session", 20, [&] { Browser()->SpeedButton7->click(); });
+        m_dialog = nullptr;
+        QCOMPARE(booked, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+    }
+
+    // The property browser's first opening on a database whose room layout
+    // is not yet written (a new database): its default rows are written
+    // with it.
+    void browserFirstOpeningOnANewDatabase()
+    {
+        m_program.reset();
+        InitSessionValues();
+        {
+            TScopedMessageRecorder rec;
+            m_program = std::make_unique<TQZProgram>();
+            QCOMPARE(m_program->Run(Quick()), 0);
+        }
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM SYS_ROOM_FIELD_TABLE");
+        const int seeded = GetSQLString(kDataBaseAlias, rows).toInt();
+        QCOMPARE(seeded, int(DefaultRoomFields().size()));
+        Exec(QStringLiteral("DELETE FROM SYS_ROOM_FIELD_TABLE"));
+        TScopedMessageRecorder rec;
+        Count("the property browser's first opening on a new database", 15, [&] {
+            Main()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
+        });
+        QVERIFY(Child<TEdificeForm>());
+        QCOMPARE(GetSQLString(kDataBaseAlias, rows).toInt(), seeded);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
     }
 };
 
