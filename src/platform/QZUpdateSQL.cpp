@@ -1,6 +1,7 @@
 #include "QZUpdateSQL.h"
 
 #include "QZBind.h"
+#include "QZGroupedRows.h"
 #include "QZTransaction.h"
 
 #include <QHash>
@@ -602,11 +603,7 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
         plan.Params.emplace_back(f, old);
         plan.Types.push_back(type);
     }
-    const int perRow = int(plan.Types.size());
-    const int most = perRow > 0 ? qMin(kGroupRows, db.Dialect().MaxBoundValues() / perRow) : 0;
-    plan.Rows = 1;
-    while (plan.Rows * 2 <= most)
-        plan.Rows *= 2;
+    plan.Rows = GroupedRowsMost(db.Dialect(), int(plan.Types.size()));
     plan.Valid = plan.Rows >= 2;
     return plan;
 }
@@ -631,15 +628,12 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
     TGroupPlan& plan = GroupPlan(dataSet, kind, text, db);
     if (!plan.Valid)
         throw EDataSetError(QStringLiteral("更新语句不能成组执行"));
-    const TSqlDialect& dialect = db.Dialect();
     const int perRow = int(plan.Types.size());
     const bool checkRows = kind == TUpdateKind::Modify && RequireRow;
     std::vector<int> missing;
     for (int from = 0; from < count; from += plan.Rows) {
         const int n = qMin(plan.Rows, count - from);
-        int rows = 2;
-        while (rows < n)
-            rows *= 2;
+        const int rows = GroupedRowsPadded(n);
         QVariantList values;
         values.reserve(rows * perRow);
         // The rows by their key as RETURNING gives it.
@@ -664,18 +658,8 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
         for (int i = n * perRow; i < rows * perRow; ++i)
             values << QVariant();
         QString& sql = plan.Texts[rows];
-        if (sql.isEmpty()) {
-            QStringList first, other;
-            for (const TColumnType type : plan.Types) {
-                first << dialect.ValueOfType(QStringLiteral("?"), type);
-                other << QStringLiteral("?");
-            }
-            const QString row = QLatin1Char('(') + other.join(QStringLiteral(", ")) + QLatin1Char(')');
-            QStringList all{QLatin1Char('(') + first.join(QStringLiteral(", ")) + QLatin1Char(')')};
-            for (int i = 1; i < rows; ++i)
-                all << row;
-            sql = plan.Head + all.join(QStringLiteral(", ")) + plan.Tail;
-        }
+        if (sql.isEmpty())
+            sql = plan.Head + GroupedRowsValues(db.Dialect(), plan.Types, rows) + plan.Tail;
         std::shared_ptr<QSqlQuery>& query = plan.Queries[rows];
         if (!query) {
             query = std::make_shared<QSqlQuery>(db.Handle());

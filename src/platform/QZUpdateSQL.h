@@ -77,15 +77,11 @@ public:
     void Release() const;
 
     // --- changes a group at a time (TQZDataSet::SetGroupedApply) ---------------------------
-    // A group of changes goes in one statement of several rows: a modify as
-    // "UPDATE table SET ... FROM (VALUES (...), ...) AS QZ_V WHERE ...",
-    // each row's WHERE with its own key and old-value checks, RETURNING the
-    // keys it changed; an insert as "INSERT INTO table (...) SELECT ... FROM
-    // (VALUES ...)". A statement takes a fixed number of rows (2, 4, 8 ...
-    // up to kGroupRows, fewer where the back-end binds fewer values), the
-    // rest of a short group filled with rows of NULLs that match and insert
-    // nothing, so that a run prepares a few texts, not one per group size.
-    static constexpr int kGroupRows = 128;
+    // A group of changes goes in statements of many rows (QZGroupedRows.h):
+    // a modify as "UPDATE table SET ... FROM (VALUES (...), ...) AS QZ_V
+    // WHERE ...", each row's WHERE with its own key and old-value checks,
+    // RETURNING the keys it changed; an insert as "INSERT INTO table (...)
+    // SELECT ... FROM (VALUES ...)".
 
     // The statement the change being applied sends, when it can go with
     // others: the changes of one group share it (a modify's text names the

@@ -37,6 +37,7 @@
 #include "SalesReportFormsUnit.h"
 #include "TemplateFormsUnit.h"
 #include "SetAutoIDFormUnit.h"
+#include "ClientFormsUnit.h"
 #include "SeeClientRoomFormUnit.h"
 #include "SelectClientExcelFieldFormUnit.h"
 #include "SelectClientExcelIntoFormUnit.h"
@@ -211,6 +212,7 @@ private slots:
         RegisterRoomSaleForms();
         RegisterRoomViewForms();
         RegisterSalesReportForms();
+        RegisterClientForms();
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             QString reason;
             m_counting = TQZStatementLog::Install(&reason);
@@ -394,8 +396,8 @@ private slots:
         QCOMPARE(int(w->RoomCells.size()), 24);
     }
 
-    // --- the viewing-client batches: 1,000 clients, a group of 100 in at
-    // most two round trips, besides the few statements of the action itself.
+    // --- the viewing-client batches: 1,000 clients, each 100 in at most two
+    // round trips, besides the statements of the action itself.
 
     // "批量审核" of 1,000 clients of 滨江苑 listed in the viewing-client window.
     void clientBatchVerify()
@@ -417,7 +419,10 @@ private slots:
                                                                                                         : int(mrCancel);
             return 0;
         };
-        Count("viewing clients: batch verify of 1,000", 2 * 10 + 6, [&] { w->button_saveClick(nullptr); });
+        // The list's region path, the statuses and the clock, BEGIN and the
+        // PREPARE of the group's statement; then each group's UPDATE and the
+        // commit that begins the next group's transaction.
+        Count("viewing clients: batch verify of 1,000", 5 + 2 * 10, [&] { w->button_saveClick(nullptr); });
         m_dialog = nullptr;
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE "
@@ -432,16 +437,19 @@ private slots:
         {
             TXlsxWriter x;
             QVERIFY(x.Open(book, QStringLiteral("客户")));
-            QVERIFY(x.WriteText(1, 1, QStringLiteral("姓名")));
-            QVERIFY(x.WriteText(1, 2, QStringLiteral("电话")));
+            QVERIFY(x.WriteText(1, 1, QStringLiteral("编号")));
+            QVERIFY(x.WriteText(1, 2, QStringLiteral("姓名")));
+            QVERIFY(x.WriteText(1, 3, QStringLiteral("电话")));
             for (int i = 1; i <= 1000; ++i) {
-                QVERIFY(x.WriteText(i + 1, 1, QStringLiteral("导入%1").arg(i)));
-                QVERIFY(x.WriteText(i + 1, 2, QStringLiteral("137%1").arg(i, 8, 10, QLatin1Char('0'))));
+                QVERIFY(x.WriteText(i + 1, 1, QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'))));
+                QVERIFY(x.WriteText(i + 1, 2, QStringLiteral("导入%1").arg(i)));
+                QVERIFY(x.WriteText(i + 1, 3, QStringLiteral("137%1").arg(i, 8, 10, QLatin1Char('0'))));
             }
             QVERIFY(x.Close());
         }
         QVERIFY(StoreImportPairs(QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE"),
-                                 {{QStringLiteral("姓名"), QStringLiteral("CLIENT_NAME")},
+                                 {{QStringLiteral("编号"), QStringLiteral("CLIENT_ID")},
+                                  {QStringLiteral("姓名"), QStringLiteral("CLIENT_NAME")},
                                   {QStringLiteral("电话"), QStringLiteral("CLIENT_PHONE")}}));
         TScopedMessageRecorder rec;
         auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
@@ -471,8 +479,12 @@ private slots:
             }
             return 0;
         };
-        Count("viewing clients: workbook import of 1,000", 2 * 10 + 12, [&] { w->button_saveClick(nullptr); });
+        // The mapping read and stored again, the clock, the telephones and
+        // the keys already taken, BEGIN, COMMIT and the PREPARE of the rows'
+        // statement (19), and the rows' INSERTs.
+        Count("viewing clients: workbook import of 1,000", 19 + 2 * 10, [&] { w->button_saveClick(nullptr); });
         m_dialog = nullptr;
+        QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("客户资料导入完成")}));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '001002'")),
                  QStringLiteral("1000"));
     }
