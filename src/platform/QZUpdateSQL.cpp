@@ -2,6 +2,8 @@
 
 #include "QZBind.h"
 #include "QZGroupedRows.h"
+#include "QZSqliteLink.h"
+#include "QZTableChanges.h"
 #include "QZTransaction.h"
 
 #include <QHash>
@@ -660,29 +662,42 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
         QString& sql = plan.Texts[rows];
         if (sql.isEmpty())
             sql = plan.Head + GroupedRowsValues(db.Dialect(), plan.Types, rows) + plan.Tail;
-        std::shared_ptr<QSqlQuery>& query = plan.Queries[rows];
-        if (!query) {
-            query = std::make_shared<QSqlQuery>(db.Handle());
-            query->setForwardOnly(true);
-        }
-        QSqlQuery& q = *query;
-        if (!db.Exec(q, sql, values)) {
-            const QSqlError error = q.lastError();
-            query.reset();
-            throw EDatabaseError(error, db.Backend(), sql);
-        }
-        if (!checkRows)
-            continue;
         std::vector<char> found(size_t(n), 0);
-        while (q.next()) {
+        const auto changed = [&](const auto& value) {
             QString key;
             for (int k = 0; k < int(plan.Keys.size()); ++k)
-                key += KeyText(*plan.Keys[size_t(k)].first, q.value(k)) + QChar(0x1F);
+                key += KeyText(*plan.Keys[size_t(k)].first, value(k)) + QChar(0x1F);
             const auto it = expected.find(key);
             if (it != expected.end() && !it->isEmpty())
                 found[size_t(it->takeFirst() - from)] = 1;
+        };
+        if (db.Backend() == TBackend::SQLite && TSqliteStatement::Binds(values)) {
+            // Straight on SQLite, its markers unnamed (QtSql would name them all).
+            QZTableChanges::NoteStatement(sql);
+            TSqliteStatement statement(db.Handle(), sql);
+            if (!statement.Run(values, [&](const QStringList& row) {
+                    if (checkRows)
+                        changed([&](int k) { return QVariant(row.value(k)); });
+                }))
+                throw EDatabaseError(statement.Error(), db.Backend(), sql);
+        } else {
+            std::shared_ptr<QSqlQuery>& query = plan.Queries[rows];
+            if (!query) {
+                query = std::make_shared<QSqlQuery>(db.Handle());
+                query->setForwardOnly(true);
+            }
+            QSqlQuery& q = *query;
+            if (!db.Exec(q, sql, values)) {
+                const QSqlError error = q.lastError();
+                query.reset();
+                throw EDatabaseError(error, db.Backend(), sql);
+            }
+            while (checkRows && q.next())
+                changed([&](int k) { return q.value(k); });
+            q.finish();
         }
-        q.finish();
+        if (!checkRows)
+            continue;
         for (int i = 0; i < n; ++i)
             if (!found[size_t(i)])
                 missing.push_back(from + i);
