@@ -174,7 +174,7 @@ int main(int argc, char** argv)
         g_form = form.get();
         OpenNodeList();
         benchmark::Initialize(&argc, argv);
-        RunAndPrintRatio("ThroughTheWindow", "PlainInserts", "bench_clientimport import (SQLite)", 2.0);
+        RunAndPrintRatio("ThroughTheWindow", "PlainInserts", "bench_clientimport import (SQLite)", 1.5);
         g_form = nullptr;
     }
     SetModalRunner(nullptr);

@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         form->Rights.Verify = true; // the user's right to verify, as a rights row would give it
         g_form = form.get();
         benchmark::Initialize(&argc, argv);
-        RunAndPrintRatio("ThroughMenu", "PlainUpdates", "bench_seeclientbatch verify of 10,000 clients (SQLite)", 2);
+        RunAndPrintRatio("ThroughMenu", "PlainUpdates", "bench_seeclientbatch verify of 10,000 clients (SQLite)", 1.5);
     }
     SetModalRunner(nullptr);
     g_db.reset();

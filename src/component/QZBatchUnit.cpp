@@ -2,7 +2,11 @@
 
 #include "QZMsgUnit.h"
 
+#include "QZTransaction.h"
+
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -66,7 +70,15 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
     list.DisableControls();
     // Quiet edits: no status rules, no checks.
     TQueryFlags quiet(list, TQueryFlags::ProgramEdit);
+    // Each group goes in a few statements of many rows, and on a server its
+    // commit begins the next group's transaction.
+    const bool grouped = list.GroupedApply();
+    list.SetGroupedApply(true);
+    std::optional<TQZTransactionChain> chain;
+    if (list.Active())
+        chain.emplace(list.Database());
     auto restore = qScopeGuard([&] {
+        list.SetGroupedApply(grouped);
         list.SetUpdateObject(own);
         list.EnableControls();
     });
@@ -84,10 +96,14 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
                 ++result.Changed;
             if (++group >= kBatchGroup) {
                 group = 0;
+                if (ordinal == count && chain)
+                    chain->Last();
                 apply();
             }
             list.Next();
         }
+        if (chain)
+            chain->Last();
         if (list.Active())
             apply();
     } catch (...) {

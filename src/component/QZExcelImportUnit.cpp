@@ -482,8 +482,12 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
         return result;
     }
 
-    // Written in one transaction, or not at all.
+    // Written in one transaction, or not at all; the records a group at a
+    // time, in statements of many rows.
     try {
+        const bool grouped = target.GroupedApply();
+        target.SetGroupedApply(true);
+        const auto ungroup = qScopeGuard([&] { target.SetGroupedApply(grouped); });
         target.ApplyUpdates();
     } catch (...) {
         target.CancelUpdates();

@@ -464,7 +464,11 @@ bool TQZDatabase::Run(QSqlQuery& query, const QString& sql, const QVariantList& 
                 made.Names << QStringLiteral(":QZP") + QString::number(i);
             numbered = m_numbered.insert(sql, made);
         }
-        const bool byName = !numbered->Text.isEmpty() && numbered->Names.size() == params.size();
+        // Only "?" markers, one a value. Named, they bind faster, up to a few
+        // dozen: SQLite finds a name by walking the statement's list of names,
+        // so a statement of a group's hundreds of values goes by position.
+        const bool plain = !numbered->Text.isEmpty() && numbered->Names.size() == params.size();
+        const bool byName = plain && params.size() <= 64;
         const QString& text = byName ? numbered->Text : sql;
         // A query that ran this text before runs it again with new values.
         if (query.lastQuery() != text && !query.prepare(text))
@@ -472,7 +476,7 @@ bool TQZDatabase::Run(QSqlQuery& query, const QString& sql, const QVariantList& 
         // A write with its values in the order of its markers runs straight
         // on SQLite; one SQLite refuses runs again through QtSql for QtSql's
         // error.
-        const TSqliteWrite direct = byName ? SqliteRunWrite(query, params) : TSqliteWrite::NotHere;
+        const TSqliteWrite direct = plain ? SqliteRunWrite(query, params) : TSqliteWrite::NotHere;
         if (direct == TSqliteWrite::Done)
             return true;
         const bool ended = direct == TSqliteWrite::RefusedEndingTransaction;

@@ -401,6 +401,16 @@ public:
     // already running), and on success clears it. On failure the database is
     // rolled back, the cache stays as it was and the error is raised.
     void ApplyUpdates();
+    // Whether ApplyUpdates sends its changes a group at a time: runs of
+    // modifies that change the same columns, and runs of inserts, each in
+    // statements of many rows (TQZUpdateSQL::ApplyGroup), while the data
+    // set has one writer and no OnUpdateRecord. Each row keeps its own key
+    // and old-value checks: a row that no longer holds what was read is
+    // refused and made the current record, as a lone statement would, and
+    // the error handler hears of it alike. For the batches and the imports,
+    // whose changes come by the hundred.
+    void SetGroupedApply(bool grouped) { m_groupedApply = grouped; }
+    bool GroupedApply() const { return m_groupedApply; }
     // Kept for the callers that apply and commit in two steps: applying
     // already commits, so this only forgets changes marked as applied.
     void CommitUpdates();
@@ -596,6 +606,13 @@ private:
     void ApplyOneNow(TUpdateKind kind, const char* values, const char* old,
                      const std::vector<unsigned>* valuesAt = nullptr, const std::vector<unsigned>* oldAt = nullptr);
     bool ApplyChange(TUpdateKind kind);
+    // Changes of one group through the one writer; the ids of those applied
+    // go to `applied`.
+    void ApplyGroupOfChanges(TQZUpdateSQL& writer, TUpdateKind kind, const QString& text,
+                             const std::vector<quint32>& ids, std::vector<quint32>& applied);
+    // Makes a cached change the one being applied (and its row current);
+    // false when its row is gone.
+    bool SelectChange(quint32 id, TUpdateKind* kind);
     void BeginApplyValues(const char* values, const char* old, const std::vector<unsigned>* valuesAt = nullptr,
                           const std::vector<unsigned>* oldAt = nullptr);
     // The packed bytes of a data field are the same in the change being
@@ -662,6 +679,7 @@ private:
     bool m_applying = false;
     // The link an apply runs on, found once for all its rows (none between applies).
     TQZDatabase* m_applyDb = nullptr;
+    bool m_groupedApply = false;
     int m_disableCount = 0;
     std::exception_ptr m_updateError;
     bool m_pendingDataEvent = false;

@@ -192,6 +192,104 @@ void TQZDataSet::ApplyOneNow(TUpdateKind kind, const char* values, const char* o
     tx.Commit();
 }
 
+bool TQZDataSet::SelectChange(quint32 id, TUpdateKind* kind)
+{
+    const TChange& c = m_changes[id];
+    *kind = TUpdateKind::Modify;
+    const char* values = nullptr;
+    const char* old = nullptr;
+    if (c.Status == TUpdateStatus::Deleted) {
+        *kind = TUpdateKind::Delete;
+        values = old = c.Old;
+    } else {
+        const int at = RecordIndexOfId(id);
+        if (at < 0)
+            return false;
+        values = RowData(at);
+        if (c.Status == TUpdateStatus::Inserted)
+            *kind = TUpdateKind::Insert;
+        else
+            old = c.Old;
+        // The failing record is the current one while the error handler runs.
+        m_cursor = at;
+    }
+    BeginApplyValues(values, old, c.NewAt.For(values), c.OldAt.For(old));
+    return true;
+}
+
+void TQZDataSet::ApplyGroupOfChanges(TQZUpdateSQL& writer, TUpdateKind kind, const QString& text,
+                                     const std::vector<quint32>& ids, std::vector<quint32>& applied)
+{
+    TQZDatabase& db = Database();
+    const auto select = [&](int i) {
+        EndApplyValues();
+        TUpdateKind k = kind;
+        SelectChange(ids[size_t(i)], &k);
+    };
+    std::vector<int> missing;
+    {
+        // As ApplyChange: where the handler may go on after a failure, the
+        // group runs in a part of its own.
+        std::unique_ptr<TQZTransaction> part;
+        if (OnUpdateError && db.Backend() == TBackend::PostgreSQL)
+            part = std::make_unique<TQZTransaction>(db);
+        try {
+            missing = writer.ApplyGroup(*this, kind, text, int(ids.size()), select);
+            if (part)
+                part->Commit();
+        } catch (const EDatabaseError&) {
+            if (!OnUpdateError)
+                throw;
+            if (part)
+                part->Rollback();
+            EndApplyValues();
+            // Each change on its own, so that the handler hears of the one that failed.
+            for (quint32 id : ids) {
+                TUpdateKind k = kind;
+                if (!SelectChange(id, &k))
+                    continue;
+                const bool done = ApplyChange(k);
+                EndApplyValues();
+                if (done)
+                    applied.push_back(id);
+            }
+            return;
+        }
+        EndApplyValues();
+    }
+    size_t next = 0;
+    for (int i = 0; i < int(ids.size()); ++i) {
+        if (next < missing.size() && missing[next] == i) {
+            ++next;
+            continue;
+        }
+        applied.push_back(ids[size_t(i)]);
+    }
+    // The rows the statement did not change, as a lone statement reports them.
+    for (const int i : missing) {
+        select(i);
+        bool done = false;
+        try {
+            writer.RaiseNotApplied(*this, kind, text);
+        } catch (const EDatabaseError& e) {
+            if (!OnUpdateError)
+                throw;
+            TUpdateAction action = TUpdateAction::Fail;
+            DoUpdateError(e, kind, action);
+            switch (action) {
+            case TUpdateAction::Retry: done = ApplyChange(kind); break;
+            case TUpdateAction::Skip: break;
+            case TUpdateAction::Applied: done = true; break;
+            case TUpdateAction::Abort: throw EAbort();
+            case TUpdateAction::Fail: throw;
+            }
+        }
+        EndApplyValues();
+        if (done)
+            applied.push_back(ids[size_t(i)]);
+    }
+}
+
 void TQZDataSet::ApplyUpdates()
 {
     CheckActive();
@@ -215,40 +313,51 @@ void TQZDataSet::ApplyUpdates()
     const auto linkDone = qScopeGuard([this] { m_applyDb = nullptr; });
     std::vector<quint32> applied;
     const int cursorBefore = m_cursor;
-    for (const TItem& item : items) {
-        const TChange& c = m_changes[item.Id];
-        TUpdateKind kind = TUpdateKind::Modify;
-        const char* values = nullptr;
-        const char* old = nullptr;
-        if (c.Status == TUpdateStatus::Deleted) {
-            kind = TUpdateKind::Delete;
-            values = old = c.Old;
-        } else {
-            const int at = RecordIndexOfId(item.Id);
-            if (at < 0)
+    const QList<TQZUpdateSQL*> writers = UpdateObjects();
+    TQZUpdateSQL* grouper = m_groupedApply && !OnUpdateRecord && writers.size() == 1 ? writers.first() : nullptr;
+    try {
+        for (size_t i = 0; i < items.size();) {
+            TUpdateKind kind = TUpdateKind::Modify;
+            if (!SelectChange(items[i].Id, &kind)) {
+                ++i;
                 continue;
-            values = RowData(at);
-            if (c.Status == TUpdateStatus::Inserted)
-                kind = TUpdateKind::Insert;
-            else
-                old = c.Old;
-            // The failing record is the current one while the error handler runs.
-            m_cursor = at;
-        }
-        BeginApplyValues(values, old, c.NewAt.For(values), c.OldAt.For(old));
-        bool done = false;
-        try {
-            done = ApplyChange(kind);
-        } catch (...) {
+            }
+            if (grouper) {
+                // The changes that follow and send the same statement go with this one.
+                const QString text = grouper->GroupText(*this, kind);
+                if (!text.isEmpty()) {
+                    std::vector<quint32> group{items[i].Id};
+                    size_t j = i + 1;
+                    for (; j < items.size(); ++j) {
+                        EndApplyValues();
+                        TUpdateKind next = TUpdateKind::Modify;
+                        if (!SelectChange(items[j].Id, &next))
+                            continue;
+                        if (next != kind || grouper->GroupText(*this, next) != text)
+                            break;
+                        group.push_back(items[j].Id);
+                    }
+                    EndApplyValues();
+                    if (group.size() >= 2) {
+                        ApplyGroupOfChanges(*grouper, kind, text, group, applied);
+                        i = j;
+                        continue;
+                    }
+                    SelectChange(items[i].Id, &kind);
+                }
+            }
+            const bool done = ApplyChange(kind);
             EndApplyValues();
-            ReleaseWriters();
-            if (m_cursor != cursorBefore)
-                EmitScroll();
-            throw; // the transaction rolls back; the cache stays as it was
+            if (done)
+                applied.push_back(items[i].Id);
+            ++i;
         }
+    } catch (...) {
         EndApplyValues();
-        if (done)
-            applied.push_back(item.Id);
+        ReleaseWriters();
+        if (m_cursor != cursorBefore)
+            EmitScroll();
+        throw; // the transaction rolls back; the cache stays as it was
     }
     ReleaseWriters();
     if (m_cursor != cursorBefore && cursorBefore >= 0 && cursorBefore < RecordCount())

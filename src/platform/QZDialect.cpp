@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The first of the two keys of the program's advisory locks ("QZ"), so that
@@ -64,6 +66,11 @@ public:
         return QStringLiteral("%1 IS %2").arg(column, value);
     }
     QString LockRowsClause() const override { return {}; }
+    QString CommitAndBeginSql() const override { return {}; }
+    bool GroupsRows() const override { return sqlite3_libversion_number() >= 3035000; }
+    // 999 before 3.32.
+    int MaxBoundValues() const override { return sqlite3_libversion_number() >= 3032000 ? 32766 : 999; }
+    QString ValueOfType(const QString& value, TColumnType) const override { return value; }
     QString DateKeyExpr(const QString& column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
     bool IsUniqueViolation(const QString& code) const override
     {
@@ -172,6 +179,26 @@ public:
         return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column, value);
     }
     QString LockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString CommitAndBeginSql() const override { return QStringLiteral("COMMIT AND CHAIN"); }
+    bool GroupsRows() const override { return true; }
+    // The protocol counts a statement's parameters in 16 bits.
+    int MaxBoundValues() const override { return 65535; }
+    QString ValueOfType(const QString& value, TColumnType type) const override
+    {
+        switch (type) {
+        case TColumnType::Char:
+        case TColumnType::VarChar:
+        case TColumnType::Text: return QStringLiteral("CAST(%1 AS TEXT)").arg(value);
+        case TColumnType::Int:
+        case TColumnType::SmallInt:
+        case TColumnType::Bit: return QStringLiteral("CAST(%1 AS BIGINT)").arg(value);
+        case TColumnType::Float: return QStringLiteral("CAST(%1 AS DOUBLE PRECISION)").arg(value);
+        case TColumnType::Numeric: return QStringLiteral("CAST(%1 AS NUMERIC)").arg(value);
+        case TColumnType::DateTime: return QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(value);
+        case TColumnType::Image: return QStringLiteral("CAST(%1 AS BYTEA)").arg(value);
+        }
+        return value;
+    }
     QString NumberingLockSql(const QString& table, const QString& column) const override
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")

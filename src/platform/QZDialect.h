@@ -55,6 +55,22 @@ public:
     // NUMERIC column with `scale` decimals (-1: none) is compared at its
     // scale (SQLite keeps such values as binary floats).
     virtual QString StillHolds(const QString& column, const QString& value, int scale = -1) const = 0;
+    // The statement that commits the running transaction and begins the next
+    // at once, in one round trip (a batch's groups one after another); empty
+    // where beginning costs no round trip (SQLite, whose BEGIN IMMEDIATE
+    // would also hold the write lock from one group to the next).
+    virtual QString CommitAndBeginSql() const = 0;
+    // Rows sent a group at a time in one statement: "UPDATE ... FROM (VALUES
+    // ...)" and "INSERT ... SELECT ... FROM (VALUES ...)", with RETURNING.
+    // False on a SQLite older than 3.35, which has no RETURNING.
+    virtual bool GroupsRows() const = 0;
+    // The most values one statement may bind.
+    virtual int MaxBoundValues() const = 0;
+    // A bound value (a marker) in a row of VALUES, which gives it no column
+    // to take its type from: PostgreSQL casts it to the kind of a column of
+    // `type` (else a text would not go into a number or a time), SQLite
+    // needs nothing.
+    virtual QString ValueOfType(const QString& value, TColumnType type) const = 0;
     // What follows a SELECT of rows the transaction is going to write, so
     // that no other writer changes them before it ends: " FOR UPDATE" on
     // PostgreSQL; nothing on SQLite, whose write transaction (BEGIN

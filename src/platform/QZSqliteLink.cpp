@@ -4,6 +4,7 @@
 #include "QZPackedRows.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -283,4 +284,82 @@ int SqliteRowsAffected(const QSqlQuery& query)
             return sqlite3_changes(sqlite3_db_handle(stmt));
     }
     return query.numRowsAffected();
+}
+
+// --- a statement of its own ---------------------------------------------------------------
+
+TSqliteStatement::TSqliteStatement(const QSqlDatabase& db, const QString& sql)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_db = *static_cast<sqlite3* const*>(handle.constData());
+    if (!m_db) {
+        m_error = QSqlError(QStringLiteral("no SQLite connection"), {}, QSqlError::ConnectionError);
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr); rc != SQLITE_OK)
+        Fail(rc);
+}
+
+TSqliteStatement::~TSqliteStatement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool TSqliteStatement::Binds(const QVariantList& values)
+{
+    for (const QVariant& v : values)
+        if (!BoundHere(BoundValue(v)))
+            return false;
+    return true;
+}
+
+bool TSqliteStatement::Fail(int rc)
+{
+    m_error = QSqlError(QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("Unable to execute statement"),
+                        QSqlError::StatementError, QString::number(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc));
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    return false;
+}
+
+bool TSqliteStatement::Run(const QVariantList& values, const std::function<void(const QStringList& row)>& take)
+{
+    if (!m_stmt)
+        return false;
+    m_error = QSqlError();
+    sqlite3_reset(m_stmt);
+    if (sqlite3_bind_parameter_count(m_stmt) != int(values.size()))
+        return Fail(SQLITE_RANGE);
+    std::vector<QVariant> bound;
+    bound.reserve(size_t(values.size()));
+    std::vector<std::string> ascii(size_t(values.size()));
+    for (int i = 0; i < int(values.size()); ++i) {
+        bound.push_back(BoundValue(values[i]));
+        if (const int rc = BindAt(m_stmt, i + 1, bound.back(), ascii[size_t(i)]); rc != SQLITE_OK)
+            return Fail(rc);
+    }
+    const int columns = sqlite3_column_count(m_stmt);
+    QStringList row;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        row.clear();
+        for (int c = 0; c < columns; ++c) {
+            const void* text = sqlite3_column_text16(m_stmt, c);
+            row << (text ? QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_column_bytes16(m_stmt, c) / 2)
+                         : QString());
+        }
+        if (take)
+            take(row);
+    }
+    if (rc != SQLITE_DONE)
+        return Fail(rc);
+    sqlite3_reset(m_stmt);
+    // Bound texts and bytes belong to the caller's values: let go of them.
+    sqlite3_clear_bindings(m_stmt);
+    return true;
 }

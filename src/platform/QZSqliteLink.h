@@ -18,7 +18,10 @@
 #include <functional>
 #include <string>
 
+class QSqlDatabase;
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 enum class TSqliteRead {
     NotHere, // not a read of an SQLite statement this can take over
@@ -62,3 +65,29 @@ void SqliteRollback(const QSqlQuery& query);
 // SQLite (which leaves QtSql's query inactive) SQLite's count of the last
 // write, which is what QtSql answers too.
 int SqliteRowsAffected(const QSqlQuery& query);
+
+// A statement run straight on the SQLite connection of a link (so inside
+// its transaction), prepared by sqlite3 itself with its "?" markers: QtSql
+// names every marker, and SQLite finds a name by walking the statement's
+// list of names, so that a statement of a group's hundreds of values would
+// cost the square of their number. The values are bound at their places as
+// SqliteRunWrite binds them; the rows' columns are handed on as texts.
+class TSqliteStatement {
+public:
+    TSqliteStatement(const QSqlDatabase& db, const QString& sql);
+    ~TSqliteStatement();
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+    // Whether every value can be bound here (texts, bytes, numbers, NULL).
+    static bool Binds(const QVariantList& values);
+    // False, with Error() set, when it cannot be prepared or run.
+    bool Run(const QVariantList& values, const std::function<void(const QStringList& row)>& take);
+    QSqlError Error() const { return m_error; }
+
+private:
+    bool Fail(int rc);
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QSqlError m_error;
+};

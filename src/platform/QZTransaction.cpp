@@ -18,6 +18,19 @@ QHash<QString, TLinkTransaction>& Running()
     return running;
 }
 
+// A link's chain of transactions: whether commits go on into the next
+// transaction, and whether one so begun waits to be taken.
+struct TChainState {
+    bool Chaining = false;
+    bool Open = false;
+};
+
+QHash<QString, TChainState>& Chains()
+{
+    static QHash<QString, TChainState> chains;
+    return chains;
+}
+
 QString KeyOf(const TQZDatabase& database) { return database.Handle().connectionName(); }
 
 QString SavepointName(int level) { return QStringLiteral("QZ_SP%1").arg(level); }
@@ -51,7 +64,11 @@ TQZTransaction::TQZTransaction(TQZDatabase& database) : m_database(database), m_
 {
     TLinkTransaction& t = Running()[m_key];
     if (t.Depth == 0) {
-        Run(m_database, m_database.Dialect().BeginTransactionSql());
+        const auto chain = Chains().find(m_key);
+        if (chain != Chains().end() && chain->Open)
+            chain->Open = false; // the last commit began this one
+        else
+            Run(m_database, m_database.Dialect().BeginTransactionSql());
     } else {
         // On a server the savepoint travels with the next statement.
         const QString savepoint = QStringLiteral("SAVEPOINT ") + SavepointName(t.Depth + 1);
@@ -87,12 +104,18 @@ void TQZTransaction::Commit()
     }
     // COMMIT releases every savepoint.
     m_database.DropDeferred();
+    const auto chain = Chains().find(m_key);
+    const QString chained = m_database.Dialect().CommitAndBeginSql();
+    const bool goOn = chain != Chains().end() && chain->Chaining && !chained.isEmpty();
+    const QString commit = goOn ? chained : QStringLiteral("COMMIT");
     QSqlQuery q(m_database.Handle());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    if (!q.exec(commit)) {
         const QSqlError error = q.lastError();
         Rollback();
-        throw EDatabaseError(error, m_database.Backend(), QStringLiteral("COMMIT"));
+        throw EDatabaseError(error, m_database.Backend(), commit);
     }
+    if (goOn)
+        chain->Open = true;
     m_finished = true;
     TLinkTransaction t = Running().take(m_key);
     RunAll(t.OnCommit);
@@ -122,6 +145,8 @@ void TQZTransaction::Rollback()
     }
     m_database.DropDeferred();
     RunQuietly(m_database, QStringLiteral("ROLLBACK"));
+    if (const auto chain = Chains().find(m_key); chain != Chains().end())
+        chain->Open = false;
     TLinkTransaction t = Running().take(m_key);
     RunAll(t.OnRollback);
 }
@@ -155,4 +180,29 @@ void TQZTransaction::KeepUntilEnd(const TQZDatabase& database, std::shared_ptr<Q
         return;
     AfterCommit(database, [query] {});
     AfterRollback(database, [query] {});
+}
+
+// --- a chain of transactions ----------------------------------------------------------------
+
+TQZTransactionChain::TQZTransactionChain(TQZDatabase& database) : m_database(database), m_key(KeyOf(database))
+{
+    if (TQZTransaction::Active(database) || Chains().contains(m_key))
+        return;
+    Chains()[m_key].Chaining = true;
+    m_own = true;
+}
+
+TQZTransactionChain::~TQZTransactionChain()
+{
+    if (!m_own)
+        return;
+    const TChainState state = Chains().take(m_key);
+    if (state.Open)
+        RunQuietly(m_database, QStringLiteral("COMMIT"));
+}
+
+void TQZTransactionChain::Last()
+{
+    if (m_own)
+        Chains()[m_key].Chaining = false;
 }

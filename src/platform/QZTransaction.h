@@ -27,6 +27,29 @@
 #include <functional>
 #include <memory>
 
+// Transactions one after another on a link while the chain lives (a
+// batch's groups, each a transaction of its own): where the back-end can,
+// an outermost commit begins the next transaction in the same round trip
+// (COMMIT AND CHAIN), and the next outermost transaction goes on in it
+// instead of sending BEGIN, so that a group costs no round trip for its
+// BEGIN. Statements run between two of them run in the one begun for the
+// next; the one begun last and not taken is committed when the chain ends.
+// After Last() the next outermost commit ends the chain. A chain made while
+// a transaction runs does nothing (its transactions are savepoints).
+class TQZTransactionChain {
+public:
+    explicit TQZTransactionChain(TQZDatabase& database);
+    ~TQZTransactionChain();
+    TQZTransactionChain(const TQZTransactionChain&) = delete;
+    TQZTransactionChain& operator=(const TQZTransactionChain&) = delete;
+    void Last();
+
+private:
+    TQZDatabase& m_database;
+    QString m_key;
+    bool m_own = false;
+};
+
 class TQZTransaction {
 public:
     // Raises EDatabaseError when the transaction cannot begin (on a server

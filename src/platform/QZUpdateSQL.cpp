@@ -1,7 +1,13 @@
 #include "QZUpdateSQL.h"
 
 #include "QZBind.h"
+#include "QZGroupedRows.h"
+#include "QZSqliteLink.h"
+#include "QZTableChanges.h"
 #include "QZTransaction.h"
+
+#include <QHash>
+#include <algorithm>
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -162,9 +168,12 @@ void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& col
 
 QString TQZUpdateSQL::NumberedMarker(int n) { return QStringLiteral(":QZP") + QString::number(n + 1); }
 
-QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool numbered)
+namespace {
+// `sql` with each parameter :NAME (outside literals and quoted names, "::"
+// casts left alone) replaced by marker(n), n counting on from `count`; the
+// names, upper case, appended to `names`.
+QString SubstituteParams(const QString& sql, QStringList* names, int& count, const std::function<QString(int)>& marker)
 {
-    int count = 0;
     QString out;
     out.reserve(sql.size());
     const int n = int(sql.size());
@@ -201,10 +210,7 @@ QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool n
                     ++j;
                 if (names)
                     names->append(sql.mid(i + 1, j - i - 1).toUpper());
-                if (numbered)
-                    out += NumberedMarker(count);
-                else
-                    out += QLatin1Char('?');
+                out += marker(count);
                 ++count;
                 i = j - 1;
                 continue;
@@ -214,11 +220,22 @@ QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool n
     }
     return out;
 }
+} // namespace
+
+QString TQZUpdateSQL::ParseParams(const QString& sql, QStringList* names, bool numbered)
+{
+    int count = 0;
+    return SubstituteParams(sql, names, count, [numbered](int n) {
+        return numbered ? NumberedMarker(n) : QStringLiteral("?");
+    });
+}
 
 void TQZUpdateSQL::Release() const
 {
     for (TPrepared& p : m_prepared)
         p = TPrepared();
+    for (TGroupPlan& plan : m_groupPlans)
+        plan.Queries.clear();
 }
 
 const QString& TQZUpdateSQL::StatementText(TUpdateKind kind) const
@@ -432,4 +449,265 @@ bool TQZUpdateSQL::RowStillStored(TQZDataSet& dataSet) const
     if (!ok)
         TQZTransaction::KeepUntilEnd(db, q);
     return ok && q->next() && q->value(0).toLongLong() > 0;
+}
+
+// --- changes a group at a time ------------------------------------------------------------
+
+namespace {
+
+// The kind of column a field's values are bound for in a row of VALUES;
+// false for a kind no column of the catalogue has.
+bool ColumnKindOf(const TQZField& field, TColumnType* type)
+{
+    switch (field.DataType()) {
+    case TFieldType::String:
+    case TFieldType::Memo: *type = TColumnType::Text; return true;
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::LargeInt: *type = TColumnType::Int; return true;
+    case TFieldType::Float: *type = TColumnType::Float; return true;
+    case TFieldType::BCD: *type = TColumnType::Numeric; return true;
+    case TFieldType::Date:
+    case TFieldType::DateTime: *type = TColumnType::DateTime; return true;
+    case TFieldType::Blob: *type = TColumnType::Image; return true;
+    default: return false;
+    }
+}
+
+// A key value as text, so that the key RETURNING gives and the one the row
+// sent compare alike ("5" and 5, "12.50" and 12.5).
+QString KeyText(const TQZField& field, const QVariant& value)
+{
+    const TFieldType t = field.DataType();
+    const bool number = t == TFieldType::BCD || t == TFieldType::Float || t == TFieldType::SmallInt
+                        || t == TFieldType::Integer || t == TFieldType::LargeInt;
+    return VariantToText(value, number);
+}
+
+// Whether the parentheses of a text outside its literals pair up.
+bool Balanced(const QString& text)
+{
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0 && quote.isNull();
+}
+
+QString ValuesColumn(int n) { return QStringLiteral("QZ_V.column") + QString::number(n + 1); }
+
+} // namespace
+
+TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUpdateKind kind, const QString& text,
+                                                TQZDatabase& db) const
+{
+    if (m_groupPlansFor.data() != &dataSet || m_groupPlansGeneration != dataSet.m_fieldsGeneration
+        || m_groupPlansBackend != db.Backend()) {
+        m_groupPlans.clear();
+        m_groupPlansFor = &dataSet;
+        m_groupPlansGeneration = dataSet.m_fieldsGeneration;
+        m_groupPlansBackend = db.Backend();
+    }
+    const QString key = QString::number(int(kind)) + QLatin1Char('\n') + text;
+    if (auto it = m_groupPlans.find(key); it != m_groupPlans.end())
+        return *it;
+    TGroupPlan& plan = m_groupPlans[key];
+    QStringList names;
+    int count = 0;
+    if (kind == TUpdateKind::Modify) {
+        static const QRegularExpression head(QStringLiteral("^\\s*UPDATE\\s+([A-Za-z0-9_]+)\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch h = head.match(text);
+        const int set = h.hasMatch() ? TopLevelKeyword(text, QStringLiteral("SET"), int(h.capturedEnd())) : -1;
+        const int where = set < 0 ? -1 : TopLevelKeyword(text, QStringLiteral("WHERE"), set + 3);
+        if (set != int(h.capturedEnd()) || where < 0)
+            return plan;
+        // The keys: the writer's own WHERE items COL = :PARAM.
+        const TModifyShape& shape = Shape(StatementText(TUpdateKind::Modify));
+        if (!shape.Valid)
+            return plan;
+        static const QRegularExpression keyItem(
+            QStringLiteral("^\\(?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)\\s*\\)?$"));
+        QStringList keyColumns;
+        QString rest = shape.Where;
+        for (;;) {
+            const int andAt = TopLevelKeyword(rest, QStringLiteral("AND"), 0);
+            const QString item = (andAt < 0 ? rest : rest.left(andAt)).trimmed();
+            const QRegularExpressionMatch m = keyItem.match(item);
+            if (m.hasMatch()) {
+                const QString column = m.captured(1).toUpper();
+                const QString param = m.captured(2).toUpper();
+                const bool written = std::any_of(shape.Items.begin(), shape.Items.end(),
+                                                 [&](const TSetItem& i) { return i.Column == column; });
+                const TQZField* f = nullptr;
+                bool old = false;
+                if (written)
+                    f = dataSet.FindField(column);
+                else if (param.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(param.mid(4))))
+                    old = true;
+                else
+                    f = dataSet.FindField(param);
+                if (!f)
+                    return plan;
+                keyColumns << column;
+                plan.Keys.emplace_back(f, old);
+            }
+            if (andAt < 0)
+                break;
+            rest = rest.mid(andAt + 3);
+        }
+        if (keyColumns.isEmpty())
+            return plan;
+        const QString sets = SubstituteParams(text.mid(set + 3, where - set - 3).trimmed(), &names, count, ValuesColumn);
+        const QString condition = SubstituteParams(text.mid(where + 5).trimmed(), &names, count, ValuesColumn);
+        plan.Head = h.captured(0).trimmed() + QStringLiteral(" SET ") + sets + QStringLiteral(" FROM (VALUES ");
+        plan.Tail = QStringLiteral(") AS QZ_V WHERE ") + condition + QStringLiteral(" RETURNING ")
+                    + keyColumns.join(QStringLiteral(", "));
+    } else if (kind == TUpdateKind::Insert) {
+        static const QRegularExpression insert(
+            QStringLiteral("^\\s*(INSERT\\s+INTO\\s+[A-Za-z0-9_]+\\s*\\([A-Za-z0-9_,\\s]*\\))\\s*VALUES\\s*\\((.*)\\)\\s*$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = insert.match(text);
+        if (!m.hasMatch() || !Balanced(m.captured(2)))
+            return plan;
+        count = 1; // column1 tells a row of the group from a filler
+        plan.Flag = true;
+        const QString items = SubstituteParams(m.captured(2), &names, count, ValuesColumn);
+        plan.Head = m.captured(1) + QStringLiteral(" SELECT ") + items + QStringLiteral(" FROM (VALUES ");
+        plan.Tail = QStringLiteral(") AS QZ_V WHERE QZ_V.column1 IS NOT NULL");
+    } else {
+        return plan;
+    }
+    if (plan.Flag)
+        plan.Types.push_back(TColumnType::Int);
+    for (const QString& name : names) {
+        const TQZField* f = nullptr;
+        bool old = false;
+        if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
+            old = true;
+        else if (!(f = dataSet.FindField(name)))
+            return plan; // the lone statement says what is wrong
+        TColumnType type = TColumnType::Text;
+        if (!ColumnKindOf(*f, &type))
+            return plan;
+        plan.Params.emplace_back(f, old);
+        plan.Types.push_back(type);
+    }
+    plan.Rows = GroupedRowsMost(db.Dialect(), int(plan.Types.size()));
+    plan.Valid = plan.Rows >= 2;
+    return plan;
+}
+
+QString TQZUpdateSQL::GroupText(const TQZDataSet& dataSet, TUpdateKind kind) const
+{
+    if (kind == TUpdateKind::Delete)
+        return {};
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
+    if (!db.Dialect().GroupsRows())
+        return {};
+    const QString text = kind == TUpdateKind::Modify ? ChangedModify(dataSet, db) : StatementText(kind);
+    if (text.isEmpty())
+        return {};
+    return GroupPlan(dataSet, kind, text, db).Valid ? text : QString();
+}
+
+std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind, const QString& text, int count,
+                                          const std::function<void(int)>& select) const
+{
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
+    TGroupPlan& plan = GroupPlan(dataSet, kind, text, db);
+    if (!plan.Valid)
+        throw EDataSetError(QStringLiteral("更新语句不能成组执行"));
+    const int perRow = int(plan.Types.size());
+    const bool checkRows = kind == TUpdateKind::Modify && RequireRow;
+    std::vector<int> missing;
+    for (int from = 0; from < count; from += plan.Rows) {
+        const int n = qMin(plan.Rows, count - from);
+        const int rows = GroupedRowsPadded(n);
+        QVariantList values;
+        values.reserve(rows * perRow);
+        // The rows by their key as RETURNING gives it.
+        QHash<QString, QList<int>> expected;
+        for (int i = 0; i < n; ++i) {
+            select(from + i);
+            if (plan.Flag)
+                values << 1;
+            for (const auto& [field, old] : plan.Params) {
+                const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
+                if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
+                    throw EValueTooLarge(db.Backend(), field->FieldName(), text);
+                values << value;
+            }
+            if (checkRows) {
+                QString key;
+                for (const auto& [field, old] : plan.Keys)
+                    key += KeyText(*field, old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field)) + QChar(0x1F);
+                expected[key] << from + i;
+            }
+        }
+        for (int i = n * perRow; i < rows * perRow; ++i)
+            values << QVariant();
+        QString& sql = plan.Texts[rows];
+        if (sql.isEmpty())
+            sql = plan.Head + GroupedRowsValues(db.Dialect(), plan.Types, rows) + plan.Tail;
+        std::vector<char> found(size_t(n), 0);
+        const auto changed = [&](const auto& value) {
+            QString key;
+            for (int k = 0; k < int(plan.Keys.size()); ++k)
+                key += KeyText(*plan.Keys[size_t(k)].first, value(k)) + QChar(0x1F);
+            const auto it = expected.find(key);
+            if (it != expected.end() && !it->isEmpty())
+                found[size_t(it->takeFirst() - from)] = 1;
+        };
+        if (db.Backend() == TBackend::SQLite && TSqliteStatement::Binds(values)) {
+            // Straight on SQLite, its markers unnamed (QtSql would name them all).
+            QZTableChanges::NoteStatement(sql);
+            TSqliteStatement statement(db.Handle(), sql);
+            if (!statement.Run(values, [&](const QStringList& row) {
+                    if (checkRows)
+                        changed([&](int k) { return QVariant(row.value(k)); });
+                }))
+                throw EDatabaseError(statement.Error(), db.Backend(), sql);
+        } else {
+            std::shared_ptr<QSqlQuery>& query = plan.Queries[rows];
+            if (!query) {
+                query = std::make_shared<QSqlQuery>(db.Handle());
+                query->setForwardOnly(true);
+            }
+            QSqlQuery& q = *query;
+            if (!db.Exec(q, sql, values)) {
+                const QSqlError error = q.lastError();
+                query.reset();
+                throw EDatabaseError(error, db.Backend(), sql);
+            }
+            while (checkRows && q.next())
+                changed([&](int k) { return q.value(k); });
+            q.finish();
+        }
+        if (!checkRows)
+            continue;
+        for (int i = 0; i < n; ++i)
+            if (!found[size_t(i)])
+                missing.push_back(from + i);
+    }
+    return missing;
+}
+
+void TQZUpdateSQL::RaiseNotApplied(TQZDataSet& dataSet, TUpdateKind kind, const QString& text) const
+{
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
+    // Checked against the old values: the row may be there, changed.
+    if (kind == TUpdateKind::Modify && text != StatementText(kind) && RowStillStored(dataSet))
+        throw EUpdateConflict(db.Backend(), kind, text);
+    throw EUpdateNotApplied(db.Backend(), kind, text);
 }

@@ -30,6 +30,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -80,6 +82,29 @@ public:
 
     // Forgets the statements kept prepared while a cache is applied.
     void Release() const;
+
+    // --- changes a group at a time (TQZDataSet::SetGroupedApply) ---------------------------
+    // A group of changes goes in statements of many rows (QZGroupedRows.h):
+    // a modify as "UPDATE table SET ... FROM (VALUES (...), ...) AS QZ_V
+    // WHERE ...", each row's WHERE with its own key and old-value checks,
+    // RETURNING the keys it changed; an insert as "INSERT INTO table (...)
+    // SELECT ... FROM (VALUES ...)".
+
+    // The statement the change being applied sends, when it can go with
+    // others: the changes of one group share it (a modify's text names the
+    // columns it changed). Empty when it cannot: a statement that is not a
+    // plain "UPDATE table SET ... WHERE COL = :PARAM ..." or "INSERT INTO
+    // table (...) VALUES (...)", or a value of a kind with no column type.
+    QString GroupText(const TQZDataSet& dataSet, TUpdateKind kind) const;
+    // Sends `count` changes whose GroupText is `text`; `select(i)` makes the
+    // i-th the change being applied. The changes (by i) a modify did not
+    // find as they were read, in order (none when RequireRow is off).
+    // Raises EDatabaseError (EValueTooLarge with the row's change selected).
+    std::vector<int> ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind, const QString& text, int count,
+                                const std::function<void(int)>& select) const;
+    // Raises for the change being applied, sent as `text`, what Apply raises
+    // for a modify that touched no row.
+    [[noreturn]] void RaiseNotApplied(TQZDataSet& dataSet, TUpdateKind kind, const QString& text) const;
 
     // The modify statement for the change the data set is applying (or its
     // current record): only the changed columns, each checked against its
@@ -151,4 +176,25 @@ private:
         std::shared_ptr<QSqlQuery> Query;
     };
     mutable TPrepared m_prepared[3];
+
+    // A statement of a group, taken apart once for the data set's fields.
+    struct TGroupPlan {
+        bool Valid = false;
+        QString Head; // up to the rows of VALUES
+        QString Tail; // after them
+        bool Flag = false; // an insert: column1 is 1 in a row of the group, NULL in a filler
+        std::vector<std::pair<const TQZField*, bool>> Params; // field, old value
+        std::vector<TColumnType> Types;
+        // A modify's keys as RETURNING gives them: the field whose value
+        // the row has after the change, and whether its old value.
+        std::vector<std::pair<const TQZField*, bool>> Keys;
+        int Rows = 0; // the most rows a statement takes
+        std::map<int, QString> Texts; // by rows
+        std::map<int, std::shared_ptr<QSqlQuery>> Queries;
+    };
+    TGroupPlan& GroupPlan(const TQZDataSet& dataSet, TUpdateKind kind, const QString& text, TQZDatabase& db) const;
+    mutable QHash<QString, TGroupPlan> m_groupPlans;
+    mutable QPointer<const QObject> m_groupPlansFor;
+    mutable quint64 m_groupPlansGeneration = 0;
+    mutable TBackend m_groupPlansBackend = TBackend::SQLite;
 };

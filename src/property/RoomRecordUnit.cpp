@@ -13,6 +13,7 @@
 #include "QZTransaction.h"
 #include "QZTreeConditionUnit.h"
 #include "QZUpdateSQL.h"
+#include "QZGroupedRows.h"
 #include "RoomAttachmentKindsUnit.h"
 #include "SelectPickersUnit.h"
 
@@ -145,19 +146,76 @@ TRoomColumnsWriter::TRoomColumnsWriter(TQZDatabase& db, const QStringList& colum
             throw std::invalid_argument("a room key that is no identifier");
         where << k + QStringLiteral(" = ?");
     }
+    m_keys = keys;
+    for (const QString& c : columns + keys) {
+        const TColumnDef* def = CatalogueColumn(table, c);
+        m_types.push_back(def ? def->Type : TColumnType::Text);
+    }
     m_sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                 .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
 }
 
 TRoomColumnsWriter::~TRoomColumnsWriter() = default;
 
-int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
+QVariantList TRoomColumnsWriter::Bound(const QVariantList& values, const QVariantList& keys) const
 {
     QVariantList bound;
     bound.reserve(m_columns.size() + keys.size());
     for (int i = 0; i < m_columns.size(); ++i)
         bound << AtColumnScale(m_defs[size_t(i)], values.value(i));
     bound += keys;
+    return bound;
+}
+
+void TRoomColumnsWriter::Queue(const QVariantList& values, const QVariantList& keys)
+{
+    m_queued.push_back(Bound(values, keys));
+}
+
+int TRoomColumnsWriter::Send()
+{
+    const std::vector<QVariantList> rows = std::exchange(m_queued, {});
+    const int perRow = int(m_types.size());
+    const int most = GroupedRowsMost(m_db.Dialect(), perRow);
+    int written = 0;
+    for (size_t from = 0; from < rows.size(); from += size_t(qMax(most, 1))) {
+        const int n = int(qMin(rows.size() - from, size_t(qMax(most, 1))));
+        if (n == 1 || most < 2) {
+            for (int i = 0; i < n; ++i)
+                written += Write(rows[from + size_t(i)].mid(0, m_columns.size()), rows[from + size_t(i)].mid(m_columns.size()));
+            continue;
+        }
+        // SET each column from its place in the row, WHERE each key equals its place.
+        const int padded = GroupedRowsPadded(n);
+        auto& [sql, query] = m_grouped[padded];
+        if (sql.isEmpty()) {
+            QStringList sets, where;
+            for (int c = 0; c < m_columns.size(); ++c)
+                sets << m_columns[c] + QStringLiteral(" = QZ_V.column") + QString::number(c + 1);
+            for (int k = 0; k < m_keys.size(); ++k)
+                where << m_keys[k] + QStringLiteral(" = QZ_V.column") + QString::number(m_columns.size() + k + 1);
+            sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS QZ_V WHERE %4")
+                      .arg(m_table, sets.join(QStringLiteral(", ")), GroupedRowsValues(m_db.Dialect(), m_types, padded),
+                           where.join(QStringLiteral(" AND ")));
+            query = std::make_unique<QSqlQuery>(m_db.Handle());
+            query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        }
+        QVariantList bound;
+        bound.reserve(padded * perRow);
+        for (int i = 0; i < n; ++i)
+            bound += rows[from + size_t(i)];
+        for (int i = n * perRow; i < padded * perRow; ++i)
+            bound << QVariant();
+        if (!m_db.Exec(*query, sql, bound))
+            throw EDatabaseError(query->lastError(), m_db.Backend(), sql);
+        written += RowsAffected(*query);
+    }
+    return written;
+}
+
+int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
+{
+    const QVariantList bound = Bound(values, keys);
     if (m_db.Backend() == TBackend::SQLite) {
         // The link binds a statement it has run before by names made once.
         if (!m_query) {

@@ -27,6 +27,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -70,14 +71,24 @@ public:
     // The rows written: 0 when the room is gone or no longer holds the keys.
     // Raises EDatabaseError.
     int Write(const QVariantList& values, const QVariantList& keys);
+    // A write kept until Send, which sends the kept ones in statements of
+    // many rows (QZGroupedRows.h); the rows written. Raises EDatabaseError.
+    void Queue(const QVariantList& values, const QVariantList& keys);
+    int Queued() const { return int(m_queued.size()); }
+    int Send();
 
 private:
+    QVariantList Bound(const QVariantList& values, const QVariantList& keys) const;
     TQZDatabase& m_db;
     QStringList m_columns;
+    QStringList m_keys;
     std::vector<const TColumnDef*> m_defs; // of m_columns, found once
+    std::vector<TColumnType> m_types;      // of the columns, then the keys
     QString m_table;
     QString m_sql;
     std::unique_ptr<QSqlQuery> m_query;
+    std::vector<QVariantList> m_queued;
+    std::map<int, std::pair<QString, std::unique_ptr<QSqlQuery>>> m_grouped; // by rows
 };
 
 // The room's columns kept by the windows of a sale, in the order REAL_PERTAIN_ROOM_MONEY,

@@ -1,5 +1,6 @@
 #include "MoveRoomPriceFormUnit.h"
 
+#include "QZBatchUnit.h"
 #include "QZConnection.h"
 #include "QZErrorUnit.h"
 #include "QZFooterUnit.h"
@@ -139,8 +140,11 @@ int RunRoomPriceMove(TQZQuery& rooms, TPriceMove move, const TQZDecimal& figure,
             QVariantList values;
             for (const QString& column : PriceRunWrittenColumns())
                 values << moved.value(column);
-            writer.Write(values, {ids[i - 1]});
+            writer.Queue(values, {ids[i - 1]});
+            if (writer.Queued() >= kBatchGroup)
+                writer.Send();
         }
+        writer.Send();
         tx.Commit();
     }
     // The list shows the rooms as they are stored now.

@@ -110,6 +110,7 @@ private slots:
     void failedApplyRollsBackAndKeepsTheCache();
     void updateErrorHandlerChoosesWhatFollows();
     void updateThatTouchesNoRowIsAnError();
+    void groupedApplyKeepsEachRowsChecks();
     void postWithoutCacheWritesAtOnce();
     void refreshTakesStoredColumnsIntoTheRecord();
     void valuesAreRoundedToTheColumnScale();
@@ -712,6 +713,80 @@ void TestDataSet::updateThatTouchesNoRowIsAnError()
     ds.Next();
     ds.Delete();
     QVERIFY_THROWS_EXCEPTION(EUpdateNotApplied, ds.ApplyUpdates());
+}
+
+// An apply in groups, as the batches and the imports run it: 37 new rooms
+// go in statements of many rows (the last filled up with rows that insert
+// nothing) with their numbers, areas and dates as a lone insert stores
+// them; then every room is renamed and given an area, R3's old NULL area
+// checked as NULL, while another workstation's memo of R3 stands. Renamed
+// again after the other has renamed N10, the apply is refused as a
+// conflict with N10 current and nothing of it stored; after the other has
+// deleted N20, it is refused as a row not found, with N20 current.
+void TestDataSet::groupedApplyKeepsEachRowsChecks()
+{
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    TQZDatabase& other = *rooms.other;
+    TQZDatabase& link = rooms.db.Link();
+    ds.SetGroupedApply(true);
+    const auto number = [](int i) { return QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= 37; ++i) {
+        ds.Append();
+        ds.FieldByName("ROOM_ID").SetAsString(number(i));
+        ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("新%1").arg(i));
+        ds.FieldByName("AREA").SetAsString(QStringLiteral("12.35"));
+        ds.FieldByName("FLOOR_NO").SetAsString(QString::number(i));
+        ds.Post();
+    }
+    QVERIFY(!rooms.writer.GroupText(ds, TUpdateKind::Insert).isEmpty());
+    ds.ApplyUpdates();
+    QVERIFY(!ds.UpdatesPending());
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("40"));
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'N37'")), QStringLiteral("新37"));
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT SUM(area) FROM room_table WHERE room_id LIKE 'N%'")), QStringLiteral("456.95"));
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT SUM(floor_no) FROM room_table WHERE room_id LIKE 'N%'")), QStringLiteral("703"));
+
+    const auto renameAll = [&](const QString& prefix) {
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ds.Edit();
+            ds.FieldByName("ROOM_NAME").SetAsString(prefix + ds.FieldByName("ROOM_ID").AsString());
+            ds.FieldByName("AREA").SetAsString(QStringLiteral("1"));
+            ds.Post();
+        }
+    };
+    renameAll(QStringLiteral("名"));
+    QVERIFY(!rooms.writer.GroupText(ds, TUpdateKind::Modify).isEmpty());
+    QVERIFY(QSqlQuery(other.Handle()).exec(QStringLiteral("UPDATE room_table SET memo = 'other' WHERE room_id = 'R3'")));
+    ds.ApplyUpdates();
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table WHERE area = 1 AND room_name LIKE '名%'")),
+             QStringLiteral("40"));
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT memo FROM room_table WHERE room_id = 'R3'")), QStringLiteral("other"));
+
+    renameAll(QStringLiteral("再"));
+    QVERIFY(QSqlQuery(other.Handle()).exec(QStringLiteral("UPDATE room_table SET room_name = 'other' WHERE room_id = 'N10'")));
+    try {
+        ds.ApplyUpdates();
+        QFAIL("a row another workstation renamed was renamed again");
+    } catch (const EUpdateConflict&) {
+        QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), QStringLiteral("N10"));
+    }
+    QCOMPARE(ds.PendingUpdateCount(), 40);
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_name LIKE '再%'")), QStringLiteral("0"));
+
+    ds.CancelUpdates();
+    ds.Close();
+    ds.Open();
+    renameAll(QStringLiteral("三"));
+    QVERIFY(QSqlQuery(other.Handle()).exec(QStringLiteral("DELETE FROM room_table WHERE room_id = 'N20'")));
+    try {
+        ds.ApplyUpdates();
+        QFAIL("a row another workstation deleted was reported as renamed");
+    } catch (const EUpdateNotApplied& e) {
+        QVERIFY(!dynamic_cast<const EUpdateConflict*>(&e));
+        QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), QStringLiteral("N20"));
+    }
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_name LIKE '三%'")), QStringLiteral("0"));
 }
 
 void TestDataSet::postWithoutCacheWritesAtOnce()

@@ -15,6 +15,7 @@
 #include "QZThreadUnit.h"
 #include "QZTreeConditionUnit.h"
 #include "RoomBatchUnit.h"
+#include "QZUpdateSQL.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -63,6 +64,7 @@ public:
     using TBatchProgress::TBatchProgress;
     int StopAt = 0; // the room during which "停止" is pressed
     int Shown = 0;
+    std::function<void(int)> OnPosition; // another workstation's hand meanwhile
     bool StopButtonShown = false;
     void Position(int ordinal) override
     {
@@ -71,6 +73,8 @@ public:
         StopButtonShown = Thread().Window() && Thread().Window()->button_close->isVisible();
         if (ordinal == StopAt)
             Thread().Window()->button_close->click();
+        if (OnPosition)
+            OnPosition(ordinal);
     }
 };
 
@@ -201,6 +205,42 @@ private slots:
         QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
         QVERIFY(!m_thread->Active());
         QCOMPARE(m_rooms->Query.FieldByName(QStringLiteral("ROOM_STATUS_ID")).AsString(), kInitial);
+    }
+
+    // Another workstation at work while a verify of 300 rooms runs (as the
+    // 150th is shown): its sale of room 180 refuses the second group whole,
+    // room 180 current (the first hundred stay verified, the third group is
+    // never sent); its client name of room 130, a column the verify does not
+    // write, stands.
+    void verifyMeetsChangesMidRun()
+    {
+        Rooms(300, [](int) { return kInitial; });
+        m_rooms->Open(kUnit);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        m_progress->OnPosition = [&](int ordinal) {
+            if (ordinal != 150)
+                return;
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET CLIENT_NAME = '李四' WHERE ROOM_RECORD_ID = ?"),
+                               {Id(130)}));
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ? WHERE ROOM_RECORD_ID = ?"),
+                               {kSold, Id(180)}));
+        };
+        QString current;
+        try {
+            BatchVerifyRooms(m_rooms->Query, m_statusWriter, {kPresale, QStringLiteral("预售")}, *m_progress);
+            QFAIL("a room sold elsewhere meanwhile was verified");
+        } catch (const EUpdateConflict&) {
+            current = m_rooms->Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).AsString();
+        }
+        QCOMPARE(current, Id(180));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ?"), {kPresale}), 100);
+        QCOMPARE(Status(100), kPresale);
+        QCOMPARE(Status(130), kInitial);
+        QCOMPARE(Status(180), kSold);
+        QCOMPARE(Status(250), kInitial);
+        QCOMPARE(Stored(QStringLiteral("SELECT CLIENT_NAME FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(130)}),
+                 QStringLiteral("李四"));
+        QVERIFY(!m_rooms->Query.UpdatesPending());
     }
 
     // 120 rooms to the other building's unit: the address and order key of

@@ -38,6 +38,13 @@
 #include "TemplateFormsUnit.h"
 #include "SetAutoIDFormUnit.h"
 #include "QZRoomFieldUnit.h"
+#include "ClientFormsUnit.h"
+#include "SeeClientRoomFormUnit.h"
+#include "SelectClientExcelFieldFormUnit.h"
+#include "SelectClientExcelIntoFormUnit.h"
+#include "SelectSeeClientStatusFormUnit.h"
+#include "QZExcelImportUnit.h"
+#include "QZXlsxWriter.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -206,6 +213,7 @@ private slots:
         RegisterRoomSaleForms();
         RegisterRoomViewForms();
         RegisterSalesReportForms();
+        RegisterClientForms();
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             QString reason;
             m_counting = TQZStatementLog::Install(&reason);
@@ -453,6 +461,99 @@ private slots:
         QVERIFY(Child<TEdificeForm>());
         QCOMPARE(GetSQLString(kDataBaseAlias, rows).toInt(), seeded);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+    }
+
+    // --- the viewing-client batches: 1,000 clients, each 100 in at most two
+    // round trips, besides the statements of the action itself.
+
+    // "批量审核" of 1,000 clients of 滨江苑 listed in the viewing-client window.
+    void clientBatchVerify()
+    {
+        Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
+                            "CLIENT_NAME, CLIENT_STATUS_ID, CLIENT_PHONE, CLIENT_PHONE_NEW) "
+                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                            "SELECT 'V' || CAST(10000 + I AS TEXT), '002', '滨江苑', 'N' || CAST(10000 + I AS TEXT), "
+                            "'客户' || CAST(I AS TEXT), 'CS2007000001', '139' || CAST(10000000 + I AS TEXT), "
+                            "' 139' || CAST(10000000 + I AS TEXT) || ' ' FROM N"));
+        TScopedMessageRecorder rec;
+        auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
+        QVERIFY(w);
+        SelectNode(w->QZTreeView, QStringLiteral("002"));
+        QCOMPARE(w->Query->RecordCount(), 1000);
+        m_dialog = [](QDialog& d) {
+            if (auto* picker = qobject_cast<TSelectSeeClientStatusForm*>(&d))
+                return picker->Query->Locate(QStringLiteral("CLIENT_STATUS"), QStringLiteral("已流失")) ? int(mrOk)
+                                                                                                        : int(mrCancel);
+            return 0;
+        };
+        // The list's region path, the statuses and the clock, BEGIN and the
+        // PREPARE of the group's statement; then each group's UPDATE and the
+        // commit that begins the next group's transaction.
+        Count("viewing clients: batch verify of 1,000", 5 + 2 * 10, [&] { w->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE "
+                                                             "REGION_RECORD_ID = '002' AND CLIENT_STATUS_ID = 'CS2007000003'")),
+                 QStringLiteral("1000"));
+    }
+
+    // "批量导入" of a workbook of 1,000 clients into 2号楼.
+    void clientWorkbookImport()
+    {
+        const QString book = m_dir->filePath(QStringLiteral("clients.xlsx"));
+        {
+            TXlsxWriter x;
+            QVERIFY(x.Open(book, QStringLiteral("客户")));
+            QVERIFY(x.WriteText(1, 1, QStringLiteral("编号")));
+            QVERIFY(x.WriteText(1, 2, QStringLiteral("姓名")));
+            QVERIFY(x.WriteText(1, 3, QStringLiteral("电话")));
+            for (int i = 1; i <= 1000; ++i) {
+                QVERIFY(x.WriteText(i + 1, 1, QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'))));
+                QVERIFY(x.WriteText(i + 1, 2, QStringLiteral("导入%1").arg(i)));
+                QVERIFY(x.WriteText(i + 1, 3, QStringLiteral("137%1").arg(i, 8, 10, QLatin1Char('0'))));
+            }
+            QVERIFY(x.Close());
+        }
+        QVERIFY(StoreImportPairs(QStringLiteral("QZ_INTO_CLIENT_FIELD_TABLE"),
+                                 {{QStringLiteral("编号"), QStringLiteral("CLIENT_ID")},
+                                  {QStringLiteral("姓名"), QStringLiteral("CLIENT_NAME")},
+                                  {QStringLiteral("电话"), QStringLiteral("CLIENT_PHONE")}}));
+        TScopedMessageRecorder rec;
+        auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
+        QVERIFY(w);
+        SelectNode(w->QZTreeView, QStringLiteral("001002"));
+        m_dialog = [&](QDialog& d) {
+            if (auto* choice = qobject_cast<TSelectItemForm*>(&d)) {
+                if (choice->windowTitle() != QStringLiteral("操作选择"))
+                    return 0;
+                choice->SelectItem = 2;
+                return int(mrOk);
+            }
+            if (auto* into = qobject_cast<TSelectClientExcelIntoForm*>(&d)) {
+                d.setResult(0);
+                d.show();
+                into->OpenWorkbook(book);
+                into->Button_ok->click();
+                d.hide();
+                return d.result() != 0 ? d.result() : int(mrCancel);
+            }
+            if (auto* mapping = qobject_cast<TSelectClientExcelFieldForm*>(&d)) {
+                d.setResult(0);
+                d.show();
+                mapping->Button_ok->click();
+                d.hide();
+                return d.result();
+            }
+            return 0;
+        };
+        // The mapping read and stored again, the clock, the telephones and
+        // the keys already taken, BEGIN, COMMIT and the PREPARE of the rows'
+        // statement (19), and the rows' INSERTs.
+        Count("viewing clients: workbook import of 1,000", 19 + 2 * 10, [&] { w->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("客户资料导入完成")}));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '001002'")),
+                 QStringLiteral("1000"));
     }
 };
 
