@@ -55,10 +55,9 @@ QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field
         if (!taken.isEmpty())
             stored.insert(taken.toUpper());
         if (checked) {
-            auto q = OpenADOQuery(db,
-                                  QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(field, table)
-                                      + db.Dialect().LikeCondition(field),
-                                  {LikeEscaped(head) + QLatin1Char('%')});
+            QVariantList bounds;
+            const QString range = db.Dialect().BoundPrefixRange(field, head, &bounds);
+            auto q = OpenADOQuery(db, QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(field, table) + range, bounds);
             for (bool more = q->isValid(); more; more = q->next())
                 stored.insert(q->value(0).toString().trimmed().toUpper());
         }
@@ -109,9 +108,10 @@ bool TBulkRecordKeys::Taken(const QString& head) const
     const QString hour = head.left(m_prefix.size() + 8);
     if (hour != m_hourRead) {
         m_storedHeads.clear();
+        QVariantList bounds;
         const QString sql = QStringLiteral("SELECT ") + m_field + QStringLiteral(" FROM ") + m_table
-                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().LikeCondition(m_field);
-        auto q = OpenADOQuery(m_target.Database(), sql, {LikeEscaped(hour) + QLatin1Char('%')});
+                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().BoundPrefixRange(m_field, hour, &bounds);
+        auto q = OpenADOQuery(m_target.Database(), sql, bounds);
         for (bool more = q->isValid(); more; more = q->next())
             m_storedHeads.insert(q->value(0).toString().left(head.size()));
         m_hourRead = hour;
