@@ -70,6 +70,11 @@ QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field
     throw std::runtime_error("no free record key");
 }
 
+std::pair<QString, QString> StampKeyLockName(const QString& table, const QString& field, const QString& prefix)
+{
+    return {table, field + QLatin1Char('/') + prefix + SessionComputerID};
+}
+
 TBulkRecordKeys::TBulkRecordKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix,
                                  int firstSuffix)
     : m_target(target), m_table(table), m_field(field), m_prefix(prefix)

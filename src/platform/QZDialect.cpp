@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QString NumberingLockSql(const QString&, const QString&) const override { return {}; }
+    QString NumberingLocksSql(const QList<std::pair<QString, QString>>&) const override { return {}; }
     QString StillHolds(const QString& column, const QString& value, int scale) const override
     {
         if (scale >= 0)
@@ -175,11 +176,14 @@ public:
         return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column, value);
     }
     QString LockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
-    QString NumberingLockSql(const QString& table, const QString& column) const override
+    QString NumberingLocksSql(const QList<std::pair<QString, QString>>& names) const override
     {
-        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")
-            .arg(kNumberingLockClass)
-            .arg(StableKey(table + QLatin1Char('.') + column));
+        QStringList locks;
+        for (const auto& [table, column] : names)
+            locks << QStringLiteral("pg_advisory_xact_lock(%1, %2)")
+                         .arg(kNumberingLockClass)
+                         .arg(StableKey(table + QLatin1Char('.') + column));
+        return locks.isEmpty() ? QString() : QStringLiteral("SELECT ") + locks.join(QStringLiteral(", "));
     }
     QString DateKeyExpr(const QString& column) const override { return column; }
     bool IsUniqueViolation(const QString& code) const override { return code == QLatin1String("23505"); }
@@ -271,6 +275,11 @@ TTypeSize TypeSizeOf(const QString& declaredType)
 QString TSqlDialect::LikeCondition(const QString& expr) const
 {
     return expr + QLatin1Char(' ') + LikeOperator() + QStringLiteral(" ?") + kLikeEscapeClause;
+}
+
+QString TSqlDialect::NumberingLockSql(const QString& table, const QString& column) const
+{
+    return NumberingLocksSql({{table, column}});
 }
 
 QString TSqlDialect::PrefixRange(const QString& expr, const QString& low, const QString& high) const

@@ -2,8 +2,11 @@
 // Every difference between the two database back-ends lives here. Windows
 // write their SQL once and ask the dialect for the few expressions that the
 // back-ends spell differently.
+#include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <utility>
 
 enum class TBackend { SQLite, PostgreSQL };
 
@@ -49,7 +52,10 @@ public:
     // ends, before it draws a running number of the table's column; empty
     // where beginning the transaction already does (SQLite). The key depends
     // only on the upper-cased names, so every workstation takes the same lock.
-    virtual QString NumberingLockSql(const QString& table, const QString& column) const = 0;
+    QString NumberingLockSql(const QString& table, const QString& column) const;
+    // The locks of NumberingLockSql of several (table, column) pairs taken in
+    // one statement, in the order given.
+    virtual QString NumberingLocksSql(const QList<std::pair<QString, QString>>& names) const = 0;
     // The condition that `column` still holds the value of the bound
     // parameter `value` (a marker such as ":OLD_NOTE" or "?"), a NULL
     // holding NULL: the check a modify makes of each column it writes. A
