@@ -5,6 +5,7 @@
 #include "QZDialect.h"
 #include "QZSQLUnit.h"
 #include "QZSchemaUnit.h"
+#include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 
 #include <QSet>
@@ -17,14 +18,7 @@ const QString kStampFormat = QStringLiteral("yyMMddHHmmss");
 
 QDateTime ServerSecond(TQZDatabase& db)
 {
-    if (const std::optional<QDateTime> fixed = FixedServerNow()) {
-        QDateTime t = *fixed;
-        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-        return t;
-    }
-    auto q = OpenADOQuery(db, db.Dialect().ServerDateTimeSql());
-    QDateTime t = QDateTime::fromString(q->isValid() ? q->value(0).toString().left(19) : QString(),
-                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime t = ServerClockNow(db);
     if (!t.isValid())
         t = LocalNow();
     t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));

@@ -133,7 +133,12 @@ void TEdificeForm::RememberNodeAddress()
 
 void TEdificeForm::OpenRoomEditor(bool add, bool edit)
 {
-    RememberNodeAddress();
+    // The node's address is for a new room: read once, when one is added
+    // (QueryAfterInsert), not for every editor opened.
+    if (!HouseKnown) {
+        HouseOrderID.clear();
+        HouseAdd.clear();
+    }
     TEditRoomInput input;
     input.SourceQuery = Query;
     input.IsAdd = add;
