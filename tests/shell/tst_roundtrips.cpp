@@ -111,10 +111,10 @@ void OfficeHistory()
     Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
                         "SELECT '003' || lpad(i::text, 3, '0'), '003', i || '号楼', i, '楼宇' FROM generate_series(1, 100) i"));
     Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME, "
-                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CREATE_NAME) "
+                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME) "
                         "SELECT '003' || lpad((i % 100 + 1)::text, 3, '0'), 'H' || lpad(i::text, 9, '0'), "
                         "'H' || i, '客户' || i, '138' || lpad(i::text, 8, '0'), ' 138' || lpad(i::text, 8, '0') || ' ', "
-                        "'管理员' FROM generate_series(1, 20000) i"));
+                        "'CS2007000001', '管理员' FROM generate_series(1, 20000) i"));
     Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, STATUS) "
                         "SELECT 'H' || lpad(i::text, 9, '0'), 'H' || lpad(i::text, 9, '0'), 'HW' || i, "
                         "TIMESTAMP '2020-01-01' + i * INTERVAL '1 hour', '未审核' FROM generate_series(1, 20000) i"));
@@ -142,10 +142,10 @@ void RegisterOfficeForms()
 void OfficeRecords()
 {
     Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME, "
-                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CREATE_NAME) VALUES "
-                        "('001001', 'C1', 'K1', '李四', '13900000001', ' 13900000001 ', '管理员'), "
-                        "('001001', 'C2', 'K2', '王五', '13900000002', ' 13900000002 ', '管理员'), "
-                        "('001002', 'C3', 'K3', '赵六', '13900000003', ' 13900000003 ', '管理员')"));
+                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME) VALUES "
+                        "('001001', 'C1', 'K1', '李四', '13900000001', ' 13900000001 ', 'CS2007000001', '管理员'), "
+                        "('001001', 'C2', 'K2', '王五', '13900000002', ' 13900000002 ', 'CS2007000001', '管理员'), "
+                        "('001002', 'C3', 'K3', '赵六', '13900000003', ' 13900000003 ', 'CS2007000001', '管理员')"));
     Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, "
                         "STATUS) VALUES ('C1', 'D1', 'W1', '2024-03-01 00:00:00', '未审核')"));
     Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME) VALUES "
@@ -241,8 +241,27 @@ private:
             QVERIFY2(connections <= connectionAim, what);
     }
 
+    // Count, and no statement sent twice with the same text (and values) in
+    // the action: each thing it needs from the server is read once.
+    void CountOnce(const char* what, int aim, const std::function<void()>& action)
+    {
+        TQZStatementLog log;
+        Count(what, aim, action);
+        if (QTest::currentTestFailed() || !m_counting)
+            return;
+        QStringList seen, repeated;
+        for (const QString& statement : log.Statements()) {
+            if (seen.contains(statement) && !statement.startsWith(QLatin1String("SAVEPOINT"))
+                && !statement.startsWith(QLatin1String("RELEASE")))
+                repeated << statement;
+            seen << statement;
+        }
+        QVERIFY2(repeated.isEmpty(), qPrintable(QString::fromUtf8(what) + QStringLiteral(" repeats: ") + repeated.join(QLatin1String(" | "))));
+    }
+
     // No plan of the action reads the clients, the contact log or the
-    // receipts whole, but the telephone search's.
+    // receipts whole, but the telephone search's and a list of a whole table
+    // the user asked for (all data, no condition at all).
     static void NoWholeTableRead(const char* what, const TQZStatementLog& log)
     {
         static const QRegularExpression whole(
@@ -251,7 +270,8 @@ private:
         const QStringList plans = log.Plans();
         QVERIFY2(!plans.isEmpty(), "no plan logged: is auto_explain there?");
         for (const QString& plan : plans)
-            if (plan.contains(whole) && !plan.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive))
+            if (plan.contains(whole) && !plan.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
+                && plan.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
                 QFAIL(qPrintable(QStringLiteral("%1 reads a table whole:\n%2").arg(QString::fromUtf8(what), plan)));
     }
 
@@ -494,6 +514,8 @@ private slots:
     }
 
     // --- the viewing clients, their contact log, the staff and the returned rooms ---
+    // (The aims of the edits and the add count the server's clock read once:
+    // an action that follows another within seconds reuses its reading.)
 
     // The viewing-client window opened from the menu, then a building chosen.
     void viewingClientsOfABuilding()
@@ -503,12 +525,13 @@ private slots:
         TScopedMessageRecorder rec;
         auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
         QVERIFY(w);
-        Count("viewing-client window on a building", 99, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
+        CountOnce("viewing-client window on a building", 4, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
         QCOMPARE(w->Query->RecordCount(), 2);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
     }
 
-    // A client of the building edited in its editor and saved with a new name.
+    // A client of the building edited in its editor and saved with a new
+    // name, from the edit command to the saved row.
     void viewingClientSave()
     {
         auto* w = Child<TSeeClientRoomForm>();
@@ -525,12 +548,12 @@ private slots:
             if (!editor->EditQuery->IsEditing())
                 editor->button_edit->click();
             editor->EditQuery->FieldByName(QStringLiteral("CLIENT_NAME")).SetAsString(QStringLiteral("李四海"));
-            Count("viewing-client save", 99, [&] { editor->button_save->click(); });
+            editor->button_save->click();
             saves += editor->EditQuery->IsEditing() ? 0 : 1;
             editor->hide();
             return int(mrOk);
         };
-        w->button_editClick(nullptr);
+        CountOnce("viewing-client save", 14, [&] { w->button_editClick(nullptr); });
         m_dialog = nullptr;
         QCOMPARE(saves, 1);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
@@ -538,8 +561,9 @@ private slots:
                  QStringLiteral("李四海"));
     }
 
-    // A contact entry added on the building's contact page, its client
-    // chosen from the client list.
+    // A contact entry added on the building's contact page, from the add
+    // to the saved entry: its client chosen from the client list first, its
+    // number typed. The server's clock is read once.
     void contactEntryAdded()
     {
         auto* w = Child<TSeeClientRoomForm>();
@@ -548,20 +572,24 @@ private slots:
         TScopedMessageRecorder rec;
         int saves = 0;
         m_dialog = [&](QDialog& d) {
-            if (auto* list = qobject_cast<TSelectSeeClientForm*>(&d))
-                return list->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C2")) ? int(mrOk)
-                                                                                                     : int(mrCancel);
+            if (auto* list = qobject_cast<TSelectSeeClientForm*>(&d)) {
+                list->show();
+                const bool found = list->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C2"));
+                list->hide();
+                return found ? int(mrOk) : int(mrCancel);
+            }
             auto* editor = qobject_cast<TEditClientDemandForm*>(&d);
             if (!editor)
                 return 0;
             editor->show();
+            editor->Button_Client->click();
             editor->EditQuery->FieldByName(QStringLiteral("DEMAND_ID")).SetAsString(QStringLiteral("W2"));
-            Count("contact entry added", 99, [&] { editor->button_save->click(); });
+            editor->button_save->click();
             saves += editor->EditQuery->IsEditing() ? 0 : 1;
             editor->hide();
             return int(mrOk);
         };
-        w->button_addClick(nullptr);
+        CountOnce("contact entry added", 17, [&] { w->button_addClick(nullptr); });
         m_dialog = nullptr;
         QCOMPARE(saves, 1);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
@@ -569,8 +597,8 @@ private slots:
                  QStringLiteral("C2"));
     }
 
-    // The employee window from the menu: an employee of a department saved
-    // with a new name.
+    // The employee window from the menu: an employee of a department edited
+    // and saved with a new name (the action counted from the edit command).
     void employeeSave()
     {
         TScopedMessageRecorder rec;
@@ -587,12 +615,12 @@ private slots:
             if (!editor->Query->IsEditing())
                 editor->button_edit->click();
             editor->Query->FieldByName(QStringLiteral("EMPLOYEE_NAME")).SetAsString(QStringLiteral("孙七七"));
-            Count("employee save", 99, [&] { editor->button_save->click(); });
+            editor->button_save->click();
             saves += editor->Query->IsEditing() ? 0 : 1;
             editor->hide();
             return int(mrOk);
         };
-        w->button_edit->click();
+        CountOnce("employee save", 7, [&] { w->button_edit->click(); });
         m_dialog = nullptr;
         QCOMPARE(saves, 1);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
@@ -601,7 +629,8 @@ private slots:
     }
 
     // The returned-room window from the menu: a returned room of the
-    // building saved with a new client name.
+    // building edited and saved with a new client name (the action counted
+    // from the edit command).
     void returnedRoomSave()
     {
         TScopedMessageRecorder rec;
@@ -618,12 +647,12 @@ private slots:
             if (!editor->EditQuery->IsEditing())
                 editor->button_edit->click();
             editor->EditQuery->FieldByName(QStringLiteral("CLIENT_NAME")).SetAsString(QStringLiteral("钱八八"));
-            Count("returned-room save", 99, [&] { editor->button_save->click(); });
+            editor->button_save->click();
             saves += editor->EditQuery->IsEditing() ? 0 : 1;
             editor->hide();
             return int(mrOk);
         };
-        w->button_editClick(nullptr);
+        CountOnce("returned-room save", 14, [&] { w->button_editClick(nullptr); });
         m_dialog = nullptr;
         QCOMPARE(saves, 1);
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
