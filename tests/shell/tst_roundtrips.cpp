@@ -270,8 +270,9 @@ private:
         const QStringList plans = log.Plans();
         QVERIFY2(!plans.isEmpty(), "no plan logged: is auto_explain there?");
         for (const QString& plan : plans)
-            if (plan.contains(whole) && !plan.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
-                && plan.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            if (const QString query = plan.section(QLatin1String("Query Text:"), 1).section(QLatin1Char('\n'), 0, 0);
+                plan.contains(whole) && !query.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
+                && query.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
                 QFAIL(qPrintable(QStringLiteral("%1 reads a table whole:\n%2").arg(QString::fromUtf8(what), plan)));
     }
 
