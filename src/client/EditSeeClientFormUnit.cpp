@@ -225,8 +225,11 @@ void TEditSeeClientForm::button_saveClick(QObject* Sender)
         ShowMsg(QStringLiteral("必须选择一个房产位置"));
         return;
     }
-    // The stored status is checked by the save itself, under the row's lock
-    // (the window's before-post).
+    if (q.State() == TDataSetState::Edit
+        && StoredStatusType(q.FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString()) == kFinalStatusType) {
+        ShowMsg(QStringLiteral("该客户的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
+        return;
+    }
     TQZBasePopEditShowForm::button_saveClick(Sender);
 }
 
