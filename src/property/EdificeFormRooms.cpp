@@ -133,8 +133,10 @@ void TEdificeForm::RememberNodeAddress()
 
 void TEdificeForm::OpenRoomEditor(bool add, bool edit)
 {
-    // The node's address is for a new room: read once, when one is added
-    // (QueryAfterInsert), not for every editor opened.
+    // The node's address is for a new room: read once for the node when one
+    // is added (QueryAfterInsert uses it then), not for every editor opened.
+    if (add && !HouseKnown)
+        RememberNodeAddress();
     if (!HouseKnown) {
         HouseOrderID.clear();
         HouseAdd.clear();

@@ -755,8 +755,14 @@ void TSellReturnClientRoomForm::DBGrid1DblClick()
 
 void TSellReturnClientRoomForm::OpenReturnRoomEditor(bool add, bool edit)
 {
-    // The node's address is for a new record: read once, when one is added
-    // (QueryAfterInsert), not for every editor opened.
+    // The node's address is for a new record: read once for the node when one
+    // is added (QueryAfterInsert uses it then), not for every editor opened.
+    if (add && HouseNodeID != CurrentNodeID) {
+        const TRegionPath path = GetRegionPath(CurrentNodeID);
+        HouseOrderID = path.Orders;
+        HouseAdd = path.Names;
+        HouseNodeID = CurrentNodeID;
+    }
     if (HouseNodeID != CurrentNodeID) {
         HouseOrderID.clear();
         HouseAdd.clear();
