@@ -39,6 +39,21 @@ TSchemaCatalogue BuildExtra()
     b.Index("QZ_ROOM_TABLE_ORDER_INDEX", "QZ_ROOM_TABLE", {"HOUSE_ORDER_ID", "ROOM_ID"});
     b.Index("QZ_CLIENT_OUGHT_MONEY_TABLE_ROOM_INDEX", "QZ_CLIENT_OUGHT_MONEY_TABLE", {"ROOM_RECORD_ID"});
     b.Index("QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE_ROOM_INDEX", "QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE", {"ROOM_RECORD_ID"});
+    // The viewing clients of a node (a range of their region ids), and the
+    // keys and numbers a new client, contact entry or receipt is drawn and
+    // checked by (a range of the key's head, or one key), so that neither
+    // grows with the office's years. Each serves a range and "=" on both
+    // back-ends (a prefix index), which the primary keys cannot on
+    // PostgreSQL: they compare by the database's collation, and those of the
+    // receipts lead with the room.
+    b.Index("QZ_SEE_CLIENT_TABLE_REGION_INDEX", "QZ_SEE_CLIENT_TABLE", {"REGION_RECORD_ID"}, true);
+    b.Index("QZ_SEE_CLIENT_TABLE_KEY_INDEX", "QZ_SEE_CLIENT_TABLE", {"CLIENT_RECORD_ID"}, true);
+    b.Index("QZ_SEE_CLIENT_TABLE_NUMBER_INDEX", "QZ_SEE_CLIENT_TABLE", {"CLIENT_ID"}, true);
+    b.Index("QZ_CLIENT_DEMAND_TABLE_KEY_INDEX", "QZ_CLIENT_DEMAND_TABLE", {"DEMAND_RECORD_ID"}, true);
+    b.Index("QZ_CLIENT_DEMAND_TABLE_NUMBER_INDEX", "QZ_CLIENT_DEMAND_TABLE", {"DEMAND_ID"}, true);
+    b.Index("QZ_ROOM_PAY_MONEY_TABLE_KEY_INDEX", "QZ_ROOM_PAY_MONEY_TABLE", {"PAY_RECORD_ID"}, true);
+    b.Index("QZ_ROOM_COMMISSION_PAY_MONEY_TABLE_KEY_INDEX", "QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", {"PAY_RECORD_ID"},
+            true);
     return b.Take();
 }
 

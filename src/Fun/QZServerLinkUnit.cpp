@@ -8,6 +8,7 @@
 #include "QZSettingsStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -128,6 +129,46 @@ TConnectionParams SessionConnectionParams(const QString& server)
     return p;
 }
 
+namespace {
+
+// The last read of the server's clock, and the link it was read on.
+struct TServerClockRead {
+    QString Link;
+    QDateTime Read;
+    QElapsedTimer Since;
+};
+constexpr qint64 kServerClockReuseMs = 5000;
+
+QString LinkIdentity(TQZDatabase& link)
+{
+    const QSqlDatabase db = link.Handle();
+    return QString::number(quintptr(&link)) + QLatin1Char('|') + db.connectionName() + QLatin1Char('|')
+           + db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') + db.databaseName();
+}
+
+} // namespace
+
+QDateTime ServerClockNow(TQZDatabase& link)
+{
+    if (const std::optional<QDateTime> fixed = FixedServerNow())
+        return *fixed;
+    static TServerClockRead last;
+    const QString identity = LinkIdentity(link);
+    if (last.Read.isValid() && last.Link == identity && last.Since.isValid()
+        && last.Since.elapsed() < kServerClockReuseMs)
+        return last.Read.addMSecs(last.Since.elapsed());
+    // (read raw: the text form would drop a time of exactly midnight)
+    auto q = OpenADOQuery(link, link.Dialect().ServerDateTimeSql());
+    const QString stamp = q && q->isValid() ? q->value(0).toString() : QString();
+    const QDateTime server = QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!server.isValid())
+        return {};
+    last.Link = identity;
+    last.Read = server;
+    last.Since.start();
+    return server;
+}
+
 void RefreshServerDate()
 {
     const QDateTime local = LocalNow();
@@ -138,15 +179,7 @@ void RefreshServerDate()
         return;
     }
     // Date and time in one answer, so they always belong together.
-    // (read raw: the text form would drop a time of exactly midnight)
-    QDateTime server;
-    if (const std::optional<QDateTime> fixed = FixedServerNow()) {
-        server = *fixed;
-    } else {
-        auto q = OpenQuery(kDataBaseAlias, link->Dialect().ServerDateTimeSql());
-        const QString stamp = q->isValid() ? q->value(0).toString() : QString();
-        server = QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    const QDateTime server = ServerClockNow(*link);
     const QDateTime now = server.isValid() ? server : local;
     SessionWorkDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     SessionWorkTime = now.time().toString(QStringLiteral("HH:mm"));

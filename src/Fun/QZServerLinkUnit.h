@@ -2,6 +2,7 @@
 // The connection settings of this workstation and the session's work date.
 #include "QZConnection.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -32,5 +33,12 @@ void ChangeServerLink();
 // The connection parameters of the session values, on the given server.
 TConnectionParams SessionConnectionParams(const QString& server);
 // Refreshes SessionWorkDate, SessionWorkTime and SessionWorkDateValue from the
-// server's clock (one statement).
+// server's clock (ServerClockNow).
 void RefreshServerDate();
+// The server's date and time on `link` (to the second or finer), invalid when
+// it cannot be read. One action asks the server once: within a few seconds
+// of a read on the same link the time is that read's plus the time passed
+// since (a monotonic timer), so that the add that fills a record's dates and
+// the time-stamp key it draws, or a window's and its editor's refresh, share
+// one statement.
+QDateTime ServerClockNow(TQZDatabase& link);

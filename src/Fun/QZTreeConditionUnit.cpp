@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -107,14 +108,21 @@ QString ColumnExpr(const QString& column, const QString& tablePrefix)
     return tablePrefix.isEmpty() ? column : tablePrefix + QLatin1Char('.') + column;
 }
 
-// " substr(column,1,3*level) = " in the back-end's spelling; empty for level 0.
-QString PrefixHead(const QString& column, int level, const QString& tablePrefix)
+// The node `id` at `level` and everything below it: a range of the column
+// its prefix index serves, the bounds made by `value` (a "?" for a bound
+// value, or a quoted literal) and collected in `bounds`. An id whose length
+// is not that of its level (no node's id) keeps the comparison of the first
+// 3*level characters, which then matches at most a shorter stored id.
+QString SubTreeSql(const QString& column, const QString& id, int level, const QString& tablePrefix,
+                   const std::function<QString(const QString&)>& value)
 {
-    if (level == 0)
-        return {};
-    return QLatin1Char(' ')
-           + CurrentDialect().Substring(ColumnExpr(column, tablePrefix), QStringLiteral("1"), QString::number(3 * level))
-           + QStringLiteral(" = ");
+    const QString expr = ColumnExpr(column, tablePrefix);
+    if (id.size() != 3 * level)
+        return QLatin1Char(' ') + CurrentDialect().Substring(expr, QStringLiteral("1"), QString::number(3 * level))
+               + QStringLiteral(" = ") + value(id);
+    const QString upper = PrefixUpperBound(id);
+    const QString low = value(id);
+    return QLatin1Char(' ') + CurrentDialect().PrefixRange(expr, low, upper.isEmpty() ? QString() : value(upper));
 }
 
 } // namespace
@@ -127,16 +135,30 @@ int RegionLevel(const QString& id)
 
 QString PrefixWhere(const QString& column, const QString& id, int level, const QString& tablePrefix)
 {
-    const QString head = PrefixHead(column, level, tablePrefix);
-    return head.isEmpty() ? QString() : head + QuotedStr(id);
+    if (level == 0)
+        return {};
+    return SubTreeSql(column, id, level, tablePrefix, [](const QString& v) { return QuotedStr(v); });
 }
 
 TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix)
 {
-    const QString head = PrefixHead(column, level, tablePrefix);
-    if (head.isEmpty())
+    if (level == 0)
         return {};
-    return {head + QLatin1Char('?'), {id}};
+    QVariantList bounds;
+    const QString sql = SubTreeSql(column, id, level, tablePrefix, [&](const QString& v) {
+        bounds << v;
+        return QStringLiteral("?");
+    });
+    return {sql, bounds};
+}
+
+TSqlCondition KeyPrefixCondition(const QString& column, const QString& prefix, const QString& tablePrefix)
+{
+    if (prefix.isEmpty())
+        return {};
+    QVariantList values;
+    const QString sql = CurrentDialect().BoundPrefixRange(ColumnExpr(column, tablePrefix), prefix, &values);
+    return {QLatin1Char(' ') + sql, values};
 }
 
 TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix)
@@ -146,12 +168,7 @@ TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePref
 
 TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix)
 {
-    if (id.isEmpty())
-        return {};
-    // Plain LIKE, never the dialect's case-blind search: ILIKE would not use the index.
-    return {QLatin1Char(' ') + ColumnExpr(QStringLiteral("REGION_RECORD_ID"), tablePrefix) + QStringLiteral(" LIKE ?")
-                + kLikeEscapeClause,
-            {LikeEscaped(id) + QLatin1Char('%')}};
+    return KeyPrefixCondition(QStringLiteral("REGION_RECORD_ID"), id, tablePrefix);
 }
 
 bool ProjectRightsInForce(bool currencyRight) { return SessionProjectRights && !SessionIsAdmin && !currencyRight; }

@@ -21,10 +21,12 @@ inline const QString kCompanyPriorID = QStringLiteral("G002");
 // reads at most one row more than that.
 inline constexpr int kTreeWalkLimit = 5;
 
-// " SUBSTRING(REGION_RECORD_ID,1,3*level) = 'id'" in the back-end's own
-// spelling, with the table prefix ("A" gives A.REGION_RECORD_ID) when one is
-// given. Level 0 gives an empty text. The text begins with a blank and has no
-// AND; callers join it into their clauses. The id travels quoted by QuotedStr.
+// The node and everything below it: " (REGION_RECORD_ID >= 'id' AND
+// REGION_RECORD_ID < 'next')" (TSqlDialect::PrefixRange, so that the
+// column's prefix index serves it), with the table prefix ("A" gives
+// A.REGION_RECORD_ID) when one is given. Level 0 gives an empty text. The
+// text begins with a blank and is one parenthesised term; callers join it
+// into their clauses. The bounds travel quoted by QuotedStr.
 QString SubTreeWhere(const QString& id, int level, const QString& tablePrefix = {});
 // The same with the level taken from the id's length (length / 3, rounded).
 QString RegionSubTreeWhere(const QString& id, const QString& tablePrefix = {});
@@ -36,15 +38,17 @@ QString PrefixWhere(const QString& column, const QString& id, int level, const Q
 // The level of a region id (its length / 3): 1 for a project, 0 for "".
 int RegionLevel(const QString& id);
 
-// The same conditions with the id as a bound value (" ... = ?", {id}), for
-// statements that carry their values (TSqlCondition).
+// The same conditions with the bounds as bound values (" (... >= ? AND ... <
+// ?)", {id, next}), for statements that carry their values (TSqlCondition).
 TSqlCondition PrefixCondition(const QString& column, const QString& id, int level, const QString& tablePrefix = {});
 TSqlCondition RegionSubTreeCondition(const QString& id, const QString& tablePrefix = {});
-// The node and everything below it as a bound id prefix that the server can
-// look up in the index of REGION_RECORD_ID: " REGION_RECORD_ID LIKE ?
-// ESCAPE '!'" with the id (its "%", "_" and "!" escaped) and "%". Empty for
-// an empty id.
+// The node and everything below it whatever the id's length: the rows of
+// KeyPrefixCondition on REGION_RECORD_ID. Empty for an empty id.
 TSqlCondition RegionPrefixCondition(const QString& id, const QString& tablePrefix = {});
+// The rows whose `column` begins with `prefix` (a key's head, a node's id), as
+// bound values the column's prefix index serves (TSqlDialect::PrefixRange,
+// PrefixUpperBound). Empty for an empty prefix.
+TSqlCondition KeyPrefixCondition(const QString& column, const QString& prefix, const QString& tablePrefix = {});
 
 // Project rights ("房产项目管理"): while the setting is on, a user sees only the
 // projects listed for him in SYS_USER_REGION_RIGHT_TABLE. Administrators are

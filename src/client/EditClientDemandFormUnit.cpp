@@ -307,7 +307,12 @@ QString TEditClientDemandForm::ComposedHeading() const
         return QStringLiteral("房产位置:") + address + QLatin1Char(' ') + ClientFieldCaption(QStringLiteral("CLIENT_ID"))
                + QLatin1Char(':') + value("CLIENT_ID") + QStringLiteral("  ")
                + ClientFieldCaption(QStringLiteral("CLIENT_NAME")) + QLatin1Char(':') + value("CLIENT_NAME");
-    return QStringLiteral("房产位置:") + (NodeRegionID.isEmpty() ? QString() : GetRegionPriorAndName(NodeRegionID));
+    // The node's name path, read once for the editor's headings.
+    if (m_nodePathOf != NodeRegionID) {
+        m_nodePath = NodeRegionID.isEmpty() ? QString() : GetRegionPriorAndName(NodeRegionID);
+        m_nodePathOf = NodeRegionID;
+    }
+    return QStringLiteral("房产位置:") + m_nodePath;
 }
 
 void TEditClientDemandForm::RefreshDemandLabels()

@@ -79,6 +79,8 @@ public:
     bool PickDemandDate(const QString& column, const QString& editor);
     void RefreshDemandLabels();
     QString ComposedHeading() const;
+    mutable QString m_nodePath;   // GetRegionPriorAndName(m_nodePathOf)
+    mutable QString m_nodePathOf = QStringLiteral("\n"); // no node id
 
 protected:
     void FormCreate() override;

@@ -181,11 +181,16 @@ QString StoredStatusType(const QString& clientRecordId)
 
 QString StoredStatusTypeLocked(const QString& clientRecordId)
 {
-    // An update that changes nothing takes the row's write lock on every back-end.
-    ExecADOSQL(AliasDataBase(kDataBaseAlias),
-               QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = CLIENT_STATUS_ID WHERE CLIENT_RECORD_ID = ?"),
-               {clientRecordId});
-    return StoredStatusType(clientRecordId);
+    // An update that changes nothing takes the row's write lock on every
+    // back-end; the status type of the row as locked comes back with it (one
+    // statement, not a second read of the status).
+    auto q = OpenADOQuery(AliasDataBase(kDataBaseAlias),
+                          QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = CLIENT_STATUS_ID "
+                                         "WHERE CLIENT_RECORD_ID = ? RETURNING (SELECT B.STATUS_TYPE FROM "
+                                         "QZ_SEE_CLIENT_STATUS_TABLE B WHERE B.CLIENT_STATUS_ID = "
+                                         "QZ_SEE_CLIENT_TABLE.CLIENT_STATUS_ID)"),
+                          {clientRecordId});
+    return q && q->isValid() ? FieldText(*q, 0) : QString();
 }
 
 void DeleteClientContacts(const QString& clientRecordId)

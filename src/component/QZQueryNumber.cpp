@@ -100,22 +100,16 @@ bool TQZQuery::FillInsertValue(int index, bool renumbering)
         };
         QString sql;
         QVariantList params;
+        // The keys of the prefix and period: a range of the column that its
+        // index serves.
+        const QString head = e.Prefix + period;
         if (kind == QLatin1String("C") && l == 0) {
             sql = QStringLiteral("SELECT MAX(") + e.FieldName + QStringLiteral(") From ") + m_tableName;
-        } else if (kind == QLatin1String("C")) {
-            sql = QStringLiteral("SELECT MAX(") + sub(p + 1, l) + QStringLiteral(") From ") + m_tableName;
-            if (p > 0) {
-                sql += QStringLiteral(" WHERE ") + sub(1, p) + QStringLiteral(" = ?");
-                params << e.Prefix;
-            }
         } else {
-            sql = QStringLiteral("SELECT MAX(") + sub(p + n + 1, l) + QStringLiteral(") From ") + m_tableName
-                  + QStringLiteral(" WHERE ") + sub(p + 1, n) + QStringLiteral("= ?");
-            params << period;
-            if (p > 0) {
-                sql += QStringLiteral(" AND  ") + sub(1, p) + QStringLiteral(" = ?");
-                params << e.Prefix;
-            }
+            sql = QStringLiteral("SELECT MAX(") + sub(p + n + 1, l)
+                  + QStringLiteral(") From ") + m_tableName;
+            if (!head.isEmpty())
+                sql += QStringLiteral(" WHERE ") + dialect.BoundPrefixRange(e.FieldName, head, &params);
         }
         if (!e.Where.isEmpty())
             sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + e.Where;

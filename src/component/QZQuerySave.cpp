@@ -7,10 +7,12 @@
 #include "QZMoneyUnit.h"
 #include "QZMsgUnit.h"
 #include "QZParentRowsUnit.h"
+#include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QScopeGuard>
@@ -507,15 +509,25 @@ bool TQZQuery::HasNumberedEntries() const { return !NumberedFields().isEmpty(); 
 void TQZQuery::LockNumbering()
 {
     TQZDatabase& db = Database();
-    // Always in the same order, so that two windows never wait for each other.
-    for (const QString& field : NumberedFields(true)) {
-        const QString sql = db.Dialect().NumberingLockSql(m_tableName, field);
-        if (sql.isEmpty())
-            return;
-        QSqlQuery q(db.Handle());
-        if (!db.Exec(q, sql))
-            throw EDatabaseError(q.lastError(), db.Backend(), sql);
-    }
+    // Always in the same order, so that two windows never wait for each other:
+    // the running numbers, then the time-stamp keys of this workstation
+    // number; all in one statement.
+    QList<std::pair<QString, QString>> names;
+    for (const QString& field : NumberedFields(true))
+        names << std::pair{m_tableName, field};
+    QList<std::pair<QString, QString>> stamps;
+    if (m_insertData)
+        for (const TInsertData& e : *m_insertData)
+            if (e.Kind.toUpper() == QLatin1String("T") && FindField(e.FieldName))
+                stamps << StampKeyLockName(m_tableName, e.FieldName, e.Prefix);
+    std::sort(stamps.begin(), stamps.end());
+    stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
+    const QString sql = db.Dialect().NumberingLocksSql(names + stamps);
+    if (sql.isEmpty())
+        return;
+    QSqlQuery q(db.Handle());
+    if (!db.Exec(q, sql))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
 }
 
 bool TQZQuery::RecheckNumbers()

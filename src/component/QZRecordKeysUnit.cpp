@@ -5,6 +5,7 @@
 #include "QZDialect.h"
 #include "QZSQLUnit.h"
 #include "QZSchemaUnit.h"
+#include "QZServerLinkUnit.h"
 #include "QZSessionUnit.h"
 
 #include <QSet>
@@ -17,14 +18,7 @@ const QString kStampFormat = QStringLiteral("yyMMddHHmmss");
 
 QDateTime ServerSecond(TQZDatabase& db)
 {
-    if (const std::optional<QDateTime> fixed = FixedServerNow()) {
-        QDateTime t = *fixed;
-        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-        return t;
-    }
-    auto q = OpenADOQuery(db, db.Dialect().ServerDateTimeSql());
-    QDateTime t = QDateTime::fromString(q->isValid() ? q->value(0).toString().left(19) : QString(),
-                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime t = ServerClockNow(db);
     if (!t.isValid())
         t = LocalNow();
     t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
@@ -55,10 +49,9 @@ QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field
         if (!taken.isEmpty())
             stored.insert(taken.toUpper());
         if (checked) {
-            auto q = OpenADOQuery(db,
-                                  QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(field, table)
-                                      + db.Dialect().LikeCondition(field),
-                                  {LikeEscaped(head) + QLatin1Char('%')});
+            QVariantList bounds;
+            const QString range = db.Dialect().BoundPrefixRange(field, head, &bounds);
+            auto q = OpenADOQuery(db, QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(field, table) + range, bounds);
             for (bool more = q->isValid(); more; more = q->next())
                 stored.insert(q->value(0).toString().trimmed().toUpper());
         }
@@ -69,6 +62,11 @@ QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field
                 return head + suffixes.at(i);
     }
     throw std::runtime_error("no free record key");
+}
+
+std::pair<QString, QString> StampKeyLockName(const QString& table, const QString& field, const QString& prefix)
+{
+    return {table, field + QLatin1Char('/') + prefix + SessionComputerID};
 }
 
 TBulkRecordKeys::TBulkRecordKeys(TQZDataSet& target, const QString& table, const QString& field, const QString& prefix,
@@ -109,9 +107,10 @@ bool TBulkRecordKeys::Taken(const QString& head) const
     const QString hour = head.left(m_prefix.size() + 8);
     if (hour != m_hourRead) {
         m_storedHeads.clear();
+        QVariantList bounds;
         const QString sql = QStringLiteral("SELECT ") + m_field + QStringLiteral(" FROM ") + m_table
-                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().LikeCondition(m_field);
-        auto q = OpenADOQuery(m_target.Database(), sql, {LikeEscaped(hour) + QLatin1Char('%')});
+                            + QStringLiteral(" WHERE ") + m_target.Database().Dialect().BoundPrefixRange(m_field, hour, &bounds);
+        auto q = OpenADOQuery(m_target.Database(), sql, bounds);
         for (bool more = q->isValid(); more; more = q->next())
             m_storedHeads.insert(q->value(0).toString().left(head.size()));
         m_hourRead = hour;

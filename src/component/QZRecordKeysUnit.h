@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+
 class TQZDataSet;
 class TQZDatabase;
 
@@ -27,6 +29,14 @@ class TQZDatabase;
 // next free key after it is drawn, without reading the clock again.
 QString NextStampKey(TQZDatabase& db, const QString& table, const QString& field, const QString& prefix,
                      const QString& taken = {});
+// The (table, column) names of the numbering lock (TSqlDialect::
+// NumberingLockSql) that makes every other session drawing NextStampKey keys
+// of the same table, column, prefix and workstation number wait until the
+// transaction ends: the sessions of one terminal server share the number, and
+// keys of one second would meet. Taken before the key is checked and drawn
+// again, it keeps the key free until the record is inserted; sessions of
+// other workstations never wait for it.
+std::pair<QString, QString> StampKeyLockName(const QString& table, const QString& field, const QString& prefix);
 
 class TBulkRecordKeys {
 public:

@@ -125,6 +125,13 @@ void TEditEmployeeForm::FormCreate()
     BindPickers();
 }
 
+QString TEditEmployeeForm::NodeDeptName()
+{
+    if (DeptName.isEmpty() && !DeptID.isEmpty())
+        DeptName = GetCompanyFullName(DeptID);
+    return DeptName;
+}
+
 void TEditEmployeeForm::FormShow()
 {
     TQZBasePopEditShowForm::FormShow();
@@ -135,8 +142,9 @@ void TEditEmployeeForm::FormShow()
     }
     const QString company =
         Query && Query->Active() && !Query->IsEmpty() ? Query->FieldByName(QStringLiteral("COMPANY_ID")).AsString() : QString();
-    const QString path = company.isEmpty() ? QString() : GetCompanyFullName(company);
-    ShowDeptTitle(path.isEmpty() ? DeptName : path);
+    // The node's department path is read once, for the title and an add alike.
+    const QString path = company.isEmpty() ? QString() : company == DeptID ? NodeDeptName() : GetCompanyFullName(company);
+    ShowDeptTitle(path.isEmpty() ? NodeDeptName() : path);
     if (AddOnShow)
         Button_addClick(this);
     if (EditOnShow)
@@ -184,7 +192,7 @@ void TEditEmployeeForm::Button_addClick(QObject* Sender)
 {
     TQZBasePopEditShowForm::Button_addClick(Sender);
     TQZQuery& q = OpenEditQuery();
-    ShowDeptTitle(DeptName);
+    ShowDeptTitle(NodeDeptName());
     q.FieldByName(QStringLiteral("COMPANY_ID")).SetAsString(DeptID);
     // The department's name follows COMPANY_ID where the list looks it up.
     if (TQZField* name = q.FindField(QStringLiteral("COMPANY_DEPT_NAME")); name && !name->IsCalculated())

@@ -37,7 +37,8 @@ public:
     bool EditOnShow = false;
     // The department a new record gets, and its name path.
     QString DeptID;
-    QString DeptName;
+    QString DeptName; // read from DeptID when it is first needed, unless given
+    QString NodeDeptName();
     // The caller's check list, the one its query checks on saving (not owned).
     TCheckDataArray* CheckList = nullptr;
 

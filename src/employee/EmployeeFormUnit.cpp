@@ -471,7 +471,6 @@ void TEmployeeForm::OpenEditor(const QString& deptId, bool add, bool edit)
     editor->Rights = Rights;
     editor->LayoutQuery = QyFieldName;
     editor->DeptID = deptId;
-    editor->DeptName = GetCompanyFullName(deptId);
     editor->CheckList = &CheckData;
     editor->AddOnShow = add;
     editor->EditOnShow = edit;

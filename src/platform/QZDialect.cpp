@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -58,7 +59,7 @@ public:
     QString ToNumber(const QString& e) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(e); }
     QString ToText(const QString& e) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(e); }
     QString BeginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QString NumberingLockSql(const QString&, const QString&) const override { return {}; }
+    QString NumberingLocksSql(const QList<std::pair<QString, QString>>&) const override { return {}; }
     QString StillHolds(const QString& column, const QString& value, int scale) const override
     {
         if (scale >= 0)
@@ -112,6 +113,9 @@ public:
     // Declared widths are not enforced: the file holds what it is given.
     QString WidenColumnSql(const QString&, const QString&, const QString&) const override { return {}; }
     QString LikeOperator() const override { return QStringLiteral("LIKE"); }
+    // Texts are stored as UTF-8 and compared byte by byte (the columns keep
+    // the BINARY collation): code point order.
+    QString CodePointOperator(const QString& op) const override { return op; }
     // The sum in whole 10^-scale units, as a 64-bit integer. A whole value is
     // stored as an integer and scaled exactly (an integer product too large
     // becomes a float). A float is rounded to its units only below 2^51,
@@ -199,11 +203,14 @@ public:
         }
         return value;
     }
-    QString NumberingLockSql(const QString& table, const QString& column) const override
+    QString NumberingLocksSql(const QList<std::pair<QString, QString>>& names) const override
     {
-        return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)")
-            .arg(kNumberingLockClass)
-            .arg(StableKey(table + QLatin1Char('.') + column));
+        QStringList locks;
+        for (const auto& [table, column] : names)
+            locks << QStringLiteral("pg_advisory_xact_lock(%1, %2)")
+                         .arg(kNumberingLockClass)
+                         .arg(StableKey(table + QLatin1Char('.') + column));
+        return locks.isEmpty() ? QString() : QStringLiteral("SELECT ") + locks.join(QStringLiteral(", "));
     }
     QString DateKeyExpr(const QString& column) const override { return column; }
     bool IsUniqueViolation(const QString& code) const override { return code == QLatin1String("23505"); }
@@ -258,6 +265,9 @@ public:
         return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, typeName);
     }
     QString LikeOperator() const override { return QStringLiteral("ILIKE"); }
+    // The database's collation need not be C: "<" would order by it, and no
+    // pattern-class index serves it. The pattern operators compare bytes.
+    QString CodePointOperator(const QString& op) const override { return QLatin1Char('~') + op + QLatin1Char('~'); }
     QString ExactSum(const QString& expr, int scale) const override
     {
         return QStringLiteral("SUM(CAST(COALESCE(%1,0) AS NUMERIC(38,%2)))").arg(expr).arg(qBound(0, scale, 9));
@@ -292,6 +302,46 @@ TTypeSize TypeSizeOf(const QString& declaredType)
 QString TSqlDialect::LikeCondition(const QString& expr) const
 {
     return expr + QLatin1Char(' ') + LikeOperator() + QStringLiteral(" ?") + kLikeEscapeClause;
+}
+
+QString TSqlDialect::NumberingLockSql(const QString& table, const QString& column) const
+{
+    return NumberingLocksSql({{table, column}});
+}
+
+QString TSqlDialect::PrefixRange(const QString& expr, const QString& low, const QString& high) const
+{
+    const QString from = expr + QLatin1Char(' ') + CodePointOperator(QStringLiteral(">=")) + QLatin1Char(' ') + low;
+    if (high.isEmpty())
+        return QLatin1Char('(') + from + QLatin1Char(')');
+    return QLatin1Char('(') + from + QStringLiteral(" AND ") + expr + QLatin1Char(' ')
+           + CodePointOperator(QStringLiteral("<")) + QLatin1Char(' ') + high + QLatin1Char(')');
+}
+
+QString TSqlDialect::BoundPrefixRange(const QString& expr, const QString& prefix, QVariantList* values) const
+{
+    const QString upper = PrefixUpperBound(prefix);
+    *values << prefix;
+    if (upper.isEmpty())
+        return PrefixRange(expr, QStringLiteral("?"), {});
+    *values << upper;
+    return PrefixRange(expr, QStringLiteral("?"), QStringLiteral("?"));
+}
+
+QString PrefixUpperBound(const QString& prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint last = points.takeLast();
+        if (last >= 0x10FFFF)
+            continue; // cannot be raised: the character before it is
+        ++last;
+        if (last >= 0xD800 && last <= 0xDFFF)
+            last = 0xE000;
+        points << last;
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+    }
+    return {};
 }
 
 QString LikeEscaped(const QString& text)

@@ -2,7 +2,11 @@
 // Every difference between the two database back-ends lives here. Windows
 // write their SQL once and ask the dialect for the few expressions that the
 // back-ends spell differently.
+#include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <utility>
 
 enum class TBackend { SQLite, PostgreSQL };
 
@@ -48,7 +52,10 @@ public:
     // ends, before it draws a running number of the table's column; empty
     // where beginning the transaction already does (SQLite). The key depends
     // only on the upper-cased names, so every workstation takes the same lock.
-    virtual QString NumberingLockSql(const QString& table, const QString& column) const = 0;
+    QString NumberingLockSql(const QString& table, const QString& column) const;
+    // The locks of NumberingLockSql of several (table, column) pairs taken in
+    // one statement, in the order given.
+    virtual QString NumberingLocksSql(const QList<std::pair<QString, QString>>& names) const = 0;
     // The condition that `column` still holds the value of the bound
     // parameter `value` (a marker such as ":OLD_NOTE" or "?"), a NULL
     // holding NULL: the check a modify makes of each column it writes. A
@@ -88,8 +95,8 @@ public:
     // and the type the back-end reports for it give the same kind.
     virtual QString TypeKind(const QString& declaredType) const = 0;
     // A column of CREATE INDEX; `prefixSearch`: the index also serves
-    // "column LIKE 'prefix%'" (PostgreSQL needs the pattern operator class
-    // for that unless the database's collation is C).
+    // PrefixRange (and "column LIKE 'prefix%'") on the column, besides "=":
+    // PostgreSQL needs the pattern operator class for that.
     virtual QString IndexColumn(const QString& column, bool prefixSearch) const = 0;
     // Whether a table exists (one row when it does); the name goes as the one bound value.
     virtual QString TableExistsSql() const = 0;
@@ -122,7 +129,29 @@ public:
     // The pattern search of a column (or expression) with one bound pattern
     // made by LikeEscaped: expr LIKE ? ESCAPE '!'.
     QString LikeCondition(const QString& expr) const;
+    // The rows whose text column `expr` begins with a prefix, as a range an
+    // index of the column serves: "(expr >= low AND expr < high)", `low` and
+    // `high` being value texts ("?" or a quoted literal) of the prefix and of
+    // PrefixUpperBound(prefix); without `high` (a prefix with no upper bound)
+    // the first half alone. Texts are compared by code point, alike on both
+    // back-ends and whatever the database's collation: PostgreSQL compares
+    // with the pattern operators (~>=~, ~<~), which the catalogue's prefix
+    // indexes (IndexColumn with prefixSearch) serve; SQLite compares bytes.
+    QString PrefixRange(const QString& expr, const QString& low, const QString& high) const;
+    // PrefixRange of `prefix` with bound values ("?"), appended to `values`.
+    QString BoundPrefixRange(const QString& expr, const QString& prefix, QVariantList* values) const;
+
+protected:
+    // The comparison operator ("<", ">=") that orders texts by code point.
+    virtual QString CodePointOperator(const QString& op) const = 0;
 };
+
+// The least text greater than every text that begins with `prefix`, in code
+// point order: the prefix with its last character raised by one (a last
+// character that cannot be raised is dropped and the one before it raised,
+// surrogate code points passed over). Empty when there is none (an empty
+// prefix, or one of U+10FFFF only).
+QString PrefixUpperBound(const QString& prefix);
 
 // The length (or precision) and scale in the parentheses of a declared type
 // ("VARCHAR(20)" 20 and 0, "numeric(12,2)" 12 and 2); both 0 without them.

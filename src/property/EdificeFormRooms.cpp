@@ -133,7 +133,14 @@ void TEdificeForm::RememberNodeAddress()
 
 void TEdificeForm::OpenRoomEditor(bool add, bool edit)
 {
-    RememberNodeAddress();
+    // The node's address is for a new room: read once for the node when one
+    // is added (QueryAfterInsert uses it then), not for every editor opened.
+    if (add && !HouseKnown)
+        RememberNodeAddress();
+    if (!HouseKnown) {
+        HouseOrderID.clear();
+        HouseAdd.clear();
+    }
     TEditRoomInput input;
     input.SourceQuery = Query;
     input.IsAdd = add;

@@ -757,8 +757,18 @@ void TSellReturnClientRoomForm::DBGrid1DblClick()
 
 void TSellReturnClientRoomForm::OpenReturnRoomEditor(bool add, bool edit)
 {
-    HouseOrderID = GetRegionPriorAndOrder(CurrentNodeID);
-    HouseAdd = GetRegionPriorAndName(CurrentNodeID);
+    // The node's address is for a new record: read once for the node when one
+    // is added (QueryAfterInsert uses it then), not for every editor opened.
+    if (add && HouseNodeID != CurrentNodeID) {
+        const TRegionPath path = GetRegionPath(CurrentNodeID);
+        HouseOrderID = path.Orders;
+        HouseAdd = path.Names;
+        HouseNodeID = CurrentNodeID;
+    }
+    if (HouseNodeID != CurrentNodeID) {
+        HouseOrderID.clear();
+        HouseAdd.clear();
+    }
     TEditReturnRoomInput input;
     input.CallerQuery = Query;
     input.RowWriter = UpdateSQL1;
@@ -785,9 +795,11 @@ void TSellReturnClientRoomForm::OpenReturnRoomEditor(bool add, bool edit)
 
 void TSellReturnClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
 {
-    if (HouseOrderID.isEmpty()) {
-        HouseOrderID = GetRegionPriorAndOrder(CurrentNodeID);
-        HouseAdd = GetRegionPriorAndName(CurrentNodeID);
+    if (HouseNodeID != CurrentNodeID || HouseOrderID.isEmpty()) {
+        const TRegionPath path = GetRegionPath(CurrentNodeID);
+        HouseOrderID = path.Orders;
+        HouseAdd = path.Names;
+        HouseNodeID = CurrentNodeID;
     }
     DataSet.FieldByName(QStringLiteral("ROOM_STATUS_ID")).SetAsString(InitialStatusID);
     DataSet.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(CurrentNodeID);

@@ -120,6 +120,7 @@ public:
     // The order key and address of the node a new row takes.
     QString HouseOrderID;
     QString HouseAdd;
+    QString HouseNodeID; // the node HouseOrderID and HouseAdd were read for
 
     bool RoomsShown() const;
     bool ProjectRightsApply() const;

@@ -438,7 +438,18 @@ QString TEditRoomForm::RoomText(const char* column) const
 void TEditRoomForm::ShowRoomTitle()
 {
     const QString address = RoomText("HOUSE_ADD");
+    if (address.isEmpty())
+        KnowNodeAddress();
     Label240->SetCaption(address.isEmpty() ? HouseAdd : address);
+}
+
+void TEditRoomForm::KnowNodeAddress()
+{
+    if (!HouseAdd.isEmpty() || RegionRecordID.isEmpty() || RegionRecordID == kTreeRootID)
+        return;
+    const TRegionPath path = GetRegionPath(RegionRecordID);
+    HouseOrderID = path.Orders;
+    HouseAdd = path.Names;
 }
 
 void TEditRoomForm::ShowRoomStatus()
@@ -468,6 +479,14 @@ void TEditRoomForm::Button_addClick(QObject* Sender)
 {
     TQZBasePopEditShowForm::Button_addClick(Sender);
     TQZQuery& q = OpenEditQuery();
+    // The list's new record has the node's address already when the list
+    // read it; otherwise it is read here.
+    if (HouseAdd.isEmpty() && q.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString() == RegionRecordID
+        && !q.FieldByName(QStringLiteral("HOUSE_ADD")).AsString().isEmpty()) {
+        HouseAdd = q.FieldByName(QStringLiteral("HOUSE_ADD")).AsString();
+        HouseOrderID = q.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).AsString();
+    }
+    KnowNodeAddress();
     q.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(RegionRecordID);
     q.FieldByName(QStringLiteral("HOUSE_ORDER_ID")).SetAsString(HouseOrderID);
     q.FieldByName(QStringLiteral("HOUSE_ADD")).SetAsString(HouseAdd);

@@ -49,6 +49,8 @@ public:
     QString RegionRecordID;
     QString HouseOrderID;
     QString HouseAdd;
+    // HouseOrderID and HouseAdd of RegionRecordID read when they are not known.
+    void KnowNodeAddress();
     int MoneyDecimalNumber = 1;
     QString MoneySetAbandon = QStringLiteral("四舍五入");
     int PriceDecimalNumber = 1;

@@ -575,8 +575,8 @@ void TMainForm::RegisterWorkstation()
     // A workstation keeps its number while it is listed; a new one takes the
     // smallest free number 1..99 inside a transaction that holds the table,
     // so two workstations starting together never share a number. The list
-    // is short: it is read whole, once to find this workstation and once
-    // more under the lock.
+    // is short: it is read whole, once, under the lock (a workstation is
+    // seldom listed at its start: its row goes when it ends).
     const QString name = GetLocalComputerName();
     TQZDatabase& link = AliasDataBase(kDataBaseAlias);
     const QString list = QStringLiteral("SELECT COMPUTER_NAME, COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE ORDER BY COMPUTER_ID");
@@ -596,9 +596,6 @@ void TMainForm::RegisterWorkstation()
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         int next = 1;
-        read(SessionComputerID, next);
-        if (!SessionComputerID.isEmpty())
-            return;
         try {
             TQZTransaction transaction(link);
             if (link.Backend() == TBackend::PostgreSQL)

@@ -10,6 +10,7 @@
 #include "QZTestOlderSchema.h"
 
 #include <QDir>
+#include <tuple>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -432,23 +433,67 @@ private slots:
                 indexes.insert(i.Name, QStringList{i.Table} + i.Columns);
         QCOMPARE(ReadIndexes(link), indexes);
         if (link.Backend() == TBackend::PostgreSQL) {
-            // A building's rooms by their id prefix, as the program asks for
-            // them (a prepared statement, run more often than the server plans
-            // for its values alone), come from the index whatever the collation.
+            // A node's rows and a key's head by their prefix, and a key or
+            // number by itself, as the program asks for them (a prepared
+            // statement, run more often than the server plans for its values
+            // alone), come from the catalogue's index whatever the collation.
+            struct TServed {
+                const char* Table;
+                const char* Column;
+                const char* Index;
+            };
+            const TServed served[] = {
+                {"QZ_ROOM_TABLE", "REGION_RECORD_ID", "qz_room_table_region_index"},
+                {"QZ_SEE_CLIENT_TABLE", "REGION_RECORD_ID", "qz_see_client_table_region_index"},
+                {"QZ_SEE_CLIENT_TABLE", "CLIENT_RECORD_ID", "qz_see_client_table_key_index"},
+                {"QZ_SEE_CLIENT_TABLE", "CLIENT_ID", "qz_see_client_table_number_index"},
+                {"QZ_CLIENT_DEMAND_TABLE", "DEMAND_RECORD_ID", "qz_client_demand_table_key_index"},
+                {"QZ_CLIENT_DEMAND_TABLE", "DEMAND_ID", "qz_client_demand_table_number_index"},
+                {"QZ_ROOM_PAY_MONEY_TABLE", "PAY_RECORD_ID", "qz_room_pay_money_table_key_index"},
+                {"QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", "PAY_RECORD_ID", "qz_room_commission_pay_money_table_key_index"},
+            };
             QSqlQuery plan(link.Handle());
             QVERIFY(plan.exec(QStringLiteral("SET enable_seqscan = off")));
-            QVERIFY(plan.exec(QStringLiteral("PREPARE qz_prefix (text) AS SELECT ROOM_ID FROM QZ_ROOM_TABLE "
-                                             "WHERE REGION_RECORD_ID LIKE $1 ESCAPE '!'")));
-            QString text;
-            for (int i = 0; i < 8; ++i) {
-                QVERIFY(plan.exec(QStringLiteral("EXPLAIN EXECUTE qz_prefix ('001!_%')")));
-                text.clear();
-                while (plan.next())
-                    text += plan.value(0).toString() + QLatin1Char('\n');
+            for (const TServed& s : served) {
+                const QString column = QString::fromLatin1(s.Column);
+                const QString range = link.Dialect().PrefixRange(column, QStringLiteral("$1"), QStringLiteral("$2"));
+                // (a key by itself may come from the primary key's index instead)
+                for (const auto& [condition, values, index] :
+                     {std::tuple{range, QStringLiteral("('001!_', '001!`')"), QString::fromLatin1(s.Index)},
+                      std::tuple{column + QStringLiteral(" = $1"), QStringLiteral("('R7240305101010', '')"),
+                                 QStringLiteral("Index")}}) {
+                    QVERIFY(plan.exec(QStringLiteral("PREPARE qz_prefix (text, text) AS SELECT %1 FROM %2 WHERE %3 "
+                                                     "AND $2 IS NOT NULL")
+                                          .arg(column, QString::fromLatin1(s.Table), condition)));
+                    QString text;
+                    for (int i = 0; i < 8; ++i) {
+                        QVERIFY(plan.exec(QStringLiteral("EXPLAIN EXECUTE qz_prefix ") + values));
+                        text.clear();
+                        while (plan.next())
+                            text += plan.value(0).toString() + QLatin1Char('\n');
+                    }
+                    QVERIFY2(text.contains(index) && !text.contains(QLatin1String("Seq Scan")),
+                             qPrintable(condition + QLatin1Char('\n') + text));
+                    QVERIFY(plan.exec(QStringLiteral("DEALLOCATE qz_prefix")));
+                }
             }
-            QVERIFY2(text.contains(QLatin1String("qz_room_table_region_index")), qPrintable(text));
-            QVERIFY(plan.exec(QStringLiteral("DEALLOCATE qz_prefix")));
             QVERIFY(plan.exec(QStringLiteral("RESET enable_seqscan")));
+        } else {
+            // SQLite: the same prefix ranges search an index too.
+            for (const auto& [table, column] : {std::pair{"QZ_SEE_CLIENT_TABLE", "REGION_RECORD_ID"},
+                                                std::pair{"QZ_CLIENT_DEMAND_TABLE", "DEMAND_RECORD_ID"},
+                                                std::pair{"QZ_CLIENT_DEMAND_TABLE", "DEMAND_ID"},
+                                                std::pair{"QZ_ROOM_PAY_MONEY_TABLE", "PAY_RECORD_ID"}}) {
+                QSqlQuery plan(link.Handle());
+                const QString c = QString::fromLatin1(column);
+                QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 WHERE %3")
+                                      .arg(c, QString::fromLatin1(table),
+                                           link.Dialect().PrefixRange(c, QStringLiteral("'001'"), QStringLiteral("'002'")))));
+                QString text;
+                while (plan.next())
+                    text += plan.value(3).toString() + QLatin1Char('\n');
+                QVERIFY2(text.contains(QLatin1String("USING")) && text.contains(QLatin1String("INDEX")), qPrintable(text));
+            }
         }
 
         // Every seed row as listed, and nothing else in those tables.

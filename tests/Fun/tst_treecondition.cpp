@@ -64,14 +64,19 @@ private slots:
             return QLatin1Char(' ') + d.Substring(e, QStringLiteral("1"), QString::number(n)) + QStringLiteral(" = '")
                    + id + QLatin1Char('\'');
         };
+        // a node's ids as a range its index serves
+        auto range = [&](const QString& e, const QString& from, const QString& to) {
+            return QLatin1Char(' ') + d.PrefixRange(e, from, to);
+        };
         QTest::newRow("level 0") << SubTreeWhere("001", 0) << QString();
-        QTest::newRow("level 2") << SubTreeWhere("001002", 2) << sub("REGION_RECORD_ID", 6, "001002");
-        QTest::newRow("prefix") << SubTreeWhere("001", 1, "A") << sub("A.REGION_RECORD_ID", 3, "001");
-        QTest::newRow("region by length") << RegionSubTreeWhere("001002") << sub("REGION_RECORD_ID", 6, "001002");
+        QTest::newRow("level 2") << SubTreeWhere("001002", 2) << range("REGION_RECORD_ID", "'001002'", "'001003'");
+        QTest::newRow("prefix") << SubTreeWhere("001", 1, "A") << range("A.REGION_RECORD_ID", "'001'", "'002'");
+        QTest::newRow("region by length") << RegionSubTreeWhere("001002") << range("REGION_RECORD_ID", "'001002'", "'001003'");
+        // an id of no level's length keeps comparing its level's characters
         QTest::newRow("root G001") << RegionSubTreeWhere("G001") << sub("REGION_RECORD_ID", 3, "G001");
-        QTest::newRow("company") << CompanySubTreeWhere("001001", 2, "B") << sub("B.COMPANY_ID", 6, "001001");
+        QTest::newRow("company") << CompanySubTreeWhere("001001", 2, "B") << range("B.COMPANY_ID", "'001001'", "'001002'");
         QTest::newRow("company level 0") << CompanySubTreeWhere("001", 0) << QString();
-        QTest::newRow("quote doubled") << SubTreeWhere("0'1", 1) << sub("REGION_RECORD_ID", 3, "0''1");
+        QTest::newRow("quote doubled") << SubTreeWhere("0'1", 1) << range("REGION_RECORD_ID", "'0''1'", "'0''2'");
     }
     void conditionTexts()
     {
@@ -107,6 +112,63 @@ private slots:
                  QStringLiteral("0"));
         // an unsafe prefix never reaches a statement
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SubTreeWhere("001", 1, "A;DROP"));
+    }
+
+    // The upper bound of a prefix, its last character raised; one that
+    // cannot be raised is dropped.
+    void prefixUpperBound_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("digits") << "001009" << "00100:";
+        QTest::newRow("a letter") << "R7" << "R8";
+        QTest::newRow("tilde") << "A~" << QString::fromUtf8("A\x7f");
+        QTest::newRow("CJK") << QString(QChar(0x697C)) << QString(QChar(0x697D));
+        QTest::newRow("before the surrogates") << QString(QChar(0xD7FF)) << QString(QChar(0xE000));
+        QTest::newRow("beyond the basic plane") << QString::fromUcs4(U"a\U0001F600", 2) << QString::fromUcs4(U"a\U0001F601", 2);
+        QTest::newRow("the last code point") << QString::fromUcs4(U"a\U0010FFFF", 2) << "b";
+        QTest::newRow("nothing above") << QString::fromUcs4(U"\U0010FFFF", 1) << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void prefixUpperBound()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, bound);
+        QCOMPARE(PrefixUpperBound(prefix), bound);
+    }
+
+    // A key prefix selects exactly the stored texts that begin with it, by
+    // code point and case, whatever the database's collation: letters of
+    // both cases, characters just past the prefix's last one, CJK and a
+    // character beyond the basic plane.
+    void keyPrefixSelectsItsKeysOnly()
+    {
+        const QStringList keys{"R7", "R70", "R7Z", "R7~", "R8", "r7", "R6~", "R7\u697C", "R\u697C",
+                               QString::fromUcs4(U"R7\U0001F600", 3), "S"};
+        for (const QString& k : keys)
+            QVERIFY(ExecSQL(kDataBaseAlias,
+                            QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
+                                           "VALUES ('K', ?, 'X')"),
+                            {k}));
+        auto select = [](const QString& prefix) {
+            const TBoundSQL s = WithCondition(QStringLiteral("SELECT PAY_RECORD_ID FROM QZ_ROOM_PAY_MONEY_TABLE"),
+                                              QStringLiteral(" WHERE ROOM_RECORD_ID = 'K' AND "),
+                                              KeyPrefixCondition(QStringLiteral("PAY_RECORD_ID"), prefix));
+            auto q = OpenQuery(kDataBaseAlias, s.Sql, s.Params);
+            QStringList found;
+            for (bool row = q->isValid(); row; row = q->next())
+                found << FieldText(*q, 0);
+            found.sort();
+            return found;
+        };
+        QStringList r7{"R7", "R70", "R7Z", "R7~", "R7\u697C", QString::fromUcs4(U"R7\U0001F600", 3)};
+        r7.sort();
+        QCOMPARE(select(QStringLiteral("R7")), r7);
+        QCOMPARE(select(QStringLiteral("R7~")), QStringList{"R7~"});
+        QCOMPARE(select(QStringLiteral("R\u697C")), QStringList{"R\u697C"});
+        QCOMPARE(select(QStringLiteral("S")), QStringList{"S"});
+        QCOMPARE(select(QStringLiteral("r")), QStringList{"r7"});
+        m_db->Exec(QStringLiteral("DELETE FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'K'"));
     }
 
     void paths_data()

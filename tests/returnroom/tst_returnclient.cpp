@@ -106,8 +106,8 @@ private slots:
         person.Find = [](TQZFindForm& f) { f.AllDataButton->click(); };
         w->button_find->click();
         QCOMPARE(w.Payments().size(), 2);
-        // (the node and all below it, as a bound id prefix)
-        QCOMPARE(w->MoneyView.Region.Params.value(0).toString(), QStringLiteral("001001%"));
+        // (the node and all below it, as a bound range of ids)
+        QCOMPARE(w->MoneyView.Region.Params, (QVariantList{QStringLiteral("001001"), QStringLiteral("001002")}));
         QVERIFY(w->MoneyView.Find.IsEmpty());
         // Each view kept its own find text.
         QCOMPARE(w->RoomView.FindText, QStringLiteral("查找条件："));

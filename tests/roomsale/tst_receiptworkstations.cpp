@@ -85,26 +85,31 @@ class TestReceiptWorkstations : public QObject {
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
 
-    // Two workstations on one room, and twelve on the two rooms of a floor.
+    // Two workstations on one room, twelve on the two rooms of a floor, and
+    // twelve sessions of one terminal server (one workstation number, so
+    // that keys of the same second meet) on the two rooms.
     void receiptsAtOnce_data()
     {
         QTest::addColumn<int>("workstations");
         QTest::addColumn<int>("each");
         QTest::addColumn<int>("rooms");
-        QTest::newRow("two workstations, one room") << 2 << 20 << 1;
-        QTest::newRow("twelve workstations, two rooms") << 12 << 8 << 2;
+        QTest::addColumn<bool>("oneHost");
+        QTest::newRow("two workstations, one room") << 2 << 20 << 1 << false;
+        QTest::newRow("twelve workstations, two rooms") << 12 << 8 << 2 << false;
+        QTest::newRow("twelve sessions of one host, two rooms") << 12 << 10 << 2 << true;
     }
     void receiptsAtOnce()
     {
         QFETCH(int, workstations);
         QFETCH(int, each);
         QFETCH(int, rooms);
+        QFETCH(bool, oneHost);
         auto db = FreshSessionDb();
         AddRooms();
         const TConnectionParams& p = db->Params();
         QList<QStringList> arguments;
         for (int w = 1; w <= workstations; ++w)
-            arguments << QStringList{QString::number(w)} + TTestWorkstations::LinkArguments(p)
+            arguments << QStringList{QString::number(oneHost ? 5 : w)} + TTestWorkstations::LinkArguments(p)
                              + QStringList{QStringLiteral("R%1").arg(1 + w % rooms), QString::number(each)};
         TTestWorkstations children(kWorkerSwitch, arguments);
         QString failure;

@@ -102,7 +102,7 @@ private slots:
         const QString project = dialect.Substring(QStringLiteral("B.REGION_RECORD_ID"), QStringLiteral("1"),
                                                          QStringLiteral("3"));
         // a node's rows by the prefix of their region's id, as the index serves it
-        const QString prefix = QStringLiteral("B.REGION_RECORD_ID LIKE ? ESCAPE '!'");
+        const QString prefix = dialect.PrefixRange(QStringLiteral("B.REGION_RECORD_ID"), QStringLiteral("?"), QStringLiteral("?"));
         const QString own = QStringLiteral(" AND (") + project
                             + QStringLiteral(") IN (SELECT REGION_RECORD_ID FROM SYS_USER_REGION_RIGHT_TABLE WHERE USE_ID = ?)");
         const QString find = QStringLiteral("(A.PAY_TYPE = ? and B.CLIENT_NAME LIKE ? ESCAPE '!')");
@@ -119,22 +119,22 @@ private slots:
                                                               << QVariantList() << 7;
         QTest::newRow("a building: its sub-tree, rights aside")
             << "001001" << true << false << false << QString() << QVariantList() << QString() << byDate
-            << QStringLiteral(" AND  ") + prefix + byDate << QVariantList{"001001%"} << 3;
+            << QStringLiteral(" AND  ") + prefix + byDate << QVariantList{"001001", "001002"} << 3;
         QTest::newRow("a find after the region, values in order")
             << "001" << false << false << false << find << QVariantList{"首付款", "%李%"} << QString() << QString()
             << QStringLiteral(" AND  ") + prefix + QStringLiteral(" AND ") + find
-            << QVariantList{"001%", "首付款", "%李%"} << 1;
+            << QVariantList{"001", "002", "首付款", "%李%"} << 1;
         QTest::newRow("root under rights with a find")
             << "G001" << true << false << false << find << QVariantList{"首付款", "%O'N%"} << QString() << QString()
             << own + QStringLiteral(" AND ") + find << QVariantList{"U1", "首付款", "%O'N%"} << 1;
         QTest::newRow("a quote in the node id stays a value")
             << "0'1" << false << false << false << QString() << QVariantList() << QString() << QString()
-            << QStringLiteral(" AND  ") + prefix << QVariantList{"0'1%"} << 0;
+            << QStringLiteral(" AND  ") + prefix << QVariantList{"0'1", "0'2"} << 0;
         QTest::newRow("grouped, the group before the sort")
             << "001" << false << false << false << QString() << QVariantList() << " GROUP BY A.PAY_TYPE "
             << " ORDER BY A.PAY_TYPE"
             << QStringLiteral(" AND  ") + prefix + QStringLiteral(" GROUP BY A.PAY_TYPE  ORDER BY A.PAY_TYPE")
-            << QVariantList{"001%"} << 3;
+            << QVariantList{"001", "002"} << 3;
     }
     void listStatements()
     {

@@ -2,11 +2,18 @@
 // statements that reach it (each one a round trip): logon, the property
 // browser at the root, expanding a project, a room editor save, a receipt,
 // the reminders of the month, the sales statistics and the sales-control
-// chart of a building. The program runs as a user runs it (started, logged
-// on, its windows opened from the menu) on an estate whose buildings have
-// several floors, so that a statement per floor or per node shows. On
+// chart of a building, the viewing clients and their contact log, the staff
+// and the returned rooms. The program runs as a user runs it (started,
+// logged on, its windows opened from the menu) on an estate whose buildings
+// have several floors, so that a statement per floor or per node shows. On
 // PostgreSQL the server's statement log is counted against each action's
 // aim; on SQLite the same actions run without counting.
+//
+// Run with QZ_ROUNDTRIP_PLANS (PostgreSQL only) the same actions are no
+// longer counted: the estate gets an office's history besides (20,000
+// viewing clients, contact entries and receipts, analysed), the server logs
+// the plan of every statement, and no plan may read one of those tables
+// whole, but for the telephone search (its "%number%" is the rule).
 #include "DMUnit.h"
 #include "LogonFormUnit.h"
 #include "MainFormUnit.h"
@@ -45,10 +52,22 @@
 #include "SelectSeeClientStatusFormUnit.h"
 #include "QZExcelImportUnit.h"
 #include "QZXlsxWriter.h"
+// the viewing clients, their contact log, the staff and the returned rooms
+#include "ClientFieldFormsUnit.h"
+#include "EditClientDemandFormUnit.h"
+#include "EditEmployeeFormUnit.h"
+#include "EditReturnRoomFormUnit.h"
+#include "EditSeeClientFormUnit.h"
+#include "EmployeeFormUnit.h"
+#include "EmployeeFormsUnit.h"
+#include "ReturnRoomFormsUnit.h"
+#include "SelectSeeClientFormUnit.h"
+#include "SellReturnClientRoomFormUnit.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +106,65 @@ void Estate()
     }
 }
 
+// The history of a large office, made by the server in a few statements:
+// 20,000 viewing clients over the 100 buildings of a third project, a
+// contact entry of each, and 20,000 receipts of 2,000 rooms; analysed, so
+// that the planner knows their size.
+void OfficeHistory()
+{
+    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
+                        "VALUES ('003', 'G001', '历史项目', 3, '项目')"));
+    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
+                        "SELECT '003' || lpad(i::text, 3, '0'), '003', i || '号楼', i, '楼宇' FROM generate_series(1, 100) i"));
+    Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME, "
+                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME) "
+                        "SELECT '003' || lpad((i % 100 + 1)::text, 3, '0'), 'H' || lpad(i::text, 9, '0'), "
+                        "'H' || i, '客户' || i, '138' || lpad(i::text, 8, '0'), ' 138' || lpad(i::text, 8, '0') || ' ', "
+                        "'CS2007000001', '管理员' FROM generate_series(1, 20000) i"));
+    Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, STATUS) "
+                        "SELECT 'H' || lpad(i::text, 9, '0'), 'H' || lpad(i::text, 9, '0'), 'HW' || i, "
+                        "TIMESTAMP '2020-01-01' + i * INTERVAL '1 hour', '未审核' FROM generate_series(1, 20000) i"));
+    Exec(QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, PAY_ROOM_DATE, "
+                        "PAY_ROOM_MONEY, STATUS) "
+                        "SELECT 'H' || (i % 2000), 'R9' || to_char(TIMESTAMP '2020-01-01' + i * INTERVAL '1 minute', "
+                        "'YYMMDDHH24MISS'), '分期付款', TIMESTAMP '2020-01-01' + i * INTERVAL '1 minute', 100, '未审核' "
+                        "FROM generate_series(1, 20000) i"));
+    Exec(QStringLiteral("ANALYZE QZ_REGION_TABLE, QZ_SEE_CLIENT_TABLE, QZ_CLIENT_DEMAND_TABLE, QZ_ROOM_PAY_MONEY_TABLE"));
+}
+
+// --- the viewing clients, their contact log, the staff and the returned rooms ---
+
+// Their windows, as main() makes them known.
+void RegisterOfficeForms()
+{
+    RegisterClientForms();
+    RegisterClientLayoutForms();
+    RegisterReturnRoomForms();
+    RegisterEmployeeForms();
+}
+
+// Two viewing clients of 1号楼 (one with a contact entry) and one of 2号楼;
+// a department with one employee; a returned room of 1号楼.
+void OfficeRecords()
+{
+    Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME, "
+                        "CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME) VALUES "
+                        "('001001', 'C1', 'K1', '李四', '13900000001', ' 13900000001 ', 'CS2007000001', '管理员'), "
+                        "('001001', 'C2', 'K2', '王五', '13900000002', ' 13900000002 ', 'CS2007000001', '管理员'), "
+                        "('001002', 'C3', 'K3', '赵六', '13900000003', ' 13900000003 ', 'CS2007000001', '管理员')"));
+    Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, "
+                        "STATUS) VALUES ('C1', 'D1', 'W1', '2024-03-01 00:00:00', '未审核')"));
+    Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME) VALUES "
+                        "('001', 'G001', 1, '销售部'), ('001001', '001', 1, '销售一组')"));
+    Exec(QStringLiteral("INSERT INTO QZ_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "
+                        "EMPLOYEE_ORDER_ID) VALUES ('001001', 'E1', '00001', '孙七', 1)"));
+    Exec(QStringLiteral("INSERT INTO QZ_RETURN_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
+                        "HOUSE_ORDER_ID, ROOM_STATUS_ID, CLIENT_NAME, ROOM_PAY_MONEY, RETURN_ROOM_DATE, "
+                        "RETURN_FELL_BACK_MONEY, RETURN_OWE_MONEY, RETURN_ROOM_CAUSE, CREATE_NAME) VALUES "
+                        "('RR1', '001001', '101', '晴川花园1号楼', '001001', 'SS2007000001', '钱八', 200, "
+                        "'2024-03-01 00:00:00', 0, 200, '资金不足', '管理员')"));
+}
+
 } // namespace
 
 class TestRoundTrips : public QObject {
@@ -95,6 +173,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     TConnectionParams m_pg;
     bool m_counting = false;
+    bool m_plans = false; // the plans are checked, not the counts
     std::unique_ptr<TQZProgram> m_program;
 
     // What the user does in the next dialogs, before the defaults below.
@@ -154,6 +233,8 @@ private:
     {
         TQZStatementLog log;
         action();
+        if (m_plans && !QTest::currentTestFailed())
+            NoWholeTableRead(what, log);
         if (QTest::currentTestFailed() || !m_counting)
             return;
         const int statements = int(log.Statements().size());
@@ -164,6 +245,41 @@ private:
         QVERIFY2(statements <= aim, what);
         if (connectionAim > 0)
             QVERIFY2(connections <= connectionAim, what);
+    }
+
+    // Count, and no statement sent twice with the same text (and values) in
+    // the action: each thing it needs from the server is read once.
+    void CountOnce(const char* what, int aim, const std::function<void()>& action)
+    {
+        TQZStatementLog log;
+        Count(what, aim, action);
+        if (QTest::currentTestFailed() || !m_counting)
+            return;
+        QStringList seen, repeated;
+        for (const QString& statement : log.Statements()) {
+            if (seen.contains(statement) && !statement.startsWith(QLatin1String("SAVEPOINT"))
+                && !statement.startsWith(QLatin1String("RELEASE")))
+                repeated << statement;
+            seen << statement;
+        }
+        QVERIFY2(repeated.isEmpty(), qPrintable(QString::fromUtf8(what) + QStringLiteral(" repeats: ") + repeated.join(QLatin1String(" | "))));
+    }
+
+    // No plan of the action reads the clients, the contact log or the
+    // receipts whole, but the telephone search's and a list of a whole table
+    // the user asked for (all data, no condition at all).
+    static void NoWholeTableRead(const char* what, const TQZStatementLog& log)
+    {
+        static const QRegularExpression whole(
+            QStringLiteral("Seq Scan on (qz_see_client_table|qz_client_demand_table|qz_room_pay_money_table)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QStringList plans = log.Plans();
+        QVERIFY2(!plans.isEmpty(), "no plan logged: is auto_explain there?");
+        for (const QString& plan : plans)
+            if (const QString query = plan.section(QLatin1String("Query Text:"), 1).section(QLatin1Char('\n'), 0, 0);
+                plan.contains(whole) && !query.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
+                && query.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                QFAIL(qPrintable(QStringLiteral("%1 reads a table whole:\n%2").arg(QString::fromUtf8(what), plan)));
     }
 
     TMainForm* Main() const { return m_program->MainForm(); }
@@ -214,11 +330,17 @@ private slots:
         RegisterRoomViewForms();
         RegisterSalesReportForms();
         RegisterClientForms();
+        m_plans = qEnvironmentVariableIsSet("QZ_ROUNDTRIP_PLANS");
+        if (m_plans && TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("the plans are read on PostgreSQL");
         if (TQZTestDb::Backend() == TBackend::PostgreSQL) {
             QString reason;
-            m_counting = TQZStatementLog::Install(&reason);
+            m_counting = TQZStatementLog::Install(&reason, m_plans);
             if (!m_counting)
                 qWarning("%s", qPrintable(reason));
+            if (m_plans && !m_counting)
+                QSKIP(qPrintable(reason));
+            m_counting = m_counting && !m_plans;
         }
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
@@ -242,6 +364,8 @@ private slots:
         TQZProgram first;
         QCOMPARE(first.Run(Quick()), 0);
         Estate();
+        if (m_plans)
+            OfficeHistory();
         first.MainForm()->MenuCommand(QStringLiteral("房产和客户资料录入编辑"))->trigger();
     }
     void cleanupTestCase()
@@ -554,6 +678,153 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("客户资料导入完成")}));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '001002'")),
                  QStringLiteral("1000"));
+    }
+
+    // --- the viewing clients, their contact log, the staff and the returned rooms ---
+    // (The aims of the edits and the add count the server's clock read once:
+    // an action that follows another within seconds reuses its reading.)
+
+    // The viewing-client window opened from the menu, then a building chosen.
+    void viewingClientsOfABuilding()
+    {
+        RegisterOfficeForms();
+        OfficeRecords();
+        TScopedMessageRecorder rec;
+        auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
+        QVERIFY(w);
+        CountOnce("viewing-client window on a building", 4, [&] { SelectNode(w->QZTreeView, QStringLiteral("001001")); });
+        QCOMPARE(w->Query->RecordCount(), 2);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+    }
+
+    // A client of the building edited in its editor and saved with a new
+    // name, from the edit command to the saved row.
+    void viewingClientSave()
+    {
+        auto* w = Child<TSeeClientRoomForm>();
+        QVERIFY(w);
+        w->RadioButton1->click();
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C1")));
+        TScopedMessageRecorder rec;
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* editor = qobject_cast<TEditSeeClientForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            if (!editor->EditQuery->IsEditing())
+                editor->button_edit->click();
+            editor->EditQuery->FieldByName(QStringLiteral("CLIENT_NAME")).SetAsString(QStringLiteral("李四海"));
+            editor->button_save->click();
+            saves += editor->EditQuery->IsEditing() ? 0 : 1;
+            editor->hide();
+            return int(mrOk);
+        };
+        CountOnce("viewing-client save", 14, [&] { w->button_editClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CLIENT_NAME FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = 'C1'")),
+                 QStringLiteral("李四海"));
+    }
+
+    // A contact entry added on the building's contact page, from the add
+    // to the saved entry: its client chosen from the client list first, its
+    // number typed. The server's clock is read once.
+    void contactEntryAdded()
+    {
+        auto* w = Child<TSeeClientRoomForm>();
+        QVERIFY(w);
+        w->RadioButton2->click();
+        TScopedMessageRecorder rec;
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            if (auto* list = qobject_cast<TSelectSeeClientForm*>(&d)) {
+                list->show();
+                const bool found = list->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C2"));
+                list->hide();
+                return found ? int(mrOk) : int(mrCancel);
+            }
+            auto* editor = qobject_cast<TEditClientDemandForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            editor->Button_Client->click();
+            editor->EditQuery->FieldByName(QStringLiteral("DEMAND_ID")).SetAsString(QStringLiteral("W2"));
+            editor->button_save->click();
+            saves += editor->EditQuery->IsEditing() ? 0 : 1;
+            editor->hide();
+            return int(mrOk);
+        };
+        CountOnce("contact entry added", 17, [&] { w->button_addClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CLIENT_RECORD_ID FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_ID = 'W2'")),
+                 QStringLiteral("C2"));
+    }
+
+    // The employee window from the menu: an employee of a department edited
+    // and saved with a new name (the action counted from the edit command).
+    void employeeSave()
+    {
+        TScopedMessageRecorder rec;
+        auto* w = Child<TEmployeeForm>("公司员工资料录入编辑");
+        QVERIFY(w);
+        SelectNode(w->QZTreeView, QStringLiteral("001001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("E1")));
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* editor = qobject_cast<TEditEmployeeForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            if (!editor->Query->IsEditing())
+                editor->button_edit->click();
+            editor->Query->FieldByName(QStringLiteral("EMPLOYEE_NAME")).SetAsString(QStringLiteral("孙七七"));
+            editor->button_save->click();
+            saves += editor->Query->IsEditing() ? 0 : 1;
+            editor->hide();
+            return int(mrOk);
+        };
+        CountOnce("employee save", 7, [&] { w->button_edit->click(); });
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT EMPLOYEE_NAME FROM QZ_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'E1'")),
+                 QStringLiteral("孙七七"));
+    }
+
+    // The returned-room window from the menu: a returned room of the
+    // building edited and saved with a new client name (the action counted
+    // from the edit command).
+    void returnedRoomSave()
+    {
+        TScopedMessageRecorder rec;
+        auto* w = Child<TSellReturnClientRoomForm>("退房客户资料录入编辑");
+        QVERIFY(w);
+        SelectNode(w->QZTreeView, QStringLiteral("001001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("RR1")));
+        int saves = 0;
+        m_dialog = [&](QDialog& d) {
+            auto* editor = qobject_cast<TEditReturnRoomForm*>(&d);
+            if (!editor)
+                return 0;
+            editor->show();
+            if (!editor->EditQuery->IsEditing())
+                editor->button_edit->click();
+            editor->EditQuery->FieldByName(QStringLiteral("CLIENT_NAME")).SetAsString(QStringLiteral("钱八八"));
+            editor->button_save->click();
+            saves += editor->EditQuery->IsEditing() ? 0 : 1;
+            editor->hide();
+            return int(mrOk);
+        };
+        CountOnce("returned-room save", 14, [&] { w->button_editClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(saves, 1);
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CLIENT_NAME FROM QZ_RETURN_ROOM_TABLE WHERE ROOM_RECORD_ID = 'RR1'")),
+                 QStringLiteral("钱八八"));
     }
 };
 

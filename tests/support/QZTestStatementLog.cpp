@@ -16,7 +16,7 @@ qint64 LogSize()
 }
 } // namespace
 
-bool TQZStatementLog::Install(QString* reason)
+bool TQZStatementLog::Install(QString* reason, bool plans)
 {
     if (LogFile().isEmpty() || !QFile::exists(LogFile())) {
         if (reason)
@@ -24,7 +24,11 @@ bool TQZStatementLog::Install(QString* reason)
         return false;
     }
     qputenv("PGAPPNAME", ApplicationName().toLatin1());
-    qputenv("PGOPTIONS", "-c log_statement=all");
+    // The plans: auto_explain loaded into this program's sessions only (the
+    // test server's role may), every plan logged.
+    qputenv("PGOPTIONS", plans ? "-c log_statement=all -c session_preload_libraries=auto_explain "
+                                 "-c auto_explain.log_min_duration=0"
+                               : "-c log_statement=all");
     return true;
 }
 
@@ -32,7 +36,7 @@ TQZStatementLog::TQZStatementLog() { Mark(); }
 
 void TQZStatementLog::Mark() { m_offset = LogSize(); }
 
-QList<TQZStatementLog::TEntry> TQZStatementLog::Entries(bool connections) const
+QList<TQZStatementLog::TEntry> TQZStatementLog::Entries(bool connections, bool plans) const
 {
     // A server process writes each line as it goes; a short pause lets the
     // last of them reach the file.
@@ -45,6 +49,7 @@ QList<TQZStatementLog::TEntry> TQZStatementLog::Entries(bool connections) const
     const QString app = ApplicationName();
     const QString statementMark = QStringLiteral("LOG:  statement: ");
     const QString connectionMark = QStringLiteral("LOG:  connection authorized: ");
+    const QString planMark = QStringLiteral("LOG:  duration: ");
     TEntry* open = nullptr;
     while (!f.atEnd()) {
         QString line = QString::fromUtf8(f.readLine());
@@ -66,9 +71,10 @@ QList<TQZStatementLog::TEntry> TQZStatementLog::Entries(bool connections) const
                 entries.append({parts.at(1), message.mid(connectionMark.size())});
             continue;
         }
-        if (parts.at(2) != app || !message.startsWith(statementMark))
+        const QString& mark = plans ? planMark : statementMark;
+        if (parts.at(2) != app || !message.startsWith(mark))
             continue;
-        entries.append({parts.at(1), message.mid(statementMark.size())});
+        entries.append({parts.at(1), message.mid(mark.size())});
         open = &entries.last();
     }
     return entries;
@@ -78,6 +84,14 @@ QStringList TQZStatementLog::Statements() const
 {
     QStringList texts;
     for (const TEntry& e : Entries(false))
+        texts << e.Text.trimmed();
+    return texts;
+}
+
+QStringList TQZStatementLog::Plans() const
+{
+    QStringList texts;
+    for (const TEntry& e : Entries(false, true))
         texts << e.Text.trimmed();
     return texts;
 }

@@ -18,8 +18,9 @@
 class TQZStatementLog {
 public:
     // Sets the environment of this program's connections; false (with the
-    // reason) when the server's log cannot be read here.
-    static bool Install(QString* reason = nullptr);
+    // reason) when the server's log cannot be read here. With `plans` the
+    // server also logs the plan of every statement it runs (auto_explain).
+    static bool Install(QString* reason = nullptr, bool plans = false);
 
     // Marks the present end of the log.
     TQZStatementLog();
@@ -28,6 +29,9 @@ public:
     // The statements this program has sent since the mark, in order: one per
     // round trip (a batch sent at once is one).
     QStringList Statements() const;
+    // The plans logged since the mark (Install with plans), each with the
+    // text of its statement: "Query Text: …" and the plan's lines.
+    QStringList Plans() const;
     // The connections this program has opened since the mark.
     int Connections() const;
     // Statements and connections, for a failure message.
@@ -38,6 +42,6 @@ private:
         QString Pid;
         QString Text;
     };
-    QList<TEntry> Entries(bool connections) const;
+    QList<TEntry> Entries(bool connections, bool plans = false) const;
     qint64 m_offset = 0;
 };
