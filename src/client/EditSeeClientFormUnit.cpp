@@ -112,7 +112,7 @@ TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(
     AddRecordFormButtons(*this, QStringLiteral("房产位置"), Button_Client, Button_Check);
     Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
-    setFixedSize(807 + 8, 283 + 40);
+    setFixedSize(807, 283);
 }
 
 TEditSeeClientForm::~TEditSeeClientForm() { RunDestroyHandlers(); }

@@ -128,7 +128,7 @@ TEditReturnRoomForm::TEditReturnRoomForm(QWidget* owner) : TEditRoomForm(owner)
     Panel1->setFixedSize(841, kPanelHeight);
     Panel3->setGeometry(2, kPanelHeight - 26, 837, 24);
     Button_Return->setVisible(false);
-    setFixedSize(849, 412 + kPanelHeight - 250);
+    setFixedSize(849, 414);
 }
 
 TEditReturnRoomForm::~TEditReturnRoomForm() { RunDestroyHandlers(); }
