@@ -1,6 +1,8 @@
 #include "QZChineseCollation.h"
 
 #include <QCollator>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -48,18 +50,29 @@ bool RegisterChineseCollation(const QSqlDatabase& db)
 
 bool PreparePgChineseCollation(const QSqlDatabase& db)
 {
+    // The answer holds for the server and database: later sessions ask nothing.
+    static QMutex lock;
+    static QHash<QString, bool> known;
+    const QString key = db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') + db.databaseName();
+    QMutexLocker guard(&lock);
+    if (const auto found = known.constFind(key); found != known.constEnd()) {
+        g_pgReady = *found;
+        return *found;
+    }
     QSqlQuery q(db);
     auto present = [&] {
-        return q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = '%1'").arg(kPgChineseCollation))
-               && q.next();
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = '%1'").arg(kPgChineseCollation))
+               && q.next() && q.value(0).toInt() > 0;
     };
     bool ready = present();
     if (!ready) {
-        // Not a failure of the session when the server cannot make it.
+        // Only where the server has none of that name (the ICU collations
+        // are the catalogue's); not a failure of the session when it cannot.
         q.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS \"%1\" (provider = icu, locale = 'zh')")
                    .arg(kPgChineseCollation));
         ready = present();
     }
+    known.insert(key, ready);
     g_pgReady = ready;
     return ready;
 }

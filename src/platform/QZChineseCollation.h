@@ -15,9 +15,10 @@ inline const QString kPgChineseCollation = QStringLiteral("zh-x-icu");
 // Registers the Chinese collation on an open SQLite connection; false when
 // the driver gives no handle to register it on.
 bool RegisterChineseCollation(const QSqlDatabase& db);
-// On an open PostgreSQL session: whether the server has the ICU collation,
-// creating it when it is missing and the server can (a server built
-// without ICU cannot: its texts then sort as the database sorts them).
+// On an open PostgreSQL session: whether the server has the ICU collation
+// (asked once per server and database), creating it when it is missing and
+// the server can (a server built without ICU cannot: its texts then sort as
+// the database sorts them).
 bool PreparePgChineseCollation(const QSqlDatabase& db);
 // Whether the last PostgreSQL session prepared found the collation.
 bool PgChineseCollationReady();

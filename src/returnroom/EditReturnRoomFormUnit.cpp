@@ -228,7 +228,8 @@ bool TEditReturnRoomForm::PickReturnCause()
     picker.Setup(QStringLiteral("RETURN_ROOM_CAUSE"), QStringLiteral("退房原因"), QStringLiteral("QZ_RETURN_ROOM_CAUSE_TABLE"));
     picker.Query->OpenData();
     picker.raise();
-    if (RunModal(picker) == mrOk)
-        SourceQuery->FieldByName(QStringLiteral("RETURN_ROOM_CAUSE")).SetAsString(picker.SelectedValue());
-    return true;
+    if (RunModal(picker) != mrOk)
+        return true; // nothing chosen: the field keeps the focus
+    SourceQuery->FieldByName(QStringLiteral("RETURN_ROOM_CAUSE")).SetAsString(picker.SelectedValue());
+    return false;
 }
