@@ -53,6 +53,22 @@ const TTableDef* TSchemaCatalogue::FindTable(const QString& name) const
     return nullptr;
 }
 
+bool IsCatalogueTextColumn(const QString& column)
+{
+    static const QSet<QString> text = [] {
+        QSet<QString> texts, others;
+        for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
+            for (const TTableDef& t : c->Tables)
+                for (const TColumnDef& col : t.Columns) {
+                    const bool isText = col.Type == TColumnType::Char || col.Type == TColumnType::VarChar
+                                        || col.Type == TColumnType::Text;
+                    (isText ? texts : others).insert(col.Name.toUpper());
+                }
+        return texts - others;
+    }();
+    return text.contains(column);
+}
+
 const TColumnDef* CatalogueColumn(const QString& table, const QString& column)
 {
     // Asked for every value a batch writes: the catalogues (which never

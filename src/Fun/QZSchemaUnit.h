@@ -92,6 +92,9 @@ const TSchemaCatalogue& ExtraSchema();
 // The column names of a table of the original schema, in their order (empty for no such table).
 QStringList OriginalTableColumns(const QString& table);
 
+// Whether a column name (upper case) is a text column in every table of
+// either catalogue that has it.
+bool IsCatalogueTextColumn(const QString& column);
 // The column of a table of either catalogue, null when unknown.
 const TColumnDef* CatalogueColumn(const QString& table, const QString& column);
 // A value about to be written into a column by a statement of the program's

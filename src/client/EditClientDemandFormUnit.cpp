@@ -197,7 +197,7 @@ TEditClientDemandForm::TEditClientDemandForm(QWidget* owner) : TQZBasePopEditSho
     AddRecordFormButtons(*this, QStringLiteral("客户选择"), Button_Client, Button_Check);
     Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
-    setFixedSize(807 + 8, 264 + 40);
+    setFixedSize(807, 264);
 }
 
 TEditClientDemandForm::~TEditClientDemandForm() { RunDestroyHandlers(); }

@@ -47,7 +47,7 @@ QFrame* MakeFieldPanel(QWidget* form, TClientFormKind kind)
     auto* panel = new QFrame(form);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setFixedSize(807, 175 + (kind == TClientFormKind::Editor ? 22 : 0));
+    panel->setFixedSize(807, 175);
     CreateClientFieldEditors(panel, kind);
     return panel;
 }
@@ -73,6 +73,9 @@ void AddRecordFormButtons(TQZBasePopEditShowForm& form, const QString& clientCap
     rows->setSpacing(2);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
+    // The heading, the field panel and the command panel fill the window edge to edge.
+    form.layout()->setContentsMargins(0, 0, 0, 0);
+    form.layout()->setSpacing(0);
     for (TQZToolButton* b : {client, check}) {
         b->setFixedSize(90, 27);
         top->addWidget(b);
@@ -105,14 +108,14 @@ TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(
     QPalette red = Panel3->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Panel3->setPalette(red);
-    BodyLayout()->setSpacing(2);
+    BodyLayout()->setSpacing(0);
     BodyLayout()->addWidget(Panel4);
     BodyLayout()->addWidget(Panel1);
 
     AddRecordFormButtons(*this, QStringLiteral("房产位置"), Button_Client, Button_Check);
     Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
     Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
-    setFixedSize(807 + 8, 283 + 40);
+    setFixedSize(807, 283);
 }
 
 TEditSeeClientForm::~TEditSeeClientForm() { RunDestroyHandlers(); }

@@ -272,6 +272,8 @@ void TSeeClientRoomForm::BuildQueries()
     Query->AddLookupField(QStringLiteral("STATUS"), QStringLiteral("CLIENT_STATUS_ID"), QyClientStatusColor,
                           QStringLiteral("CLIENT_STATUS_ID"), QStringLiteral("CLIENT_STATUS"))
         .SetDisplayWidth(10);
+    // Its caption from the start: the grid shows the column before the first load.
+    Query->FieldByName(QStringLiteral("STATUS")).SetDisplayLabel(QStringLiteral("状态"));
     Query->FieldOrder = ClientFieldOrder();
     UpdateSQL1->SetRowStatements(kSeeClientTable, OriginalTableColumns(kSeeClientTable),
                                  {QStringLiteral("CLIENT_RECORD_ID")});

@@ -23,6 +23,7 @@
 #include "QZTreeViewUnit.h"
 #include "SeeClientRulesUnit.h"
 #include "SelectShowSeeClientFormUnit.h"
+#include "QZDataLink.h"
 
 void TSeeClientRoomForm::QueryAfterInsert(TQZDataSet& DataSet)
 {
@@ -94,7 +95,15 @@ void TSeeClientRoomForm::QuerySaveChecked(TQZQuery& Clients)
     if (RunModal(*list) != mrOk) {
         if (SaveRun)
             throw EImportRowDeclined(); // this row is left out, the run goes on
-        throw EAbort(); // not saved: the row keeps what was typed
+        // Not saved: the row keeps what was typed, and the user goes on at the telephone.
+        for (QWidget* w : findChildren<QWidget*>())
+            if (const TQZFieldDataLink* link = TQZFieldDataLink::Of(w);
+                link && link->DataSet() == &Clients && link->FieldName() == QLatin1String("CLIENT_PHONE")
+                && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        throw EAbort();
     }
 }
 

@@ -159,6 +159,23 @@ void OpenStoredFile(const TAttachmentKind& k, TQZDataSet* list, bool fromList, Q
     }
 }
 
+// The command buttons at their designed places instead of the base form's
+// right-aligned row: rows of buttons from Left `left` in steps of 76, the
+// rows 30 apart.
+void PlaceCommandButtons(QFrame* panel, const QList<QList<QWidget*>>& rows, int left)
+{
+    constexpr int kStep = 76, kTop = 6, kRowStep = 30, kWidth = 72, kHeight = 25;
+    if (QLayout* row = panel->layout()) {
+        while (row->count() > 0)
+            delete row->takeAt(0);
+        delete row;
+    }
+    for (int r = 0; r < rows.size(); ++r)
+        for (int k = 0; k < rows[r].size(); ++k)
+            rows[r][k]->setGeometry(left + kStep * k, kTop + kRowStep * r, kWidth, kHeight);
+    panel->setFixedHeight(kTop * 2 + kRowStep * (int(rows.size()) - 1) + kHeight);
+}
+
 } // namespace
 
 // --- the texts and file routines ---------------------------------------------------------
@@ -376,6 +393,9 @@ TQZAttachmentListForm::TQZAttachmentListForm(const TAttachmentKind& kind, QWidge
     button_find->OnClick = [this](QObject*) { OpenAttachment(); };
     button_Ok->setVisible(false);
     Button_Print->setVisible(false);
+    PlaceCommandButtons(Panel2, {{button_add, button_edit, button_delete, button_save, button_cancel, button_find,
+                                  button_close}},
+                        125);
 
     const TAttachmentKind& k = m_kind;
     const QStringList columns = ListColumns(k);
@@ -563,6 +583,9 @@ TQZAttachmentEditForm::TQZAttachmentEditForm(const TAttachmentKind& kind, QWidge
     fields->addWidget(QZDBEdit1, 3, 1, Qt::AlignLeft);
     BodyLayout()->addLayout(fields);
     BodyLayout()->addStretch(1);
+    PlaceCommandButtons(Panel2, {{Button_add, button_edit, button_delete, button_save, button_cancel},
+                                 {button1_first, button1_prior, button1_next, button1_last, button_close}},
+                        213);
     resize(807, 177);
 }
 

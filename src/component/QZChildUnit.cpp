@@ -342,18 +342,21 @@ QWidget* NextControl(QWidget* form, QWidget* current, bool forward)
 }
 } // namespace
 
-void TQZChild::MoveFocus(bool forward)
+void TQZChild::MoveFocus(QWidget* from, bool forward)
 {
     if (!m_owner)
         return;
-    if (QWidget* next = NextControl(m_owner, ActiveControlOf(m_owner), forward))
+    if (QWidget* next = NextControl(m_owner, from, forward))
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TQZChild::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)
 {
     if (EnterMove && Options != 0 && m_owner) {
-        QWidget* control = ActiveControlOf(m_owner);
+        // The move counts from the control the key was pressed in: a picker
+        // that Enter opened has taken the focus out of the form meanwhile.
+        QPointer<QWidget> control = ActiveControlOf(m_owner);
+        const bool inControl = control;
         const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
         const bool down = Key == Qt::Key_Down;
         if ((down && (Options & moUpDn)) || (enter && (Options & moEnter))) {
@@ -369,11 +372,11 @@ void TQZChild::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shif
             }
             if (move && (IsDBMemo(control) || IsRichEdit(control)))
                 move = false;
-            if (move)
-                MoveFocus(true);
+            if (move && m_owner && (control || !inControl))
+                MoveFocus(control, true);
         } else if (Key == Qt::Key_Up && (Options & moUpDn)) {
             if (!(IsGrid(control) || IsDBMemo(control) || IsMemo(control) || IsRichEdit(control)))
-                MoveFocus(false);
+                MoveFocus(control, false);
         }
     }
     // The key is left as it is: the form's own handler sees it after the move.

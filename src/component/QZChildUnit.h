@@ -152,7 +152,7 @@ private:
     QString RightsAlias() const;
     bool FocusInForm(QWidget* focus) const;
     bool PreviewKey(QObject* receiver, const QKeyEvent* event);
-    void MoveFocus(bool forward);
+    void MoveFocus(QWidget* from, bool forward);
     void Place(int left, int top);
 
     QPointer<QWidget> m_owner;

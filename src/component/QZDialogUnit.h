@@ -26,6 +26,7 @@ public:
     QAbstractButton* CancelButton() const { return m_cancelButton; }
     // Enter in a single-line edit moves the focus to the next control.
     void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+    bool EnterMovesFocus() const { return m_enterMovesFocus; }
     // Closes with a modal result (1 OK, 2 cancel, ...).
     void SetModalResult(int result) { done(result); }
 

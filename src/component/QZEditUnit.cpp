@@ -435,14 +435,22 @@ void TQZEditBase::keyPressEvent(QKeyEvent* event)
     const bool enter = ch == QChar(kEnterKey);
     const bool escape = ch == QChar(kEscapeKey);
     if ((enter || escape) && DialogKeysFirst()) {
-        SendDialogKey(event);
+        // In a dialog where Enter moves on to the next field, the dialog
+        // itself takes Enter on its way up.
+        auto* dialog = qobject_cast<TQZDialog*>(ParentForm(this));
+        const bool moves = enter && dialog && dialog->EnterMovesFocus();
+        if (!moves)
+            SendDialogKey(event);
         if (enter) {
             if (OnKeyPress) {
                 QChar key = ch;
                 OnKeyPress(this, key);
             }
             QLineEdit::keyPressEvent(event);
-            event->accept();
+            if (moves)
+                event->ignore();
+            else
+                event->accept();
             return;
         }
     }

@@ -174,7 +174,13 @@ void TQZExcelIntoForm::showEvent(QShowEvent* event)
     }
 }
 
-void TQZExcelIntoForm::FormShow() { QyShow->OpenData(); }
+void TQZExcelIntoForm::FormShow()
+{
+    QyShow->OpenData();
+    // The placeholder's columns are a work table's, whose names mean nothing to the user.
+    for (int i = 0; i < QyShow->FieldCount(); ++i)
+        QyShow->Fields(i)->SetDisplayLabel(QStringLiteral(" "));
+}
 
 void TQZExcelIntoForm::ShowSheet(bool open)
 {

@@ -5,6 +5,7 @@
 
 #include "QZDataSourceUnit.h"
 #include "QZMsgUnit.h"
+#include "QZSchemaUnit.h"
 #include "QZTag.h"
 
 #include <QAbstractItemView>
@@ -489,4 +490,9 @@ void TQZQuery::RecoverEdit()
         NotEdit = false;
     }
     ProgramEdit = programEdit;
+}
+
+QString TQZQuery::OpenStatement() const
+{
+    return Database().Dialect().ChineseOrder(SQLText(), IsCatalogueTextColumn);
 }

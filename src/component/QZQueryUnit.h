@@ -222,6 +222,8 @@ public:
 
 protected:
     void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
+    // The lists sort their Chinese text columns by pinyin.
+    QString OpenStatement() const override;
 
 private:
     enum class TStatusOp { Insert, Edit, Delete };

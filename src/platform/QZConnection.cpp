@@ -1,5 +1,7 @@
 #include "QZConnection.h"
 
+#include "QZChineseCollation.h"
+
 #include "QZBind.h"
 #include "QZCommand.h"
 #include "QZDbErrorMap.h"
@@ -218,11 +220,14 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        RegisterChineseCollation(db);
     } else if (!PrepareSession(db, &m_lastError)) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         return false;
+    } else {
+        PreparePgChineseCollation(db);
     }
     // A new session: what was kept of earlier reads may be out of date.
     QZTableChanges::NoteAll();

@@ -527,6 +527,8 @@ protected:
     virtual void DoAfterOpen();
     virtual void DoAfterScroll();
     virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
+    // The statement Open sends for SQLText (a query may sort its texts).
+    virtual QString OpenStatement() const { return SQLText(); }
 
 private:
     friend class TQZField;

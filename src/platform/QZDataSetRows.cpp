@@ -134,7 +134,7 @@ void TQZDataSet::Open()
     if (BeforeOpen)
         BeforeOpen(*this);
     TQZDatabase& db = Database();
-    const QString text = SQLText();
+    const QString text = OpenStatement();
     m_state = TDataSetState::Opening;
     emit AboutToReset();
     ResetRows();

@@ -1,5 +1,7 @@
 #include "QZDialect.h"
 
+#include "QZChineseCollation.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -116,6 +118,10 @@ public:
     // Texts are stored as UTF-8 and compared byte by byte (the columns keep
     // the BINARY collation): code point order.
     QString CodePointOperator(const QString& op) const override { return op; }
+    QString ChineseCollated(const QString& expr) const override
+    {
+        return expr + QStringLiteral(" COLLATE ") + kSqliteChineseCollation;
+    }
     // The sum in whole 10^-scale units, as a 64-bit integer. A whole value is
     // stored as an integer and scaled exactly (an integer product too large
     // becomes a float). A float is rounded to its units only below 2^51,
@@ -268,6 +274,12 @@ public:
     // The database's collation need not be C: "<" would order by it, and no
     // pattern-class index serves it. The pattern operators compare bytes.
     QString CodePointOperator(const QString& op) const override { return QLatin1Char('~') + op + QLatin1Char('~'); }
+    QString ChineseCollated(const QString& expr) const override
+    {
+        if (!PgChineseCollationReady())
+            return expr;
+        return expr + QStringLiteral(" COLLATE \"") + kPgChineseCollation + QLatin1Char('"');
+    }
     QString ExactSum(const QString& expr, int scale) const override
     {
         return QStringLiteral("SUM(CAST(COALESCE(%1,0) AS NUMERIC(38,%2)))").arg(expr).arg(qBound(0, scale, 9));
@@ -297,6 +309,107 @@ TTypeSize TypeSizeOf(const QString& declaredType)
     if (!m.hasMatch())
         return {};
     return {m.captured(1).toInt(), m.captured(2).toInt()};
+}
+
+namespace {
+
+// The places of a statement's top-level words (outside quotes and
+// parentheses), upper-cased, with where each begins.
+struct TTopWord {
+    QString Word;
+    qsizetype At = 0;
+};
+
+QList<TTopWord> TopLevelWords(const QString& sql)
+{
+    QList<TTopWord> words;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && (c.isLetter() || c == QLatin1Char('_'))
+                   && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_')
+                                   || sql.at(i - 1) == QLatin1Char('.')))) {
+            qsizetype end = i;
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+                ++end;
+            words.append({sql.mid(i, end - i).toUpper(), i});
+            i = end - 1;
+        } else if (depth == 0 && c == QLatin1Char(',')) {
+            words.append({QStringLiteral(","), i});
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+QString TSqlDialect::ChineseOrder(const QString& sql, const std::function<bool(const QString&)>& isTextColumn) const
+{
+    const QList<TTopWord> words = TopLevelWords(sql);
+    qsizetype order = -1;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        const QString& w = words[i].Word;
+        // A compound result sorts by its own columns, which take no collation.
+        if (w == QLatin1String("UNION") || w == QLatin1String("INTERSECT") || w == QLatin1String("EXCEPT"))
+            return sql;
+        if (w == QLatin1String("ORDER") && words[i + 1].Word == QLatin1String("BY"))
+            order = i + 2;
+    }
+    if (order < 0 || order >= words.size())
+        return sql;
+    // DISTINCT sorts by what it selects, the collated column is another.
+    if (words.size() > 1 && words[0].Word == QLatin1String("SELECT") && words[1].Word == QLatin1String("DISTINCT"))
+        return sql;
+    qsizetype clauseEnd = sql.size();
+    for (qsizetype i = order; i < words.size(); ++i) {
+        const QString& w = words[i].Word;
+        if (w == QLatin1String("LIMIT") || w == QLatin1String("OFFSET") || w == QLatin1String("FOR")
+            || w == QLatin1String("FETCH")) {
+            clauseEnd = words[i].At;
+            break;
+        }
+    }
+    // The terms between top-level commas; only a plain (qualified) name of
+    // a text column, with or without its direction, is collated.
+    static const QRegularExpression plainTerm(
+        QStringLiteral("^(\\s*)((?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*))(\\s+(?:ASC|DESC))?(\\s*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = sql.left(words[order].At);
+    qsizetype start = words[order].At;
+    auto term = [&](qsizetype end) {
+        const QString text = sql.mid(start, end - start);
+        const QRegularExpressionMatch m = plainTerm.match(text);
+        const QString column = m.hasMatch() ? m.captured(3).toUpper() : QString();
+        // A name that the statement gives a result column is no table's column.
+        const bool alias = m.hasMatch()
+                           && sql.contains(QRegularExpression(QStringLiteral("\\bAS\\s+") + column + QStringLiteral("\\b"),
+                                                              QRegularExpression::CaseInsensitiveOption));
+        if (m.hasMatch() && !alias && isTextColumn(column))
+            out += m.captured(1) + ChineseCollated(m.captured(2)) + m.captured(4) + m.captured(5);
+        else
+            out += text;
+    };
+    for (qsizetype i = order; i < words.size() && words[i].At < clauseEnd; ++i)
+        if (words[i].Word == QLatin1String(",")) {
+            term(words[i].At);
+            out += QLatin1Char(',');
+            start = words[i].At + 1;
+        }
+    term(clauseEnd);
+    out += sql.mid(clauseEnd);
+    return out;
 }
 
 QString TSqlDialect::LikeCondition(const QString& expr) const

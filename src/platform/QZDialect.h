@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include <functional>
+
 enum class TBackend { SQLite, PostgreSQL };
 
 // Column kinds of the schema catalogue.
@@ -126,6 +128,15 @@ public:
     // The pattern operator that ignores the case of Latin letters, as the
     // searches of the lists always have: LIKE on SQLite, ILIKE on PostgreSQL.
     virtual QString LikeOperator() const = 0;
+    // A text expression that sorts Chinese by pinyin (陈 李 刘 王 张), as an
+    // ORDER BY term; the expression itself where the server cannot.
+    virtual QString ChineseCollated(const QString& expr) const = 0;
+    // A statement whose own ORDER BY sorts its text columns in that order:
+    // each term that is a plain (qualified) column name for which
+    // `isTextColumn` answers true (given the upper-cased bare name) is
+    // collated; other terms, statements without an ORDER BY and compound or
+    // DISTINCT selections are left as they are.
+    QString ChineseOrder(const QString& sql, const std::function<bool(const QString&)>& isTextColumn) const;
     // The pattern search of a column (or expression) with one bound pattern
     // made by LikeEscaped: expr LIKE ? ESCAPE '!'.
     QString LikeCondition(const QString& expr) const;

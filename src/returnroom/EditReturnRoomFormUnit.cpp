@@ -128,7 +128,7 @@ TEditReturnRoomForm::TEditReturnRoomForm(QWidget* owner) : TEditRoomForm(owner)
     Panel1->setFixedSize(841, kPanelHeight);
     Panel3->setGeometry(2, kPanelHeight - 26, 837, 24);
     Button_Return->setVisible(false);
-    setFixedSize(849, 412 + kPanelHeight - 250);
+    setFixedSize(849, 414);
 }
 
 TEditReturnRoomForm::~TEditReturnRoomForm() { RunDestroyHandlers(); }
@@ -228,7 +228,8 @@ bool TEditReturnRoomForm::PickReturnCause()
     picker.Setup(QStringLiteral("RETURN_ROOM_CAUSE"), QStringLiteral("退房原因"), QStringLiteral("QZ_RETURN_ROOM_CAUSE_TABLE"));
     picker.Query->OpenData();
     picker.raise();
-    if (RunModal(picker) == mrOk)
-        SourceQuery->FieldByName(QStringLiteral("RETURN_ROOM_CAUSE")).SetAsString(picker.SelectedValue());
-    return true;
+    if (RunModal(picker) != mrOk)
+        return true; // nothing chosen: the field keeps the focus
+    SourceQuery->FieldByName(QStringLiteral("RETURN_ROOM_CAUSE")).SetAsString(picker.SelectedValue());
+    return false;
 }

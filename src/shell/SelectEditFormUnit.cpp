@@ -295,12 +295,21 @@ void TSelectEditForm::button_closeClick()
 void TSelectEditForm::button_addClick()
 {
     Query->AppendRecord();
+    FocusEntryBox();
 }
 
 void TSelectEditForm::button_editClick()
 {
     if (!ListEmpty())
         Query->EditRecord();
+    FocusEntryBox();
+}
+
+void TSelectEditForm::FocusEntryBox()
+{
+    // What the user types next goes into the row being written.
+    if (Query->Active() && Query->IsEditing())
+        QZDBEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TSelectEditForm::button_deleteClick()

@@ -75,6 +75,7 @@ protected:
     void FormKeyDown(QKeyEvent* event);
     void DBGridDblClick();
     void DSStateChange();
+    void FocusEntryBox();
     void ShowCurrentValue();
 
     void showEvent(QShowEvent* event) override;

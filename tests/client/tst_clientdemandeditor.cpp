@@ -17,6 +17,7 @@
 #include "SelectFormUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientFormUnit.h"
+#include "QZTestTyping.h"
 
 #include <QDir>
 #include <QLabel>
@@ -207,6 +208,43 @@ private slots:
         });
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_DEMAND_TABLE WHERE CLIENT_RECORD_ID = 'C08'")),
                  QStringLiteral("0"));
+    }
+
+    // A new entry typed as a clerk does: the number, Enter to the empty end
+    // date, Enter opens the date picker (shown), Enter confirms it: the date
+    // is written and the note typed next lands in the field after the date,
+    // the number keeps what was typed.
+    void enterThroughTheDatePicker()
+    {
+        QString opened;
+        WithEditor(
+            true,
+            [&](TEditClientDemandForm& f) {
+                // The editor is the user's window now.
+                QVERIFY(QTest::qWaitForWindowExposed(&f));
+                f.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+                Type(f, "QZDBEdit41", QStringLiteral("W001"));
+                auto* date = f.Editor<QLineEdit>(QStringLiteral("QZDBComboEdit_TRANSACT_DATE"));
+                QVERIFY(date && date->isVisible());
+                f.EditQuery->FieldByName(QStringLiteral("TRANSACT_DATE")).SetAsString(QString());
+                QVERIFY2(date->text().trimmed().isEmpty(), qPrintable(date->text()));
+                date->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(date->hasFocus());
+                PressKey(Qt::Key_Return);
+                QCOMPARE(opened, QStringLiteral("日期选择窗口"));
+                QCOMPARE(f.EditQuery->FieldByName(QStringLiteral("TRANSACT_DATE")).AsString().left(10),
+                         SessionWorkDate.left(10));
+                TypeWhereFocused(f, QStringLiteral("1030"));
+                QWidget* now = QApplication::focusWidget();
+                QVERIFY(now);
+                QCOMPARE(now->objectName(), QStringLiteral("QZDBEdit_TRANSACT_TIME"));
+                QCOMPARE(f.Editor<QLineEdit>(QStringLiteral("QZDBEdit41"))->text(), QStringLiteral("W001"));
+            },
+            [&](QDialog& d) {
+                opened = d.windowTitle();
+                return ExecAnsweredByKeys(d, [] { PressKey(Qt::Key_Return); });
+            });
     }
 
     // 审核 in the editor: the status another workstation set meanwhile stops it.
@@ -656,6 +694,7 @@ private slots:
             const QString file = QDir(ScreenshotFolder()).filePath(QStringLiteral("client_demand_editor.png"));
             QVERIFY(f.grab().save(file));
             QCOMPARE(f.Editor(QStringLiteral("QZDBEdit_DEMAND_TEXT_FIELD2"))->width(), 738);
+            QCOMPARE(f.size(), QSize(807, 264));
         });
     }
 };

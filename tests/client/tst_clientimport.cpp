@@ -585,6 +585,10 @@ private slots:
             QVERIFY(w.Button_ok->x() < w.Button_Close->x());
             QVERIFY(w.ProgressBar1->y() > w.GridPlace->y() && w.Button_ok->y() > w.ProgressBar1->y());
             QCOMPARE(w.GridPlace->currentWidget(), w.DBGridShow);
+            // The empty placeholder shows no column names of its work table.
+            QVERIFY(w.DBGridShow->model()->columnCount() > 0);
+            for (int c = 0; c < w.DBGridShow->model()->columnCount(); ++c)
+                QCOMPARE(w.DBGridShow->model()->headerData(c, Qt::Horizontal).toString().trimmed(), QString());
             w.OpenWorkbook(path);
             QCOMPARE(w.GridPlace->currentWidget(), w.DBGrid1);
             QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -15,6 +15,8 @@
 #include "QZMessageService.h"
 #include "QZSettingsStore.h"
 #include "QZTestPictures.h"
+#include <QRegularExpression>
+#include <QTableView>
 #include "SeeClientFixture.h"
 
 #include <QDir>
@@ -176,8 +178,21 @@ private slots:
     {
         SessionIsAdmin = true;
         TUser user;
+        // While the opening find is up, the grid behind it shows no column name.
+        QStringList headers;
+        user.Find = [&](TQZFindForm& find) {
+            for (QWidget* g : QApplication::allWidgets())
+                if (g->objectName() == QLatin1String("DBGrid1"))
+                    if (auto* grid = qobject_cast<QTableView*>(g); grid && grid->model())
+                        for (int c = 0; c < grid->model()->columnCount(); ++c)
+                            headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+            find.done(mrCancel);
+        };
         TScopedModalRunner runner(Runner(user));
         TClientWindow w;
+        QVERIFY(!headers.isEmpty());
+        for (const QString& h : headers)
+            QVERIFY2(!h.contains(QRegularExpression(QStringLiteral("[A-Z_]{2,}"))), qPrintable(h));
         QCOMPARE(w->QZ3DLabel1->Caption(), QStringLiteral("查找条件：不显示资料"));
         for (const QString& node : {kTreeRootID, QStringLiteral("001"), kBuilding, QStringLiteral("002")}) {
             w.Select(node);
@@ -209,7 +224,9 @@ private slots:
         QCOMPARE(offered, (QStringList{"按客户编号排序", "按客户名称排序", "按客户类别排序", "按接待日期排序", "按接待员工排序"}));
         QCOMPARE(user.Titles.value(1), QStringLiteral("排序方式选择"));
         QCOMPARE(w->ClientOrder, QStringLiteral(" ORDER BY CLIENT_NAME"));
-        QCOMPARE(w.Column(w->Query, "CLIENT_NAME").first(), QStringLiteral("O'Neil"));
+        // By pinyin, the Latin name after the Chinese ones.
+        QCOMPARE(w.Column(w->Query, "CLIENT_NAME"),
+                 (QStringList{"陈三", "冯二", "李四", "钱七", "孙八", "王五", "吴十", "张三", "赵六", "郑一", "周九", "O'Neil"}));
         // a node change keeps the order and asks nothing
         w.Select(QStringLiteral("001"));
         w->RadioButton2->click();

@@ -16,6 +16,7 @@
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
 #include "SelectShowSeeClientFormUnit.h"
+#include "QZTestTyping.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -187,12 +188,11 @@ private slots:
             if (auto* list = dynamic_cast<TSelectShowSeeClientForm*>(&d)) {
                 caption = list->Label24->Caption();
                 listed = TClientWindow::Column(list->Query, "CLIENT_RECORD_ID");
-                d.show();
-                [&] {
-                    QVERIFY(QTest::qWaitForWindowExposed(&d));
-                    QVERIFY(d.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("seeclient-sametelephone.png"))));
-                }();
-                d.hide();
+                if (answer == mrCancel) // the user reads the list and presses 不保存[F12]
+                    return ExecAnsweredByKeys(d, [&] {
+                        QVERIFY(d.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("seeclient-sametelephone.png"))));
+                        PressKey(Qt::Key_F12);
+                    });
             }
             return answer;
         };
@@ -215,6 +215,13 @@ private slots:
         QCOMPARE(w->Query->FieldByName(QStringLiteral("CLIENT_NAME")).AsString(), QStringLiteral("新客户"));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_ID = 'K99'")), 0);
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        // The user goes on at the telephone: what is typed next lands there.
+        auto* phone = f->Editor<QLineEdit>(QStringLiteral("QZDBEdit_CLIENT_PHONE"));
+        QVERIFY(phone && phone->isVisible());
+        TypeWhereFocused(*f, QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), phone);
+        QVERIFY2(phone->text().contains(QLatin1Char('2')), qPrintable(phone->text()));
+        w->Query->FieldByName(QStringLiteral("CLIENT_PHONE")).SetAsString(QStringLiteral("13900000001"));
 
         answer = mrOk;
         f->button_save->click();
@@ -657,6 +664,61 @@ private slots:
         f->button_cancel->click();
     }
 
+    // Enter in a picker edit opens its picker, shown; the user answers it
+    // with its own key, the value is written, and what is typed next lands
+    // in the field after the one that opened it.
+    void enterThroughAPickerMovesOn_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("value"); // empty: the work date
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("typed");
+        // The list sorted by pinyin: 普通 (pu) before 一般 (yi) and 重要 (zhong).
+        QTest::newRow("value list, F3") << "QZDBComboEdit_TEXT_FIELD1" << "TEXT_FIELD1" << int(Qt::Key_F3) << "普通"
+                                        << "QZDBComboEdit_DATE_FIELD1" << "2024";
+        QTest::newRow("date, Enter") << "QZDBComboEdit_DATE_FIELD1" << "DATE_FIELD1" << int(Qt::Key_Return) << ""
+                                     << "QZDBComboEdit_CLIENT_EMPLOYEE_NAME" << "Li";
+    }
+    void enterThroughAPickerMovesOn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, column);
+        QFETCH(int, answer);
+        QFETCH(QString, value);
+        QFETCH(QString, next);
+        QFETCH(QString, typed);
+        for (const char* v : {"一般", "普通", "重要"})
+            Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD1_TABLE (TEXT_FIELD1) VALUES (?)"), {QString::fromUtf8(v)});
+        QString opened;
+        TUser user;
+        user.Find = AllData;
+        user.Other = [&](QDialog& d) {
+            opened = d.windowTitle();
+            return ExecAnsweredByKeys(d, [&] { PressKey(Qt::Key(answer)); });
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        auto f = Show(w->MakeClientEditor(false, true));
+        w->Query->FieldByName(column).SetAsString(QString());
+        auto* e = f->Editor<QLineEdit>(edit);
+        auto* after = f->Editor<QLineEdit>(next);
+        QVERIFY(e && e->isVisible() && after && after->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        e->setFocus(Qt::TabFocusReason);
+        PressKey(Qt::Key_Return);
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(w->Query->FieldByName(column).AsString().left(10),
+                 value.isEmpty() ? SessionWorkDate.left(10) : value);
+        TypeWhereFocused(*f, typed);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QVERIFY2(after->text().contains(typed), qPrintable(after->text()));
+        f->button_cancel->click();
+    }
+
     void editorAsSeen()
     {
         TUser user;
@@ -667,6 +729,7 @@ private slots:
         QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
         auto f = Show(w->MakeClientEditor(false, false));
         QCOMPARE(f->windowTitle(), QStringLiteral("看房客户资料录入编辑窗口"));
+        QCOMPARE(f->size(), QSize(807, 283));
         QCOMPARE(f->Panel3->text(), QStringLiteral("在跟进"));
         QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园"));
         QVERIFY(f->Button_Check->isEnabled());

@@ -139,7 +139,8 @@ private slots:
         QCOMPARE(sorted, listed);
         // in name order as the back-end sorts
         auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT PAY_ROOM_NAME FROM QZ_PAY_ROOM_NAME_TABLE WHERE "
-                                                          "PAY_ROOM_NAME = ? OR PAY_ROOM_NAME = ? ORDER BY PAY_ROOM_NAME"),
+                                                          "PAY_ROOM_NAME = ? OR PAY_ROOM_NAME = ? ORDER BY ")
+                               + MainDialect().ChineseCollated(QStringLiteral("PAY_ROOM_NAME")),
                            {seen.Values.value(0), seen.Values.value(pick)});
         QCOMPARE(FieldText(*q, 0), seen.Values.value(0));
         QCOMPARE(seen.Title, QStringLiteral("帐款名称"));

@@ -5,6 +5,7 @@
 // user sees it.
 #include "DateFormUnit.h"
 #include "EmployeeFixture.h"
+#include "QZTestTyping.h"
 #include "EmployeeSlotLayoutUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZEditUnit.h"
@@ -246,6 +247,62 @@ private slots:
         w.Current(QStringLiteral("R2"));
         w->DBGrid1DblClick();
         QCOMPARE(seen, (QStringList{"", "性别数据选择编辑窗口", "女", "", "男", "1"}));
+    }
+
+    // Enter in an empty picker field, the picker shown and answered by its
+    // own key: the value is written and the typing goes on in the next field.
+    void enterThroughAPickerMovesOn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("value"); // empty: the work date
+        QTest::newRow("date, Enter") << "EMPLOYEE_DATE_FIELD1" << int(Qt::Key_Return) << "";
+        // The list by pinyin: 男 (nan) before 女 (nv).
+        QTest::newRow("value list, F3") << "EMPLOYEE_TEXT_FIELD1" << int(Qt::Key_F3) << "男";
+    }
+    void enterThroughAPickerMovesOn()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, answer);
+        QFETCH(QString, value);
+        Exec(QStringLiteral("INSERT INTO QZ_EMPLOYEE_TEXT_FIELD1_TABLE (EMPLOYEE_TEXT_FIELD1) VALUES ('女'), ('男')"));
+        TUser user;
+        QString opened;
+        user.Other = [&](QDialog& d) {
+            opened = d.windowTitle();
+            return ExecAnsweredByKeys(d, [&] { PressKey(Qt::Key(answer)); });
+        };
+        QString expected, landed; // object names: the editor is gone afterwards
+        QString written;
+        user.Editor = [&](TEditEmployeeForm& e) -> int {
+            e.button_edit->click();
+            e.Query->FieldByName(column).Clear();
+            TQZDBComboEdit* field = Combo(e, column.toLatin1().constData());
+            if (!field || !field->isVisible())
+                return mrCancel;
+            // The field after it in the tab order.
+            QWidget* next = field->nextInFocusChain();
+            while (next && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()
+                            || field->isAncestorOf(next)))
+                next = next->nextInFocusChain();
+            expected = next ? next->objectName() : QString();
+            field->setFocus(Qt::TabFocusReason);
+            PressKey(Qt::Key_Return);
+            written = e.Query->FieldByName(column).AsString().left(10);
+            TypeWhereFocused(e, QStringLiteral("7"));
+            landed = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            e.button_cancel->click();
+            return mrCancel;
+        };
+        TScopedModalRunner runner(Runner(user));
+        TStaffWindow w;
+        w.Current(QStringLiteral("R2"));
+        w->DBGrid1DblClick();
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(written, value.isEmpty() ? SessionWorkDate.left(10) : value);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(landed, expected);
+        QVERIFY(landed != QStringLiteral("QZDBEdit41"));
     }
 
     void theTitleFollowsTheMoves()

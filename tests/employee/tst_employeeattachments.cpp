@@ -75,6 +75,14 @@ private slots:
         QString heading, title, layoutKey;
         m_user->List = [&](TQZAttachmentListForm& list) {
             heading = list.Label24->text();
+            // The command buttons side by side from Left 125.
+            QList<int> lefts;
+            for (QWidget* b : {static_cast<QWidget*>(list.button_add), static_cast<QWidget*>(list.button_edit),
+                               static_cast<QWidget*>(list.button_delete), static_cast<QWidget*>(list.button_save),
+                               static_cast<QWidget*>(list.button_cancel), static_cast<QWidget*>(list.button_find),
+                               static_cast<QWidget*>(list.button_close)})
+                lefts << b->x();
+            QCOMPARE(lefts, (QList<int>{125, 201, 277, 353, 429, 505, 581}));
             title = list.windowTitle();
             layoutKey = list.DBGrid->FormName + QLatin1Char('/') + list.DBGrid->LayoutTable;
             QVERIFY(!m_user->AddItem(list, m_user->File(QStringLiteral("合同.dat"), body)));

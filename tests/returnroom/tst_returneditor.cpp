@@ -4,6 +4,7 @@
 #include "ReturnRoomFixture.h"
 
 #include "EditReturnRoomFormUnit.h"
+#include "QZTestTyping.h"
 #include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZDbError.h"
@@ -366,9 +367,59 @@ private slots:
         QVERIFY(offered.isEmpty());
         shown.reset();
         auto f = OpenEditor(w, false, true);
-        QVERIFY(f->PickReturnCause());
+        // A cause chosen: the focus is free to move on.
+        QVERIFY(!f->PickReturnCause());
         QVERIFY(offered.contains(QStringLiteral("改期")) && offered.contains(QStringLiteral("换房")));
         QCOMPARE(w->Query->FieldByName("RETURN_ROOM_CAUSE").AsString(), QStringLiteral("换房"));
+    }
+
+    // Enter in an empty date or cause: the picker shown and answered by its
+    // own key writes the value, and the typing goes on in the next field.
+    void enterThroughAPickerMovesOn_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("value"); // empty: the work date
+        QTest::newRow("date, Enter") << "QZDBComboEdit100" << "RETURN_ROOM_DATE" << int(Qt::Key_Return) << "";
+        // By pinyin: 改期 (gai) before 换房 (huan).
+        QTest::newRow("cause, F3") << "QZDBComboEdit80" << "RETURN_ROOM_CAUSE" << int(Qt::Key_F3) << "改期";
+    }
+    void enterThroughAPickerMovesOn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, column);
+        QFETCH(int, answer);
+        QFETCH(QString, value);
+        GrantReturn(*m_db, "U1", "YYYYYYN");
+        Exec("INSERT INTO QZ_RETURN_ROOM_CAUSE_TABLE (RETURN_ROOM_CAUSE) VALUES ('换房'), ('改期')");
+        TUser person;
+        QString opened;
+        person.Other = [&](QDialog& d) -> int {
+            opened = d.windowTitle();
+            return ExecAnsweredByKeys(d, [&] { PressKey(Qt::Key(answer)); });
+        };
+        TScopedModalRunner modal(Runner(person));
+        TReturnWindow w;
+        auto f = OpenEditor(w, false, true);
+        w->Query->FieldByName(column).SetAsString(QString());
+        auto* field = f->findChild<QLineEdit*>(edit);
+        QVERIFY(field && field->isVisible());
+        QWidget* expected = field->nextInFocusChain();
+        while (expected && (!(expected->focusPolicy() & Qt::TabFocus) || !expected->isVisible() || !expected->isEnabled()
+                            || field->isAncestorOf(expected)))
+            expected = expected->nextInFocusChain();
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f.get()));
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        PressKey(Qt::Key_Return);
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(w->Query->FieldByName(column).AsString().left(10), value.isEmpty() ? SessionWorkDate.left(10) : value);
+        TypeWhereFocused(*f, QStringLiteral("5"));
+        QVERIFY(expected);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        f->button_cancel->click();
     }
 
     void moneyWindowsNeedARoomNumberAndRights()

@@ -109,6 +109,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QCoreApplication::processEvents();
         f->grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("EditReturnRoomForm.png")));
+        QCOMPARE(f->size(), QSize(849, 414));
         QCOMPARE(f->windowTitle(), QStringLiteral("退房客户资料录入编辑窗口"));
         QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园1号楼"));
         QCOMPARE(f->Panel3->text(), QStringLiteral("未审核"));

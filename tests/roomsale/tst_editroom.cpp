@@ -6,6 +6,7 @@
 // the user sees it.
 #include "EditRoomFixture.h"
 #include "QZComboEditUnit.h"
+#include "QZTestTyping.h"
 
 class TestEditRoom : public QObject {
     Q_OBJECT
@@ -406,6 +407,45 @@ private slots:
     }
 
     // The window as the user sees it on a room being edited, and the navigation.
+    // Enter in an empty date: the picker shown and answered by its own key
+    // writes the date, and the typing goes on in the field after it.
+    void enterThroughAPickerMovesOn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("value"); // empty: the work date
+        QTest::newRow("sale date, Enter") << "SELL_DATE" << int(Qt::Key_Return) << "";
+    }
+    void enterThroughAPickerMovesOn()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, answer);
+        QFETCH(QString, value);
+        QString opened;
+        TScopedModalRunner runner([&](QDialog& d) {
+            opened = d.windowTitle();
+            return ExecAnsweredByKeys(d, [&] { PressKey(Qt::Key(answer)); });
+        });
+        TRoomList list;
+        auto f = Open(list.Input(false, true));
+        list.Query.FieldByName(column).SetAsString(QString());
+        auto* field = f->Editor<QLineEdit>(QStringLiteral("QZDBComboEdit_") + column);
+        QVERIFY(field && field->isVisible());
+        QWidget* expected = field->nextInFocusChain();
+        while (expected && (!(expected->focusPolicy() & Qt::TabFocus) || !expected->isVisible() || !expected->isEnabled()
+                            || field->isAncestorOf(expected)))
+            expected = expected->nextInFocusChain();
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        PressKey(Qt::Key_Return);
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(list.Field(column.toLatin1().constData()).left(10), value.isEmpty() ? SessionWorkDate.left(10) : value);
+        TypeWhereFocused(*f, QStringLiteral("6"));
+        QVERIFY(expected);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        f->button_cancel->click();
+    }
+
     void screen()
     {
         TScopedMessageRecorder rec;

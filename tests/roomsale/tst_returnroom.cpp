@@ -6,6 +6,7 @@
 // everything as it was.
 #include "EditRoomFixture.h"
 #include "ReturnRoomUnit.h"
+#include "QZTestTyping.h"
 
 namespace {
 
@@ -345,6 +346,33 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QVERIFY(d.result() != mrOk);
+    }
+
+    // Typed through as a clerk does: Enter moves from field to field (the
+    // read-only remainder is passed over), the penalty lands in its own box
+    // and the date stays.
+    void enterMovesFromFieldToField()
+    {
+        TScopedMessageRecorder rec;
+        TEditNewReturnRoomClientForm d;
+        d.PaidMoney = 30000;
+        QStringList path;
+        ExecAnsweredByKeys(d, [&] {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.QZDBComboEdit100));
+            PressKey(Qt::Key_Return);
+            path << QApplication::focusWidget()->objectName();
+            TypeWhereFocused(d, QStringLiteral("500"));
+            PressKey(Qt::Key_Return);
+            path << QApplication::focusWidget()->objectName();
+            PressKey(Qt::Key_Return);
+            path << QApplication::focusWidget()->objectName();
+            PressKey(Qt::Key_Escape);
+        });
+        QCOMPARE(path, (QStringList{"QZLDBComboEdit211", "QZDBComboEdit111", "QZDBComboEdit80"}));
+        QCOMPARE(d.QZDBComboEdit100->text(), QStringLiteral("2024-03-05"));
+        QCOMPARE(d.QZLDBComboEdit211->text(), QStringLiteral("500"));
+        QCOMPARE(d.QZLDBComboEdit191->text(), QStringLiteral("29500"));
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
     }
 
     // The dialog as a user sees it: the four boxes in one row, the cause under them.

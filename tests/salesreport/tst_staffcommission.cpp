@@ -87,6 +87,7 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    // The names sort by pinyin: 李 (li) before 张 (zhang).
     void sumsAndTheirRows_data()
     {
         QTest::addColumn<QString>("node");
@@ -95,16 +96,16 @@ private slots:
         QTest::addColumn<QStringList>("zhangRows");
         QTest::addColumn<QString>("label");
         QTest::newRow("root: one row per person over both projects")
-            << "G001" << 1 << QStringList{"张销售|3500.00|19.01", "李销售|400.00|100.00"}
+            << "G001" << 1 << QStringList{"李销售|400.00|100.00", "张销售|3500.00|19.01"}
             << QStringList{"E1", "E2", "E3"} << "销售人员：张销售";
         QTest::newRow("root, by the summed commission")
             << "G001" << 2 << QStringList{"李销售|400.00|100.00", "张销售|3500.00|19.01"}
             << QStringList{"E1", "E2", "E3"} << "销售人员：张销售";
         QTest::newRow("a project: its own rooms and its sub-tree")
-            << "001" << 1 << QStringList{"张销售|3000.00|19.00", "李销售|400.00|100.00"} << QStringList{"E1", "E2"}
+            << "001" << 1 << QStringList{"李销售|400.00|100.00", "张销售|3000.00|19.00"} << QStringList{"E1", "E2"}
             << "房产地址：甲  销售人员：张销售";
         QTest::newRow("a building: own room and the floor below")
-            << "001001" << 1 << QStringList{"张销售|2000.00|9.00", "李销售|400.00|100.00"} << QStringList{"E2"}
+            << "001001" << 1 << QStringList{"李销售|400.00|100.00", "张销售|2000.00|9.00"} << QStringList{"E2"}
             << "房产地址：1号楼  销售人员：张销售";
         QTest::newRow("the other project") << "002" << 1 << QStringList{"张销售|500.00|0.01"} << QStringList{"E3"}
                                            << "房产地址：乙  销售人员：张销售";
@@ -344,7 +345,7 @@ private slots:
                 QDir(ScreenshotFolder()).filePath(QStringLiteral("ShowSellRoomEmployeeMoneyForm.png"))));
             drill->hide();
         };
-        sum.form->Query->First();
+        QVERIFY(sum.form->Query->Locate(QStringLiteral("SELL_EMPLOYEE_NAME"), QVariant(kZhang)));
         sum.form->SpeedButton4->click();
     }
 };

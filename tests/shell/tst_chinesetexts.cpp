@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -127,6 +128,34 @@ private slots:
         QCOMPARE(month->text(), QStringLiteral("十二月"));
         QCOMPARE(QLocale().toString(QDate(2026, 12, 27), QLocale::LongFormat), QStringLiteral("2026年12月27日星期日"));
         QCOMPARE(QFileIconProvider().type(QFileInfo(m_dir.path())), QStringLiteral("文件夹"));
+    }
+
+    // The file dialog's 修改日期 column in the Chinese format, whatever the
+    // desktop's locale (Qt writes it in the system locale's).
+    void fileDialogDatesAreChinese()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("a.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QDateTime stamp(QDate(2026, 12, 28), QTime(9, 5));
+        QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        file.close();
+        QFileDialog dialog(nullptr, QStringLiteral("打开"), m_dir.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        QString shown;
+        QTRY_VERIFY([&] {
+            QAbstractItemModel* m = view->model();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < m->rowCount(root); ++r)
+                if (m->index(r, 0, root).data().toString() == QLatin1String("a.txt"))
+                    shown = m->index(r, 3, root).data().toString();
+            return !shown.isEmpty();
+        }());
+        QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
+        QCOMPARE(shown, QStringLiteral("2026/12/28 09:05"));
+        dialog.hide();
     }
 
     // The program's windows carry its own icon (drawn by the program), not Qt's.

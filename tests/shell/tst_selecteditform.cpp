@@ -9,6 +9,7 @@
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "SelectEditFormUnit.h"
+#include "QZTestTyping.h"
 
 #include <QtTest>
 
@@ -135,14 +136,53 @@ private slots:
         QCOMPARE(afterDuplicate, afterAdd);
         QVERIFY2(notes.contains(QStringLiteral("朝向重复")), qPrintable(notes.join('|')));
         QVERIFY(messages.Recorder.Texts().contains(QStringLiteral("必须保存或取消新增、修改的数据")));
-        QCOMPARE(afterSearch, (QStringList{"东南", "朝东"}));
+        // The list sorts by pinyin: 朝 (chao) before 东 (dong).
+        QCOMPARE(afterSearch, (QStringList{"朝东", "东南"}));
         QCOMPARE(afterNothing, QStringList());
         QVERIFY(messages.Recorder.Texts().contains(QStringLiteral("必须选择一个记录")));
-        QCOMPARE(afterAll, (QStringList{"东南", "朝东", "朝北", "朝南"}));
+        QCOMPARE(afterAll, (QStringList{"朝北", "朝东", "朝南", "东南"}));
         QCOMPARE(GetSQLString(kDataBaseAlias,
                               QStringLiteral("SELECT CREATE_NAME FROM QZ_ROOM_TEXT_FIELD1_TABLE WHERE ROOM_TEXT_FIELD1 = ?"),
                               {QStringLiteral("朝东")}),
                  QStringLiteral("张三"));
+    }
+
+    // 增加[F5] (and 编辑[F6]) as the picker is shown, wherever the focus is:
+    // what the user types next goes into the row's entry box and is saved.
+    void newRowTakesTheTyping_data()
+    {
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("F5 right after opening") << false << int(Qt::Key_F5) << "South";
+        QTest::newRow("F5 from the list") << true << int(Qt::Key_F5) << "South";
+        QTest::newRow("F6 from the list") << true << int(Qt::Key_F6) << "东南South";
+    }
+    void newRowTakesTheTyping()
+    {
+        QFETCH(bool, fromList);
+        QFETCH(int, key);
+        QFETCH(QString, stored);
+        TScopedMessageRecorder messages;
+        TSelectEditForm form;
+        form.Setup(kColumn, QStringLiteral("朝向"), kTable);
+        form.Query->OpenData();
+        QVERIFY(form.Query->Locate(kColumn, QStringLiteral("东南")));
+        QWidget* typedInto = nullptr;
+        ExecAnsweredByKeys(form, [&] {
+            if (fromList)
+                form.DBGrid->setFocus(Qt::MouseFocusReason);
+            PressKey(Qt::Key(key));
+            if (key == Qt::Key_F6)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+            TypeWhereFocused(form, QStringLiteral("South"));
+            typedInto = QApplication::focusWidget();
+            PressKey(Qt::Key_F8);
+            PressKey(Qt::Key_F12);
+        });
+        QCOMPARE(typedInto, static_cast<QWidget*>(form.QZDBEdit1));
+        QVERIFY2(Stored().contains(stored), qPrintable(Stored().join('|')));
+        QVERIFY2(messages.Recorder.Shown.isEmpty(), qPrintable(messages.Recorder.LastText()));
     }
 
     void editRenamesInTheListOnlyAndDelete()

@@ -14,6 +14,7 @@
 #include "SelectPickersUnit.h"
 
 #include <QTreeWidgetItemIterator>
+#include <QCollator>
 #include <QDir>
 #include <QHeaderView>
 #include <QtTest>
@@ -353,7 +354,12 @@ private slots:
             pairs << q.RowText(r, q.FieldByName("STATUS_TYPE").Index()) + '/' + q.RowText(r, q.FieldByName("ROOM_STATUS").Index());
         QStringList sorted = pairs;
         std::sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
-            return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT CASE WHEN ? < ? THEN 1 ELSE 0 END"), {a, b}) == "1";
+            // as the back-end sorts Chinese texts (by pinyin)
+            const QCollator chinese(QLocale(QLocale::Chinese, QLocale::China));
+            const QString typeA = a.section('/', 0, 0), typeB = b.section('/', 0, 0);
+            if (typeA != typeB)
+                return chinese.compare(typeA, typeB) < 0;
+            return chinese.compare(a.section('/', 1), b.section('/', 1)) < 0;
         });
         QCOMPARE(pairs.size(), 4);
         QCOMPARE(pairs, sorted);

@@ -246,7 +246,7 @@ private slots:
         w.Command(QStringLiteral("打开(&O)"))->trigger();
         QVERIFY(m_script.empty());
         QVERIFY(onFirst && onSecond);
-        QCOMPARE(listed, (QStringList{QStringLiteral("收款单乙"), QStringLiteral("收款单甲")})); // by code point
+        QCOMPARE(listed, (QStringList{QStringLiteral("收款单甲"), QStringLiteral("收款单乙")})); // by pinyin: jia, yi
         QCOMPARE(messages.Recorder.Texts(),
                  (QStringList{QStringLiteral("请确认是否删除 ?"), QStringLiteral("请确认是否删除 ?")}));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 1.0);
