@@ -390,6 +390,8 @@ TQZAppForm::TQZAppForm(QWidget* owner) : TQZBaseForm(owner)
     button_Last = make("button_Last", QStringLiteral("末一条"), false);
     Button_Other = make("Button_Other", QStringLiteral("补充"), false);
     button_close = make("button_close", QStringLiteral("关闭F12"), true, 1);
+    m_keys = {nullptr,       button_add,  button_edit,  button_delete, button_save,
+              button_cancel, button_find, button_print, button_close};
 
     button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
     button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
@@ -405,16 +407,7 @@ TQZAppForm::~TQZAppForm() { RunDestroyHandlers(); }
 void TQZAppForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TFKeyButtons keys;
-    keys.F5 = button_add;
-    keys.F6 = button_edit;
-    keys.F7 = button_delete;
-    keys.F8 = button_save;
-    keys.F9 = button_cancel;
-    keys.F10 = button_find;
-    keys.F11 = button_print;
-    keys.F12 = button_close;
-    ClickFKeyButton(Key, keys, this);
+    ClickFKeyButton(Key, m_keys, this);
 }
 
 void TQZAppForm::FormShow()

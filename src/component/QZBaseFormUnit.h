@@ -257,6 +257,7 @@ protected:
 
 private:
     QVBoxLayout* m_body = nullptr;
+    TFKeyButtons m_keys;
 };
 
 class TQZDForm : public TQZAppForm {

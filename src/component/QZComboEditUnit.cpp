@@ -297,22 +297,3 @@ void TQZCustomComboEdit::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange && m_glyphKind == gkDropDown)
         RebuildGlyph();
 }
-
-// ---------------------------------------------------------------------------
-// TQZDBComboEdit
-
-TQZDBComboEdit::TQZDBComboEdit(QWidget* parent) : TQZCustomComboEdit(parent)
-{
-    SetEditReadOnly(true);
-    m_binding = new TQZEditBinding(this, [this](bool writable) { SetEditReadOnly(!writable); }, true);
-}
-
-bool TQZDBComboEdit::KeyPressed(QChar& key, QKeyEvent*) { return m_binding->KeyPressed(key, true, DirectInput()); }
-
-bool TQZDBComboEdit::KeyDown(QKeyEvent* event)
-{
-    m_binding->KeyDown(event);
-    return false;
-}
-
-bool TQZDBComboEdit::CanModify() { return DirectInput() && m_binding->StartEdit() && !isReadOnly(); }

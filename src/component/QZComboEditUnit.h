@@ -126,26 +126,27 @@ public:
     explicit TQZComboEdit(QWidget* parent = nullptr) : TQZCustomComboEdit(parent) {}
 };
 
+// A combo edit bound to a field of a data set: its box is written only
+// through the binding (a text the field cannot take keeps the focus without
+// a message), and typed keys reach the field only with direct input.
+template <class ComboEdit>
+class TQZFieldBoundComboEdit : public TQZFieldBoundEdit<ComboEdit> {
+protected:
+    explicit TQZFieldBoundComboEdit(QWidget* parent) : TQZFieldBoundEdit<ComboEdit>(parent)
+    {
+        this->SetEditReadOnly(true);
+        this->m_binding = new TQZEditBinding(this, [this](bool writable) { this->SetEditReadOnly(!writable); }, true);
+    }
+    bool KeyPressed(QChar& key, QKeyEvent*) override
+    {
+        return this->m_binding->KeyPressed(key, true, this->DirectInput());
+    }
+    bool CanModify() override { return this->DirectInput() && this->m_binding->StartEdit() && !this->isReadOnly(); }
+};
+
 // The combo edit bound to a field of a data set.
-class TQZDBComboEdit : public TQZCustomComboEdit {
+class TQZDBComboEdit : public TQZFieldBoundComboEdit<TQZCustomComboEdit> {
     Q_OBJECT
 public:
-    explicit TQZDBComboEdit(QWidget* parent = nullptr);
-
-    TQZBaseDataSource* DataSource() const { return m_binding->DataSource(); }
-    void SetDataSource(TQZBaseDataSource* source) { m_binding->SetDataSource(source); }
-    QString DataField() const { return m_binding->DataField(); }
-    void SetDataField(const QString& field) { m_binding->SetDataField(field); }
-    TQZField* Field() const { return m_binding->Field(); }
-    TQZFieldDataLink* DataLink() const { return m_binding->Link(); }
-    bool GetReadOnly() const override { return m_binding->ReadOnly(); }
-    void SetReadOnly(bool on) override { m_binding->SetReadOnly(on); }
-
-protected:
-    bool KeyPressed(QChar& key, QKeyEvent* event) override;
-    bool KeyDown(QKeyEvent* event) override;
-    bool CanModify() override;
-
-private:
-    TQZEditBinding* m_binding;
+    explicit TQZDBComboEdit(QWidget* parent = nullptr) : TQZFieldBoundComboEdit(parent) {}
 };

@@ -958,7 +958,7 @@ bool TQZEditBinding::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // TQZDBEdit
 
-TQZDBEdit::TQZDBEdit(QWidget* parent) : TQZEditBase(parent)
+TQZDBEdit::TQZDBEdit(QWidget* parent) : TQZFieldBoundEdit(parent)
 {
     m_binding = new TQZEditBinding(this, [this](bool writable) { setReadOnly(!writable); }, false);
 }
@@ -969,12 +969,6 @@ bool TQZDBEdit::KeyPressed(QChar& key, QKeyEvent*)
     // not reach the field.
     const bool inDialog = qobject_cast<QDialog*>(ParentForm(this)) != nullptr;
     return m_binding->KeyPressed(key, !inDialog, true);
-}
-
-bool TQZDBEdit::KeyDown(QKeyEvent* event)
-{
-    m_binding->KeyDown(event);
-    return false;
 }
 
 bool TQZDBEdit::CanModify() { return m_binding->StartEdit() && !isReadOnly(); }

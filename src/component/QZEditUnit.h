@@ -312,12 +312,13 @@ private:
     QMetaObject::Connection m_conn[2];
 };
 
-// The data-aware edit.
-class TQZDBEdit : public TQZEditBase {
-    Q_OBJECT
+// What a data-aware edit adds to its edit class: the field it is bound to,
+// through the binding the derived edit makes in its constructor, and the
+// published ReadOnly of that binding. Delete and Shift+Insert ask for edit
+// mode; the other key rules are the derived edit's.
+template <class Edit>
+class TQZFieldBoundEdit : public Edit {
 public:
-    explicit TQZDBEdit(QWidget* parent = nullptr);
-
     TQZBaseDataSource* DataSource() const { return m_binding->DataSource(); }
     void SetDataSource(TQZBaseDataSource* source) { m_binding->SetDataSource(source); }
     QString DataField() const { return m_binding->DataField(); }
@@ -328,12 +329,25 @@ public:
     void SetReadOnly(bool on) override { m_binding->SetReadOnly(on); }
 
 protected:
-    bool KeyPressed(QChar& key, QKeyEvent* event) override;
-    bool KeyDown(QKeyEvent* event) override;
-    bool CanModify() override;
+    using Edit::Edit;
+    bool KeyDown(QKeyEvent* event) override
+    {
+        m_binding->KeyDown(event);
+        return false;
+    }
 
-private:
-    TQZEditBinding* m_binding;
+    TQZEditBinding* m_binding = nullptr;
+};
+
+// The data-aware edit.
+class TQZDBEdit : public TQZFieldBoundEdit<TQZEditBase> {
+    Q_OBJECT
+public:
+    explicit TQZDBEdit(QWidget* parent = nullptr);
+
+protected:
+    bool KeyPressed(QChar& key, QKeyEvent* event) override;
+    bool CanModify() override;
 };
 
 // The data-aware combo box: a field's value, typed or chosen from its items.

@@ -48,22 +48,3 @@ bool TQZLCustomComboEdit::FiltersText() const
 }
 
 void TQZLCustomComboEdit::ApplyColor() { TQZButtonEditBase::ApplyColor(); }
-
-// ---------------------------------------------------------------------------
-// TQZLDBComboEdit
-
-TQZLDBComboEdit::TQZLDBComboEdit(QWidget* parent) : TQZLCustomComboEdit(parent)
-{
-    SetEditReadOnly(true);
-    m_binding = new TQZEditBinding(this, [this](bool writable) { SetEditReadOnly(!writable); }, true);
-}
-
-bool TQZLDBComboEdit::KeyPressed(QChar& key, QKeyEvent*) { return m_binding->KeyPressed(key, true, DirectInput()); }
-
-bool TQZLDBComboEdit::KeyDown(QKeyEvent* event)
-{
-    m_binding->KeyDown(event);
-    return false;
-}
-
-bool TQZLDBComboEdit::CanModify() { return DirectInput() && m_binding->StartEdit() && !isReadOnly(); }

@@ -43,25 +43,8 @@ public:
 };
 
 // The unit-caption edit bound to a field of a data set.
-class TQZLDBComboEdit : public TQZLCustomComboEdit {
+class TQZLDBComboEdit : public TQZFieldBoundComboEdit<TQZLCustomComboEdit> {
     Q_OBJECT
 public:
-    explicit TQZLDBComboEdit(QWidget* parent = nullptr);
-
-    TQZBaseDataSource* DataSource() const { return m_binding->DataSource(); }
-    void SetDataSource(TQZBaseDataSource* source) { m_binding->SetDataSource(source); }
-    QString DataField() const { return m_binding->DataField(); }
-    void SetDataField(const QString& field) { m_binding->SetDataField(field); }
-    TQZField* Field() const { return m_binding->Field(); }
-    TQZFieldDataLink* DataLink() const { return m_binding->Link(); }
-    bool GetReadOnly() const override { return m_binding->ReadOnly(); }
-    void SetReadOnly(bool on) override { m_binding->SetReadOnly(on); }
-
-protected:
-    bool KeyPressed(QChar& key, QKeyEvent* event) override;
-    bool KeyDown(QKeyEvent* event) override;
-    bool CanModify() override;
-
-private:
-    TQZEditBinding* m_binding;
+    explicit TQZLDBComboEdit(QWidget* parent = nullptr) : TQZFieldBoundComboEdit(parent) {}
 };

@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <array>
+
 namespace {
 
 const QString kPendingText = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
@@ -53,6 +55,69 @@ TQZToolButton* AddButton(QFrame* panel, QHBoxLayout* row, const char* name, cons
     row->addWidget(b);
     b->setVisible(visible);
     return b;
+}
+
+// The members a pop-up base keeps its bar's buttons in. A null find or
+// navigation member: that button is not on the bar.
+struct TPopBarSlots {
+    TQZToolButton*& Ok;
+    TQZToolButton*& Add;
+    TQZToolButton*& Edit;
+    TQZToolButton*& Delete;
+    TQZToolButton*& Save;
+    TQZToolButton*& Cancel;
+    TQZToolButton** Find;
+    TQZToolButton*& Print;
+    TQZToolButton*& Close;
+    TQZToolButton** Navigation[4] = {};
+};
+
+// The pop-up bases' bar, in its order: first, prior, next, last, then
+// 确定[F3], the add button (named and captioned as the base calls it),
+// 编辑[F6] … 关闭[F12]. Save and cancel wait until there is something to save;
+// the data source follows the buttons of F5 to F11.
+TFKeyButtons BuildPopBar(QFrame* panel, QHBoxLayout* row, TQZDataSource* source, const TPopBarSlots& bar,
+                         const char* addName, const QString& addCaption)
+{
+    static const char* const kNavNames[] = {"button1_first", "button1_prior", "button1_next", "button1_last"};
+    static const char16_t* const kNavCaptions[] = {u"首条", u"前条", u"下条", u"末条"};
+    for (int i = 0; i < 4; ++i)
+        if (bar.Navigation[i])
+            *bar.Navigation[i] = AddButton(panel, row, kNavNames[i], QString::fromUtf16(kNavCaptions[i]));
+    TFKeyButtons keys;
+    keys.F3 = bar.Ok = AddButton(panel, row, "button_Ok", QStringLiteral("确定[F3]"));
+    keys.F5 = bar.Add = AddButton(panel, row, addName, addCaption);
+    keys.F6 = bar.Edit = AddButton(panel, row, "button_edit", QStringLiteral("编辑[F6]"));
+    keys.F7 = bar.Delete = AddButton(panel, row, "button_delete", QStringLiteral("删除[F7]"));
+    keys.F8 = bar.Save = AddButton(panel, row, "button_save", QStringLiteral("保存[F8]"));
+    keys.F9 = bar.Cancel = AddButton(panel, row, "button_cancel", QStringLiteral("取消[F9]"));
+    if (bar.Find)
+        keys.F10 = *bar.Find = AddButton(panel, row, "button_find", QStringLiteral("查找[F10]"));
+    keys.F11 = bar.Print = AddButton(panel, row, "Button_Print", QStringLiteral("打印[F11]"));
+    keys.F12 = bar.Close = AddButton(panel, row, "button_close", QStringLiteral("关闭[F12]"));
+    keys.F8->setEnabled(false);
+    keys.F9->setEnabled(false);
+
+    source->ButtonAdd = keys.F5;
+    source->ButtonEdit = keys.F6;
+    source->ButtonDelete = keys.F7;
+    source->ButtonSave = keys.F8;
+    source->ButtonCancel = keys.F9;
+    source->ButtonFind = keys.F10;
+    source->ButtonPrint = keys.F11;
+    return keys;
+}
+
+// Binds the bar's OK, add, edit, delete, save, cancel and close buttons to
+// the form's handlers, in that order.
+template <class Form>
+void BindPopClicks(Form* form, const TFKeyButtons& keys, const std::array<void (Form::*)(QObject*), 7>& clicks)
+{
+    TQZToolButton* const buttons[] = {keys.F3, keys.F5, keys.F6, keys.F7, keys.F8, keys.F9, keys.F12};
+    for (std::size_t i = 0; i < clicks.size(); ++i) {
+        const auto click = clicks[i];
+        buttons[i]->OnClick = [form, click](QObject* sender) { (form->*click)(sender); };
+    }
 }
 
 bool HasRecord(const TQZDataSet* dataSet) { return dataSet && dataSet->Active() && !dataSet->IsEmpty(); }
@@ -135,34 +200,14 @@ TQZBasePopForm::TQZBasePopForm(QWidget* owner)
     SetupQueryWriter(Query, UpdateSQL1, DS);
     QHBoxLayout* row = nullptr;
     m_body = BuildPopLayout(this, Panel2, row);
-    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
-    Button_add = AddButton(Panel2, row, "Button_add", QStringLiteral("增加[F5]"));
-    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
-    button_find = AddButton(Panel2, row, "button_find", QStringLiteral("查找[F10]"));
-    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
-    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
-    button_save->setEnabled(false);
-    button_cancel->setEnabled(false);
-
-    DS->ButtonAdd = Button_add;
-    DS->ButtonEdit = button_edit;
-    DS->ButtonDelete = button_delete;
-    DS->ButtonSave = button_save;
-    DS->ButtonCancel = button_cancel;
-    DS->ButtonFind = button_find;
-    DS->ButtonPrint = Button_Print;
+    m_keys = BuildPopBar(Panel2, row, DS,
+                         {button_Ok, Button_add, button_edit, button_delete, button_save, button_cancel, &button_find,
+                          Button_Print, button_close},
+                         "Button_add", QStringLiteral("增加[F5]"));
     DS->ButtonLast = button_Ok;
-
-    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
-    Button_add->OnClick = [this](QObject* s) { Button_addClick(s); };
-    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
-    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
-    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
-    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
-    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    using F = TQZBasePopForm;
+    BindPopClicks<F>(this, m_keys, {&F::button_OkClick, &F::Button_addClick, &F::button_editClick, &F::button_deleteClick,
+                                    &F::button_saveClick, &F::button_cancelClick, &F::button_closeClick});
 }
 
 TQZBasePopForm::~TQZBasePopForm() { RunDestroyHandlers(); }
@@ -196,17 +241,7 @@ void TQZBasePopForm::FormClose(TCloseAction& Action)
 void TQZBasePopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TFKeyButtons keys;
-    keys.F3 = button_Ok;
-    keys.F5 = Button_add;
-    keys.F6 = button_edit;
-    keys.F7 = button_delete;
-    keys.F8 = button_save;
-    keys.F9 = button_cancel;
-    keys.F10 = button_find;
-    keys.F11 = Button_Print;
-    keys.F12 = button_close;
-    ClickFKeyButton(Key, keys, this);
+    ClickFKeyButton(Key, m_keys, this);
 }
 
 void TQZBasePopForm::Button_addClick(QObject*)
@@ -280,40 +315,22 @@ TQZBasePopEditShowForm::TQZBasePopEditShowForm(QWidget* owner) : TQZBaseForm(own
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QHBoxLayout* row = nullptr;
     m_body = BuildPopLayout(this, Panel2, row);
-    button1_first = AddButton(Panel2, row, "button1_first", QStringLiteral("首条"));
-    button1_prior = AddButton(Panel2, row, "button1_prior", QStringLiteral("前条"));
-    button1_next = AddButton(Panel2, row, "button1_next", QStringLiteral("下条"));
-    button1_last = AddButton(Panel2, row, "button1_last", QStringLiteral("末条"));
-    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
-    Button_add = AddButton(Panel2, row, "Button_add", QStringLiteral("增加[F5]"));
-    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
-    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
-    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
-    button_save->setEnabled(false);
-    button_cancel->setEnabled(false);
-
-    DS->ButtonAdd = Button_add;
-    DS->ButtonEdit = button_edit;
-    DS->ButtonDelete = button_delete;
-    DS->ButtonSave = button_save;
-    DS->ButtonCancel = button_cancel;
-    DS->ButtonPrint = Button_Print;
+    TPopBarSlots bar{button_Ok,     Button_add, button_edit, button_delete, button_save, button_cancel, nullptr,
+                       Button_Print, button_close};
+    bar.Navigation[0] = &button1_first;
+    bar.Navigation[1] = &button1_prior;
+    bar.Navigation[2] = &button1_next;
+    bar.Navigation[3] = &button1_last;
+    m_keys = BuildPopBar(Panel2, row, DS, bar, "Button_add", QStringLiteral("增加[F5]"));
     DS->ButtonFirst = button1_first;
     DS->ButtonPrior = button1_prior;
     DS->ButtonNext = button1_next;
     DS->ButtonLast = button1_last;
     DS->ButtonFind = Button_add;
 
-    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
-    Button_add->OnClick = [this](QObject* s) { Button_addClick(s); };
-    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
-    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
-    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
-    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
-    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    using F = TQZBasePopEditShowForm;
+    BindPopClicks<F>(this, m_keys, {&F::button_OkClick, &F::Button_addClick, &F::button_editClick, &F::button_deleteClick,
+                                    &F::button_saveClick, &F::button_cancelClick, &F::button_closeClick});
     button1_first->OnClick = [this](QObject* s) { button1_firstClick(s); };
     button1_prior->OnClick = [this](QObject* s) { button1_priorClick(s); };
     button1_next->OnClick = [this](QObject* s) { button1_nextClick(s); };
@@ -362,16 +379,7 @@ void TQZBasePopEditShowForm::FormActivate()
 void TQZBasePopEditShowForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZBaseForm::FormKeyDown(Key, Shift);
-    TFKeyButtons keys;
-    keys.F3 = button_Ok;
-    keys.F5 = Button_add;
-    keys.F6 = button_edit;
-    keys.F7 = button_delete;
-    keys.F8 = button_save;
-    keys.F9 = button_cancel;
-    keys.F11 = Button_Print;
-    keys.F12 = button_close;
-    ClickFKeyButton(Key, keys, this);
+    ClickFKeyButton(Key, m_keys, this);
 }
 
 TQZQuery& TQZBasePopEditShowForm::OpenEditQuery() const
@@ -443,33 +451,13 @@ TQZAppPopForm::TQZAppPopForm(QWidget* owner)
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->SetDataSource(DS);
     m_body->addWidget(DBGrid);
-    button_Ok = AddButton(Panel2, row, "button_Ok", QStringLiteral("确定[F3]"));
-    button_add = AddButton(Panel2, row, "button_add", QStringLiteral("新增[F5]"));
-    button_edit = AddButton(Panel2, row, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = AddButton(Panel2, row, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = AddButton(Panel2, row, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = AddButton(Panel2, row, "button_cancel", QStringLiteral("取消[F9]"));
-    button_find = AddButton(Panel2, row, "button_find", QStringLiteral("查找[F10]"));
-    Button_Print = AddButton(Panel2, row, "Button_Print", QStringLiteral("打印[F11]"));
-    button_close = AddButton(Panel2, row, "button_close", QStringLiteral("关闭[F12]"));
-    button_save->setEnabled(false);
-    button_cancel->setEnabled(false);
-
-    DS->ButtonAdd = button_add;
-    DS->ButtonEdit = button_edit;
-    DS->ButtonDelete = button_delete;
-    DS->ButtonSave = button_save;
-    DS->ButtonCancel = button_cancel;
-    DS->ButtonFind = button_find;
-    DS->ButtonPrint = Button_Print;
-
-    button_Ok->OnClick = [this](QObject* s) { button_OkClick(s); };
-    button_add->OnClick = [this](QObject* s) { button_addClick(s); };
-    button_edit->OnClick = [this](QObject* s) { button_editClick(s); };
-    button_delete->OnClick = [this](QObject* s) { button_deleteClick(s); };
-    button_save->OnClick = [this](QObject* s) { button_saveClick(s); };
-    button_cancel->OnClick = [this](QObject* s) { button_cancelClick(s); };
-    button_close->OnClick = [this](QObject* s) { button_closeClick(s); };
+    m_keys = BuildPopBar(Panel2, row, DS,
+                         {button_Ok, button_add, button_edit, button_delete, button_save, button_cancel, &button_find,
+                          Button_Print, button_close},
+                         "button_add", QStringLiteral("新增[F5]"));
+    using F = TQZAppPopForm;
+    BindPopClicks<F>(this, m_keys, {&F::button_OkClick, &F::button_addClick, &F::button_editClick, &F::button_deleteClick,
+                                    &F::button_saveClick, &F::button_cancelClick, &F::button_closeClick});
     connect(DBGrid, &QAbstractItemView::doubleClicked, this,
             [this] { QZGuard([this] { DBGridDblClick(DBGrid); }, this); });
 }
@@ -539,17 +527,7 @@ void TQZAppPopForm::FormCloseQuery(bool& CanClose)
 void TQZAppPopForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TQZForm::FormKeyDown(Key, Shift);
-    TFKeyButtons keys;
-    keys.F3 = button_Ok;
-    keys.F5 = button_add;
-    keys.F6 = button_edit;
-    keys.F7 = button_delete;
-    keys.F8 = button_save;
-    keys.F9 = button_cancel;
-    keys.F10 = button_find;
-    keys.F11 = Button_Print;
-    keys.F12 = button_close;
-    ClickFKeyButton(Key, keys, this);
+    ClickFKeyButton(Key, m_keys, this);
 }
 
 void TQZAppPopForm::button_addClick(QObject*)

@@ -60,6 +60,7 @@ protected:
 
 private:
     QVBoxLayout* m_body = nullptr;
+    TFKeyButtons m_keys;
 };
 
 class TQZBasePopEditShowForm : public TQZBaseForm {
@@ -111,6 +112,7 @@ protected:
 
 private:
     QVBoxLayout* m_body = nullptr;
+    TFKeyButtons m_keys;
 };
 
 class TQZAppPopForm : public TQZForm {
@@ -169,6 +171,7 @@ protected:
 
 private:
     QVBoxLayout* m_body = nullptr;
+    TFKeyButtons m_keys;
 };
 
 class TQZAppPopShowForm : public TQZForm {

@@ -19,6 +19,7 @@
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
+#include "RegionRecordUnit.h"
 #include "RoomRecordUnit.h"
 #include "RoomSaleBarUnit.h"
 #include "SelectPickersUnit.h"
@@ -34,12 +35,6 @@ namespace {
 const QString kMasterName = QStringLiteral("M,EdificeForm.Query");
 const QString kReceiptsProgram = QStringLiteral("房产销售收款资料管理");
 const QString kReceiptsRefusal = QStringLiteral("您没有房产销售收付款资料的浏览权限");
-
-QString RegionName(const QString& regionId)
-{
-    return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
-                        {regionId});
-}
 
 template <class TList> void RunRegionList(QWidget* owner, const QString& project, const QString& name, const TProgramRights& rights)
 {
@@ -87,17 +82,8 @@ bool TEdificeForm::RoomListed() const { return Query->Active() && !Query->IsEmpt
 
 TRoomSaleBarHost TEdificeForm::SaleBarHost()
 {
-    TRoomSaleBarHost h;
-    h.Owner = this;
-    h.Room = Query;
-    h.Source = DS;
-    h.Child = QZChild;
-    h.EmployeePicker = [this] { return EmployeePicker(); };
-    h.Rights = Rights;
-    h.MoneyDecimals = MoneyDecimals;
-    h.MoneyRule = MoneyRule;
-    h.MasterName = kMasterName;
-    h.PrintFields = RoomColumns.PrintFields;
+    TRoomSaleBarHost h = ListSaleBarHost(this, [this] { return EmployeePicker(); }, MoneyDecimals, MoneyRule, kMasterName,
+                                         RoomColumns.PrintFields);
     h.AwakeRights = &AwakeRights;
     return h;
 }
@@ -119,7 +105,7 @@ void TEdificeForm::ProjectWindowClick(QToolButton* button)
         ShowMsg(QStringLiteral("没有房产项目"));
         return;
     }
-    const QString name = RegionName(project);
+    const QString name = ReadRegionName(project);
     TDisabledWhileOpen disabled(button);
     if (button == SpeedButton1) {
         RunRegionList<TSelectRegionFileForm>(this, project, name, Rights);

@@ -120,6 +120,12 @@ void ShowRegionText(QTextEdit* editor, const QByteArray& body)
         editor->setPlainText(text);
 }
 
+QString ReadRegionName(const QString& regionId)
+{
+    return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
+                        {regionId});
+}
+
 QByteArray ReadRegionText(const QString& regionId)
 {
     return ReadBlob(AliasDataBase(kDataBaseAlias), kRegionTextTable, QStringLiteral("REGION_RECORD_ID"), regionId,

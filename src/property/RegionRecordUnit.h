@@ -49,6 +49,8 @@ QByteArray RegionTextBody(const QTextDocument& document);
 // Shows a stored body in an editor: rich text, or plain text when the body is
 // not HTML.
 void ShowRegionText(QTextEdit* editor, const QByteArray& body);
+// The stored name of a node; empty when there is no such node.
+QString ReadRegionName(const QString& regionId);
 // The stored body of a node's description; empty when it has none.
 QByteArray ReadRegionText(const QString& regionId);
 // Stores the body as the node's description (one row per node).

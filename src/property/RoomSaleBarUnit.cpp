@@ -1,5 +1,6 @@
 #include "RoomSaleBarUnit.h"
 
+#include "QZBaseFormUnit.h"
 #include "QZChildUnit.h"
 #include "QZDataSourceUnit.h"
 #include "QZFormInputRecords.h"
@@ -12,6 +13,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "RegionRecordUnit.h"
 #include "RoomRecordUnit.h"
 #include "SelectPickersUnit.h"
 #include "SelectRegionPictureFormUnit.h"
@@ -23,12 +25,6 @@ namespace {
 
 const QString kReceiptsProgram = QStringLiteral("房产销售收款资料管理");
 const QString kReceiptsRefusal = QStringLiteral("您没有房产销售收付款资料的浏览权限");
-
-QString RegionName(const QString& regionId)
-{
-    return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"),
-                        {regionId});
-}
 
 QString Text(const TQZDataSet& room, const char* field) { return room.FieldByName(QString::fromLatin1(field)).AsString(); }
 
@@ -58,13 +54,30 @@ void RunRegionPictures(QWidget* owner, const QString& project, const TProgramRig
 {
     auto list = MakeForm<TSelectRegionPictureForm>(owner);
     list->RegionRecordID = project;
-    list->TitleText = RegionName(project);
+    list->TitleText = ReadRegionName(project);
     list->Rights = rights;
     ForceFocus(list.get());
     RunModal(*list);
 }
 
 } // namespace
+
+TRoomSaleBarHost ListSaleBarHost(TQZDForm* form, std::function<TSelectEmployeeForm*()> employeePicker, int moneyDecimals,
+                                 const QString& moneyRule, const QString& masterName, const TPrintFieldsArray& printFields)
+{
+    TRoomSaleBarHost h;
+    h.Owner = form;
+    h.Room = form->Query;
+    h.Source = form->DS;
+    h.Child = form->QZChild;
+    h.EmployeePicker = std::move(employeePicker);
+    h.Rights = form->Rights;
+    h.MoneyDecimals = moneyDecimals;
+    h.MoneyRule = moneyRule;
+    h.MasterName = masterName;
+    h.PrintFields = printFields;
+    return h;
+}
 
 void RoomSalePictures(const TRoomSaleBarHost& h, QToolButton* button)
 {
@@ -87,7 +100,7 @@ void RoomSalePictures(const TRoomSaleBarHost& h, QToolButton* button)
         }
         TSelectRoomModelPictureInput input;
         input.OwnerID = Text(*h.Room, "MODEL_RECORD_ID");
-        input.TitleText = TSelectRoomModelPictureInput::ModelPictureHeading(RegionName(project), Text(*h.Room, "ROOM_MODEL"));
+        input.TitleText = TSelectRoomModelPictureInput::ModelPictureHeading(ReadRegionName(project), Text(*h.Room, "ROOM_MODEL"));
         input.Rights = h.Rights;
         RunFormWithInput(input, h.Owner);
     } else if (choice == 3) {

@@ -22,6 +22,7 @@
 class QToolButton;
 class QWidget;
 class TQZChild;
+class TQZDForm;
 class TQZDataSource;
 class TQZQuery;
 class TSelectEmployeeForm;
@@ -42,6 +43,12 @@ struct TRoomSaleBarHost {
     // The reminders' rights: read at each click (when null), or kept by the host.
     const TProgramRights* AwakeRights = nullptr;
 };
+
+// The host of a list window: the window, its query, data source, child and
+// rights, with the picker, money settings, list name and print fields given.
+TRoomSaleBarHost ListSaleBarHost(TQZDForm* form, std::function<TSelectEmployeeForm*()> employeePicker, int moneyDecimals,
+                                 const QString& moneyRule, const QString& masterName,
+                                 const TPrintFieldsArray& printFields);
 
 // Each opens its window with `button` disabled meanwhile; a refusal shows its
 // message. The guards: a current row (the documents say so when there is

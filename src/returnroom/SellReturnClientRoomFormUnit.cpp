@@ -841,17 +841,8 @@ void TSellReturnClientRoomForm::button_checkClick(QObject* Sender)
 
 TRoomSaleBarHost TSellReturnClientRoomForm::SaleBarHost()
 {
-    TRoomSaleBarHost h;
-    h.Owner = this;
-    h.Room = Query;
-    h.Source = DS;
-    h.Child = QZChild;
-    h.EmployeePicker = [this] { return EmployeePicker(); };
-    h.Rights = Rights;
-    h.MoneyDecimals = MoneyDecimals;
-    h.MoneyRule = MoneyRoundRule;
-    h.MasterName = QStringLiteral("M,SellReturnClientRoomForm.Query");
-    h.PrintFields = PrintFields;
+    TRoomSaleBarHost h = ListSaleBarHost(this, [this] { return EmployeePicker(); }, MoneyDecimals, MoneyRoundRule,
+                                         QStringLiteral("M,SellReturnClientRoomForm.Query"), PrintFields);
     h.NoModelMessage = QStringLiteral("该客户没有选择一个户型");
     return h;
 }
