@@ -107,9 +107,11 @@ void Estate()
 }
 
 // The history of a large office, made by the server in a few statements:
-// 20,000 viewing clients over the 100 buildings of a third project, a
-// contact entry of each, and 20,000 receipts of 2,000 rooms; analysed, so
-// that the planner knows their size.
+// 100,000 viewing clients over the 100 buildings of a third project, a
+// contact entry of each of the first 20,000, and 20,000 receipts of 2,000
+// rooms; analysed, so that the planner knows their size. (At a few
+// thousand rows a hash join over a whole table is rightly the cheaper plan
+// for a batch's group of 128 keys; at an office's size it is the index.)
 void OfficeHistory()
 {
     Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
@@ -120,7 +122,7 @@ void OfficeHistory()
                         "CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID, CREATE_NAME) "
                         "SELECT '003' || lpad((i % 100 + 1)::text, 3, '0'), 'H' || lpad(i::text, 9, '0'), "
                         "'H' || i, '客户' || i, '138' || lpad(i::text, 8, '0'), ' 138' || lpad(i::text, 8, '0') || ' ', "
-                        "'CS2007000001', '管理员' FROM generate_series(1, 20000) i"));
+                        "'CS2007000001', '管理员' FROM generate_series(1, 100000) i"));
     Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, STATUS) "
                         "SELECT 'H' || lpad(i::text, 9, '0'), 'H' || lpad(i::text, 9, '0'), 'HW' || i, "
                         "TIMESTAMP '2020-01-01' + i * INTERVAL '1 hour', '未审核' FROM generate_series(1, 20000) i"));
@@ -266,8 +268,10 @@ private:
     }
 
     // No plan of the action reads the clients, the contact log or the
-    // receipts whole, but the telephone search's and a list of a whole table
-    // the user asked for (all data, no condition at all).
+    // receipts whole, but the telephone search's (a number anywhere in the
+    // text: also the import's one read of the stored telephones it matches
+    // its rows against) and a list of a whole table the user asked for (all
+    // data, no condition at all).
     static void NoWholeTableRead(const char* what, const TQZStatementLog& log)
     {
         static const QRegularExpression whole(
@@ -278,6 +282,7 @@ private:
         for (const QString& plan : plans)
             if (const QString query = plan.section(QLatin1String("Query Text:"), 1).section(QLatin1Char('\n'), 0, 0);
                 plan.contains(whole) && !query.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
+                && !query.contains(QLatin1String("CLIENT_PHONE_NEW IS NOT NULL"), Qt::CaseInsensitive)
                 && query.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
                 QFAIL(qPrintable(QStringLiteral("%1 reads a table whole:\n%2").arg(QString::fromUtf8(what), plan)));
     }
