@@ -4,7 +4,6 @@
 #include "SelectClientDemandFormUnit.h"
 #include "SelectSeeClientFormUnit.h"
 
-#include "QZ3DLabelUnit.h"
 #include "QZColorUnit.h"
 #include "QZGridCellUnit.h"
 #include "QZDataSourceUnit.h"
@@ -20,16 +19,12 @@
 #include "SeeClientQueryUnit.h"
 #include "SelectPickersUnit.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -39,14 +34,6 @@ const QString kClientFindCaption = QStringLiteral("看房客户资料");
 constexpr TColor kTreeColor = 16250775;
 constexpr TColor kGridColor = 14483408;
 constexpr TColor kGridTitleColor = 16761414;
-
-QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(shape);
-    return f;
-}
 
 QToolButton* FlatButton(QWidget* parent, const char* name, const QString& caption, int width)
 {
@@ -96,7 +83,7 @@ void DressGrid(TQZNDBGrid* g)
 } // namespace
 
 TSeeClientRoomForm::TSeeClientRoomForm(QWidget* owner)
-    : TQZDForm(owner), QyDemand(new TQZQuery(this)), UpDemand(new TQZUpdateSQL(this)), DSDemand(new TQZDataSource(this)),
+    : TQZTreeForm(owner), QyDemand(new TQZQuery(this)), UpDemand(new TQZUpdateSQL(this)), DSDemand(new TQZDataSource(this)),
       QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), QyFieldNameDemand(new TQZQuery(this)),
       UPFieldNameDemand(new TQZUpdateSQL(this)), QyClientStatusColor(new TQZQuery(this)),
       FindFormDialog(new TFindFormDialog(this)), CurrentNodeID(kTreeRootID)
@@ -130,69 +117,32 @@ void TSeeClientRoomForm::BuildControls()
         }
 
     // The tree on the left, the pages on the right.
-    BodyLayout()->removeWidget(Panel1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    Panel2 = Frame(this, "Panel2");
-    Panel2->setFixedWidth(220);
-    auto* treeLayout = new QVBoxLayout(Panel2);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    QZTreeView = new TQZTreeView(Panel2);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const TTreeFrame frame =
+        BuildTreeFrame({.TreePanel = "Panel2", .TreeMargin = 0, .TreeImages = RegionLevelIcons(), .Heading = "Panel4",
+                        .HeadingHeight = 22, .Label = {5, 2, 100, 18}, .Pages = "Panel30",
+                        .NodeExpanding = [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); },
+                        .NodeChanged = [this](QTreeWidgetItem* node) { QZTreeViewChange(node); }});
+    Panel2 = frame.TreePanel;
+    Panel4 = frame.Heading;
+    Panel30 = frame.Pages;
     QZTreeView->setRootIsDecorated(false);
     QZTreeView->setIndentation(27);
     QZTreeView->setMouseTracking(true); // the nodes' hints
     QZTreeView->ImageByLevel = true;
-    QZTreeView->Images = RegionLevelIcons();
-    treeLayout->addWidget(QZTreeView);
-    body->addWidget(Panel2);
-    body->addWidget(Panel1, 1);
-    BodyLayout()->addLayout(body, 1);
-
-    auto* right = new QVBoxLayout(Panel1);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    Panel4 = Frame(Panel1, "Panel4", QFrame::Panel);
-    Panel4->setFixedHeight(22);
-    QZ3DLabel1 = new TQZ3DLabel(Panel4);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->setGeometry(5, 2, 100, 18);
-    Panel4->installEventFilter(this);
-    right->addWidget(Panel4);
-
-    Panel30 = new QStackedWidget(Panel1);
-    Panel30->setObjectName(QStringLiteral("Panel30"));
-    right->addWidget(Panel30, 1);
     PanelShow = MakeLayoutBusyPanel(Panel30, 24);
     Panel30->addWidget(PanelShow);
     BuildClientPage();
     BuildDemandPage();
 
-    Panel9 = Frame(Panel1, "Panel9", QFrame::Panel);
-    Panel9->setFixedHeight(24);
-    Panel3 = Frame(Panel9, "Panel3");
-    auto* radios = new QHBoxLayout(Panel3);
-    radios->setContentsMargins(4, 1, 4, 1);
-    radios->setSpacing(24);
-    RadioButton1 = new QRadioButton(QStringLiteral("显示编辑看房客户资料"), Panel3);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(Panel3);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    radios->addWidget(RadioButton1);
-    radios->addWidget(RadioButton2);
-    RadioButton1->setChecked(true);
-    m_centred.insert(Panel9, Panel3);
-    Panel9->installEventFilter(this);
-    right->addWidget(Panel9);
-
-    connect(RadioButton1, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton1Click(); }, this));
-    connect(RadioButton2, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton2Click(); }, this));
-    connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); });
-    connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
+    // The second caption is the contact log's title, known at the opening.
+    const TViewSwitch view = AddViewSwitch(
+        {.Bar = "Panel9", .Height = 24, .Inner = "Panel3", .Margin = 1, .Centring = TCentring::BothFromTop,
+         .Choices = {{"RadioButton1", QStringLiteral("显示编辑看房客户资料"), [this] { RadioButton1Click(); }},
+                     {"RadioButton2", QString(), [this] { RadioButton2Click(); }}}});
+    Panel9 = view.Bar;
+    Panel3 = view.Inner;
+    RadioButton1 = view.Buttons[0];
+    RadioButton2 = view.Buttons[1];
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };
     button_print->OnClick = [this](QObject*) { button_printClick(); };
     Button_Other->OnClick = [this](QObject*) { Button_OtherClick(); };
@@ -203,7 +153,7 @@ void TSeeClientRoomForm::BuildControls()
 
 void TSeeClientRoomForm::BuildClientPage()
 {
-    PanelClient = Frame(Panel30, "PanelClient");
+    PanelClient = NamedFrame(Panel30, "PanelClient");
     auto* v = new QVBoxLayout(PanelClient);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -215,9 +165,9 @@ void TSeeClientRoomForm::BuildClientPage()
     };
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, QZGuarded([this] { DBGrid1DblClick(); }, this));
     v->addWidget(DBGrid1, 1);
-    Panel5 = Frame(PanelClient, "Panel5", QFrame::Panel);
+    Panel5 = NamedFrame(PanelClient, "Panel5", QFrame::Panel);
     Panel5->setFixedHeight(30);
-    Panel7 = Frame(Panel5, "Panel7");
+    Panel7 = NamedFrame(Panel5, "Panel7");
     Region_Picture1 = FlatButton(Panel7, "Region_Picture1", QStringLiteral("房产图片资料"), 130);
     Model_Picture1 = FlatButton(Panel7, "Model_Picture1", QStringLiteral("户型资料"), 130);
     SpeedButton3 = FlatButton(Panel7, "SpeedButton3", QString(), 130);
@@ -230,15 +180,14 @@ void TSeeClientRoomForm::BuildClientPage()
         x += 134;
     }
     Panel7->setFixedSize(x - 4, 28);
-    m_centred.insert(Panel5, Panel7);
-    Panel5->installEventFilter(this);
+    KeepCentred(Panel5, Panel7, TCentring::BothFromTop);
     v->addWidget(Panel5);
     Panel30->addWidget(PanelClient);
 }
 
 void TSeeClientRoomForm::BuildDemandPage()
 {
-    PanelDemand = Frame(Panel30, "PanelDemand");
+    PanelDemand = NamedFrame(Panel30, "PanelDemand");
     auto* v = new QVBoxLayout(PanelDemand);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -250,15 +199,14 @@ void TSeeClientRoomForm::BuildDemandPage()
     };
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, QZGuarded([this] { DBGrid2DblClick(); }, this));
     v->addWidget(DBGrid2, 1);
-    Panel6 = Frame(PanelDemand, "Panel6", QFrame::Panel);
+    Panel6 = NamedFrame(PanelDemand, "Panel6", QFrame::Panel);
     Panel6->setFixedHeight(30);
-    Panel8 = Frame(Panel6, "Panel8");
+    Panel8 = NamedFrame(Panel6, "Panel8");
     SpeedButton4 = FlatButton(Panel8, "SpeedButton4", QStringLiteral("看房客户资料"), 110);
     connect(SpeedButton4, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton4Click(); }, this));
     SpeedButton4->move(0, 2);
     Panel8->setFixedSize(110, 28);
-    m_centred.insert(Panel6, Panel8);
-    Panel6->installEventFilter(this);
+    KeepCentred(Panel6, Panel8, TCentring::BothFromTop);
     v->addWidget(Panel6);
     Panel30->addWidget(PanelDemand);
 }
@@ -444,20 +392,6 @@ void TSeeClientRoomForm::FormDestroy()
     m_clientPicker = nullptr;
 }
 
-bool TSeeClientRoomForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == Panel4) {
-            QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel4->width() - 10), QZ3DLabel1->height());
-        } else if (QWidget* inner = m_centred.value(watched)) {
-            const auto* outer = static_cast<QWidget*>(watched);
-            inner->move(int(std::lround((outer->width() - inner->width()) / 2.0)),
-                        qMax(0, (outer->height() - inner->height()) / 2));
-        }
-    }
-    return TQZDForm::eventFilter(watched, event);
-}
-
 // --- state ------------------------------------------------------------------------------------
 
 bool TSeeClientRoomForm::ClientPageShown() const { return RadioButton1->isChecked(); }
@@ -515,8 +449,7 @@ void TSeeClientRoomForm::SetupDemandColumns()
 
 void TSeeClientRoomForm::ShowFindCaption(const QString& caption)
 {
-    QZ3DLabel1->SetCaption(kFindText + caption);
-    QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel4->width() - 10), QZ3DLabel1->height());
+    ShowHeading(kFindText + caption);
 }
 
 void TSeeClientRoomForm::OpeningFind()

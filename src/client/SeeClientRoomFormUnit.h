@@ -19,7 +19,7 @@
 // two queries (Query and QyDemand), also when an editor works on them, so
 // their rules hold on every path.
 #include "EditSeeClientFormUnit.h"
-#include "QZBaseFormUnit.h"
+#include "QZTreeFormUnit.h"
 #include "QZFindDialogUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZQueryUnit.h"
@@ -36,29 +36,25 @@ class QRadioButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidgetItem;
-class TQZ3DLabel;
 class TQZDataSource;
 class TQZThread;
-class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
 class TSelectSeeClientForm;
 class TClientSaveRun;
 
-class TSeeClientRoomForm : public TQZDForm {
+class TSeeClientRoomForm : public TQZTreeForm {
     Q_OBJECT
 public:
     explicit TSeeClientRoomForm(QWidget* owner = nullptr);
     ~TSeeClientRoomForm() override;
 
     // --- the tree (left) ----------------------------------------------------------------------
-    QFrame* Panel2 = nullptr;
-    TQZTreeView* QZTreeView = nullptr;
+    QFrame* Panel2 = nullptr;          // QZTreeView's panel
 
     // --- the right side: the find heading, the pages, the page choice ------------------------
-    QFrame* Panel4 = nullptr;
-    TQZ3DLabel* QZ3DLabel1 = nullptr;  // "查找条件：" and the condition
+    QFrame* Panel4 = nullptr;          // QZ3DLabel1: "查找条件：" and the condition
     QStackedWidget* Panel30 = nullptr;
     QLabel* PanelShow = nullptr;       // "正在处理数据......", while a new layout is applied
     QFrame* PanelClient = nullptr;
@@ -222,7 +218,6 @@ protected:
     void FormActivate() override;
     void FormDestroy() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -258,6 +253,4 @@ private:
     TSelectRegionForm* m_regionPicker = nullptr;
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectSeeClientForm* m_clientPicker = nullptr;
-    // Inner panels centred across their outer panels.
-    QHash<QObject*, QWidget*> m_centred;
 };

@@ -4,7 +4,6 @@
 #include "EditEmployeeFormUnit.h"
 #include "EmployeeAttachmentsUnit.h"
 #include "EmployeeFieldUnit.h"
-#include "QZ3DLabelUnit.h"
 #include "QZDataSourceUnit.h"
 #include "QZErrorUnit.h"
 #include "QZFindDialogUnit.h"
@@ -24,14 +23,11 @@
 #include "QZValuePickerUnit.h"
 #include "SelectDeptFormUnit.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -98,7 +94,7 @@ TInsertDataArray EmployeeInsertData(bool autoNumber)
 // --- the window ----------------------------------------------------------------------------------
 
 TEmployeeForm::TEmployeeForm(QWidget* owner)
-    : TQZDForm(owner), UpDept(new TQZUpdateSQL(this)), QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), QyDept(new TQZDataSet(this)),
+    : TQZTreeForm(owner), UpDept(new TQZUpdateSQL(this)), QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), QyDept(new TQZDataSet(this)),
       FindFormDialog(new TFindFormDialog(this)), CurrentDeptID(kTreeRootID), BaseSQL(kBaseSQL)
 {
     setObjectName(QStringLiteral("EmployeeForm"));
@@ -112,42 +108,17 @@ TEmployeeForm::~TEmployeeForm() { RunDestroyHandlers(); }
 
 void TEmployeeForm::BuildControls()
 {
-    BodyLayout()->removeWidget(Panel1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    Panel5 = new QFrame(this);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedWidth(kTreeWidth);
-    auto* treeLayout = new QVBoxLayout(Panel5);
-    treeLayout->setContentsMargins(2, 2, 2, 2);
-    QZTreeView = new TQZTreeView(Panel5);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const TTreeFrame frame = BuildTreeFrame(
+        {.TreePanel = "Panel5", .TreeWidth = kTreeWidth, .Heading = "Panel4", .HeadingHeight = 22,
+         .Label = {4, 2, kLabelWidth, 18}, .LabelSpans = false, .Pages = "GridPages",
+         .NodeExpanding = [this](QTreeWidgetItem* node) { SetDeptTreeLevels(QZTreeView, node, kTreeRootID); },
+         .NodeChanged = [this](QTreeWidgetItem* node) { QZTreeViewChange(node); }});
+    Panel5 = frame.TreePanel;
+    Panel4 = frame.Heading;
+    GridPages = frame.Pages;
     QZTreeView->setRootIsDecorated(false);
     QZTreeView->setIndentation(27);
-    treeLayout->addWidget(QZTreeView);
-    body->addWidget(Panel5);
-    body->addWidget(Panel1, 1);
-    BodyLayout()->addLayout(body, 1);
 
-    auto* right = new QVBoxLayout(Panel1);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    Panel4 = new QFrame(Panel1);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFrameShape(QFrame::Panel);
-    Panel4->setFixedHeight(22);
-    QZ3DLabel1 = new TQZ3DLabel(Panel4);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAutoSize(false);
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->setGeometry(4, 2, kLabelWidth, 18);
-    right->addWidget(Panel4);
-
-    GridPages = new QStackedWidget(Panel1);
-    GridPages->setObjectName(QStringLiteral("GridPages"));
     DBGrid1 = new TQZNDBGrid(GridPages);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(DS);
@@ -160,7 +131,6 @@ void TEmployeeForm::BuildControls()
     PanelShow->setAlignment(Qt::AlignCenter);
     GridPages->addWidget(DBGrid1);
     GridPages->addWidget(PanelShow);
-    right->addWidget(GridPages, 1);
 
     Panel6 = new QFrame(Panel1);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -180,12 +150,9 @@ void TEmployeeForm::BuildControls()
     };
     SpeedButton3 = button("SpeedButton3", "相关图片资料", 257);
     SpeedButton2 = button("SpeedButton2", "相关电子文档资料", 394);
-    Panel6->installEventFilter(this);
-    right->addWidget(Panel6);
+    KeepCentred(Panel6, Panel3);
+    frame.Side->addWidget(Panel6);
 
-    connect(QZTreeView, &TQZTreeView::Expanding, this,
-            [this](QTreeWidgetItem* node) { SetDeptTreeLevels(QZTreeView, node, kTreeRootID); });
-    connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, QZGuarded([this] { DBGrid1DblClick(); }, this));
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             QZGuarded([this] { DBGrid1->RestoreDefaultLayout(); }, this));
@@ -321,14 +288,6 @@ void TEmployeeForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         ClickCommandButton(button_check, this);
 }
 
-bool TEmployeeForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // The bottom strip keeps its buttons in the middle.
-    if (watched == Panel6 && event->type() == QEvent::Resize)
-        Panel3->move(int(std::lround((Panel6->width() - Panel3->width()) / 2.0)), Panel3->y());
-    return TQZDForm::eventFilter(watched, event);
-}
-
 // --- the list ------------------------------------------------------------------------------------
 
 void TEmployeeForm::OrderEmployeeListFields()
@@ -348,8 +307,7 @@ void TEmployeeForm::BuildEmployeeColumns()
 
 void TEmployeeForm::ShowFindCaption()
 {
-    QZ3DLabel1->SetCaption(FindCaption);
-    QZ3DLabel1->setGeometry(QZ3DLabel1->x(), QZ3DLabel1->y(), kLabelWidth, QZ3DLabel1->height());
+    ShowHeading(FindCaption);
 }
 
 void TEmployeeForm::ListEmployees()

@@ -19,9 +19,9 @@
 // A listing of the department listed last is not read again while the list
 // is open; a find reads again and asks for the sort order again.
 #include "EmployeeColumnsUnit.h"
-#include "QZBaseFormUnit.h"
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
+#include "QZTreeFormUnit.h"
 
 #include <QPointer>
 
@@ -45,17 +45,15 @@ TBoundSQL EmployeeListStatement(const TSqlCondition& find, const QString& deptId
 // next five-digit employee number.
 TInsertDataArray EmployeeInsertData(bool autoNumber);
 
-class TEmployeeForm : public TQZDForm {
+class TEmployeeForm : public TQZTreeForm {
     Q_OBJECT
 public:
     explicit TEmployeeForm(QWidget* owner = nullptr);
     ~TEmployeeForm() override;
 
     // --- controls -------------------------------------------------------------------------------
-    QFrame* Panel5 = nullptr;           // the tree, 220 wide
-    TQZTreeView* QZTreeView = nullptr;
-    QFrame* Panel4 = nullptr;           // the condition strip
-    TQZ3DLabel* QZ3DLabel1 = nullptr;
+    QFrame* Panel5 = nullptr;           // QZTreeView's panel, 220 wide
+    QFrame* Panel4 = nullptr;           // the condition strip (QZ3DLabel1)
     QStackedWidget* GridPages = nullptr;
     TQZNDBGrid* DBGrid1 = nullptr;
     QLabel* PanelShow = nullptr;        // "正在处理数据......"
@@ -119,7 +117,6 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

@@ -2,7 +2,6 @@
 
 #include "AwakeRecordUnit.h"
 
-#include "QZ3DLabelUnit.h"
 #include "QZClock.h"
 #include "QZDataSourceUnit.h"
 #include "QZDialect.h"
@@ -26,16 +25,12 @@
 #include "SelectRegionRoomFormUnit.h"
 #include "SetRoomFieldFormUnit.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 // The level images of the region tree live in the folder's resource.
 static void InitEdificeResources() { Q_INIT_RESOURCE(EdificeForm); }
@@ -135,14 +130,6 @@ TInsertDataArray RoomInsertData()
 }
 
 QStringList TableColumns(const QString& table) { return OriginalTableColumns(table); }
-
-QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(shape);
-    return f;
-}
 
 QToolButton* Button(QWidget* parent, const char* name, const char* caption, int width, int height = 26)
 {
@@ -260,7 +247,7 @@ TBoundSQL EdificeListStatement(const QString& table, const TBoundSQL& region, co
 // --- the window ----------------------------------------------------------------------------------
 
 TEdificeForm::TEdificeForm(QWidget* owner)
-    : TQZDForm(owner), UpRoomStatus(new TQZUpdateSQL(this)), QyEdifice(new TQZQuery(this)), UPEdifice(new TQZUpdateSQL(this)),
+    : TQZTreeForm(owner), UpRoomStatus(new TQZUpdateSQL(this)), QyEdifice(new TQZQuery(this)), UPEdifice(new TQZUpdateSQL(this)),
       QyRegion(new TQZQuery(this)), QyText(new TQZQuery(this)), QyStatusColor(new TQZQuery(this)),
       QyRoomModel(new TQZDataSet(this)), QyAwake(new TQZQuery(this)), UpAwake(new TQZUpdateSQL(this)),
       DSAwake(new TQZDataSource(this)), QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)),
@@ -295,84 +282,43 @@ void TEdificeForm::BuildControls()
     button_print->OnClick = [this](QObject* s) { button_printClick(s); };
 
     // The tree on the left, the panels on the right.
-    BodyLayout()->removeWidget(Panel1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    Panel3 = Frame(this, "Panel3");
-    Panel3->setFixedWidth(220);
-    Paint(Panel3, kTreePanelColor);
-    auto* treeLayout = new QVBoxLayout(Panel3);
-    treeLayout->setContentsMargins(2, 2, 2, 2);
-    QZTreeView = new TQZTreeView(Panel3);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QZTreeView->Images = RegionLevelIcons();
-    treeLayout->addWidget(QZTreeView);
-    body->addWidget(Panel3);
-    body->addWidget(Panel1, 1);
-    BodyLayout()->addLayout(body, 1);
-
-    auto* right = new QVBoxLayout(Panel1);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    Panel2 = Frame(Panel1, "Panel2", QFrame::Panel);
-    Panel2->setFixedHeight(23);
-    QZ3DLabel1 = new TQZ3DLabel(Panel2);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->setGeometry(5, 2, 100, 19);
-    Panel2->installEventFilter(this);
-    right->addWidget(Panel2);
-
-    PanelMain = new QStackedWidget(Panel1);
-    PanelMain->setObjectName(QStringLiteral("PanelMain"));
-    right->addWidget(PanelMain, 1);
+    const TTreeFrame frame =
+        BuildTreeFrame({.TreePanel = "Panel3", .TreeColor = kTreePanelColor, .TreeImages = RegionLevelIcons(),
+                        .Heading = "Panel2", .Pages = "PanelMain",
+                        .NodeExpanding = [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); },
+                        .NodeChanged = [this](QTreeWidgetItem* node) { QZTreeViewChange(node); }});
+    Panel3 = frame.TreePanel;
+    Panel2 = frame.Heading;
+    PanelMain = frame.Pages;
     BuildRegionPanel();
     BuildEdificePanel();
     BuildRoomPanel();
     BuildAwakePanel();
 
-    Panel9 = Frame(Panel1, "Panel9", QFrame::Panel);
-    Panel9->setFixedHeight(30);
-    Panel6 = Frame(Panel9, "Panel6");
-    auto* radios = new QHBoxLayout(Panel6);
-    radios->setContentsMargins(4, 2, 4, 2);
-    radios->setSpacing(24);
-    RadioButton1 = new QRadioButton(QStringLiteral("显示编辑房产项目资料"), Panel6);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("显示编辑房屋和客户资料"), Panel6);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton4 = new QRadioButton(QStringLiteral("显示编辑事务提醒资料"), Panel6);
-    RadioButton4->setObjectName(QStringLiteral("RadioButton4"));
-    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton4})
-        radios->addWidget(r);
-    RadioButton1->setChecked(true);
-    Panel6->adjustSize();
-    right->addWidget(Panel9);
-    m_centred.insert(Panel9, {Panel6, false});
-    Panel9->installEventFilter(this);
-
-    connect(RadioButton1, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton1Click(); }, this));
-    connect(RadioButton2, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton2Click(); }, this));
-    connect(RadioButton4, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton4Click(); }, this));
-    connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); });
-    connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
+    const TViewSwitch view = AddViewSwitch(
+        {.Bar = "Panel9", .Inner = "Panel6",
+         .Choices = {{"RadioButton1", QStringLiteral("显示编辑房产项目资料"), [this] { RadioButton1Click(); }},
+                     {"RadioButton2", QStringLiteral("显示编辑房屋和客户资料"), [this] { RadioButton2Click(); }},
+                     {"RadioButton4", QStringLiteral("显示编辑事务提醒资料"), [this] { RadioButton4Click(); }}}});
+    Panel9 = view.Bar;
+    Panel6 = view.Inner;
+    RadioButton1 = view.Buttons[0];
+    RadioButton2 = view.Buttons[1];
+    RadioButton4 = view.Buttons[2];
 }
 
 void TEdificeForm::BuildRegionPanel()
 {
-    PanelRegion = Frame(PanelMain, "PanelRegion");
+    PanelRegion = NamedFrame(PanelMain, "PanelRegion");
     auto* v = new QVBoxLayout(PanelRegion);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     Panel18 = Heading(PanelRegion, "Panel18");
     v->addWidget(Panel18);
-    Panel19 = Frame(PanelRegion, "Panel19");
+    Panel19 = NamedFrame(PanelRegion, "Panel19");
     Paint(Panel19, clWhite);
     v->addWidget(Panel19, 1);
-    Panel20 = Frame(Panel19, "Panel20");
+    Panel20 = NamedFrame(Panel19, "Panel20");
     Panel20->setFixedSize(kColumnsX[2] + kPictureW + kColumnsX[0], 12 + 4 * kRowH);
     // The project count alone in the middle of the first row, the others below it.
     Label33 = Statistic(Panel20, "Label33", "项目数量", 1, 0);
@@ -384,14 +330,13 @@ void TEdificeForm::BuildRegionPanel()
     Label24 = m_rootTotals[4];
     Label23 = m_rootTotals[5];
     Label26 = m_rootTotals[6];
-    m_centred.insert(Panel19, {Panel20, true});
-    Panel19->installEventFilter(this);
+    KeepCentred(Panel19, Panel20, TCentring::Both);
     PanelMain->addWidget(PanelRegion);
 }
 
 void TEdificeForm::BuildEdificePanel()
 {
-    PanelEdifice = Frame(PanelMain, "PanelEdifice");
+    PanelEdifice = NamedFrame(PanelMain, "PanelEdifice");
     auto* v = new QVBoxLayout(PanelEdifice);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -402,10 +347,10 @@ void TEdificeForm::BuildEdificePanel()
     RegionEditor->setReadOnly(true);
     RegionEditor->setMaximumHeight(170);
     v->addWidget(RegionEditor);
-    Panel15 = Frame(PanelEdifice, "Panel15");
+    Panel15 = NamedFrame(PanelEdifice, "Panel15");
     Paint(Panel15, clWhite);
     v->addWidget(Panel15, 1);
-    Panel4 = Frame(Panel15, "Panel4");
+    Panel4 = NamedFrame(Panel15, "Panel4");
     Panel4->setFixedSize(kColumnsX[2] + kPictureW + kColumnsX[0], 12 + 3 * kRowH);
     m_nodeTotals = PlaceTotals(Panel4, 0, {"Label12", "Label11", "Label10", "Label9", "Label8", "Label7", "Label13"});
     Label12 = m_nodeTotals[0];
@@ -415,26 +360,24 @@ void TEdificeForm::BuildEdificePanel()
     Label8 = m_nodeTotals[4];
     Label7 = m_nodeTotals[5];
     Label13 = m_nodeTotals[6];
-    m_centred.insert(Panel15, {Panel4, true});
-    Panel15->installEventFilter(this);
+    KeepCentred(Panel15, Panel4, TCentring::Both);
 
-    Panel7 = Frame(PanelEdifice, "Panel7", QFrame::Panel);
+    Panel7 = NamedFrame(PanelEdifice, "Panel7", QFrame::Panel);
     Panel7->setFixedHeight(34);
-    Panel16 = Frame(Panel7, "Panel16");
+    Panel16 = NamedFrame(Panel7, "Panel16");
     SpeedButton13 = Button(Panel16, "SpeedButton13", "房产项目代理资料", 125);
     SpeedButton3 = Button(Panel16, "SpeedButton3", "相关户型资料", 125);
     SpeedButton2 = Button(Panel16, "SpeedButton2", "相关房产图片", 125);
     SpeedButton1 = Button(Panel16, "SpeedButton1", "相关文档资料", 125);
     SpeedButton5 = Button(Panel16, "SpeedButton5", "事务提醒资料", 125);
     v->addWidget(Panel7);
-    m_centred.insert(Panel7, {Panel16, false});
-    Panel7->installEventFilter(this);
+    KeepCentred(Panel7, Panel16);
     PanelMain->addWidget(PanelEdifice);
 }
 
 void TEdificeForm::BuildRoomPanel()
 {
-    PanelRoom = Frame(PanelMain, "PanelRoom");
+    PanelRoom = NamedFrame(PanelMain, "PanelRoom");
     auto* h = new QHBoxLayout(PanelRoom);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
@@ -459,22 +402,21 @@ void TEdificeForm::BuildRoomPanel()
     RoomPages->addWidget(DBGrid1);
     RoomPages->addWidget(PanelShow);
     left->addWidget(RoomPages, 1);
-    Panel22 = Frame(PanelRoom, "Panel22", QFrame::Panel);
+    Panel22 = NamedFrame(PanelRoom, "Panel22", QFrame::Panel);
     Panel22->setFixedHeight(32);
-    Panel24 = Frame(Panel22, "Panel24");
+    Panel24 = NamedFrame(Panel22, "Panel24");
     SpeedButton11 = Button(Panel24, "SpeedButton11", "房产项目代理资料", 125);
     SpeedButton12 = Button(Panel24, "SpeedButton12", "房屋代理资料", 125);
     SpeedButton11->move(0, 2);
     SpeedButton12->move(129, 2);
     Panel24->setFixedSize(254, 30);
-    m_centred.insert(Panel22, {Panel24, false});
-    Panel22->installEventFilter(this);
+    KeepCentred(Panel22, Panel24);
     left->addWidget(Panel22);
     h->addLayout(left, 1);
 
-    Panel5 = Frame(PanelRoom, "Panel5", QFrame::Panel);
+    Panel5 = NamedFrame(PanelRoom, "Panel5", QFrame::Panel);
     Panel5->setFixedWidth(112);
-    Panel23 = Frame(Panel5, "Panel23");
+    Panel23 = NamedFrame(Panel5, "Panel23");
     int y = 4;
     const std::pair<QToolButton**, std::pair<const char*, const char*>> side[] = {
         {&SpeedButton4, {"SpeedButton4", "相关房产图片"}},       {&Model_Picture_Button, {"Model_Picture_Button", "附属房产设施"}},
@@ -487,8 +429,7 @@ void TEdificeForm::BuildRoomPanel()
         y += 34;
     }
     Panel23->setFixedSize(100, y);
-    m_centred.insert(Panel5, {Panel23, false});
-    Panel5->installEventFilter(this);
+    KeepCentred(Panel5, Panel23);
     h->addWidget(Panel5);
     PanelMain->addWidget(PanelRoom);
 
@@ -500,7 +441,7 @@ void TEdificeForm::BuildRoomPanel()
 
 void TEdificeForm::BuildAwakePanel()
 {
-    PanelAwake = Frame(PanelMain, "PanelAwake");
+    PanelAwake = NamedFrame(PanelMain, "PanelAwake");
     auto* v = new QVBoxLayout(PanelAwake);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -515,15 +456,14 @@ void TEdificeForm::BuildAwakePanel()
         DBGrid3ApplyCellAttr(row, canvas, state);
     };
     v->addWidget(DBGrid3, 1);
-    Panel27 = Frame(PanelAwake, "Panel27", QFrame::Panel);
+    Panel27 = NamedFrame(PanelAwake, "Panel27", QFrame::Panel);
     Panel27->setFixedHeight(34);
-    Panel28 = Frame(Panel27, "Panel28");
+    Panel28 = NamedFrame(Panel27, "Panel28");
     SpeedButton10 = Button(Panel28, "SpeedButton10", "相关房产和客户资料", 160);
     SpeedButton10->move(0, 2);
     Panel28->setFixedSize(160, 30);
     connect(SpeedButton10, &QToolButton::clicked, this, QZGuarded([this] { SideButtonClick(SpeedButton10); }, this));
-    m_centred.insert(Panel27, {Panel28, false});
-    Panel27->installEventFilter(this);
+    KeepCentred(Panel27, Panel28);
     v->addWidget(Panel27);
     PanelMain->addWidget(PanelAwake);
 }
@@ -786,22 +726,6 @@ void TEdificeForm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         ClickCommandButton(button_check, this);
 }
 
-bool TEdificeForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        auto* outer = static_cast<QWidget*>(watched);
-        if (watched == Panel2) {
-            QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel2->width() - 10), QZ3DLabel1->height());
-        } else if (auto it = m_centred.constFind(watched); it != m_centred.constEnd()) {
-            QWidget* inner = it->Inner;
-            const int left = int(std::lround((outer->width() - inner->width()) / 2.0));
-            const int top = it->Vertical ? int(std::lround((outer->height() - inner->height()) / 2.0)) : inner->y();
-            inner->move(left, top);
-        }
-    }
-    return TQZDForm::eventFilter(watched, event);
-}
-
 // --- state helpers ------------------------------------------------------------------------------
 
 int TEdificeForm::NodeLevel() const { return SelectedNode ? TQZTreeView::NodeLevel(SelectedNode) : 0; }
@@ -848,8 +772,7 @@ TSelectRegionRoomForm* TEdificeForm::RoomPicker()
 
 void TEdificeForm::ShowConditionText(const QString& text)
 {
-    QZ3DLabel1->SetCaption(text);
-    QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel2->width() - 10), QZ3DLabel1->height());
+    ShowHeading(text);
 }
 
 void TEdificeForm::ApplyModeButtons()

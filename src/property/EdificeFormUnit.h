@@ -30,7 +30,6 @@
 // QuotedStr only. The room list's statement is kept with its values in
 // RegionWhere and RoomFind, the reminder list's in RegionWhere and AwakeFind.
 #include "AwakeRecordUnit.h"
-#include "QZBaseFormUnit.h"
 #include "QZColorUnit.h"
 #include "QZFindDialogUnit.h"
 #include "QZNDBGridUnit.h"
@@ -39,10 +38,9 @@
 #include "QZRoomStatusRightsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZStatusRowColorsUnit.h"
+#include "QZTreeFormUnit.h"
 #include "RoomRecordUnit.h"
 #include "RoomSaleBarUnit.h"
-
-#include <QHash>
 
 #include <array>
 
@@ -52,10 +50,8 @@ class QStackedWidget;
 class QTextEdit;
 class QToolButton;
 class QTreeWidgetItem;
-class TQZ3DLabel;
 class TQZDataSource;
 class TQZThread;
-class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
@@ -68,19 +64,17 @@ using TTotalLabels = std::array<QLabel*, 7>;
 // The statement of a list: its text without the order clause, and its values.
 TBoundSQL EdificeListStatement(const QString& table, const TBoundSQL& region, const TBoundSQL& find);
 
-class TEdificeForm : public TQZDForm {
+class TEdificeForm : public TQZTreeForm {
     Q_OBJECT
 public:
     explicit TEdificeForm(QWidget* owner = nullptr);
     ~TEdificeForm() override;
 
     // --- the tree (left) ----------------------------------------------------------------------
-    QFrame* Panel3 = nullptr;
-    TQZTreeView* QZTreeView = nullptr;
+    QFrame* Panel3 = nullptr;         // QZTreeView's panel
 
     // --- the right side: heading, panels, mode choice -------------------------------------------
-    QFrame* Panel2 = nullptr;          // the find-condition heading; hidden in the projects mode
-    TQZ3DLabel* QZ3DLabel1 = nullptr;
+    QFrame* Panel2 = nullptr;          // the find-condition heading (QZ3DLabel1); hidden in the projects mode
     QStackedWidget* PanelMain = nullptr;
     QFrame* PanelRegion = nullptr;     // totals of all projects
     QFrame* PanelEdifice = nullptr;    // the node's record
@@ -299,7 +293,6 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -361,10 +354,4 @@ private:
     // The node the agency buttons opened for last, and its project.
     QString m_contractNode;
     QString m_contractProject;
-    // Inner panels centred in their outer panels (and, for the totals, also upright).
-    struct TCentred {
-        QWidget* Inner;
-        bool Vertical;
-    };
-    QHash<QObject*, TCentred> m_centred;
 };

@@ -1,6 +1,5 @@
 #include "SellReturnClientRoomFormUnit.h"
 
-#include "QZ3DLabelUnit.h"
 #include "QZColorUnit.h"
 #include "QZDataSourceUnit.h"
 #include "QZDbError.h"
@@ -28,15 +27,10 @@
 #include "SelectPickersUnit.h"
 #include "ShowReturnRoomFormUnit.h"
 
-#include <QEvent>
 #include <QScopeGuard>
-#include <QHBoxLayout>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -57,14 +51,6 @@ const QString kPaymentOrders[] = {
 constexpr TColor kUnverifiedColor = 15531993;
 constexpr TColor kTreePanelColor = 14875896;
 constexpr TColor kPaymentGridColor = 16777190;
-
-QFrame* Frame(QWidget* parent, const char* name, QFrame::Shape shape = QFrame::NoFrame)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(shape);
-    return f;
-}
 
 QToolButton* Button(QWidget* parent, const char* name, const char* caption, int width, int height = 26)
 {
@@ -127,7 +113,7 @@ void AddCalculatedPosition(TQZQuery* query)
 } // namespace
 
 TSellReturnClientRoomForm::TSellReturnClientRoomForm(QWidget* owner)
-    : TQZDForm(owner), UpRoomStatus(new TQZUpdateSQL(this)), QyMoney(new TQZQuery(this)), UPManey(new TQZUpdateSQL(this)),
+    : TQZTreeForm(owner), UpRoomStatus(new TQZUpdateSQL(this)), QyMoney(new TQZQuery(this)), UPManey(new TQZUpdateSQL(this)),
       DSMoney(new TQZDataSource(this)), QyStatusColor(new TQZQuery(this)), QyRoomModel(new TQZDataSet(this)),
       QyFieldName(new TQZQuery(this)), UPFieldName(new TQZUpdateSQL(this)), FindFormDialog(new TFindFormDialog(this)),
       RoomColumns(MakeReturnRoomColumns()), PrintFields(RoomColumns.PrintFields), CurrentNodeID(kTreeRootID),
@@ -154,45 +140,16 @@ void TSellReturnClientRoomForm::BuildControls()
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };
     button_print->OnClick = [this](QObject* s) { button_printClick(s); };
 
-    BodyLayout()->removeWidget(Panel1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    Panel3 = Frame(this, "Panel3");
-    Panel3->setFixedWidth(220);
-    Panel3->setAutoFillBackground(true);
-    QPalette treePalette = Panel3->palette();
-    treePalette.setColor(QPalette::Window, ColorOf(kTreePanelColor));
-    Panel3->setPalette(treePalette);
-    auto* treeLayout = new QVBoxLayout(Panel3);
-    treeLayout->setContentsMargins(2, 2, 2, 2);
-    QZTreeView = new TQZTreeView(Panel3);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(QZTreeView);
-    body->addWidget(Panel3);
-    body->addWidget(Panel1, 1);
-    BodyLayout()->addLayout(body, 1);
-
-    auto* right = new QVBoxLayout(Panel1);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    Panel2 = Frame(Panel1, "Panel2", QFrame::Panel);
-    Panel2->setFixedHeight(23);
-    QZ3DLabel1 = new TQZ3DLabel(Panel2);
-    QZ3DLabel1->setObjectName(QStringLiteral("QZ3DLabel1"));
-    QZ3DLabel1->SetAlignment(Qt::AlignHCenter);
-    QZ3DLabel1->setGeometry(5, 2, 100, 19);
-    Panel2->installEventFilter(this);
-    right->addWidget(Panel2);
-
-    PanelMain = new QStackedWidget(Panel1);
-    PanelMain->setObjectName(QStringLiteral("PanelMain"));
-    right->addWidget(PanelMain, 1);
+    const TTreeFrame frame =
+        BuildTreeFrame({.TreePanel = "Panel3", .TreeColor = kTreePanelColor, .Heading = "Panel2", .Pages = "PanelMain",
+                        .NodeExpanding = [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); },
+                        .NodeChanged = [this](QTreeWidgetItem* node) { QZTreeViewChange(node); }});
+    Panel3 = frame.TreePanel;
+    Panel2 = frame.Heading;
+    PanelMain = frame.Pages;
 
     // The returned rooms, with the bar of the sale's windows.
-    PanelRoom = Frame(PanelMain, "PanelRoom");
+    PanelRoom = NamedFrame(PanelMain, "PanelRoom");
     auto* rooms = new QVBoxLayout(PanelRoom);
     rooms->setContentsMargins(0, 0, 0, 0);
     rooms->setSpacing(0);
@@ -208,9 +165,9 @@ void TSellReturnClientRoomForm::BuildControls()
         DBGrid1ApplyCellAttr(row, canvas, state);
     };
     rooms->addWidget(DBGrid1, 1);
-    Panel8 = Frame(PanelRoom, "Panel8", QFrame::Panel);
+    Panel8 = NamedFrame(PanelRoom, "Panel8", QFrame::Panel);
     Panel8->setFixedHeight(34);
-    Panel10 = Frame(Panel8, "Panel10");
+    Panel10 = NamedFrame(Panel8, "Panel10");
     int x = 0;
     const std::pair<QToolButton**, std::pair<const char*, const char*>> bar[] = {
         {&SpeedButton4, {"SpeedButton4", "相关房产图片"}},         {&SpeedButton8, {"SpeedButton8", "相关文档资料"}},
@@ -227,13 +184,12 @@ void TSellReturnClientRoomForm::BuildControls()
         QToolButton* button = *b.first;
         connect(button, &QToolButton::clicked, this, QZGuarded([this, button] { SaleBarClick(button); }, this));
     }
-    m_centred.insert(Panel8, Panel10);
-    Panel8->installEventFilter(this);
+    KeepCentred(Panel8, Panel10);
     rooms->addWidget(Panel8);
     PanelMain->addWidget(PanelRoom);
 
     // The payments, with the button to their returned room.
-    PanelMoney = Frame(PanelMain, "PanelMoney");
+    PanelMoney = NamedFrame(PanelMain, "PanelMoney");
     auto* money = new QVBoxLayout(PanelMoney);
     money->setContentsMargins(0, 0, 0, 0);
     money->setSpacing(0);
@@ -253,41 +209,26 @@ void TSellReturnClientRoomForm::BuildControls()
         DBGrid2ApplyCellAttr(row, canvas, state);
     };
     money->addWidget(DBGrid2, 1);
-    Panel27 = Frame(PanelMoney, "Panel27", QFrame::Panel);
+    Panel27 = NamedFrame(PanelMoney, "Panel27", QFrame::Panel);
     Panel27->setFixedHeight(34);
-    Panel28 = Frame(Panel27, "Panel28");
+    Panel28 = NamedFrame(Panel27, "Panel28");
     SpeedButton10 = Button(Panel28, "SpeedButton10", "相关退房客户资料", 160);
     SpeedButton10->move(0, 4);
     Panel28->setFixedSize(160, 32);
-    m_centred.insert(Panel27, Panel28);
+    KeepCentred(Panel27, Panel28);
     connect(SpeedButton10, &QToolButton::clicked, this, QZGuarded([this] { SpeedButton10Click(); }, this));
-    Panel27->installEventFilter(this);
     money->addWidget(Panel27);
     PanelMain->addWidget(PanelMoney);
 
     // The view switch.
-    Panel9 = Frame(Panel1, "Panel9", QFrame::Panel);
-    Panel9->setFixedHeight(30);
-    Panel6 = Frame(Panel9, "Panel6");
-    auto* radios = new QHBoxLayout(Panel6);
-    radios->setContentsMargins(4, 2, 4, 2);
-    radios->setSpacing(24);
-    RadioButton1 = new QRadioButton(QStringLiteral("显示编辑退房客户资料"), Panel6);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("显示退房客户付款资料"), Panel6);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    radios->addWidget(RadioButton1);
-    radios->addWidget(RadioButton2);
-    RadioButton1->setChecked(true);
-    Panel6->adjustSize();
-    m_centred.insert(Panel9, Panel6);
-    Panel9->installEventFilter(this);
-    right->addWidget(Panel9);
-
-    connect(RadioButton1, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton1Click(); }, this));
-    connect(RadioButton2, &QRadioButton::toggled, this, QZGuarded([this](bool on) { if (on) RadioButton2Click(); }, this));
-    connect(QZTreeView, &TQZTreeView::Expanding, this, [this](QTreeWidgetItem* node) { QZTreeViewExpanding(node); });
-    connect(QZTreeView, &TQZTreeView::Change, this, QZGuarded([this](QTreeWidgetItem* n) { QZTreeViewChange(n); }, this));
+    const TViewSwitch view = AddViewSwitch(
+        {.Bar = "Panel9", .Inner = "Panel6",
+         .Choices = {{"RadioButton1", QStringLiteral("显示编辑退房客户资料"), [this] { RadioButton1Click(); }},
+                     {"RadioButton2", QStringLiteral("显示退房客户付款资料"), [this] { RadioButton2Click(); }}}});
+    Panel9 = view.Bar;
+    Panel6 = view.Inner;
+    RadioButton1 = view.Buttons[0];
+    RadioButton2 = view.Buttons[1];
 }
 
 void TSellReturnClientRoomForm::BuildQueries()
@@ -494,19 +435,6 @@ void TSellReturnClientRoomForm::FormDestroy()
     m_regionPicker = nullptr;
 }
 
-bool TSellReturnClientRoomForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == Panel2) {
-            QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel2->width() - 10), QZ3DLabel1->height());
-        } else if (QWidget* inner = m_centred.value(watched)) {
-            auto* outer = static_cast<QWidget*>(watched);
-            inner->move(int(std::lround((outer->width() - inner->width()) / 2.0)), inner->y());
-        }
-    }
-    return TQZDForm::eventFilter(watched, event);
-}
-
 // --- state ------------------------------------------------------------------------------------
 
 bool TSellReturnClientRoomForm::RoomsShown() const { return RadioButton1->isChecked(); }
@@ -529,8 +457,7 @@ TSelectRegionForm* TSellReturnClientRoomForm::RegionPicker()
 
 void TSellReturnClientRoomForm::ShowFindText(const QString& text)
 {
-    QZ3DLabel1->SetCaption(text);
-    QZ3DLabel1->setGeometry(5, QZ3DLabel1->y(), qMax(0, Panel2->width() - 10), QZ3DLabel1->height());
+    ShowHeading(text);
 }
 
 void TSellReturnClientRoomForm::DSStateChange()

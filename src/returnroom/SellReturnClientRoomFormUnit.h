@@ -16,7 +16,6 @@
 // window's returned-room list; verify works on the view shown, against the
 // stored status; delete takes the record with what hangs on it
 // (ReturnRoomRecordUnit.h). Every value reaches the database bound.
-#include "QZBaseFormUnit.h"
 #include "QZFindDialogUnit.h"
 #include "QZGridCellUnit.h"
 #include "QZNDBGridUnit.h"
@@ -25,16 +24,13 @@
 #include "RoomSaleBarUnit.h"
 #include "QZSQLUnit.h"
 #include "QZStatusRowColorsUnit.h"
-
-#include <QHash>
+#include "QZTreeFormUnit.h"
 
 class QRadioButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidgetItem;
-class TQZ3DLabel;
 class TQZDataSource;
-class TQZTreeView;
 class TQZUpdateSQL;
 class TSelectEmployeeForm;
 class TSelectRegionForm;
@@ -49,17 +45,15 @@ struct TReturnListView {
     QString Order;          // the ORDER BY clause
 };
 
-class TSellReturnClientRoomForm : public TQZDForm {
+class TSellReturnClientRoomForm : public TQZTreeForm {
     Q_OBJECT
 public:
     explicit TSellReturnClientRoomForm(QWidget* owner = nullptr);
     ~TSellReturnClientRoomForm() override;
 
     // --- controls -----------------------------------------------------------------------
-    QFrame* Panel3 = nullptr;
-    TQZTreeView* QZTreeView = nullptr;
-    QFrame* Panel2 = nullptr;
-    TQZ3DLabel* QZ3DLabel1 = nullptr;
+    QFrame* Panel3 = nullptr;   // QZTreeView's panel
+    QFrame* Panel2 = nullptr;   // the find-condition heading (QZ3DLabel1)
     QStackedWidget* PanelMain = nullptr;
     QFrame* PanelRoom = nullptr;
     QFrame* PanelMoney = nullptr;
@@ -162,7 +156,6 @@ protected:
     void FormActivate() override;
     void FormDestroy() override;
     void FormClose(TCloseAction& Action) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -183,7 +176,6 @@ private:
     // Which view's fields the find dialog holds (1 rooms, 2 payments).
     int m_findFields = 0;
     TStatusRowColors m_statusColors;
-    QHash<QObject*, QWidget*> m_centred;
     TSelectEmployeeForm* m_employeePicker = nullptr;
     TSelectRegionForm* m_regionPicker = nullptr;
 };

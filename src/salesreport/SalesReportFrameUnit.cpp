@@ -15,6 +15,7 @@
 #include "QZRoomFieldUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "QZTreeFormUnit.h"
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
 #include "QZValuePickerUnit.h"
@@ -423,20 +424,13 @@ void TSalesReportForm::BuildControls()
     auto* body = new QHBoxLayout(Panel1);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
-    Panel2 = new QFrame(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = NamedFrame(Panel1, "Panel2");
     Panel2->setFixedWidth(220);
-    auto* treeLayout = new QVBoxLayout(Panel2);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    QZTreeView = new TQZTreeView(Panel2);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
+    QZTreeView = PanelTree(Panel2, 0);
     QZTreeView->setFrameShape(QFrame::NoFrame);
     QZTreeView->setCursor(Qt::PointingHandCursor);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QZTreeView->setRootIsDecorated(false);
     QZTreeView->setIndentation(19);
-    treeLayout->addWidget(QZTreeView);
     body->addWidget(Panel2);
 
     auto* right = new QVBoxLayout;

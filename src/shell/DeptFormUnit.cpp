@@ -12,6 +12,7 @@
 #include "QZSessionUnit.h"
 #include "QZTag.h"
 #include "QZTreeConditionUnit.h"
+#include "QZTreeFormUnit.h"
 #include "QZTreeViewUnit.h"
 #include "QZUpdateSQL.h"
 
@@ -189,15 +190,8 @@ TDeptForm::~TDeptForm() { RunDestroyHandlers(); }
 void TDeptForm::BuildControls()
 {
     auto* h = new QHBoxLayout(Panel1);
-    Panel6 = new QFrame(Panel1);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* treeLayout = new QVBoxLayout(Panel6);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    QZTreeView = new TQZTreeView(Panel6);
-    QZTreeView->setObjectName(QStringLiteral("QZTreeView"));
-    QZTreeView->setHeaderHidden(true);
-    QZTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(QZTreeView);
+    Panel6 = NamedFrame(Panel1, "Panel6");
+    QZTreeView = PanelTree(Panel6, 0);
     h->addWidget(Panel6, 1);
 
     auto* right = new QVBoxLayout;
