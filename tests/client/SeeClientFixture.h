@@ -11,9 +11,11 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestFind.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SeeClientRoomFormUnit.h"
@@ -67,9 +69,10 @@ void Contact(const char* record, const char* client, const char* id, const char*
 
 void Fixture()
 {
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) VALUES "
-                        "('001', 'G001', '晴川花园', 1, '项目'), ('002', 'G001', '滨江苑', 2, '项目'), "
-                        "('001002', '001', '3号楼', 2, '楼宇'), ('001002001', '001002', '一层', 1, '楼层')"));
+    AddRegion("001", kTreeRootID, "晴川花园", 1, "项目");
+    AddRegion("002", kTreeRootID, "滨江苑", 2, "项目");
+    AddRegion(kBuilding, "001", "3号楼", 2, "楼宇");
+    AddRegion(kFloor, kBuilding, "一层", 1, "楼层");
     Client("C01", QStringLiteral("001"), "K01", "张三", kFollowing, "13900000001");
     Client("C02", QStringLiteral("001"), "K02", "李四", kBought);
     Client("C03", kBuilding, "K03", "王五", kFollowing);
@@ -96,19 +99,11 @@ void Fixture()
 // workstation's clock); EndClients puts the clock back.
 inline std::unique_ptr<TQZTestDb> FreshClients()
 {
-    auto db = FreshSessionDb();
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
-    SessionCompanyName = QStringLiteral("晴川置业");
-    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    auto db = FreshEstateSession();
     Fixture();
     return db;
 }
-inline void EndClients(std::unique_ptr<TQZTestDb>& db)
-{
-    SetLocalClock({});
-    db.reset();
-}
+inline void EndClients(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kSeeClientProgram, flags); }
 
@@ -129,15 +124,8 @@ TModalRunner Runner(TUser& user)
         user.Titles << d.windowTitle();
         if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
             return user.Choice ? user.Choice(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
-            if (!user.Find)
-                return mrCancel;
-            d.setResult(0);
-            d.show();
-            user.Find(*f);
-            d.hide();
-            return d.result();
-        }
+        if (auto* f = dynamic_cast<TQZFindForm*>(&d))
+            return AnswerFind(*f, user.Find);
         return user.Other ? user.Other(d) : mrCancel;
     };
 }
@@ -159,36 +147,13 @@ struct TClientWindow {
     // Opens the path to the node and selects it.
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->CurrentNodeID, id);
     }
-    static QStringList Column(TQZDataSet* q, const char* field)
-    {
-        QStringList out;
-        if (!q->Active())
-            return out;
-        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
-        for (int r = 0; r < q->RecordCount(); ++r)
-            out << q->RowText(r, index);
-        return out;
-    }
+    static QStringList Column(TQZDataSet* q, const char* field) { return FieldColumn(q, field); }
     QStringList Clients() const { return Column(Form->Query, "CLIENT_RECORD_ID"); }
     QStringList Contacts() const { return Column(Form->QyDemand, "DEMAND_RECORD_ID"); }
-    // The colour a grid paints at the right end of a row's cell of the field.
-    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field)
-    {
-        const QImage image = grid->viewport()->grab().toImage();
-        const int column = grid->ColumnOfField(QString::fromLatin1(field));
-        const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
-        return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
-    }
+    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field) { return GridRowColor(grid, row, field); }
 };
 
 } // namespace

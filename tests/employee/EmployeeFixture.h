@@ -14,6 +14,7 @@
 #include "QZTestDb.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectDeptFormUnit.h"
@@ -146,14 +147,7 @@ struct TStaffWindow {
     // Opens the path to the department and selects it.
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->CurrentDeptID, id);
     }
     QStringList Column(const char* field) const
