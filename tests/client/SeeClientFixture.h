@@ -107,42 +107,16 @@ inline void EndClients(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kSeeClientProgram, flags); }
 
-// The user in front of the modal windows: one answer per kind, every
-// window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    // The find window; unset: cancelled.
-    std::function<void(TQZFindForm&)> Find;
-    // The sort choice and the other item pickers; unset: cancelled.
-    std::function<int(TSelectItemForm&)> Choice;
-    std::function<int(QDialog&)> Other;
-};
+// The user in front of the modal windows.
+using TUser = TTreeWindowUser;
 
-TModalRunner Runner(TUser& user)
-{
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d))
-            return AnswerFind(*f, user.Find);
-        return user.Other ? user.Other(d) : mrCancel;
-    };
-}
+TModalRunner Runner(TUser& user) { return TreeWindowRunner(user); }
 
 // The find window confirmed with 全部数据.
 void AllData(TQZFindForm& w) { w.AllDataButton->click(); }
 
-struct TClientWindow {
-    TQZFormPtr<TSeeClientRoomForm> Form;
-
-    TClientWindow() : Form(MakeForm<TSeeClientRoomForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the viewing-client window was not exposed");
-    }
-    TSeeClientRoomForm* operator->() const { return Form.get(); }
+struct TClientWindow : TShownWindow<TSeeClientRoomForm> {
+    TClientWindow() : TShownWindow("the viewing-client window") {}
 
     // Opens the path to the node and selects it.
     void Select(const QString& id)

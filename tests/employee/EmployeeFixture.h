@@ -133,16 +133,8 @@ std::function<int(TSelectDeptForm&)> ChooseDept(const QString& id, const QString
     };
 }
 
-struct TStaffWindow {
-    TQZFormPtr<TEmployeeForm> Form;
-
-    TStaffWindow() : Form(MakeForm<TEmployeeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the employee window was not exposed");
-    }
-    TEmployeeForm* operator->() const { return Form.get(); }
+struct TStaffWindow : TShownWindow<TEmployeeForm> {
+    TStaffWindow() : TShownWindow("the employee window") {}
 
     // Opens the path to the department and selects it.
     void Select(const QString& id)

@@ -100,50 +100,32 @@ inline std::unique_ptr<TQZTestDb> FreshEstate()
 }
 inline void EndEstate(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
-// The user in front of the modal windows: one answer per kind of window,
-// every window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    std::function<int(TSelectItemForm&)> Choice;
+// The user in front of the modal windows; Other answers the rest (an
+// editor, the status picker).
+struct TUser : TTreeWindowUser {
     std::function<int(TSelectRegionForm&)> Region;
     std::function<int(TSetRoomFieldForm&)> Designer;
-    std::function<void(TQZFindForm&)> Find;
     std::function<int(TSelectForm&)> Picker;
-    // Any other window (an editor, the status picker).
-    std::function<int(QDialog&)> Other;
 };
 
 TModalRunner Runner(TUser& user)
 {
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
+    return TreeWindowRunner(user, [&user](QDialog& d) -> std::optional<int> {
         if (auto* f = dynamic_cast<TSelectRegionForm*>(&d))
             return user.Region ? user.Region(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSetRoomFieldForm*>(&d))
             return user.Designer ? user.Designer(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSelectForm*>(&d))
             return user.Picker ? user.Picker(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d))
-            return AnswerFind(*f, user.Find);
-        return user.Other ? user.Other(d) : mrCancel;
-    };
+        return std::nullopt;
+    });
 }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, 1, flags); }
 void GrantAwake(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kAwakeProgram, flags); }
 
-struct TBrowser {
-    TQZFormPtr<TEdificeForm> Form;
-
-    TBrowser() : Form(MakeForm<TEdificeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the browser was not exposed");
-    }
-    TEdificeForm* operator->() const { return Form.get(); }
+struct TBrowser : TShownWindow<TEdificeForm> {
+    TBrowser() : TShownWindow("the browser") {}
 
     // Opens the path to the node and selects it.
     void Select(const QString& id)

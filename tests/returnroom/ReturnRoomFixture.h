@@ -97,31 +97,21 @@ void GrantReturn(TQZTestDb& db, const QString& user, const QString& flags, const
     GrantRights(db, user, 1, kReceiptProgram, receipts);
 }
 
-// The user in front of the modal windows: one answer per kind of window,
-// every window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    std::function<int(TSelectItemForm&)> Choice;
-    std::function<void(TQZFindForm&)> Find;
+// The user in front of the modal windows.
+struct TUser : TTreeWindowUser {
     std::function<int(TSelectRoomStatusForm&)> Status;
     std::function<int(TSetStatusForm&)> SetStatus;
-    std::function<int(QDialog&)> Other;
 };
 
 TModalRunner Runner(TUser& user)
 {
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
+    return TreeWindowRunner(user, [&user](QDialog& d) -> std::optional<int> {
         if (auto* f = dynamic_cast<TSelectRoomStatusForm*>(&d))
             return user.Status ? user.Status(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSetStatusForm*>(&d))
             return user.SetStatus ? user.SetStatus(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d))
-            return AnswerFind(*f, user.Find);
-        return user.Other ? user.Other(d) : mrCancel;
-    };
+        return std::nullopt;
+    });
 }
 
 // The status picker's row of a status name, chosen.
@@ -136,19 +126,13 @@ std::function<int(TSelectRoomStatusForm&)> ChooseStatus(const QString& name)
     };
 }
 
-struct TReturnWindow {
-    TQZFormPtr<TSellReturnClientRoomForm> Form;
-
-    TReturnWindow() : Form(MakeForm<TSellReturnClientRoomForm>(nullptr))
+struct TReturnWindow : TShownWindow<TSellReturnClientRoomForm> {
+    TReturnWindow() : TShownWindow("the window")
     {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the window was not exposed");
         // The first activation ends the reload suppression.
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(Form.get(), &activate);
     }
-    TSellReturnClientRoomForm* operator->() const { return Form.get(); }
 
     void Select(const QString& id)
     {

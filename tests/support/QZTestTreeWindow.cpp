@@ -1,9 +1,12 @@
 #include "QZTestTreeWindow.h"
 
 #include "QZDataSet.h"
+#include "QZFindFormUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZTreeConditionUnit.h"
+#include "QZTestFind.h"
 #include "QZTreeViewUnit.h"
+#include "SelectItemFormUnit.h"
 
 #include <QImage>
 #include <QtTest>
@@ -36,4 +39,19 @@ QColor GridRowColor(TQZNDBGrid* grid, int row, const char* field)
     const int column = grid->ColumnOfField(QString::fromLatin1(field));
     const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
     return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
+}
+
+TModalRunner TreeWindowRunner(TTreeWindowUser& user, std::function<std::optional<int>(QDialog&)> own)
+{
+    return [&user, own = std::move(own)](QDialog& d) -> int {
+        user.Titles << d.windowTitle();
+        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
+            return user.Choice ? user.Choice(*f) : mrCancel;
+        if (own)
+            if (const std::optional<int> answer = own(d))
+                return *answer;
+        if (auto* f = dynamic_cast<TQZFindForm*>(&d))
+            return AnswerFind(*f, user.Find);
+        return user.Other ? user.Other(d) : mrCancel;
+    };
 }
