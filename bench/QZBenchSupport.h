@@ -1,9 +1,14 @@
 #pragma once
 // What the benchmark programs share: the figure line that scripts/bench reads,
 // the reporter that keeps each run's time so that main can print the ratios,
-// and a throwaway SQLite database.
+// a throwaway SQLite database, and the application and session the windows'
+// benchmarks run them in.
 #include "QZConnection.h"
+#include "QZDialogUnit.h"
+#include "QZModalRunner.h"
+#include "QZSessionUnit.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +34,61 @@ inline void PrintFigure(const std::string& name, double ratio, double aim)
     std::printf("%s: %.2f (≤ %g)\n", name.c_str(), ratio, aim);
     std::fflush(stdout);
 }
+
+// The application of a benchmark that shows windows: on the offscreen
+// platform unless QT_QPA_PLATFORM names another, so that a run needs no
+// display.
+class TBenchApplication : public QApplication {
+public:
+    TBenchApplication(int& argc, char** argv) : QApplication(OffscreenUnlessChosen(argc), argv) {}
+
+private:
+    // Before the QApplication is made: it reads the platform when it is.
+    static int& OffscreenUnlessChosen(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
+// What a benchmark's clerk differs in; the rest is as TBenchSession says.
+struct TBenchClerk {
+    bool IsAdmin = true;
+    QString WorkDate;    // "YYYY-MM-DD"; empty: none
+    QString ComputerID;  // empty: none
+    QString CompanyName; // empty: the session's own
+};
+
+// The session a benchmark's windows run in, as sign-in leaves it: the clerk
+// 张三 (U1), an administrator unless the clerk says otherwise, on a 1280 x 800
+// window area. While it lives every dialog the windows open is cancelled, as
+// nobody is there to answer it, unless `answer` answers them.
+class TBenchSession {
+public:
+    explicit TBenchSession(const TBenchClerk& clerk = {}, TModalRunner answer = [](QDialog&) { return mrCancel; })
+        : m_answer(std::move(answer))
+    {
+        SessionIsAdmin = clerk.IsAdmin;
+        SessionUserID = QStringLiteral("U1");
+        SessionUserName = QStringLiteral("张三");
+        if (!clerk.WorkDate.isEmpty())
+            SessionWorkDate = clerk.WorkDate;
+        if (!clerk.ComputerID.isEmpty())
+            SessionComputerID = clerk.ComputerID;
+        if (!clerk.CompanyName.isEmpty())
+            SessionCompanyName = clerk.CompanyName;
+        SessionClientWidth = 1280;
+        SessionClientHeight = 800;
+    }
+
+private:
+    TScopedModalRunner m_answer;
+};
+
+// A key's part as the benchmarks' estates number them: `n` in `width`
+// digits, zeros in front ("001").
+inline QString PaddedId(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
 // "SQLite" or "PostgreSQL", for the figure names of the benchmarks that run on both.
 inline const char* BackendName(const TQZDatabase& db)

@@ -140,21 +140,14 @@ BENCHMARK(BM_PlainBlob)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     SessionUserName = QStringLiteral("张三");
     SessionWorkDate = QStringLiteral("2024-03-05");
-    g_dir = new QTemporaryDir;
-    TConnectionParams params;
-    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
-        return 0;
-    }
+    QTemporaryDir dir;
+    g_dir = &dir;
+    g_db = OpenBenchDatabase(dir);
     CreateTables(*g_db);
     QByteArray body(kMegabytes * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(28);
@@ -170,6 +163,5 @@ int main(int argc, char** argv)
         PrintFigure("bench_attachment store and export (SQLite)", g_ours / g_plain, 1.5);
     g_db->Close();
     g_db.reset();
-    delete g_dir;
     return 0;
 }

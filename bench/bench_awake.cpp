@@ -32,7 +32,6 @@ constexpr int kThisMonth = 7; // 本月事务
 const QDate kToday(2024, 3, 15);
 
 std::unique_ptr<TQZDatabase> g_db;
-QTemporaryDir* g_dir = nullptr;
 double g_ours = 0, g_plain = 0;
 int g_rows = 0, g_plainRows = 0;
 QString g_sql;
@@ -136,22 +135,14 @@ BENCHMARK(BM_PlainModel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     SessionUserID = QStringLiteral("U1");
     SessionUserName = QStringLiteral("张三");
     SetLocalClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    g_dir = new QTemporaryDir;
-    TConnectionParams params;
-    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
-        return 0;
-    }
+    QTemporaryDir dir;
+    g_db = OpenBenchDatabase(dir);
     CreateData();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -162,6 +153,5 @@ int main(int argc, char** argv)
         PrintFigure("bench_awake 本月事务 (SQLite)", g_ours / g_plain, 1.3);
     g_db->Close();
     g_db.reset();
-    delete g_dir;
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "QZDataBaseUnit.h"
 #include "QZDialogUnit.h"
 #include "QZMessageService.h"
-#include "QZModalRunner.h"
 #include "QZSessionUnit.h"
 #include "QZWorkbookReader.h"
 #include "QZXlsxWriter.h"
@@ -42,8 +41,6 @@ std::unique_ptr<TQZDatabase> g_db;
 TSeeClientRoomForm* g_form = nullptr;
 QString g_path;
 
-QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 void SetUp(const QTemporaryDir& dir)
 {
     CreateTables(*g_db);
@@ -54,11 +51,11 @@ void SetUp(const QTemporaryDir& dir)
     q.prepare(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
                              "CLIENT_NAME, CLIENT_PHONE, CLIENT_PHONE_NEW, CLIENT_STATUS_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int n = 0; n < kStored; ++n) {
-        const QString phone = QStringLiteral("139") + Id(n, 8);
-        q.addBindValue(QStringLiteral("S") + Id(n, 11));
+        const QString phone = QStringLiteral("139") + PaddedId(n, 8);
+        q.addBindValue(QStringLiteral("S") + PaddedId(n, 11));
         q.addBindValue(QStringLiteral("001"));
         q.addBindValue(QStringLiteral("晴川花园"));
-        q.addBindValue(QStringLiteral("2023") + Id(n, 6));
+        q.addBindValue(QStringLiteral("2023") + PaddedId(n, 6));
         q.addBindValue(QStringLiteral("客户%1").arg(n));
         q.addBindValue(phone);
         q.addBindValue(QStringLiteral(" ") + phone + QStringLiteral(" "));
@@ -73,10 +70,10 @@ void SetUp(const QTemporaryDir& dir)
     for (int c = 0; c < kHeader.size(); ++c)
         w.WriteText(1, c + 1, kHeader[c]);
     for (int r = 0; r < kRows; ++r) {
-        w.WriteText(r + 2, 1, QStringLiteral("K") + Id(r, 6));
+        w.WriteText(r + 2, 1, QStringLiteral("K") + PaddedId(r, 6));
         w.WriteText(r + 2, 2, QStringLiteral("新客户%1").arg(r));
-        w.WriteText(r + 2, 3, QStringLiteral("137") + Id(r, 8));
-        w.WriteText(r + 2, 4, QStringLiteral("2024-%1-%2").arg(Id(1 + r % 12, 2), Id(1 + r % 28, 2)));
+        w.WriteText(r + 2, 3, QStringLiteral("137") + PaddedId(r, 8));
+        w.WriteText(r + 2, 4, QStringLiteral("2024-%1-%2").arg(PaddedId(1 + r % 12, 2), PaddedId(1 + r % 28, 2)));
         w.WriteText(r + 2, 5, QStringLiteral("类别%1").arg(r % 5));
     }
     w.Close();
@@ -154,20 +151,12 @@ BENCHMARK(PlainInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     SetUp(dir);
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionComputerID = QStringLiteral("1");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The opening find is cancelled: the list stays empty until the import.
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session({.ComputerID = QStringLiteral("1")});
     {
         auto form = MakeForm<TSeeClientRoomForm>(nullptr);
         form->show();
@@ -177,7 +166,6 @@ int main(int argc, char** argv)
         RunAndPrintRatio("ThroughTheWindow", "PlainInserts", "bench_clientimport import (SQLite)", 1.5);
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_db->Close();
     g_db.reset();
     return 0;

@@ -297,22 +297,13 @@ BENCHMARK(ImportPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 1;
     CreateData(dir);
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionWorkDate = QStringLiteral("2024-03-05");
-    SessionComputerID = QStringLiteral("1");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The opening find and the sort choice are cancelled (the client number).
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session({.WorkDate = QStringLiteral("2024-03-05"), .ComputerID = QStringLiteral("1")});
     {
         auto form = MakeForm<TSeeClientRoomForm>(nullptr);
         form->show();
@@ -335,7 +326,6 @@ int main(int argc, char** argv)
         ratio("Import", "ImportPlain", "bench_clientserver import of 1,000 clients");
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_bench.Close();
     return 0;
 }

@@ -10,8 +10,6 @@
 #include "QZDataBaseUnit.h"
 #include "QZDialogUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
-#include "QZSessionUnit.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -35,8 +33,6 @@ const QString kSelect = QStringLiteral("SELECT  B.* FROM QZ_ROOM_TABLE B  ORDER 
 std::unique_ptr<TQZDatabase> g_db;
 TEdificeForm* g_form = nullptr;
 
-QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 void CreateData()
 {
     CreateTables(*g_db);
@@ -59,8 +55,8 @@ void CreateData()
         for (int b = 1; b <= kBuildings; ++b)
             for (int f = 1; f <= kFloors; ++f)
                 for (int r = 1; r <= kRoomsPerFloor; ++r, ++n) {
-                    const QString floor = Id(p, 3) + Id(b, 3) + Id(f, 3);
-                    q.addBindValue(QStringLiteral("O") + Id(n, 8));
+                    const QString floor = PaddedId(p, 3) + PaddedId(b, 3) + PaddedId(f, 3);
+                    q.addBindValue(QStringLiteral("O") + PaddedId(n, 8));
                     q.addBindValue(floor);
                     q.addBindValue(QString::number(f * 100 + r));
                     q.addBindValue(QStringLiteral("项目%1 %2号楼%3层").arg(p).arg(b).arg(f));
@@ -110,19 +106,12 @@ BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     CreateData();
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The root's sort choice is cancelled: the default order.
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session;
     {
         auto form = MakeForm<TEdificeForm>(nullptr);
         form->show();
@@ -133,7 +122,6 @@ int main(int argc, char** argv)
                          "bench_edifice room list (SQLite)", 1.5);
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_db->Close();
     g_db.reset();
     return 0;

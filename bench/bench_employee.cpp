@@ -9,9 +9,7 @@
 #include "QZDataBaseUnit.h"
 #include "QZDialogUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
 #include "QZNDBGridUnit.h"
-#include "QZSessionUnit.h"
 
 #include <QApplication>
 #include <QSqlError>
@@ -36,8 +34,6 @@ const QString kJoined = QStringLiteral(
 std::unique_ptr<TQZDatabase> g_db;
 TEmployeeForm* g_form = nullptr;
 
-QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 void CreateData()
 {
     CreateTables(*g_db);
@@ -48,7 +44,7 @@ void CreateData()
                                 "VALUES ('G001', 'G002', 1, '公司')"));
     q.prepare(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME) VALUES (?, ?, ?, ?)"));
     for (int a = 1; a <= kFirstLevel; ++a) {
-        const QString top = Id(a, 3);
+        const QString top = PaddedId(a, 3);
         q.addBindValue(top);
         q.addBindValue(QStringLiteral("G001"));
         q.addBindValue(a);
@@ -56,12 +52,12 @@ void CreateData()
         q.exec();
         departments << top;
         for (int b = 1; b <= kSecondLevel; ++b) {
-            q.addBindValue(top + Id(b, 3));
+            q.addBindValue(top + PaddedId(b, 3));
             q.addBindValue(top);
             q.addBindValue(b);
             q.addBindValue(QStringLiteral("部门%1组%2").arg(a).arg(b));
             q.exec();
-            departments << top + Id(b, 3);
+            departments << top + PaddedId(b, 3);
         }
     }
     q.prepare(QStringLiteral("INSERT INTO QZ_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME, "
@@ -70,8 +66,8 @@ void CreateData()
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int n = 0; n < kEmployees; ++n) {
         q.addBindValue(departments.at(n % departments.size()));
-        q.addBindValue(QStringLiteral("E7") + Id(n, 12));
-        q.addBindValue(Id(n + 1, 5));
+        q.addBindValue(QStringLiteral("E7") + PaddedId(n, 12));
+        q.addBindValue(PaddedId(n + 1, 5));
         q.addBindValue(QStringLiteral("员工%1").arg(n));
         q.addBindValue(n + 1);
         q.addBindValue(n % 2 ? QStringLiteral("男") : QStringLiteral("女"));
@@ -114,20 +110,13 @@ BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     CreateData();
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionWorkDate = QStringLiteral("2024-03-05");
-    SessionCompanyName = QStringLiteral("公司");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The first listing's sort choice is cancelled: the default order.
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session(
+        {.IsAdmin = false, .WorkDate = QStringLiteral("2024-03-05"), .CompanyName = QStringLiteral("公司")});
     {
         auto form = MakeForm<TEmployeeForm>(nullptr);
         form->show();
@@ -137,7 +126,6 @@ int main(int argc, char** argv)
                          "bench_employee root list (SQLite)", 1.5);
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_db->Close();
     g_db.reset();
     return 0;

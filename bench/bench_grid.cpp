@@ -27,7 +27,6 @@ const QString kSelect = QStringLiteral(
     "ORDER BY ROOM_ID");
 
 std::unique_ptr<TQZDatabase> g_db;
-QTemporaryDir* g_dir = nullptr;
 
 void CreateData()
 {
@@ -103,19 +102,9 @@ BENCHMARK(PlainView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
-    g_dir = &dir;
-    TConnectionParams params;
-    params.Backend = TBackend::SQLite;
-    params.Server = dir.filePath(QStringLiteral("bench_grid.sqlite"));
-    g_db = std::make_unique<TQZDatabase>(kDataBaseAlias);
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(g_db->LastError()));
-        return 0;
-    }
+    g_db = OpenBenchDatabase(dir);
     CreateData();
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;

@@ -150,9 +150,7 @@ BENCHMARK(PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SetUp();
     RunAndPrintRatio("ThroughRunTime", "PlainPainter",

@@ -9,8 +9,6 @@
 #include "QZDataBaseUnit.h"
 #include "QZDialogUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
-#include "QZSessionUnit.h"
 #include "SelectItemFormUnit.h"
 #include "SellReturnClientRoomFormUnit.h"
 
@@ -44,8 +42,6 @@ const QString kPlainPayments = QStringLiteral(
 std::unique_ptr<TQZDatabase> g_db;
 TSellReturnClientRoomForm* g_form = nullptr;
 
-QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 void CreateData()
 {
     CreateTables(*g_db);
@@ -70,8 +66,8 @@ void CreateData()
         for (int b = 1; b <= kBuildings; ++b)
             for (int f = 1; f <= kFloors; ++f)
                 for (int r = 1; r <= kRoomsPerFloor; ++r, ++n) {
-                    const QString floor = Id(p, 3) + Id(b, 3) + Id(f, 3);
-                    const QString id = QStringLiteral("O") + Id(n, 8);
+                    const QString floor = PaddedId(p, 3) + PaddedId(b, 3) + PaddedId(f, 3);
+                    const QString id = QStringLiteral("O") + PaddedId(n, 8);
                     for (const QVariant& v : {QVariant(id), QVariant(floor), QVariant(QString::number(f * 100 + r)),
                                               QVariant(QStringLiteral("项目%1 %2号楼%3层").arg(p).arg(b).arg(f)), QVariant(floor),
                                               QVariant(QString::fromLatin1(statuses[n % 2])), QVariant(QStringLiteral("M%1").arg(1 + n % 5)),
@@ -83,7 +79,7 @@ void CreateData()
                         std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
                     for (int k = 0; k < kPaymentsPerRoom; ++k) {
                         pay.addBindValue(id);
-                        pay.addBindValue(QStringLiteral("R") + Id(n, 8) + QString::number(k));
+                        pay.addBindValue(QStringLiteral("R") + PaddedId(n, 8) + QString::number(k));
                         pay.addBindValue(QStringLiteral("2024-0%1-01 00:00:00").arg(k + 1));
                         pay.addBindValue(k ? QStringLiteral("已审核") : QStringLiteral("未审核"));
                         if (!pay.exec())
@@ -148,19 +144,12 @@ BENCHMARK(PlainPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     CreateData();
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The sort questions: the room view's cancelled (the default order), the payments' by date.
-    SetModalRunner([](QDialog& d) {
+    TBenchSession session({}, [](QDialog& d) {
         auto* choice = dynamic_cast<TSelectItemForm*>(&d);
         if (!choice || d.windowTitle() != QStringLiteral("排序选择窗口"))
             return int(mrCancel);
@@ -184,7 +173,6 @@ int main(int argc, char** argv)
         ratio("PaymentView", "PlainPayments", "bench_returnroom payments view (SQLite)");
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_db->Close();
     g_db.reset();
     return 0;

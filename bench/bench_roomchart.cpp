@@ -29,7 +29,6 @@ constexpr int kRoomsPerFloor = 100;
 const QString kBuilding = QStringLiteral("001001");
 
 std::unique_ptr<TQZDatabase> g_db;
-QTemporaryDir* g_dir = nullptr;
 double g_ours = 0, g_plain = 0;
 int g_cells = 0, g_items = 0;
 
@@ -117,19 +116,11 @@ BENCHMARK(BM_PlainTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    g_dir = new QTemporaryDir;
-    TConnectionParams params;
-    params.Server = g_dir->filePath(QStringLiteral("bench.sqlite"));
-    g_db = std::make_unique<TQZDatabase>();
-    if (!g_db->Open(params, true)) {
-        std::fprintf(stderr, "cannot open the bench database: %s\n", qPrintable(g_db->LastError()));
-        return 0;
-    }
+    QTemporaryDir dir;
+    g_db = OpenBenchDatabase(dir);
     CreateData();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -140,6 +131,5 @@ int main(int argc, char** argv)
         PrintFigure("bench_roomchart picker chart (SQLite)", g_ours / g_plain, 2);
     g_db->Close();
     g_db.reset();
-    delete g_dir;
     return 0;
 }

@@ -10,8 +10,6 @@
 #include "QZDataBaseUnit.h"
 #include "QZDialogUnit.h"
 #include "QZListRoutinesUnit.h"
-#include "QZModalRunner.h"
-#include "QZSessionUnit.h"
 #include "SeeClientQueryUnit.h"
 #include "SeeClientRoomFormUnit.h"
 
@@ -38,8 +36,6 @@ const char* const kStatuses[] = {"CS2007000001", "CS2007000002", "CS2007000003"}
 std::unique_ptr<TQZDatabase> g_db;
 TSeeClientRoomForm* g_form = nullptr;
 
-QString Id(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
 void CreateData()
 {
     CreateTables(*g_db);
@@ -57,17 +53,17 @@ void CreateData()
     for (int p = 1; p <= kProjects; ++p)
         for (int b = 1; b <= kBuildings; ++b)
             for (int i = 0; i < kClientsPerBuilding; ++i, ++n) {
-                const QString record = QStringLiteral("1") + Id(n, 11);
-                const QString phone = QStringLiteral("139") + Id(n, 8);
+                const QString record = QStringLiteral("1") + PaddedId(n, 11);
+                const QString phone = QStringLiteral("139") + PaddedId(n, 8);
                 q.addBindValue(record);
-                q.addBindValue(Id(p, 3) + Id(b, 3));
+                q.addBindValue(PaddedId(p, 3) + PaddedId(b, 3));
                 q.addBindValue(QStringLiteral("项目%1 %2号楼").arg(p).arg(b));
-                q.addBindValue(QStringLiteral("2024") + Id(n, 6));
+                q.addBindValue(QStringLiteral("2024") + PaddedId(n, 6));
                 q.addBindValue(QStringLiteral("客户%1").arg(n));
                 q.addBindValue(phone);
                 q.addBindValue(QStringLiteral(" ") + phone + QStringLiteral(" "));
                 q.addBindValue(QStringLiteral("员工%1").arg(n % 20));
-                q.addBindValue(QStringLiteral("2024-%1-%2 00:00:00").arg(Id(1 + n % 12, 2), Id(1 + n % 28, 2)));
+                q.addBindValue(QStringLiteral("2024-%1-%2 00:00:00").arg(PaddedId(1 + n % 12, 2), PaddedId(1 + n % 28, 2)));
                 q.addBindValue(QStringLiteral("类别%1").arg(n % 5));
                 q.addBindValue(QStringLiteral("%1平方米").arg(60 + n % 90));
                 q.addBindValue(QStringLiteral("客户备注%1").arg(n));
@@ -77,11 +73,11 @@ void CreateData()
                 if (!q.exec())
                     std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
                 for (int k = 0; k < kContactsPerClient; ++k, ++d) {
-                    c.addBindValue(QStringLiteral("M") + Id(d, 11));
+                    c.addBindValue(QStringLiteral("M") + PaddedId(d, 11));
                     c.addBindValue(record);
-                    c.addBindValue(QStringLiteral("W") + Id(d, 9));
-                    c.addBindValue(QStringLiteral("2024-%1-%2 00:00:00").arg(Id(1 + d % 12, 2), Id(1 + d % 28, 2)));
-                    c.addBindValue(QStringLiteral("%1:%2").arg(Id(8 + d % 10, 2), Id(d % 60, 2)));
+                    c.addBindValue(QStringLiteral("W") + PaddedId(d, 9));
+                    c.addBindValue(QStringLiteral("2024-%1-%2 00:00:00").arg(PaddedId(1 + d % 12, 2), PaddedId(1 + d % 28, 2)));
+                    c.addBindValue(QStringLiteral("%1:%2").arg(PaddedId(8 + d % 10, 2), PaddedId(d % 60, 2)));
                     c.addBindValue(QStringLiteral("电话联系"));
                     c.addBindValue(QStringLiteral("考虑中"));
                     c.addBindValue(d % 2 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
@@ -195,9 +191,7 @@ BENCHMARK(PlainContactPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     CreateData();
@@ -209,14 +203,9 @@ int main(int argc, char** argv)
         if (q.exec() && q.next())
             g_found = q.value(0).toInt();
     }
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The opening find is confirmed with 全部数据 by leaving no condition;
     // the sort choice is cancelled: the client number.
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session;
     {
         auto form = MakeForm<TSeeClientRoomForm>(nullptr);
         form->show();
@@ -237,7 +226,6 @@ int main(int argc, char** argv)
         ratio("ContactPage", "PlainContactPage", "bench_seeclient contact page (SQLite)");
         g_form = nullptr;
     }
-    SetModalRunner(nullptr);
     g_db->Close();
     g_db.reset();
     return 0;

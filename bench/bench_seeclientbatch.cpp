@@ -134,20 +134,12 @@ BENCHMARK(PlainUpdates)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     QTemporaryDir dir;
     g_db = OpenBenchDatabase(dir);
     CreateData();
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionWorkDate = QStringLiteral("2024-03-05");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
     // The opening find and the sort choice are cancelled (the client number).
-    SetModalRunner([](QDialog&) { return mrCancel; });
+    TBenchSession session({.WorkDate = QStringLiteral("2024-03-05")});
     {
         auto form = MakeForm<TSeeClientRoomForm>(nullptr);
         form->show();
@@ -156,7 +148,6 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         RunAndPrintRatio("ThroughMenu", "PlainUpdates", "bench_seeclientbatch verify of 10,000 clients (SQLite)", 1.5);
     }
-    SetModalRunner(nullptr);
     g_db.reset();
     return 0;
 }

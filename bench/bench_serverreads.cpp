@@ -13,7 +13,6 @@
 #include "QZBenchDatabase.h"
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
-#include "QZModalRunner.h"
 #include "QZSessionUnit.h"
 #include "SellRoomPictureFormUnit.h"
 
@@ -170,21 +169,14 @@ BENCHMARK(BuildingListPlain)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
-    SessionIsAdmin = true;
-    SessionUserID = QStringLiteral("U1");
-    SessionUserName = QStringLiteral("张三");
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
+    // The root's sort choice is cancelled: the default order.
+    TBenchSession session;
     if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))
         return 0;
     CreateData();
-    // The root's sort choice is cancelled: the default order.
-    SetModalRunner([](QDialog&) { return mrCancel; });
     {
         auto chart = MakeForm<TSellRoomPictureForm>();
         chart->resize(1024, 700);
@@ -215,7 +207,6 @@ int main(int argc, char** argv)
         g_chart = nullptr;
         g_browser = nullptr;
     }
-    SetModalRunner(nullptr);
     g_bench.Close();
     return 0;
 }

@@ -234,9 +234,7 @@ BENCHMARK(BM_PlainSaleAggregateAtProject)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))

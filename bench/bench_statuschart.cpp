@@ -110,9 +110,7 @@ BENCHMARK(BM_PlainAggregate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InitSessionValues();
     if (!g_bench.Open(qgetenv("QZ_BENCH_PG")))

@@ -64,9 +64,7 @@ BENCHMARK(Unmerged)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TBenchApplication app(argc, argv);
     TScopedPrinterService noPrinter(std::make_unique<TNoPrinterService>());
     benchmark::Initialize(&argc, argv);
     for (int n : kSizes)

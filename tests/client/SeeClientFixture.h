@@ -11,9 +11,11 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestFind.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SeeClientRoomFormUnit.h"
@@ -67,9 +69,10 @@ void Contact(const char* record, const char* client, const char* id, const char*
 
 void Fixture()
 {
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) VALUES "
-                        "('001', 'G001', '晴川花园', 1, '项目'), ('002', 'G001', '滨江苑', 2, '项目'), "
-                        "('001002', '001', '3号楼', 2, '楼宇'), ('001002001', '001002', '一层', 1, '楼层')"));
+    AddRegion("001", kTreeRootID, "晴川花园", 1, "项目");
+    AddRegion("002", kTreeRootID, "滨江苑", 2, "项目");
+    AddRegion(kBuilding, "001", "3号楼", 2, "楼宇");
+    AddRegion(kFloor, kBuilding, "一层", 1, "楼层");
     Client("C01", QStringLiteral("001"), "K01", "张三", kFollowing, "13900000001");
     Client("C02", QStringLiteral("001"), "K02", "李四", kBought);
     Client("C03", kBuilding, "K03", "王五", kFollowing);
@@ -96,99 +99,35 @@ void Fixture()
 // workstation's clock); EndClients puts the clock back.
 inline std::unique_ptr<TQZTestDb> FreshClients()
 {
-    auto db = FreshSessionDb();
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
-    SessionCompanyName = QStringLiteral("晴川置业");
-    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    auto db = FreshEstateSession();
     Fixture();
     return db;
 }
-inline void EndClients(std::unique_ptr<TQZTestDb>& db)
-{
-    SetLocalClock({});
-    db.reset();
-}
+inline void EndClients(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kSeeClientProgram, flags); }
 
-// The user in front of the modal windows: one answer per kind, every
-// window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    // The find window; unset: cancelled.
-    std::function<void(TQZFindForm&)> Find;
-    // The sort choice and the other item pickers; unset: cancelled.
-    std::function<int(TSelectItemForm&)> Choice;
-    std::function<int(QDialog&)> Other;
-};
+// The user in front of the modal windows.
+using TUser = TTreeWindowUser;
 
-TModalRunner Runner(TUser& user)
-{
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
-            if (!user.Find)
-                return mrCancel;
-            d.setResult(0);
-            d.show();
-            user.Find(*f);
-            d.hide();
-            return d.result();
-        }
-        return user.Other ? user.Other(d) : mrCancel;
-    };
-}
+TModalRunner Runner(TUser& user) { return TreeWindowRunner(user); }
 
 // The find window confirmed with 全部数据.
 void AllData(TQZFindForm& w) { w.AllDataButton->click(); }
 
-struct TClientWindow {
-    TQZFormPtr<TSeeClientRoomForm> Form;
-
-    TClientWindow() : Form(MakeForm<TSeeClientRoomForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the viewing-client window was not exposed");
-    }
-    TSeeClientRoomForm* operator->() const { return Form.get(); }
+struct TClientWindow : TShownWindow<TSeeClientRoomForm> {
+    TClientWindow() : TShownWindow("the viewing-client window") {}
 
     // Opens the path to the node and selects it.
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->CurrentNodeID, id);
     }
-    static QStringList Column(TQZDataSet* q, const char* field)
-    {
-        QStringList out;
-        if (!q->Active())
-            return out;
-        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
-        for (int r = 0; r < q->RecordCount(); ++r)
-            out << q->RowText(r, index);
-        return out;
-    }
+    static QStringList Column(TQZDataSet* q, const char* field) { return FieldColumn(q, field); }
     QStringList Clients() const { return Column(Form->Query, "CLIENT_RECORD_ID"); }
     QStringList Contacts() const { return Column(Form->QyDemand, "DEMAND_RECORD_ID"); }
-    // The colour a grid paints at the right end of a row's cell of the field.
-    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field)
-    {
-        const QImage image = grid->viewport()->grab().toImage();
-        const int column = grid->ColumnOfField(QString::fromLatin1(field));
-        const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
-        return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
-    }
+    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field) { return GridRowColor(grid, row, field); }
 };
 
 } // namespace

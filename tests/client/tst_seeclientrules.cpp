@@ -62,11 +62,18 @@ int Count(const QString& sql, const QVariantList& params = {})
     return int(GetSQLFloat(kDataBaseAlias, sql, params));
 }
 
-// The status picker answered with the status `id`; the other windows cancelled.
-TUser Verifier(const QString& id)
+// The user who confirms the opening find with 全部数据; the other windows cancelled.
+TUser FindingAll()
 {
     TUser user;
     user.Find = AllData;
+    return user;
+}
+
+// The status picker answered with the status `id`; the other windows cancelled.
+TUser Verifier(const QString& id)
+{
+    TUser user = FindingAll();
     user.Other = [id](QDialog& d) {
         auto* picker = dynamic_cast<TSelectSeeClientStatusForm*>(&d);
         if (!picker)
@@ -75,6 +82,31 @@ TUser Verifier(const QString& id)
     };
     return user;
 }
+
+// The user's answers installed before the window is made: it asks the
+// opening find as it opens.
+struct TAnswering {
+    explicit TAnswering(TUser& user) : Modal(Runner(user)) {}
+    TScopedModalRunner Modal;
+};
+
+// The viewing-client window opened by `user`, who answers the windows it
+// opens, with the project 001 selected.
+struct TAtProject : TAnswering, TClientWindow {
+    explicit TAtProject(TUser& user) : TAnswering(user) { Select(QStringLiteral("001")); }
+
+    void Current(const QString& record) const
+    {
+        QVERIFY((*this)->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), record));
+    }
+    // The client made current and the editor shown on it, to edit it or
+    // (`edit` false) as it opens.
+    TQZFormPtr<TEditSeeClientForm> OpenClient(const QString& record, bool edit) const
+    {
+        Current(record);
+        return Show((*this)->MakeClientEditor(false, edit));
+    }
+};
 
 } // namespace
 
@@ -150,13 +182,9 @@ private slots:
         QFETCH(QString, lookup);
         QFETCH(int, found);
         TScopedMessageRecorder rec;
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), record));
-        auto f = Show(w->MakeClientEditor(false, true));
+        TUser user = FindingAll();
+        TAtProject w(user);
+        auto f = w.OpenClient(record, true);
         QCOMPARE(w->Query->State(), TDataSetState::Edit);
         user.Titles.clear();
         Type(*f, "QZDBEdit_CLIENT_PHONE", typed);
@@ -181,8 +209,7 @@ private slots:
         int answer = mrCancel;
         QString caption, title;
         QStringList listed;
-        TUser user;
-        user.Find = AllData;
+        TUser user = FindingAll();
         user.Other = [&](QDialog& d) {
             title = d.windowTitle();
             if (auto* list = dynamic_cast<TSelectShowSeeClientForm*>(&d)) {
@@ -267,11 +294,8 @@ private slots:
     void editorRefusals()
     {
         TScopedMessageRecorder rec;
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
+        TUser user = FindingAll();
+        TAtProject w(user);
         QWidget* before = w->ClientCheckData.empty() ? nullptr : w->ClientCheckData[0].FocusControl.data();
         auto f = Show(w->MakeClientEditor(true, false));
         Type(*f, "QZDBEdit41", QStringLiteral("   "));
@@ -312,13 +336,9 @@ private slots:
     void saveWritesOnlyWhatChanged()
     {
         TScopedMessageRecorder rec;
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
-        auto f = Show(w->MakeClientEditor(false, true));
+        TUser user = FindingAll();
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), true);
         Type(*f, "QZDBEdit5", QStringLiteral("张三丰"));
         auto other = m_db->OpenSecondLink(QStringLiteral("other"));
         QVERIFY(ExecSQL(QStringLiteral("other"),
@@ -336,13 +356,9 @@ private slots:
     void savedAgainstACompletedStatus()
     {
         TScopedMessageRecorder rec;
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
-        auto f = Show(w->MakeClientEditor(false, true));
+        TUser user = FindingAll();
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), true);
         QCOMPARE(w->Query->State(), TDataSetState::Edit);
         Type(*f, "QZDBEdit5", QStringLiteral("张三丰"));
         auto other = m_db->OpenSecondLink(QStringLiteral("other"));
@@ -383,11 +399,8 @@ private slots:
     {
         TScopedMessageRecorder rec;
         TUser user = Verifier(kFollowing);
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C02")));
-        auto f = Show(w->MakeClientEditor(false, true));
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C02"), true);
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("状态为： “ 已购房 ”  的记录不能编辑"));
         QCOMPARE(w->Query->State(), TDataSetState::Browse);
         f->Button_Check->click();
@@ -422,10 +435,8 @@ private slots:
         QFETCH(QString, stored);
         TScopedMessageRecorder rec;
         TUser user = Verifier(chosen);
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
+        TAtProject w(user);
+        w.Current(QStringLiteral("C01"));
         if (!elsewhere.isEmpty()) {
             auto other = m_db->OpenSecondLink(QStringLiteral("other"));
             if (elsewhere == QLatin1String("-"))
@@ -474,8 +485,7 @@ private slots:
         QFETCH(QString, stored);
         TScopedMessageRecorder rec;
         QString proposed;
-        TUser user;
-        user.Find = AllData;
+        TUser user = FindingAll();
         user.Other = [&](QDialog& d) {
             auto* dialog = dynamic_cast<TSetStatusForm*>(&d);
             if (!dialog)
@@ -486,9 +496,7 @@ private slots:
             d.hide();
             return int(mrOk);
         };
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
+        TAtProject w(user);
         w->RadioButton2->click();
         QVERIFY(w->QyDemand->Locate(QStringLiteral("DEMAND_RECORD_ID"), entry));
         const QString before = w->QyDemand->FieldByName(QStringLiteral("STATUS")).AsString();
@@ -516,11 +524,8 @@ private slots:
     void deleteTakesTheContactLog()
     {
         TScopedMessageRecorder rec;
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
+        TUser user = FindingAll();
+        TAtProject w(user);
         const QString contacts = QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_DEMAND_TABLE WHERE CLIENT_RECORD_ID = 'C01'");
         QCOMPARE(Count(contacts), 2);
         m_db->RefuseDeletes(QStringLiteral("QZ_SEE_CLIENT_TABLE"), QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01"));
@@ -627,17 +632,13 @@ private slots:
     void enterInThePickerEdits()
     {
         QStringList opened;
-        TUser user;
-        user.Find = AllData;
+        TUser user = FindingAll();
         user.Other = [&](QDialog& d) {
             opened << d.metaObject()->className();
             return int(mrCancel);
         };
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
-        auto f = Show(w->MakeClientEditor(false, false));
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), false);
         auto* date = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_DATE_FIELD1"));
         auto* list = f->Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_TEXT_FIELD1"));
         QVERIFY(date && date->isVisible() && list && list->isVisible());
@@ -692,17 +693,13 @@ private slots:
         for (const char* v : {"一般", "普通", "重要"})
             Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD1_TABLE (TEXT_FIELD1) VALUES (?)"), {QString::fromUtf8(v)});
         QString opened;
-        TUser user;
-        user.Find = AllData;
+        TUser user = FindingAll();
         user.Other = [&](QDialog& d) {
             opened = d.windowTitle();
             return ExecAnsweredByKeys(d, [&] { PressKey(Qt::Key(answer)); });
         };
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
-        auto f = Show(w->MakeClientEditor(false, true));
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), true);
         w->Query->FieldByName(column).SetAsString(QString());
         auto* e = f->Editor<QLineEdit>(edit);
         auto* after = f->Editor<QLineEdit>(next);
@@ -721,13 +718,9 @@ private slots:
 
     void editorAsSeen()
     {
-        TUser user;
-        user.Find = AllData;
-        TScopedModalRunner runner(Runner(user));
-        TClientWindow w;
-        w.Select(QStringLiteral("001"));
-        QVERIFY(w->Query->Locate(QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C01")));
-        auto f = Show(w->MakeClientEditor(false, false));
+        TUser user = FindingAll();
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), false);
         QCOMPARE(f->windowTitle(), QStringLiteral("看房客户资料录入编辑窗口"));
         QCOMPARE(f->size(), QSize(807, 283));
         QCOMPARE(f->Panel3->text(), QStringLiteral("在跟进"));

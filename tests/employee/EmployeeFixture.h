@@ -14,6 +14,7 @@
 #include "QZTestDb.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectDeptFormUnit.h"
@@ -132,28 +133,13 @@ std::function<int(TSelectDeptForm&)> ChooseDept(const QString& id, const QString
     };
 }
 
-struct TStaffWindow {
-    TQZFormPtr<TEmployeeForm> Form;
-
-    TStaffWindow() : Form(MakeForm<TEmployeeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the employee window was not exposed");
-    }
-    TEmployeeForm* operator->() const { return Form.get(); }
+struct TStaffWindow : TShownWindow<TEmployeeForm> {
+    TStaffWindow() : TShownWindow("the employee window") {}
 
     // Opens the path to the department and selects it.
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->CurrentDeptID, id);
     }
     QStringList Column(const char* field) const

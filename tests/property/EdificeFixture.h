@@ -10,9 +10,11 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestFind.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectFormUnit.h"
@@ -42,10 +44,10 @@ QString Stored(const QString& sql, const QVariantList& params = {}) { return Get
 void Room(const char* id, const QString& region, const char* roomId, const char* address, const char* status,
           const char* client = "")
 {
-    Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                        "ROOM_STATUS_ID, CLIENT_NAME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-         {QString::fromLatin1(id), region, QString::fromUtf8(roomId), QString::fromUtf8(address), region,
-          QString::fromLatin1(status), QString::fromUtf8(client)});
+    AddRow(QStringLiteral("QZ_ROOM_TABLE"),
+           {{"ROOM_RECORD_ID", QString::fromLatin1(id)}, {"REGION_RECORD_ID", region}, {"ROOM_ID", QString::fromUtf8(roomId)},
+            {"HOUSE_ADD", QString::fromUtf8(address)}, {"HOUSE_ORDER_ID", region},
+            {"ROOM_STATUS_ID", QString::fromLatin1(status)}, {"CLIENT_NAME", QString::fromUtf8(client)}});
 }
 
 // Two projects; 晴川花园 has 1号楼 with two floors (rooms on the building and
@@ -92,93 +94,46 @@ void Fixture()
 // workstation's clock); EndEstate puts the clock back.
 inline std::unique_ptr<TQZTestDb> FreshEstate()
 {
-    auto db = FreshSessionDb();
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
-    SessionCompanyName = QStringLiteral("晴川置业");
-    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    auto db = FreshEstateSession();
     Fixture();
     return db;
 }
-inline void EndEstate(std::unique_ptr<TQZTestDb>& db)
-{
-    SetLocalClock({});
-    db.reset();
-}
+inline void EndEstate(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
-// The user in front of the modal windows: one answer per kind of window,
-// every window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    std::function<int(TSelectItemForm&)> Choice;
+// The user in front of the modal windows; Other answers the rest (an
+// editor, the status picker).
+struct TUser : TTreeWindowUser {
     std::function<int(TSelectRegionForm&)> Region;
     std::function<int(TSetRoomFieldForm&)> Designer;
-    std::function<void(TQZFindForm&)> Find;
     std::function<int(TSelectForm&)> Picker;
-    // Any other window (an editor, the status picker).
-    std::function<int(QDialog&)> Other;
 };
 
 TModalRunner Runner(TUser& user)
 {
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
+    return TreeWindowRunner(user, [&user](QDialog& d) -> std::optional<int> {
         if (auto* f = dynamic_cast<TSelectRegionForm*>(&d))
             return user.Region ? user.Region(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSetRoomFieldForm*>(&d))
             return user.Designer ? user.Designer(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSelectForm*>(&d))
             return user.Picker ? user.Picker(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
-            if (!user.Find)
-                return mrCancel;
-            d.setResult(0);
-            d.show();
-            user.Find(*f);
-            d.hide();
-            return d.result();
-        }
-        return user.Other ? user.Other(d) : mrCancel;
-    };
+        return std::nullopt;
+    });
 }
 
 void GrantWindow(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, 1, flags); }
 void GrantAwake(TQZTestDb& db, const QString& flags) { GrantRights(db, QStringLiteral("U1"), 1, kAwakeProgram, flags); }
 
-struct TBrowser {
-    TQZFormPtr<TEdificeForm> Form;
-
-    TBrowser() : Form(MakeForm<TEdificeForm>(nullptr))
-    {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the browser was not exposed");
-    }
-    TEdificeForm* operator->() const { return Form.get(); }
+struct TBrowser : TShownWindow<TEdificeForm> {
+    TBrowser() : TShownWindow("the browser") {}
 
     // Opens the path to the node and selects it.
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->NodeID, id);
     }
-    QStringList Column(TQZDataSet* q, const char* field) const
-    {
-        QStringList out;
-        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
-        for (int r = 0; r < q->RecordCount(); ++r)
-            out << q->RowText(r, index);
-        return out;
-    }
+    QStringList Column(TQZDataSet* q, const char* field) const { return FieldColumn(q, field); }
     QStringList Rooms() const { return Column(Form->Query, "ROOM_RECORD_ID"); }
     QStringList Children(QTreeWidgetItem* node) const
     {
@@ -200,14 +155,7 @@ struct TBrowser {
                 out << static_cast<QToolButton*>(b)->text();
         return out;
     }
-    // The colour a grid paints at the right end of a row's cell of the field.
-    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field)
-    {
-        const QImage image = grid->viewport()->grab().toImage();
-        const int column = grid->ColumnOfField(QString::fromLatin1(field));
-        const QRect cell = grid->visualRect(grid->GridModel()->index(row, column));
-        return image.pixelColor(qMin(cell.right(), image.width()) - 3, cell.center().y());
-    }
+    static QColor RowColor(TQZNDBGrid* grid, int row, const char* field) { return GridRowColor(grid, row, field); }
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "QZNDBGridUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestEstate.h"
 #include "QZTestPictures.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
@@ -58,28 +59,22 @@ QStringList Column(const QString& sql, const QVariantList& params = {})
     return out;
 }
 
-void Region(const QString& id, const QString& prior, const QString& name, int order, const QString& type)
-{
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                        "VALUES (?, ?, ?, ?, ?)"),
-         {id, prior, name, order, type});
-}
 
 // Beside the browser's estate, a third project 阳光花园: 1栋 with three units
 // of four floors and 200 rooms (four on the building itself, the rest on the
 // floors; room 5 sold and verified), and 2栋 without anything.
 void Estate()
 {
-    Region(QStringLiteral("003"), kTreeRootID, QStringLiteral("阳光花园"), 3, QStringLiteral("项目"));
-    Region(QStringLiteral("003001"), QStringLiteral("003"), QStringLiteral("1栋"), 1, QStringLiteral("楼宇"));
-    Region(QStringLiteral("003002"), QStringLiteral("003"), QStringLiteral("2栋"), 2, QStringLiteral("楼宇"));
+    AddRegion(QStringLiteral("003"), kTreeRootID, QStringLiteral("阳光花园"), 3, QStringLiteral("项目"));
+    AddRegion(QStringLiteral("003001"), QStringLiteral("003"), QStringLiteral("1栋"), 1, QStringLiteral("楼宇"));
+    AddRegion(QStringLiteral("003002"), QStringLiteral("003"), QStringLiteral("2栋"), 2, QStringLiteral("楼宇"));
     QStringList floors;
     for (int u = 1; u <= 3; ++u) {
         const QString unit = QStringLiteral("003001%1").arg(u, 3, 10, QLatin1Char('0'));
-        Region(unit, QStringLiteral("003001"), QStringLiteral("%1单元").arg(u), u, QStringLiteral("单元"));
+        AddRegion(unit, QStringLiteral("003001"), QStringLiteral("%1单元").arg(u), u, QStringLiteral("单元"));
         for (int f = 1; f <= 4; ++f) {
             floors << unit + QStringLiteral("%1").arg(f, 3, 10, QLatin1Char('0'));
-            Region(floors.last(), unit, QStringLiteral("%1层").arg(f), f, QStringLiteral("楼层"));
+            AddRegion(floors.last(), unit, QStringLiteral("%1层").arg(f), f, QStringLiteral("楼层"));
         }
     }
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);

@@ -9,6 +9,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestSession.h"
 #include "QZTestTyping.h"
 #include "QZTreeConditionUnit.h"
@@ -36,13 +37,6 @@ QString NameOf(const QString& id)
     return Stored(QStringLiteral("SELECT REGION_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {id});
 }
 
-void Region(const QString& id, const QString& prior, const QString& name, int order, const QString& type)
-{
-    QVERIFY(ExecSQL(kDataBaseAlias,
-                    QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, "
-                                   "REGION_TYPE) VALUES (?, ?, ?, ?, ?)"),
-                    {id, prior, name, order, type}));
-}
 
 
 int CountNodes(TQZTreeView& tree, const QString& id)
@@ -170,10 +164,10 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("SELECT CREATE_NAME FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '001'")),
                  QStringLiteral("张三"));
 
-        Region(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
-        Region(QStringLiteral("002001"), QStringLiteral("002"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
-        Region(QStringLiteral("002002"), QStringLiteral("002"), QStringLiteral("2号楼"), 7, QStringLiteral("楼宇"));
-        Region(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("甲楼"), 9, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("002001"), QStringLiteral("002"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("002002"), QStringLiteral("002"), QStringLiteral("2号楼"), 7, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("甲楼"), 9, QStringLiteral("楼宇"));
         TBrowserSide again;
         again.Select(QStringLiteral("002"));
         auto f = RegionEditor(again, true, false);
@@ -217,14 +211,14 @@ private slots:
         QFETCH(bool, add);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        Region(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
-        Region(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
-        Region(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
-        Region(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 2, QStringLiteral("楼宇"));
-        Region(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1, QStringLiteral("楼层"));
-        Region(QStringLiteral("001001002"), QStringLiteral("001001"), QStringLiteral("二层"), 2, QStringLiteral("楼层"));
-        Region(QStringLiteral("001002001"), QStringLiteral("001002"), QStringLiteral("一单元"), 1, QStringLiteral("单元"));
-        Region(QStringLiteral("001002002"), QStringLiteral("001002"), QStringLiteral("二单元"), 2, QStringLiteral("单元"));
+        AddRegion(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 2, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1, QStringLiteral("楼层"));
+        AddRegion(QStringLiteral("001001002"), QStringLiteral("001001"), QStringLiteral("二层"), 2, QStringLiteral("楼层"));
+        AddRegion(QStringLiteral("001002001"), QStringLiteral("001002"), QStringLiteral("一单元"), 1, QStringLiteral("单元"));
+        AddRegion(QStringLiteral("001002002"), QStringLiteral("001002"), QStringLiteral("二单元"), 2, QStringLiteral("单元"));
         TScopedMessageRecorder rec;
         TBrowserSide b;
         b.Expand(kTreeRootID);
@@ -340,7 +334,7 @@ private slots:
     void descriptionLimitAndState()
     {
         TScopedMessageRecorder rec;
-        Region(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
         TBrowserSide b;
         b.Expand(kTreeRootID);
         b.Select(QStringLiteral("001"));
@@ -386,9 +380,9 @@ private slots:
     void treeAfterSaves()
     {
         TScopedMessageRecorder rec;
-        Region(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
-        Region(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
-        Region(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
+        AddRegion(QStringLiteral("002"), kTreeRootID, QStringLiteral("乙"), 2, QStringLiteral("项目"));
         TBrowserSide b;
         b.Expand(kTreeRootID);
         // 甲's children are not read yet: the new building comes with them, once

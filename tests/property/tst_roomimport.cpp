@@ -17,6 +17,7 @@
 #include "QZRoomFieldUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestEstate.h"
 #include "QZTestPictures.h"
 #include "QZTestRoomList.h"
 #include "QZTestSession.h"
@@ -183,13 +184,10 @@ private slots:
         m_db = FreshSessionDb();
         m_messages = std::make_unique<TScopedMessageRecorder>();
         m_dir = std::make_unique<QTemporaryDir>();
-        m_db->Exec({QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
-                                   "('001', 'G001', '阳光花园', 1)"),
-                    QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
-                                   "('001001', '001', '1栋', 1)"),
-                    QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
-                                   "('001001001', '001001', '1单元', 2)"),
-                    QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
+        AddRegion("001", "G001", "阳光花园", 1);
+        AddRegion("001001", "001", "1栋", 1);
+        AddRegion("001001001", "001001", "1单元", 2);
+        m_db->Exec({QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
                                    "VALUES ('M1', '001', 'A户型')"),
                     QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
                                    "VALUES ('M2', '002', 'B户型')"),

@@ -10,6 +10,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestSession.h"
 #include "QZTreeViewUnit.h"
 #include "SelectRegionRoomFormUnit.h"
@@ -50,18 +51,13 @@ QStringList Rows(const TRoomChart& chart)
 
 void Exec(const QString& sql, const QVariantList& params = {}) { QVERIFY2(ExecSQL(kDataBaseAlias, sql, params), qPrintable(sql)); }
 
-void Region(const QString& id, const QString& prior, const QString& name, int order)
-{
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES (?, ?, ?, ?)"),
-         {id, prior, name, order});
-}
 
 void Room(const QString& record, const QString& region, const QString& room, const QString& status,
           const QString& order)
 {
-    Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                        "CLIENT_NAME, ROOM_STATUS_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-         {record, region, room, QStringLiteral("甲1号楼"), order, QStringLiteral("客") + room, status});
+    AddRow(QStringLiteral("QZ_ROOM_TABLE"), {{"ROOM_RECORD_ID", record}, {"REGION_RECORD_ID", region}, {"ROOM_ID", room},
+                                             {"HOUSE_ADD", QStringLiteral("甲1号楼")}, {"HOUSE_ORDER_ID", order},
+                                             {"CLIENT_NAME", QStringLiteral("客") + room}, {"ROOM_STATUS_ID", status}});
 }
 
 
@@ -79,11 +75,11 @@ private:
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR) "
                             "VALUES ('S1', '未售', '初始状态', 'clRed'), ('S2', '已售', '完成状态', '$00FF0000'), "
                             "('S3', '预留', '中间状态', '')"));
-        Region(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
-        Region(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1);
-        Region(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1);
-        Region(QStringLiteral("001001002"), QStringLiteral("001001"), QStringLiteral("二层"), 2);
-        Region(QStringLiteral("001001003"), QStringLiteral("001001"), QStringLiteral("三层"), 3);
+        AddRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
+        AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1);
+        AddRegion(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1);
+        AddRegion(QStringLiteral("001001002"), QStringLiteral("001001"), QStringLiteral("二层"), 2);
+        AddRegion(QStringLiteral("001001003"), QStringLiteral("001001"), QStringLiteral("三层"), 3);
         const QString f1 = QStringLiteral("001001001"), f3 = QStringLiteral("001001003");
         Room(QStringLiteral("R4"), f1, QStringLiteral("104"), QStringLiteral("S1"), QStringLiteral("001001001"));
         Room(QStringLiteral("R1"), f1, QStringLiteral("101"), QStringLiteral("S1"), QStringLiteral("001001001"));

@@ -11,8 +11,11 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
+#include "QZTestFind.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTreeWindow.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectItemFormUnit.h"
@@ -61,10 +64,12 @@ void Payment(const char* room, const char* id, const char* status, double money)
 // (completed), and 待退款 (intermediate, a colour text that is no colour).
 void ReturnFixture()
 {
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES "
-                        "('001', 'G001', '晴川花园', 1), ('002', 'G001', '滨江苑', 2), "
-                        "('001001', '001', '1号楼', 1), ('001002', '001', '2号楼', 2), "
-                        "('002001', '002', 'A座', 1), ('002002', '002', 'B座', 2)"));
+    AddRegion("001", kTreeRootID, "晴川花园", 1);
+    AddRegion("002", kTreeRootID, "滨江苑", 2);
+    AddRegion("001001", "001", "1号楼", 1);
+    AddRegion("001002", "001", "2号楼", 2);
+    AddRegion("002001", "002", "A座", 1);
+    AddRegion("002002", "002", "B座", 2);
     Exec(QStringLiteral("INSERT INTO QZ_RETURN_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR, "
                         "STATUS_ORDER) VALUES ('SS2007000002', '待退款', '中间状态', 'notacolour', 2)"));
     ReturnedRoom("RR1", "001001", "101", "晴川花园1号楼", "SS2007000001", "王五", 200);
@@ -79,14 +84,11 @@ void ReturnFixture()
 
 inline std::unique_ptr<TQZTestDb> FreshReturnSales()
 {
-    auto db = FreshSessionDb();
-    SessionClientWidth = 1280;
-    SessionClientHeight = 800;
-    SessionCompanyName = QStringLiteral("晴川置业");
-    SetLocalClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+    auto db = FreshEstateSession();
     ReturnFixture();
     return db;
 }
+inline void EndReturnSales(std::unique_ptr<TQZTestDb>& db) { EndEstateSession(db); }
 
 // The window's rights ('Y'/'N' for add, edit, delete, browse, print, verify, currency) and the receipts'.
 void GrantReturn(TQZTestDb& db, const QString& user, const QString& flags, const QString& receipts = QStringLiteral("YYYYYYN"))
@@ -95,38 +97,21 @@ void GrantReturn(TQZTestDb& db, const QString& user, const QString& flags, const
     GrantRights(db, user, 1, kReceiptProgram, receipts);
 }
 
-// The user in front of the modal windows: one answer per kind of window,
-// every window's title recorded; a window without an answer is cancelled.
-struct TUser {
-    QStringList Titles;
-    std::function<int(TSelectItemForm&)> Choice;
-    std::function<void(TQZFindForm&)> Find;
+// The user in front of the modal windows.
+struct TUser : TTreeWindowUser {
     std::function<int(TSelectRoomStatusForm&)> Status;
     std::function<int(TSetStatusForm&)> SetStatus;
-    std::function<int(QDialog&)> Other;
 };
 
 TModalRunner Runner(TUser& user)
 {
-    return [&user](QDialog& d) -> int {
-        user.Titles << d.windowTitle();
-        if (auto* f = dynamic_cast<TSelectItemForm*>(&d))
-            return user.Choice ? user.Choice(*f) : mrCancel;
+    return TreeWindowRunner(user, [&user](QDialog& d) -> std::optional<int> {
         if (auto* f = dynamic_cast<TSelectRoomStatusForm*>(&d))
             return user.Status ? user.Status(*f) : mrCancel;
         if (auto* f = dynamic_cast<TSetStatusForm*>(&d))
             return user.SetStatus ? user.SetStatus(*f) : mrCancel;
-        if (auto* f = dynamic_cast<TQZFindForm*>(&d)) {
-            if (!user.Find)
-                return mrCancel;
-            d.setResult(0);
-            d.show();
-            user.Find(*f);
-            d.hide();
-            return d.result();
-        }
-        return user.Other ? user.Other(d) : mrCancel;
-    };
+        return std::nullopt;
+    });
 }
 
 // The status picker's row of a status name, chosen.
@@ -141,42 +126,20 @@ std::function<int(TSelectRoomStatusForm&)> ChooseStatus(const QString& name)
     };
 }
 
-struct TReturnWindow {
-    TQZFormPtr<TSellReturnClientRoomForm> Form;
-
-    TReturnWindow() : Form(MakeForm<TSellReturnClientRoomForm>(nullptr))
+struct TReturnWindow : TShownWindow<TSellReturnClientRoomForm> {
+    TReturnWindow() : TShownWindow("the window")
     {
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qWarning("the window was not exposed");
         // The first activation ends the reload suppression.
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(Form.get(), &activate);
     }
-    TSellReturnClientRoomForm* operator->() const { return Form.get(); }
 
     void Select(const QString& id)
     {
-        TQZTreeView* tree = Form->QZTreeView;
-        tree->RootNode->setExpanded(true);
-        for (int n = 3; n < id.size(); n += 3)
-            if (QTreeWidgetItem* parent = tree->NodeByID(id.left(n)))
-                parent->setExpanded(true);
-        QTreeWidgetItem* node = id == kTreeRootID ? tree->RootNode : tree->NodeByID(id);
-        QVERIFY2(node, qPrintable(id));
-        tree->setCurrentItem(node);
+        SelectTreeNode(Form->QZTreeView, id);
         QCOMPARE(Form->CurrentNodeID, id);
     }
-    static QStringList Column(TQZDataSet* q, const char* field)
-    {
-        QStringList out;
-        if (!q->Active())
-            return out;
-        const int index = q->FieldByName(QString::fromLatin1(field)).Index();
-        for (int r = 0; r < q->RecordCount(); ++r)
-            out << q->RowText(r, index);
-        return out;
-    }
+    static QStringList Column(TQZDataSet* q, const char* field) { return FieldColumn(q, field); }
     QStringList Rooms() const { return Column(Form->Query, "ROOM_RECORD_ID"); }
     QStringList Payments() const { return Column(Form->QyMoney, "PAY_RECORD_ID"); }
     // Moves the returned-room list onto a record.

@@ -17,11 +17,7 @@ class TestReturnClient : public QObject {
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init() { m_db = FreshReturnSales(); }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndReturnSales(m_db); }
 
     // Which rows a user sees, by his rights, the node and the view.
     void lists_data()

@@ -67,11 +67,7 @@ class TestReturnEditor : public QObject {
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init() { m_db = FreshReturnSales(); }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndReturnSales(m_db); }
 
     // The form layout on a host of its own, without a database.
     void layout_data()

@@ -57,11 +57,7 @@ class TestReturnViewer : public QObject {
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init() { m_db = FreshReturnSales(); }
-    void cleanup()
-    {
-        SetLocalClock({});
-        m_db.reset();
-    }
+    void cleanup() { EndReturnSales(m_db); }
 
     void viewerButtonGuards()
     {

@@ -12,6 +12,7 @@
 #include "QZRoomFieldUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestEstate.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "QZUpdateSQL.h"
@@ -38,10 +39,11 @@ inline const QString kForSale = QStringLiteral("SS2007000001"), kReserved = QStr
 // R1 "101" for sale at 500000 on 100 m², R2 "102" sold to 李四.
 inline void Estate()
 {
-    Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                        "VALUES ('001', 'G001', '晴川花园', 1, '项目'), ('001001', '001', '1号楼', 1, '楼宇'), "
-                        "('001001001', '001001', '一层', 1, '楼层'), ('002', 'G001', '滨江苑', 2, '项目'), "
-                        "('002001', '002', 'A座', 1, '楼宇')"));
+    AddRegion("001", "G001", "晴川花园", 1, "项目");
+    AddRegion("001001", "001", "1号楼", 1, "楼宇");
+    AddRegion("001001001", "001001", "一层", 1, "楼层");
+    AddRegion("002", "G001", "滨江苑", 2, "项目");
+    AddRegion("002001", "002", "A座", 1, "楼宇");
     if (GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_STATUS_TABLE")) == QLatin1String("0"))
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR) "
                             "VALUES ('SS2007000001', '待售', '初始状态', '$00F0FFE1'), "

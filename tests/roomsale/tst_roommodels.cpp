@@ -12,6 +12,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
 #include "QZTestTyping.h"
@@ -96,8 +97,8 @@ private slots:
         m_db = FreshSessionDb();
         // The order as if asked before in this run, unless a case asks it itself.
         RoomModelListOrder = QStringLiteral("ROOM_MODEL");
-        Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID, REGION_TYPE) "
-                            "VALUES ('001', 'G001', '晴川花园', 1, '项目'), ('002', 'G001', '滨江苑', 2, '项目')"));
+        AddRegion("001", "G001", "晴川花园", 1, "项目");
+        AddRegion("002", "G001", "滨江苑", 2, "项目");
         m_dialog = nullptr;
         m_dialogs.clear();
         SetModalRunner([this](QDialog& d) {

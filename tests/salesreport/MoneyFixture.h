@@ -21,6 +21,7 @@
 #include "QZNDBGridUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestRights.h"
 #include "QZTreeViewUnit.h"
 #include "SelectItemFormUnit.h"
@@ -38,18 +39,11 @@ inline void MoneyExec(const QString& sql, const QVariantList& params = {})
         qFatal("fixture statement failed: %s", qPrintable(sql));
 }
 
-inline void MoneyRegion(const QString& id, const QString& prior, const QString& name, int order)
-{
-    MoneyExec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) VALUES (?,?,?,?)"),
-              {id, prior, name, order});
-}
-
 inline void MoneyRoom(const QString& id, const QString& region, const QString& room, const QString& house,
                       const QString& client)
 {
-    MoneyExec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
-                             "HOUSE_ORDER_ID, CLIENT_NAME) VALUES (?,?,?,?,?,?)"),
-              {id, region, room, house, region, client});
+    AddRow(QStringLiteral("QZ_ROOM_TABLE"), {{"ROOM_RECORD_ID", id}, {"REGION_RECORD_ID", region}, {"ROOM_ID", room},
+                                             {"HOUSE_ADD", house}, {"HOUSE_ORDER_ID", region}, {"CLIENT_NAME", client}});
 }
 
 inline void MoneyReceipt(const QString& room, const QString& id, const QString& type, const QString& date,
@@ -64,13 +58,13 @@ inline void MoneyReceipt(const QString& room, const QString& id, const QString& 
 
 inline void MoneyFixture()
 {
-    MoneyRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 2);
-    MoneyRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 1);
-    MoneyRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 2);
-    MoneyRegion(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1);
-    MoneyRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 1);
-    MoneyRegion(QStringLiteral("002001"), QStringLiteral("002"), QStringLiteral("2号楼"), 1);
-    MoneyRegion(QStringLiteral("003"), QStringLiteral("G001"), QStringLiteral("丙"), 3);
+    AddRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 2);
+    AddRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 1);
+    AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 2);
+    AddRegion(QStringLiteral("001001001"), QStringLiteral("001001"), QStringLiteral("一层"), 1);
+    AddRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 1);
+    AddRegion(QStringLiteral("002001"), QStringLiteral("002"), QStringLiteral("2号楼"), 1);
+    AddRegion(QStringLiteral("003"), QStringLiteral("G001"), QStringLiteral("丙"), 3);
     MoneyRoom(QStringLiteral("R0"), QStringLiteral("001"), QStringLiteral("商铺1"), QStringLiteral("甲"), QStringLiteral("王五"));
     MoneyRoom(QStringLiteral("R1"), QStringLiteral("001001001"), QStringLiteral("101"), QStringLiteral("甲1号楼一层"),
               QStringLiteral("张三"));

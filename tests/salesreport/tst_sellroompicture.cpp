@@ -44,20 +44,20 @@ constexpr TColor kRed = 0x0000FF;
 
 void Room(const QString& id, const QString& region, const QString& status, const QString& client = {})
 {
-    MoneyExec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, "
-                             "HOUSE_ORDER_ID, ROOM_STATUS_ID, CLIENT_NAME) VALUES (?,?,?,?,?,?,?)"),
-              {id, region, id, QStringLiteral("楼") + region, region, status.isEmpty() ? QVariant() : QVariant(status),
-               client.isEmpty() ? QVariant() : QVariant(client)});
+    AddRow(QStringLiteral("QZ_ROOM_TABLE"),
+           {{"ROOM_RECORD_ID", id}, {"REGION_RECORD_ID", region}, {"ROOM_ID", id}, {"HOUSE_ADD", QStringLiteral("楼") + region},
+            {"HOUSE_ORDER_ID", region}, {"ROOM_STATUS_ID", status.isEmpty() ? QVariant() : QVariant(status)},
+            {"CLIENT_NAME", client.isEmpty() ? QVariant() : QVariant(client)}});
 }
 
 void Estate()
 {
-    MoneyRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
-    MoneyRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("A楼"), 1);
-    MoneyRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("B楼"), 2);
-    MoneyRegion(QStringLiteral("001003"), QStringLiteral("001"), QStringLiteral("C楼"), 3);
-    MoneyRegion(QStringLiteral("001003001"), QStringLiteral("001003"), QStringLiteral("一层"), 1);
-    MoneyRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 2);
+    AddRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
+    AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("A楼"), 1);
+    AddRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("B楼"), 2);
+    AddRegion(QStringLiteral("001003"), QStringLiteral("001"), QStringLiteral("C楼"), 3);
+    AddRegion(QStringLiteral("001003001"), QStringLiteral("001003"), QStringLiteral("一层"), 1);
+    AddRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 2);
     MoneyExec(QStringLiteral("INSERT INTO QZ_ROOM_STATUS_TABLE (ROOM_STATUS_ID, ROOM_STATUS, STATUS_TYPE, STATUS_COLOR, "
                              "STATUS_ORDER) VALUES ('S1','红','中间状态','clRed',4), ('S2','无色','中间状态','',5), "
                              "('S3','怪色','中间状态','绿色?',6)"));

@@ -57,10 +57,10 @@ void StatusRoom(const QString& id, const QString& region, const QString& status,
 
 void StatusFixture()
 {
-    MoneyRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
-    MoneyRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1);
-    MoneyRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 2);
-    MoneyRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 2);
+    AddRegion(QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("甲"), 1);
+    AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1);
+    AddRegion(QStringLiteral("001002"), QStringLiteral("001"), QStringLiteral("2号楼"), 2);
+    AddRegion(QStringLiteral("002"), QStringLiteral("G001"), QStringLiteral("乙"), 2);
     // the payments 0.1 and 0.2 of the two rooms on sale sum to 0.30 only as decimals
     StatusRoom("R1", "001001", kOnSale, "80.1234", "60", "1000000.10", "0.1");
     StatusRoom("R2", "001001", kOnSale, {}, "40", {}, "0.2");

@@ -10,6 +10,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestEstate.h"
 #include "QZTestPictures.h"
 #include "SelectPickersUnit.h"
 
@@ -75,17 +76,11 @@ private slots:
         QZ_REQUIRE_BACKEND();
         m_db = std::make_unique<TQZTestDb>();
         QVERIFY(CreateTables(m_db->Link()));
-        auto region = [&](const char* id, const char* prior, const char* name, int order) {
-            m_db->Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) "
-                                      "VALUES ('%1','%2','%3',%4)")
-                           .arg(id, prior, QString::fromUtf8(name))
-                           .arg(order));
-        };
-        region("002", "G001", "乙", 1);
-        region("001", "G001", "甲", 2);
-        region("001001", "001", "1号楼", 1);
-        region("001001001", "001001", "一单元", 1);
-        region("001001001001", "001001001", "一层", 1);
+        AddRegion("002", "G001", "乙", 1);
+        AddRegion("001", "G001", "甲", 2);
+        AddRegion("001001", "001", "1号楼", 1);
+        AddRegion("001001001", "001001", "一单元", 1);
+        AddRegion("001001001001", "001001001", "一层", 1);
         auto dept = [&](const char* id, const char* prior, const char* name, int order) {
             m_db->Exec(QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME, ORDER_ID) "
                                       "VALUES ('%1','%2','%3',%4)")

@@ -20,3 +20,13 @@ void FindBy(TQZFindForm& w, const QString& field, const QString& relation, const
     w.SureButton->click();
 }
 
+int AnswerFind(TQZFindForm& w, const std::function<void(TQZFindForm&)>& find)
+{
+    if (!find)
+        return mrCancel;
+    w.setResult(0);
+    w.show();
+    find(w);
+    w.hide();
+    return w.result();
+}
