@@ -123,13 +123,12 @@ QString TClientSaveRun::Folded(const QString& text) const
 void TClientSaveRun::ReadStored(const QStringList& telephones)
 {
     QStringList numbers;
-    for (const QString& t : telephones) {
-        const QString folded = Folded(t);
-        if (!folded.isEmpty() && !m_read.contains(folded)) {
-            m_read.insert(folded);
+    QSet<QString> asked;
+    for (const QString& t : telephones)
+        if (const QString folded = Folded(t); !folded.isEmpty() && !m_read.contains(folded) && !asked.contains(folded)) {
+            asked.insert(folded);
             numbers << folded;
         }
-    }
     if (numbers.isEmpty())
         return;
     TQZDatabase& db = AliasDataBase(kDataBaseAlias);
@@ -165,6 +164,7 @@ void TClientSaveRun::ReadStored(const QStringList& telephones)
                 throw EDatabaseError(q.lastError(), db.Backend(), sql);
         }
     }
+    m_read.unite(asked);
     std::sort(m_storedStarts.begin(), m_storedStarts.end(), [this](const TStoredStart& a, const TStoredStart& b) {
         const int c = StartText(a).compare(StartText(b));
         return c < 0 || (c == 0 && a.Phone < b.Phone);

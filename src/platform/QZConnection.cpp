@@ -248,6 +248,8 @@ void TQZDatabase::Close()
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            // Kept statements would keep SQLite from closing the file.
+            SqliteForgetStatements(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(m_connectionName);
