@@ -4,9 +4,13 @@
 // a throwaway SQLite database, and the application and session the windows'
 // benchmarks run them in.
 #include "QZConnection.h"
+#include "QZDialect.h"
 #include "QZDialogUnit.h"
 #include "QZModalRunner.h"
 #include "QZSessionUnit.h"
+
+#include <QSet>
+#include <QStringList>
 
 #include <QApplication>
 #include <QImage>
@@ -218,6 +222,64 @@ inline void PlainGroupedStatements(const QSqlDatabase& db, const QString& sql, i
         if (i % group == group - 1 || i + 1 == rows)
             link.commit();
     }
+}
+
+// The plain path of the import's same-telephone rule (a stored search text
+// that holds a blank followed by the whole number, letters compared as LIKE
+// compares them): the stored clients of the sheet's numbers, 100 numbers a
+// statement, each found by a range of the telephone index (from the blank
+// and the number's part before its first Latin letter) and checked by LIKE;
+// the texts with a blank further in read once and matched in memory. The
+// clients found.
+inline int PlainStoredTelephones(const QSqlDatabase& db, const TSqlDialect& dialect, const QStringList& numbers)
+{
+    const bool fold = dialect.Backend() == TBackend::SQLite;
+    const QString typed = dialect.ValueOfType(QStringLiteral("?"), TColumnType::VarChar);
+    const auto range = dialect.PrefixRange(QStringLiteral("C.CLIENT_PHONE_NEW"), QStringLiteral("N.LOW"),
+                                                   QStringLiteral("N.HIGH"));
+    QSet<QString> found;
+    for (qsizetype from = 0; from < numbers.size(); from += 100) {
+        const qsizetype n = qMin<qsizetype>(100, numbers.size() - from);
+        QStringList rows;
+        for (qsizetype i = 0; i < n; ++i)
+            rows << (i == 0 ? QStringList{typed, typed, typed}.join(QStringLiteral(", ")) : QStringLiteral("?, ?, ?"));
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("WITH N (LOW, HIGH, HEAD) AS (VALUES (%1)) SELECT C.CLIENT_RECORD_ID FROM N CROSS JOIN "
+                                 "QZ_SEE_CLIENT_TABLE C WHERE %2 AND C.CLIENT_PHONE_NEW LIKE N.HEAD ESCAPE '!'")
+                      .arg(rows.join(QStringLiteral("), (")), range));
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString& number = numbers[from + i];
+            qsizetype letter = 0;
+            while (letter < number.size() && !(number.at(letter).isLetter() && number.at(letter).unicode() < 128))
+                ++letter;
+            const QString low = QLatin1Char(' ') + number.left(letter);
+            q.addBindValue(low);
+            q.addBindValue(PrefixUpperBound(low));
+            q.addBindValue(QLatin1Char(' ') + LikeEscaped(number) + QLatin1Char('%'));
+        }
+        if (!q.exec())
+            std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
+        while (q.next())
+            found.insert(q.value(0).toString());
+    }
+    const auto folded = [fold](QString text) {
+        if (fold)
+            for (QChar& c : text)
+                if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                    c = QChar(c.unicode() + 32);
+        return text;
+    };
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT CLIENT_RECORD_ID, CLIENT_PHONE_NEW FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_PHONE_NEW LIKE '_% _%'"));
+    while (q.next()) {
+        const QString text = folded(q.value(1).toString());
+        for (const QString& number : numbers)
+            if (text.indexOf(QLatin1Char(' ') + folded(number), 1) > 0)
+                found.insert(q.value(0).toString());
+    }
+    return int(found.size());
 }
 
 inline void BenchExec(QSqlQuery& q, const QString& sql)

@@ -1,8 +1,9 @@
 // The client import of 10,000 rows from an .xlsx workbook into a table of
 // 100,000 clients, through the viewing-client window's client query (its
 // insert values, its checks and its save rules, the same-telephone test
-// among them), against the same workbook read by the same reader and
-// written by a plain prepared QSqlQuery in one transaction. Prints the
+// among them), against the same workbook read by the same reader, the
+// same-telephone rule's careful statements (PlainStoredTelephones) and a
+// plain prepared QSqlQuery that writes the rows in one transaction. Prints the
 // ratio; never fails. On SQLite (a temporary file), offscreen. The stored
 // clients stand in one project and the sheet goes into another, empty one,
 // whose list is open (as the import window's advice has it).
@@ -116,6 +117,12 @@ void PlainInserts(benchmark::State& state)
     for (auto _ : state) {
         TWorkbookSheet sheet;
         ReadFirstSheet(g_path, sheet);
+        // The same-telephone rule, the careful way.
+        QStringList numbers;
+        for (const TWorkbookRow& row : sheet.Rows)
+            if (const QString t = row.Cell(2).trimmed(); !t.isEmpty())
+                numbers << t;
+        benchmark::DoNotOptimize(PlainStoredTelephones(g_db->Handle(), g_db->Dialect(), numbers));
         QSqlQuery q(g_db->Handle());
         BenchExec(q, QStringLiteral("BEGIN"));
         q.prepare(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, "

@@ -10,7 +10,10 @@
 //     one prepared UPDATE of the same three columns a client, committed
 //     every 100;
 //   - the workbook import of 1,000 clients into an empty building, against
-//     one prepared INSERT of the same columns a row, in one transaction.
+//     the same-telephone rule's careful statements (PlainStoredTelephones:
+//     the stored clients of the sheet's numbers, 100 numbers a statement by
+//     the telephone index, and the texts with a blank further in read once)
+//     and one prepared INSERT of the same columns a row, in one transaction.
 // Prints the four ratios (aim at most 1.5); never fails.
 //
 // On SQLite by default (a temporary file); with QZ_BENCH_PG="host=... port=...
@@ -256,6 +259,12 @@ void ImportPlain(benchmark::State& state)
     for (auto _ : state) {
         TWorkbookSheet sheet;
         ReadFirstSheet(g_book, sheet);
+        // The same-telephone rule, the careful way.
+        QStringList numbers;
+        for (const TWorkbookRow& row : sheet.Rows)
+            if (const QString t = row.Cell(2).trimmed(); !t.isEmpty())
+                numbers << t;
+        benchmark::DoNotOptimize(PlainStoredTelephones(Handle(), g_bench.Link->Dialect(), numbers));
         QSqlDatabase link = Handle();
         link.transaction();
         QSqlQuery q(link);

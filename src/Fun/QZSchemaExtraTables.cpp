@@ -51,6 +51,10 @@ TSchemaCatalogue BuildExtra()
     b.Index("QZ_SEE_CLIENT_TABLE_NUMBER_INDEX", "QZ_SEE_CLIENT_TABLE", {"CLIENT_ID"}, true);
     b.Index("QZ_CLIENT_DEMAND_TABLE_KEY_INDEX", "QZ_CLIENT_DEMAND_TABLE", {"DEMAND_RECORD_ID"}, true);
     b.Index("QZ_CLIENT_DEMAND_TABLE_NUMBER_INDEX", "QZ_CLIENT_DEMAND_TABLE", {"DEMAND_ID"}, true);
+    // The clients whose telephone begins with a number, as the import's
+    // same-telephone rule looks the sheet's numbers up (with the key, so
+    // that the index alone answers it).
+    b.Index("QZ_SEE_CLIENT_TABLE_PHONE_INDEX", "QZ_SEE_CLIENT_TABLE", {"CLIENT_PHONE_NEW", "CLIENT_RECORD_ID"}, true);
     b.Index("QZ_ROOM_PAY_MONEY_TABLE_KEY_INDEX", "QZ_ROOM_PAY_MONEY_TABLE", {"PAY_RECORD_ID"}, true);
     b.Index("QZ_ROOM_COMMISSION_PAY_MONEY_TABLE_KEY_INDEX", "QZ_ROOM_COMMISSION_PAY_MONEY_TABLE", {"PAY_RECORD_ID"},
             true);

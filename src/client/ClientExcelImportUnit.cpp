@@ -6,13 +6,22 @@
 
 namespace {
 
+QStringList TrimmedTelephones(const QStringList& telephones)
+{
+    QStringList trimmed;
+    for (const QString& t : telephones)
+        trimmed << TrimmedTelephone(t);
+    return trimmed;
+}
+
 // Opens the viewing-client window's run of saves for the import (the
-// stored telephones and the region name paths read once) and closes it
+// stored clients with the sheet's telephones and the region name paths
+// read once) and closes it
 // again when the import ends; the rows it saves join the telephones the
 // later rows are compared with.
 class TClientImportRules final : public IImportRowRules {
 public:
-    explicit TClientImportRules(TQZQuery& clients)
+    TClientImportRules(TQZQuery& clients, const QStringList& telephones) : m_run(TrimmedTelephones(telephones))
     {
         for (QObject* o = clients.parent(); o && !m_window; o = o->parent())
             m_window = qobject_cast<TSeeClientRoomForm*>(o);
@@ -58,7 +67,9 @@ TExcelImportDefinition MakeClientImport()
     d.NotOffered = {QStringLiteral("CLIENT_REGION_NAME")};
     d.QuietSave = false;
     d.FailureEntryOnRefusal = true;
-    d.RowRules = [](TQZQuery& clients, const QString&) { return std::make_unique<TClientImportRules>(clients); };
+    d.RowRules = [](TQZQuery& clients, const QString&, const TImportSheetTexts& sheetTexts) {
+        return std::make_unique<TClientImportRules>(clients, sheetTexts(QStringLiteral("CLIENT_PHONE")));
+    };
 
     TExcelImportTexts& t = d.Texts;
     t.IntoCaption = QStringLiteral("客户资料从Excel文件导入窗口");

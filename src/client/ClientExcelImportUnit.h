@@ -12,8 +12,8 @@
 // It is saved through the window's save rules, so a telephone that other
 // clients, or rows earlier in the sheet, already have brings up the
 // same-telephone list; a row the user does not save there is left out.
-// During a run those rules read the stored telephones and the name path once
-// (TClientSaveRun). Client numbers may repeat: only the record key is checked.
+// During a run those rules read the name path once and the stored clients
+// that have one of the sheet's telephones in one statement (TClientSaveRun). Client numbers may repeat: only the record key is checked.
 #include "QZExcelImportUnit.h"
 
 const TExcelImportDefinition& ClientExcelImport();

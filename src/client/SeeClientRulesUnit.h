@@ -13,6 +13,7 @@
 //   - a client's contact entries go with it, in the delete's transaction.
 #include "QZSQLUnit.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,34 +35,44 @@ int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
 // Their statement, ordered by client number.
 TBoundSQL SameTelephoneStatement(const QString& trimmed, const QString& ownRecordId);
 
-// A run of client saves that reads the stored clients' telephone search
-// texts once instead of once a row (the Excel import), and adds every client
-// it saves to them. Only the run's own rows and the rows stored when it
-// began are known to it. A telephone matches by the rule
-// of SameTelephoneCondition, tested in memory: a search text that holds a
-// blank followed by the whole number (letters compared as the back-end's
-// LIKE compares them: SQLite folds the ASCII letters, PostgreSQL does not).
+// A run of client saves (the Excel import) that looks the telephones it is
+// given up among the stored clients in one read, not once a row: the server
+// matches them and sends only the stored clients that have one of them. The
+// run adds every client it saves to them. Only the run's own rows and the
+// rows stored when it read are known to it; a telephone it was not given is
+// read when it is first asked for. A telephone matches by the rule of
+// SameTelephoneCondition, tested in memory on what was read: a search text
+// that holds a blank followed by the whole number (letters compared as the
+// back-end's LIKE compares them: SQLite folds the ASCII letters, PostgreSQL
+// does not).
 class TClientSaveRun {
 public:
-    TClientSaveRun();
+    // `telephones`: the numbers the run is going to look up, trimmed.
+    explicit TClientSaveRun(const QStringList& telephones = {});
     // How many clients but `ownRecordId` have the telephone `trimmed`.
-    int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId) const;
+    int SameTelephoneCount(const QString& trimmed, const QString& ownRecordId);
     // The record ids of the run's own clients among them.
-    QStringList SavedWithTelephone(const QString& trimmed) const;
+    QStringList SavedWithTelephone(const QString& trimmed);
     // A client the run has saved, with its telephone as typed.
     void AddClient(const QString& recordId, const QString& phone);
 
 private:
-    void Add(const QString& recordId, QStringView searchText);
+    QString Folded(const QString& text) const;
+    // Reads the stored clients that have one of the numbers (folded) not read yet.
+    void ReadStored(const QStringList& numbers);
+    void AddStored(const QString& recordId, QStringView searchText);
     // The clients of the telephones that match `trimmed` (each once).
-    std::vector<size_t> Matches(const QString& trimmed) const;
+    std::vector<size_t> Matches(const QString& trimmed);
 
-    // The record id of every telephone, the stored ones first.
+    // The record id of every telephone, read or saved.
     std::vector<QString> m_recordIds;
+    QSet<QString> m_storedIds;
+    // The numbers (folded) whose stored clients have been read.
+    QSet<QString> m_read;
     // Every part of a search text that follows one of its blanks, so that
     // a telephone is looked up by its beginning, not by a walk of them all:
     // those of the stored telephones (their texts, folded as compared, kept
-    // one after the other in m_storedTexts) sorted once, the run's own beside them.
+    // one after the other in m_storedTexts) sorted, the run's own beside them.
     struct TStoredStart {
         quint32 Begin; // the part runs from here to the end of its search text
         quint32 End;
@@ -74,8 +85,6 @@ private:
     QString m_storedTexts;
     std::vector<TStoredStart> m_storedStarts;
     std::multimap<QString, size_t> m_savedStarts;
-    size_t m_stored = 0; // the first m_stored telephones were read, the rest saved by the run
-    bool m_reading = false;
     bool m_foldCase = false;
 };
 

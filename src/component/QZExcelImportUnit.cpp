@@ -306,7 +306,16 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
 
     TBulkRecordKeys keys(target, def.Table, def.KeyField,
                          def.KeyPrefix + (def.KeyWithWorkstation ? SessionComputerID : QString()));
-    const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(target, nodeId) : nullptr;
+    const TImportSheetTexts sheetTexts = [&](const QString& field) {
+        QStringList texts;
+        for (const TImportColumn& c : columns)
+            if (!c.Lookup && c.Field->FieldName() == field)
+                for (const TWorkbookRow& row : sheet.Rows)
+                    if (const QString text = row.Cell(c.SheetColumn).trimmed(); !text.isEmpty())
+                        texts << text;
+        return texts;
+    };
+    const std::unique_ptr<IImportRowRules> rules = def.RowRules ? def.RowRules(target, nodeId, sheetTexts) : nullptr;
     // The run draws the keys itself: the target's own entry for the key
     // would read the server's clock once a record. Numbered entries are
     // drawn for the first record only and counted on in memory.

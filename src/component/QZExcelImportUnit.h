@@ -101,6 +101,11 @@ public:
     virtual void Saved(TQZDataSet& record) { (void)record; }
 };
 
+// The texts the sheet's rows give a target field, trimmed, in the sheet's
+// order (blank rows and empty cells left out); none for a field that no
+// sheet column fills.
+using TImportSheetTexts = std::function<QStringList(const QString& field)>;
+
 // The texts of one import (the rest are the same for every import).
 struct TExcelImportTexts {
     QString IntoCaption;      // "房产资料从Excel文件导入窗口"
@@ -147,9 +152,12 @@ struct TExcelImportDefinition {
     // A row with refused values is listed by its failure entry as well,
     // after the lines of its refusals.
     bool FailureEntryOnRefusal = false;
-    // The target's own rules of a run, made for the target and the node;
-    // null for none. (The target's insert values are given to every record.)
-    std::function<std::unique_ptr<IImportRowRules>(TQZQuery& target, const QString& nodeId)> RowRules;
+    // The target's own rules of a run, made for the target, the node and
+    // what the sheet gives; null for none. (The target's insert values are
+    // given to every record.)
+    std::function<std::unique_ptr<IImportRowRules>(TQZQuery& target, const QString& nodeId,
+                                                   const TImportSheetTexts& sheetTexts)>
+        RowRules;
     TExcelImportTexts Texts;
 };
 

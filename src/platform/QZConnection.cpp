@@ -42,12 +42,15 @@ QString ErrorText(const QSqlError& e)
 
 // What every PostgreSQL session of the program sets when it opens, in one
 // round trip: a backslash inside a quoted literal is text, never an escape,
-// whatever the server's default (QuotedStr relies on it).
+// whatever the server's default (QuotedStr relies on it). No statement is
+// compiled to machine code: the program's statements are short, and a
+// planner's high estimate (a join of many numbers by index ranges) would
+// spend a third of a second compiling one that runs in milliseconds.
 bool PrepareSession(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'; SET standard_conforming_strings TO on; "
-                               "SET client_min_messages TO WARNING"))) {
+                               "SET client_min_messages TO WARNING; SET jit TO off"))) {
         *error = ErrorText(q.lastError());
         return false;
     }
@@ -245,6 +248,8 @@ void TQZDatabase::Close()
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            // Kept statements would keep SQLite from closing the file.
+            SqliteForgetStatements(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(m_connectionName);

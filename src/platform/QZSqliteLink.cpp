@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,11 +290,49 @@ int SqliteRowsAffected(const QSqlQuery& query)
 
 // --- a statement of its own ---------------------------------------------------------------
 
-TSqliteStatement::TSqliteStatement(const QSqlDatabase& db, const QString& sql)
+namespace {
+sqlite3* ConnectionOf(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_db = *static_cast<sqlite3* const*>(handle.constData());
+        return *static_cast<sqlite3* const*>(handle.constData());
+    return nullptr;
+}
+
+// The statements kept of each connection (of this thread, as its
+// connections are), the oldest first.
+constexpr size_t kKeptStatements = 32;
+thread_local std::map<sqlite3*, std::vector<std::pair<QString, std::unique_ptr<TSqliteStatement>>>> t_kept;
+} // namespace
+
+TSqliteStatement& SqliteKeptStatement(const QSqlDatabase& db, const QString& sql)
+{
+    auto& kept = t_kept[ConnectionOf(db)];
+    for (auto& [text, statement] : kept)
+        if (text == sql)
+            return *statement;
+    auto statement = std::make_unique<TSqliteStatement>(db, sql);
+    if (!statement->Prepared()) {
+        // Not kept: what it names may be there next time.
+        thread_local std::unique_ptr<TSqliteStatement> failed;
+        failed = std::move(statement);
+        return *failed;
+    }
+    if (kept.size() >= kKeptStatements)
+        kept.erase(kept.begin());
+    kept.emplace_back(sql, std::move(statement));
+    return *kept.back().second;
+}
+
+void SqliteForgetStatements(const QSqlDatabase& db)
+{
+    if (sqlite3* connection = ConnectionOf(db))
+        t_kept.erase(connection);
+}
+
+TSqliteStatement::TSqliteStatement(const QSqlDatabase& db, const QString& sql)
+{
+    m_db = ConnectionOf(db);
     if (!m_db) {
         m_error = QSqlError(QStringLiteral("no SQLite connection"), {}, QSqlError::ConnectionError);
         return;

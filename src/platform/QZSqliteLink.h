@@ -83,6 +83,7 @@ public:
     static bool Binds(const QVariantList& values);
     // False, with Error() set, when it cannot be prepared or run.
     bool Run(const QVariantList& values, const std::function<void(const QStringList& row)>& take);
+    bool Prepared() const { return m_stmt != nullptr; }
     QSqlError Error() const { return m_error; }
 
 private:
@@ -91,3 +92,11 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QSqlError m_error;
 };
+
+// The statement of `sql` on the connection, prepared once and kept for the
+// statements sent again and again (a batch's groups: preparing a group's
+// statement costs about as much as running it), at most a few dozen of them,
+// until SqliteForgetStatements, which the link calls before it closes the
+// connection. One that cannot be prepared is not kept.
+TSqliteStatement& SqliteKeptStatement(const QSqlDatabase& db, const QString& sql);
+void SqliteForgetStatements(const QSqlDatabase& db);

@@ -672,7 +672,7 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
         if (db.Backend() == TBackend::SQLite && TSqliteStatement::Binds(values)) {
             // Straight on SQLite, its markers unnamed (QtSql would name them all).
             QZTableChanges::NoteStatement(sql);
-            TSqliteStatement statement(db.Handle(), sql);
+            TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), sql);
             if (!statement.Run(values, [&](const QStringList& row) {
                     if (checkRows)
                         changed([&](int k) { return QVariant(row.value(k)); });

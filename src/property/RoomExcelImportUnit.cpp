@@ -89,7 +89,7 @@ TExcelImportDefinition MakeRoomImport()
     model.Unknown = QStringLiteral("不是本房产项目的户型");
     d.Lookups = {model};
     d.QuietSave = true;
-    d.RowRules = [](TQZQuery&, const QString& nodeId) { return std::make_unique<TRoomImportRules>(nodeId); };
+    d.RowRules = [](TQZQuery&, const QString& nodeId, const TImportSheetTexts&) { return std::make_unique<TRoomImportRules>(nodeId); };
 
     TExcelImportTexts& t = d.Texts;
     t.IntoCaption = QStringLiteral("房产资料从Excel文件导入窗口");

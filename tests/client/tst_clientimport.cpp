@@ -411,26 +411,69 @@ private slots:
         QCOMPARE(numbers, stored);
     }
 
-    // The run's telephone test in memory counts as the back-end's LIKE does,
-    // letters in either case and several numbers in one field included.
+    // The stored clients a run finds for a number are those the back-end's
+    // LIKE finds, whether the run read them for the sheet's numbers at its
+    // start (one statement) or reads a number it was not given when asked:
+    // a number at the start of a stored text or after a blank in it, several
+    // stored clients, none, a number given twice, letters in either case.
     void runTelephonesAsTheDatabase()
     {
         Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' Ab12 34/56 ' WHERE CLIENT_RECORD_ID = 'C02'"));
         Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' ab12 ' WHERE CLIENT_RECORD_ID = 'C03'"));
         Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 分机Ab 9 ' WHERE CLIENT_RECORD_ID = 'C01'"));
-        TClientSaveRun run;
-        for (const char* typed : {"Ab12", "AB12", "ab1", "34", "34/5", "56", "b12", "139", "13900000001 x", "分机",
-                                  "分机ab", "分机AB 9", "机", "9"}) {
-            const QString t = QString::fromUtf8(typed);
-            QCOMPARE(run.SameTelephoneCount(t, {}), SameTelephoneCount(t, {}));
-            QCOMPARE(run.SameTelephoneCount(t, QStringLiteral("C02")), SameTelephoneCount(t, QStringLiteral("C02")));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 010 12345678 ' WHERE CLIENT_RECORD_ID = 'C04'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 12345678 ' WHERE CLIENT_RECORD_ID = 'C05'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 0101234 ' WHERE CLIENT_RECORD_ID = 'C06'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = '5551234 5559876 ' WHERE CLIENT_RECORD_ID = 'C07'"));
+        Exec(QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_PHONE_NEW = ' 12%3_4 ' WHERE CLIENT_RECORD_ID = 'C08'"));
+        const QStringList typed{"Ab12", "AB12", "ab1", "34", "34/5", "56", "b12", "139", "13900000001 x", "分机", "分机ab",
+                                "分机AB 9", "机", "9", "12345678", "010", "0101", "5559876", "5551234", "99999",
+                                "12%3", "12_3", "1", "12345678"};
+        // Known counts of the numbers without letters (the same on both back-ends).
+        const QHash<QString, int> known{{"12345678", 2}, {"010", 2}, {"0101", 1}, {"5559876", 1}, {"5551234", 0},
+                                        {"99999", 0},    {"12%3", 1}, {"12_3", 0},  {"9", 1},       {"34", 1}};
+        TClientSaveRun given(typed);
+        TClientSaveRun asked;
+        for (const QString& t : typed) {
+            const int stored = SameTelephoneCount(t, {});
+            if (known.contains(t))
+                QCOMPARE(stored, known.value(t));
+            QCOMPARE(given.SameTelephoneCount(t, {}), stored);
+            QCOMPARE(asked.SameTelephoneCount(t, {}), stored);
+            QCOMPARE(given.SameTelephoneCount(t, QStringLiteral("C02")), SameTelephoneCount(t, QStringLiteral("C02")));
         }
         // The run's own clients join them.
-        run.AddClient(QStringLiteral("NEW"), QStringLiteral(" 777 "));
-        QCOMPARE(run.SameTelephoneCount(QStringLiteral("777"), {}), 1);
-        QCOMPARE(run.SameTelephoneCount(QStringLiteral("777"), QStringLiteral("NEW")), 0);
-        QCOMPARE(run.SavedWithTelephone(QStringLiteral("7")), QStringList{"NEW"});
-        QVERIFY(run.SavedWithTelephone(QStringLiteral("139")).isEmpty());
+        given.AddClient(QStringLiteral("NEW"), QStringLiteral(" 777 "));
+        QCOMPARE(given.SameTelephoneCount(QStringLiteral("777"), {}), 1);
+        QCOMPARE(given.SameTelephoneCount(QStringLiteral("777"), QStringLiteral("NEW")), 0);
+        QCOMPARE(given.SavedWithTelephone(QStringLiteral("7")), QStringList{"NEW"});
+        QVERIFY(given.SavedWithTelephone(QStringLiteral("139")).isEmpty());
+    }
+
+    // Each import reads the stored telephones afresh: a client another
+    // workstation stored with a row's telephone after the first import is
+    // listed by the second, with the first import's client.
+    void telephoneStoredBetweenImports()
+    {
+        const QString first = Path(QStringLiteral("first.xlsx")), second = Path(QStringLiteral("second.xlsx"));
+        WriteBook(first, {kHeader, {"K31", "甲", "13600000031"}});
+        WriteBook(second, {kHeader, {"K32", "乙", "13600000031"}});
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        TScopedMessageRecorder rec;
+        auto window = OpenWindow();
+        TImportUser user;
+        user.Into = OpenAndStart(first);
+        Import(user, kProject, window.get());
+        QVERIFY(user.Listed.isEmpty());
+        QSqlQuery q(other->Handle());
+        QVERIFY(other->Exec(q, QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, CLIENT_ID, "
+                                               "CLIENT_PHONE, CLIENT_PHONE_NEW) VALUES ('OTHER', '001', 'K99', "
+                                               "'13600000031', ' 13600000031 ')")));
+        TImportUser again;
+        again.Into = OpenAndStart(second);
+        Import(again, kProject, window.get());
+        QCOMPARE(again.Listed, (QList<QStringList>{{"K31", "K99"}}));
+        QCOMPARE(Imported("CLIENT_ID"), (QStringList{"K31", "K32", "K99"}));
     }
 
     // Another workstation stores a client under a key the run has drawn

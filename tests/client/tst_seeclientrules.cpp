@@ -154,7 +154,7 @@ private slots:
         // The row itself never counts.
         QCOMPARE(SameTelephoneCount(TrimmedTelephone(typed), QStringLiteral("C02")), 0);
         // A run of saves tests the telephones it read in memory, by the same rule.
-        TClientSaveRun run;
+        TClientSaveRun run({TrimmedTelephone(typed)});
         QCOMPARE(run.SameTelephoneCount(TrimmedTelephone(typed), {}) == 1, listed);
         QCOMPARE(run.SameTelephoneCount(TrimmedTelephone(typed), QStringLiteral("C02")), 0);
     }

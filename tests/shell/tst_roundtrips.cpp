@@ -269,9 +269,11 @@ private:
 
     // No plan of the action reads the clients, the contact log or the
     // receipts whole, but the telephone search's (a number anywhere in the
-    // text: also the import's one read of the stored telephones it matches
-    // its rows against) and a list of a whole table the user asked for (all
-    // data, no condition at all).
+    // text, which no index serves: also the part of the import's read of the
+    // stored clients with the sheet's telephones that matches a number after
+    // a blank further in a text, while its numbers at a text's start are
+    // found by the telephone index) and a list of a whole table the user
+    // asked for (all data, no condition at all).
     static void NoWholeTableRead(const char* what, const TQZStatementLog& log)
     {
         static const QRegularExpression whole(
@@ -282,9 +284,12 @@ private:
         for (const QString& plan : plans)
             if (const QString query = plan.section(QLatin1String("Query Text:"), 1).section(QLatin1Char('\n'), 0, 0);
                 plan.contains(whole) && !query.contains(QLatin1String("CLIENT_PHONE_NEW LIKE"), Qt::CaseInsensitive)
-                && !query.contains(QLatin1String("CLIENT_PHONE_NEW IS NOT NULL"), Qt::CaseInsensitive)
                 && query.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
                 QFAIL(qPrintable(QStringLiteral("%1 reads a table whole:\n%2").arg(QString::fromUtf8(what), plan)));
+            else if (query.contains(QLatin1String("QZ_NUMBERS"), Qt::CaseInsensitive)
+                     && !plan.contains(QLatin1String("qz_see_client_table_phone_index"), Qt::CaseInsensitive))
+                QFAIL(qPrintable(QStringLiteral("%1 looks the telephones up without their index:\n%2")
+                                     .arg(QString::fromUtf8(what), plan)));
     }
 
     TMainForm* Main() const { return m_program->MainForm(); }
