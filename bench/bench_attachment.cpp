@@ -149,6 +149,10 @@ int main(int argc, char** argv)
     g_dir = &dir;
     g_db = OpenBenchDatabase(dir);
     CreateTables(*g_db);
+    // The room the documents belong to: a document is stored only under a
+    // room that is there.
+    ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID) "
+                                           "VALUES ('R1', '001', '101')"));
     QByteArray body(kMegabytes * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(28);
     generator.fillRange(reinterpret_cast<quint32*>(body.data()), body.size() / int(sizeof(quint32)));
