@@ -236,6 +236,7 @@ void Import(benchmark::State& state)
         state.PauseTiming();
         g_form->Query->CloseData();
         g_form->Query->SetSQL(QStringLiteral("SELECT * FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '011'"));
+        g_form->Query->SetParams({}); // the building's bounds of the list before
         g_form->Query->OpenData();
         state.ResumeTiming();
         TWorkbookSheet sheet;
