@@ -1,6 +1,5 @@
 #include "EditClientDemandFormUnit.h"
 
-#include "EditSeeClientFormUnit.h"
 #include "QZ3DLabelUnit.h"
 #include "QZComboEditUnit.h"
 #include "QZConnection.h"
@@ -165,38 +164,13 @@ void CreateDemandFieldEditors(QWidget* panel)
 
 // --- the editor -------------------------------------------------------------------------------
 
-TEditClientDemandForm::TEditClientDemandForm(QWidget* owner) : TQZBasePopEditShowForm(owner)
+TEditClientDemandForm::TEditClientDemandForm(QWidget* owner) : TQZRecordEditForm(owner)
 {
     setObjectName(TEditClientDemandInput::FormName);
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(32);
-    Label24 = new TQZ3DLabel(Panel4);
-    Label24->setObjectName(QStringLiteral("Label24"));
-    Label24->SetAutoSize(false);
-    Label24->SetAlignment(Qt::AlignCenter);
-    Label24->setGeometry(15, 4, 777, 24);
-    QFont heading = Label24->font();
-    heading.setPointSize(12);
-    heading.setBold(true);
-    Label24->setFont(heading);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedSize(807, 160);
-    CreateDemandFieldEditors(Panel1);
-    Panel3 = new QLabel(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setAlignment(Qt::AlignCenter);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel3->setGeometry(2, Panel1->height() - 20, Panel1->width() - 4, 20);
-    BodyLayout()->setSpacing(0);
-    BodyLayout()->addWidget(Panel4);
-    BodyLayout()->addWidget(Panel1);
-
-    AddRecordFormButtons(*this, QStringLiteral("客户选择"), Button_Client, Button_Check);
-    Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
-    Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    Panel4 = MakeHeadingStrip(this, Label24, QStringLiteral("Label24"), QRect(15, 4, 777, 24), 12);
+    CreateDemandFieldEditors(MakeFieldPanel({807, 160}));
+    MakeStatusStrip(20);
+    BuildRecordBar(QStringLiteral("客户选择"));
     setFixedSize(807, 264);
 }
 
@@ -219,10 +193,8 @@ void TEditClientDemandForm::TakeInput(const TEditClientDemandInput& input)
 
 void TEditClientDemandForm::FormCreate()
 {
-    TQZBasePopEditShowForm::FormCreate();
-    QZChild->RestoreTop = 160;
+    TQZRecordEditForm::FormCreate();
     setWindowTitle(SessionDemandShowName + QStringLiteral("资料录入编辑窗口"));
-    DS->ButtonCheck = Button_Check;
     DS->OnStateChange = [this](QObject*) { Button_Client->setEnabled(button_save->isEnabled()); };
     for (int n = 1; n <= 12; ++n)
         if (auto* e = Editor<TQZDBComboEdit>(Numbered("QZDBComboEdit_DEMAND_TEXT_FIELD", n))) {
@@ -239,11 +211,11 @@ void TEditClientDemandForm::FormCreate()
     for (const auto& [field, name] : dates) {
         const QString column = QString::fromLatin1(field), editor = QString::fromLatin1(name);
         if (auto* e = Editor<TQZDBComboEdit>(editor)) {
-            e->OnButtonClick = [this, column, editor](QObject*) { PickDemandDate(column, editor); };
+            e->OnButtonClick = [this, column, editor](QObject*) { PickRecordDate(column, editor); };
             e->OnSelect = [this, e, column, editor](bool& stay) {
                 if (!Editing() || !e->text().trimmed().isEmpty())
                     return;
-                stay = !PickDemandDate(column, editor);
+                stay = !PickRecordDate(column, editor);
             };
         }
     }
@@ -251,9 +223,8 @@ void TEditClientDemandForm::FormCreate()
 
 void TEditClientDemandForm::FormShow()
 {
-    TQZBasePopEditShowForm::FormShow();
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
-        move(main->geometry().center().x() - width() / 2, 50);
+    TQZRecordEditForm::FormShow();
+    MoveOverMainWindow();
     Layout = DemandFormLayout(this, DS, LayoutQuery);
     ApplyFieldLayout(Layout);
     ShowHeading(HeadingText.isEmpty() ? ComposedHeading() : HeadingText);
@@ -261,27 +232,9 @@ void TEditClientDemandForm::FormShow()
     if (ClientFixed)
         Button_Client->setVisible(false);
     Button_Client->setEnabled(button_save->isEnabled());
-    if (CheckData && !CheckData->empty()) {
-        m_previousFocus = (*CheckData)[0].FocusControl;
-        (*CheckData)[0].FocusControl = Editor(QStringLiteral("QZDBEdit41"));
-    }
-    if (AddOnShow)
-        Button_addClick(this);
-    if (EditOnShow)
-        button_editClick(this);
-    if (Editing())
-        FocusNumber();
+    BeginRecord();
     RefreshDemandLabels();
 }
-
-void TEditClientDemandForm::FormClose(TCloseAction& Action)
-{
-    TQZBasePopEditShowForm::FormClose(Action);
-    if (CheckData && !CheckData->empty() && (*CheckData)[0].FocusControl == Editor(QStringLiteral("QZDBEdit41")))
-        (*CheckData)[0].FocusControl = m_previousFocus;
-}
-
-bool TEditClientDemandForm::Editing() const { return EditQuery && EditQuery->IsEditing(); }
 
 void TEditClientDemandForm::FocusNumber()
 {
@@ -330,7 +283,7 @@ void TEditClientDemandForm::RefreshDemandLabels()
 
 void TEditClientDemandForm::Button_addClick(QObject* Sender)
 {
-    TQZBasePopEditShowForm::Button_addClick(Sender);
+    TQZRecordEditForm::Button_addClick(Sender);
     RefreshDemandLabels();
     if (CheckData && !CheckData->empty())
         (*CheckData)[0].FocusControl = Editor(QStringLiteral("QZDBEdit41"));
@@ -339,7 +292,7 @@ void TEditClientDemandForm::Button_addClick(QObject* Sender)
 
 void TEditClientDemandForm::button_editClick(QObject* Sender)
 {
-    TQZBasePopEditShowForm::button_editClick(Sender);
+    TQZRecordEditForm::button_editClick(Sender);
     FocusNumber();
 }
 
@@ -366,20 +319,16 @@ void TEditClientDemandForm::button_saveClick(QObject* Sender)
     TQZQuery& q = OpenEditQuery();
     if (!q.IsEditing())
         return;
-    auto typed = [this](const char* name) {
-        auto* e = Editor<QLineEdit>(QString::fromLatin1(name));
-        return e ? e->text().trimmed() : QString();
-    };
     auto caption = [this](const char* name) {
         auto* l = Editor<QLabel>(QString::fromLatin1(name));
         return l ? l->text() : QString();
     };
-    if (typed("QZDBEdit41").isEmpty()) {
+    if (TypedText(QStringLiteral("QZDBEdit41")).isEmpty()) {
         ShowMsg(QStringLiteral("必须输入") + caption("Label1"));
         FocusNumber();
         return;
     }
-    if (typed("QZDBComboEdit_DEMAND_DATE").isEmpty()) {
+    if (TypedText(QStringLiteral("QZDBComboEdit_DEMAND_DATE")).isEmpty()) {
         ShowMsg(QStringLiteral("必须输入") + caption("Label2"));
         Editor(QStringLiteral("QZDBComboEdit_DEMAND_DATE"))->setFocus(Qt::OtherFocusReason);
         return;
@@ -390,31 +339,7 @@ void TEditClientDemandForm::button_saveClick(QObject* Sender)
         if (!ChooseClient())
             return;
     }
-    TQZBasePopEditShowForm::button_saveClick(Sender);
-}
-
-void TEditClientDemandForm::button1_firstClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_firstClick(Sender);
-    RefreshDemandLabels();
-}
-
-void TEditClientDemandForm::button1_priorClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_priorClick(Sender);
-    RefreshDemandLabels();
-}
-
-void TEditClientDemandForm::button1_nextClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_nextClick(Sender);
-    RefreshDemandLabels();
-}
-
-void TEditClientDemandForm::button1_lastClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_lastClick(Sender);
-    RefreshDemandLabels();
+    TQZRecordEditForm::button_saveClick(Sender);
 }
 
 void TEditClientDemandForm::Button_ClientClick()
@@ -430,13 +355,11 @@ bool TEditClientDemandForm::PickDemandTextField(int n)
     if (!Editing())
         return false;
     const QString column = Numbered("DEMAND_TEXT_FIELD", n);
-    TSelectEditForm picker(nullptr);
-    picker.Setup(column, DemandFieldCaption(column), QStringLiteral("QZ_") + column + QStringLiteral("_TABLE"));
-    picker.Query->OpenData();
-    ForceFocus(&picker);
-    if (RunModal(picker) != mrOk)
+    const auto value =
+        ChooseListValue(nullptr, column, DemandFieldCaption(column), QStringLiteral("QZ_") + column + QStringLiteral("_TABLE"));
+    if (!value)
         return true;
-    EditQuery->FieldByName(column).SetAsString(picker.SelectedValue());
+    EditQuery->FieldByName(column).SetAsString(*value);
     return false;
 }
 
@@ -444,24 +367,8 @@ void TEditClientDemandForm::PickDemandEmployee()
 {
     if (!Editing() || !EmployeePicker)
         return;
-    EmployeePicker->SelectDept = false;
-    ForceFocus(EmployeePicker);
-    if (RunModal(*EmployeePicker) != mrOk)
-        return;
-    EditQuery->FieldByName(QStringLiteral("DEMAND_EMPLOYEE_NAME"))
-        .SetAsString(EmployeePicker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
-}
-
-bool TEditClientDemandForm::PickDemandDate(const QString& column, const QString& editor)
-{
-    if (!Editing())
-        return false;
-    auto* e = Editor<QLineEdit>(editor);
-    const QString date = SelectDate(e ? e->text() : QString(), SessionWorkDate);
-    if (date.isEmpty())
-        return false;
-    EditQuery->FieldByName(column).SetAsString(date);
-    return true;
+    if (const auto name = ChooseEmployeeName(*EmployeePicker))
+        EditQuery->FieldByName(QStringLiteral("DEMAND_EMPLOYEE_NAME")).SetAsString(*name);
 }
 
 void TEditClientDemandForm::Button_CheckClick()

@@ -7,13 +7,11 @@
 // client list.
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
-#include "QZPopFormUnit.h"
-#include "QZQueryUnit.h"
+#include "QZRecordEditFormUnit.h"
 #include "QZSlotLayoutUnit.h"
 
 #include <QPointer>
 
-class QLabel;
 class TQZ3DLabel;
 class TQZDataSet;
 class TSeeClientListForm;
@@ -35,7 +33,7 @@ void CreateDemandFieldEditors(QWidget* panel);
 // the stored status since the entry was read, which is said instead.
 void VerifyContactEntry(TQZQuery& entries);
 
-class TEditClientDemandForm : public TQZBasePopEditShowForm, public IQZFormInput<TEditClientDemandInput> {
+class TEditClientDemandForm : public TQZRecordEditForm, public IQZFormInput<TEditClientDemandInput> {
     Q_OBJECT
 public:
     explicit TEditClientDemandForm(QWidget* owner = nullptr);
@@ -43,40 +41,25 @@ public:
 
     void TakeInput(const TEditClientDemandInput& input) override;
 
-    // --- handed over by the caller (Query is EditQuery) -----------------------------------
-    QPointer<TQZDataSet> LayoutQuery;
-    TCheckDataArray* CheckData = nullptr;
+    // --- handed over by the caller ---------------------------------------------------------
     QPointer<TSelectEmployeeForm> EmployeePicker;
     QPointer<TSeeClientListForm> ClientPicker;
     QString NodeRegionID;
     QString HeadingText;
-    bool AddOnShow = false;
-    bool EditOnShow = false;
     bool ClientFixed = false;
 
     // --- controls --------------------------------------------------------------------------
-    QFrame* Panel4 = nullptr;
     TQZ3DLabel* Label24 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Panel3 = nullptr;
-    TQZToolButton* Button_Client = nullptr;
-    TQZToolButton* Button_Check = nullptr;
     TSlotLayoutHost Layout;
-
-    template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
 
     void Button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
     void button_saveClick(QObject* Sender) override;
-    void button1_firstClick(QObject* Sender) override;
-    void button1_priorClick(QObject* Sender) override;
-    void button1_nextClick(QObject* Sender) override;
-    void button1_lastClick(QObject* Sender) override;
-    void Button_ClientClick();
-    void Button_CheckClick();
+    // The client list: the client the entry is of.
+    void Button_ClientClick() override;
+    void Button_CheckClick() override;
     bool PickDemandTextField(int n);
     void PickDemandEmployee();
-    bool PickDemandDate(const QString& column, const QString& editor);
     void RefreshDemandLabels();
     QString ComposedHeading() const;
     mutable QString m_nodePath;   // GetRegionPriorAndName(m_nodePathOf)
@@ -85,14 +68,11 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
-    void FormClose(TCloseAction& Action) override;
+    void RecordMoved() override { RefreshDemandLabels(); }
 
 private:
-    bool Editing() const;
     void FocusNumber();
     // The picker shown and, on OK, its client copied into the entry.
     bool ChooseClient();
     void ShowHeading(const QString& text);
-
-    QPointer<QWidget> m_previousFocus;
 };

@@ -23,98 +23,20 @@
 #include <QVBoxLayout>
 #include <QLabel>
 
-namespace {
-
-QFrame* MakeHeading(QWidget* form, TQZ3DLabel*& label, const char* name, int width)
-{
-    auto* panel = new QFrame(form);
-    panel->setObjectName(QStringLiteral("Panel4"));
-    panel->setFixedHeight(32);
-    label = new TQZ3DLabel(panel);
-    label->setObjectName(QString::fromLatin1(name));
-    label->SetAutoSize(false);
-    label->SetAlignment(Qt::AlignCenter);
-    label->setGeometry(4, 4, width, 24);
-    QFont heading = label->font();
-    heading.setPointSize(14);
-    heading.setBold(true);
-    label->setFont(heading);
-    return panel;
-}
-
-QFrame* MakeFieldPanel(QWidget* form, TClientFormKind kind)
-{
-    auto* panel = new QFrame(form);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setFixedSize(807, 175);
-    CreateClientFieldEditors(panel, kind);
-    return panel;
-}
-
-} // namespace
-
-void AddRecordFormButtons(TQZBasePopEditShowForm& form, const QString& clientCaption, TQZToolButton*& client,
-                          TQZToolButton*& check)
-{
-    form.button_Ok->setVisible(false);
-    form.Button_Print->setVisible(false);
-    QFrame* bar = form.Panel2;
-    client = new TQZToolButton(clientCaption, bar);
-    client->setObjectName(QStringLiteral("Button_Client"));
-    check = new TQZToolButton(QStringLiteral("审核"), bar);
-    check->setObjectName(QStringLiteral("Button_Check"));
-    const QList<QWidget*> order{form.Button_add,    form.button_edit,   form.button_delete, form.button_save,
-                                form.button_cancel, form.button1_first, form.button1_prior, form.button1_next,
-                                form.button1_last,  form.button_close};
-    delete bar->layout();
-    auto* rows = new QVBoxLayout(bar);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    // The heading, the field panel and the command panel fill the window edge to edge.
-    form.layout()->setContentsMargins(0, 0, 0, 0);
-    form.layout()->setSpacing(0);
-    for (TQZToolButton* b : {client, check}) {
-        b->setFixedSize(90, 27);
-        top->addWidget(b);
-    }
-    top->addStretch(1);
-    auto* commands = new QHBoxLayout;
-    commands->setSpacing(1);
-    for (QWidget* w : order) {
-        w->setMinimumWidth(0);
-        commands->addWidget(w);
-    }
-    rows->addLayout(top);
-    rows->addLayout(commands);
-}
-
 // --- the editor -------------------------------------------------------------------------------
 
-TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(owner)
+TEditSeeClientForm::TEditSeeClientForm(QWidget* owner) : TQZRecordEditForm(owner)
 {
     setObjectName(QStringLiteral("EditSeeClientForm"));
     setWindowTitle(QStringLiteral("看房客户资料录入编辑窗口"));
-    Panel4 = MakeHeading(this, Label240, "Label240", 795);
-    Panel1 = MakeFieldPanel(this, TClientFormKind::Editor);
-    Panel3 = new QLabel(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setAlignment(Qt::AlignCenter);
+    Panel4 = MakeHeadingStrip(this, Label240, QStringLiteral("Label240"), QRect(4, 4, 795, 24), 14);
+    CreateClientFieldEditors(MakeFieldPanel({807, 175}), TClientFormKind::Editor);
+    MakeStatusStrip(22);
     Panel3->setAutoFillBackground(true);
-    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel3->setGeometry(2, Panel1->height() - 22, Panel1->width() - 4, 20);
     QPalette red = Panel3->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Panel3->setPalette(red);
-    BodyLayout()->setSpacing(0);
-    BodyLayout()->addWidget(Panel4);
-    BodyLayout()->addWidget(Panel1);
-
-    AddRecordFormButtons(*this, QStringLiteral("房产位置"), Button_Client, Button_Check);
-    Button_Client->OnClick = [this](QObject*) { Button_ClientClick(); };
-    Button_Check->OnClick = [this](QObject*) { Button_CheckClick(); };
+    BuildRecordBar(QStringLiteral("房产位置"));
     setFixedSize(807, 283);
 }
 
@@ -122,9 +44,7 @@ TEditSeeClientForm::~TEditSeeClientForm() { RunDestroyHandlers(); }
 
 void TEditSeeClientForm::FormCreate()
 {
-    TQZBasePopEditShowForm::FormCreate();
-    QZChild->RestoreTop = 160;
-    DS->ButtonCheck = Button_Check;
+    TQZRecordEditForm::FormCreate();
     DS->OnStateChange = [this](QObject*) { Button_Client->setEnabled(!Button_add->isEnabled()); };
     for (int n = 1; n <= 12; ++n) {
         if (auto* e = Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_TEXT_FIELD%1").arg(n))) {
@@ -134,11 +54,12 @@ void TEditSeeClientForm::FormCreate()
     }
     for (int n = 1; n <= 3; ++n) {
         if (auto* e = Editor<TQZDBComboEdit>(QStringLiteral("QZDBComboEdit_DATE_FIELD%1").arg(n))) {
-            e->OnButtonClick = [this, n](QObject*) { PickClientDate(n); };
-            e->OnSelect = [this, e, n](bool& value) {
+            const QString column = QStringLiteral("DATE_FIELD%1").arg(n);
+            e->OnButtonClick = [this, e, column](QObject*) { PickRecordDate(column, e->objectName()); };
+            e->OnSelect = [this, e, column](bool& value) {
                 if (!Editing() || !e->text().trimmed().isEmpty())
                     return;
-                value = !PickClientDate(n);
+                value = !PickRecordDate(column, e->objectName());
             };
         }
     }
@@ -148,34 +69,13 @@ void TEditSeeClientForm::FormCreate()
 
 void TEditSeeClientForm::FormShow()
 {
-    TQZBasePopEditShowForm::FormShow();
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
-        move(main->geometry().center().x() - width() / 2, 50);
+    TQZRecordEditForm::FormShow();
+    MoveOverMainWindow();
     Layout = ClientFormLayout(this, DS, LayoutQuery, TClientFormKind::Editor);
     ApplyFieldLayout(Layout);
-    // A duplicate number found on save puts the focus here while the editor is up.
-    if (CheckData && !CheckData->empty()) {
-        m_previousFocus = (*CheckData)[0].FocusControl;
-        (*CheckData)[0].FocusControl = Editor(QStringLiteral("QZDBEdit41"));
-    }
-    if (AddOnShow)
-        Button_addClick(this);
-    if (EditOnShow)
-        button_editClick(this);
-    if (Editing())
-        if (QWidget* number = Editor(QStringLiteral("QZDBEdit41")))
-            number->setFocus(Qt::OtherFocusReason);
+    BeginRecord();
     RefreshStatusLabels();
 }
-
-void TEditSeeClientForm::FormClose(TCloseAction& Action)
-{
-    TQZBasePopEditShowForm::FormClose(Action);
-    if (CheckData && !CheckData->empty() && (*CheckData)[0].FocusControl == Editor(QStringLiteral("QZDBEdit41")))
-        (*CheckData)[0].FocusControl = m_previousFocus;
-}
-
-bool TEditSeeClientForm::Editing() const { return EditQuery && EditQuery->IsEditing(); }
 
 void TEditSeeClientForm::FocusFirstEdit()
 {
@@ -190,7 +90,7 @@ void TEditSeeClientForm::Button_addClick(QObject* Sender)
         region = EditQuery->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString();
         address = EditQuery->FieldByName(QStringLiteral("REGION_ADD")).AsString();
     }
-    TQZBasePopEditShowForm::Button_addClick(Sender);
+    TQZRecordEditForm::Button_addClick(Sender);
     TQZQuery& q = OpenEditQuery();
     q.FieldByName(QStringLiteral("REGION_RECORD_ID")).SetAsString(region);
     q.FieldByName(QStringLiteral("REGION_ADD")).SetAsString(address);
@@ -200,7 +100,7 @@ void TEditSeeClientForm::Button_addClick(QObject* Sender)
 
 void TEditSeeClientForm::button_editClick(QObject* Sender)
 {
-    TQZBasePopEditShowForm::button_editClick(Sender);
+    TQZRecordEditForm::button_editClick(Sender);
     FocusFirstEdit();
 }
 
@@ -209,16 +109,12 @@ void TEditSeeClientForm::button_saveClick(QObject* Sender)
     TQZQuery& q = OpenEditQuery();
     if (!q.IsEditing())
         return;
-    auto typed = [this](const char* name) {
-        auto* e = Editor<QLineEdit>(QString::fromLatin1(name));
-        return e ? e->text().trimmed() : QString();
-    };
-    if (typed("QZDBEdit41").isEmpty()) {
+    if (TypedText(QStringLiteral("QZDBEdit41")).isEmpty()) {
         ShowMsg(QStringLiteral("必须输入") + ClientFieldCaption(QStringLiteral("CLIENT_ID")));
         Editor(QStringLiteral("QZDBEdit41"))->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (typed("QZDBEdit5").isEmpty()) {
+    if (TypedText(QStringLiteral("QZDBEdit5")).isEmpty()) {
         ShowMsg(QStringLiteral("必须输入") + ClientFieldCaption(QStringLiteral("CLIENT_NAME")));
         Editor(QStringLiteral("QZDBEdit5"))->setFocus(Qt::OtherFocusReason);
         return;
@@ -233,36 +129,12 @@ void TEditSeeClientForm::button_saveClick(QObject* Sender)
         ShowMsg(QStringLiteral("该客户的状态类别已经被其他用户修改成 完成状态，不能保存您修改后的数据"));
         return;
     }
-    TQZBasePopEditShowForm::button_saveClick(Sender);
+    TQZRecordEditForm::button_saveClick(Sender);
 }
 
 void TEditSeeClientForm::button_deleteClick(QObject* Sender)
 {
-    TQZBasePopEditShowForm::button_deleteClick(Sender);
-    RefreshStatusLabels();
-}
-
-void TEditSeeClientForm::button1_firstClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_firstClick(Sender);
-    RefreshStatusLabels();
-}
-
-void TEditSeeClientForm::button1_priorClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_priorClick(Sender);
-    RefreshStatusLabels();
-}
-
-void TEditSeeClientForm::button1_nextClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_nextClick(Sender);
-    RefreshStatusLabels();
-}
-
-void TEditSeeClientForm::button1_lastClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_lastClick(Sender);
+    TQZRecordEditForm::button_deleteClick(Sender);
     RefreshStatusLabels();
 }
 
@@ -271,39 +143,20 @@ bool TEditSeeClientForm::PickClientTextField(int n)
     if (!Editing())
         return false;
     const QString column = QStringLiteral("TEXT_FIELD") + QString::number(n);
-    TSelectEditForm picker(nullptr);
-    picker.Setup(column, ClientFieldCaption(column), QStringLiteral("QZ_CLIENT_") + column + QStringLiteral("_TABLE"));
-    picker.Query->OpenData();
-    ForceFocus(&picker);
-    if (RunModal(picker) != mrOk)
+    const auto value = ChooseListValue(nullptr, column, ClientFieldCaption(column),
+                                       QStringLiteral("QZ_CLIENT_") + column + QStringLiteral("_TABLE"));
+    if (!value)
         return true;
-    EditQuery->FieldByName(column).SetAsString(picker.SelectedValue());
+    EditQuery->FieldByName(column).SetAsString(*value);
     return false;
-}
-
-bool TEditSeeClientForm::PickClientDate(int n)
-{
-    if (!Editing())
-        return false;
-    const QString column = QStringLiteral("DATE_FIELD") + QString::number(n);
-    auto* e = Editor<QLineEdit>(QStringLiteral("QZDBComboEdit_") + column);
-    const QString date = SelectDate(e ? e->text() : QString(), SessionWorkDate);
-    if (date.isEmpty())
-        return false;
-    EditQuery->FieldByName(column).SetAsString(date);
-    return true;
 }
 
 void TEditSeeClientForm::PickClientEmployee()
 {
     if (!Editing() || !EmployeePicker)
         return;
-    EmployeePicker->SelectDept = false;
-    ForceFocus(EmployeePicker);
-    if (RunModal(*EmployeePicker) != mrOk)
-        return;
-    EditQuery->FieldByName(QStringLiteral("CLIENT_EMPLOYEE_NAME"))
-        .SetAsString(EmployeePicker->Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString());
+    if (const auto name = ChooseEmployeeName(*EmployeePicker))
+        EditQuery->FieldByName(QStringLiteral("CLIENT_EMPLOYEE_NAME")).SetAsString(*name);
 }
 
 void TEditSeeClientForm::Button_ClientClick()
@@ -365,8 +218,8 @@ TShowSeeClientForm::TShowSeeClientForm(QWidget* owner) : TQZBasePopEditShowForm(
     QyMaster->setObjectName(QStringLiteral("QyMaster"));
     QyMaster->SetDatabaseName(kDataBaseAlias);
     QyMaster->SetReadOnly(true);
-    Panel4 = MakeHeading(this, Label24, "Label24", 777);
-    Panel1 = MakeFieldPanel(this, TClientFormKind::Viewer);
+    Panel4 = MakeHeadingStrip(this, Label24, QStringLiteral("Label24"), QRect(4, 4, 777, 24), 14);
+    CreateClientFieldEditors(MakeFieldPanel({807, 175}), TClientFormKind::Viewer);
     BodyLayout()->setSpacing(2);
     BodyLayout()->addWidget(Panel4);
     BodyLayout()->addWidget(Panel1);
@@ -387,8 +240,7 @@ TShowSeeClientForm::~TShowSeeClientForm() { RunDestroyHandlers(); }
 void TShowSeeClientForm::FormShow()
 {
     TQZBasePopEditShowForm::FormShow();
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
-        move(main->geometry().center().x() - width() / 2, 50);
+    MoveOverMainWindow();
     QyMaster->SetSQL(QStringLiteral("SELECT * FROM QZ_SEE_CLIENT_TABLE  WHERE CLIENT_RECORD_ID = ?"));
     QyMaster->SetParams({ClientRecordID});
     QyMaster->OpenData();

@@ -592,14 +592,7 @@ void TQZEditBase::changeEvent(QEvent* event)
 // ---------------------------------------------------------------------------
 // TQZCustomComboBox
 
-TQZCustomComboBox::TQZCustomComboBox(QWidget* parent) : QComboBox(parent)
-{
-    InitColors(clWindow);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_focus.Moved(this, now))
-            DoExit();
-    });
-}
+TQZCustomComboBox::TQZCustomComboBox(QWidget* parent) : TQZFocusControl<QComboBox>(parent) { InitColors(clWindow); }
 
 void TQZCustomComboBox::SetEditType(TEditTypes type)
 {
@@ -713,31 +706,10 @@ void TQZCustomComboBox::DoExit()
         SessionImeName = ActiveInputMethodName(SessionImeName);
 }
 
-void TQZCustomComboBox::focusInEvent(QFocusEvent* event)
-{
-    if (m_focus.In())
-        DoEnter();
-    QComboBox::focusInEvent(event);
-}
-
-void TQZCustomComboBox::focusOutEvent(QFocusEvent* event)
-{
-    if (m_focus.Out(event))
-        DoExit();
-    QComboBox::focusOutEvent(event);
-}
-
 // ---------------------------------------------------------------------------
 // TQZListBox
 
-TQZListBox::TQZListBox(QWidget* parent) : QListWidget(parent)
-{
-    InitColors(clWindow);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_focus.Moved(this, now))
-            DoExit();
-    });
-}
+TQZListBox::TQZListBox(QWidget* parent) : TQZFocusControl<QListWidget>(parent) { InitColors(clWindow); }
 
 void TQZListBox::DoEnter()
 {
@@ -749,20 +721,6 @@ void TQZListBox::DoExit()
 {
     LeaveColors();
     SessionImeName = ActiveInputMethodName(SessionImeName);
-}
-
-void TQZListBox::focusInEvent(QFocusEvent* event)
-{
-    if (m_focus.In())
-        DoEnter();
-    QListWidget::focusInEvent(event);
-}
-
-void TQZListBox::focusOutEvent(QFocusEvent* event)
-{
-    if (m_focus.Out(event))
-        DoExit();
-    QListWidget::focusOutEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "QZColorUnit.h"
 #include "QZDataLink.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,6 +73,39 @@ public:
 private:
     bool m_entered = false;
     bool m_suspended = false;
+};
+
+// A control of `Base` that runs DoEnter when it is entered and DoExit when
+// it is left, by the rule of TFocusEntry (also when, after a suspension,
+// the focus comes back to another control of its window).
+template <class Base> class TQZFocusControl : public Base {
+public:
+    explicit TQZFocusControl(QWidget* parent) : Base(parent)
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (m_focus.Moved(this, now))
+                DoExit();
+        });
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (m_focus.In())
+            DoEnter();
+        Base::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (m_focus.Out(event))
+            DoExit();
+        Base::focusOutEvent(event);
+    }
+    virtual void DoEnter() = 0;
+    virtual void DoExit() = 0;
+
+private:
+    TFocusEntry m_focus;
 };
 
 // The colours every framework control shares.
@@ -206,7 +240,7 @@ protected:
 
 // The combo box with the key filter on its edit part (TQZComboBox and
 // TQZDBComboBox are built on this).
-class TQZCustomComboBox : public QComboBox, public TQZColorControl {
+class TQZCustomComboBox : public TQZFocusControl<QComboBox>, public TQZColorControl {
     Q_OBJECT
 public:
     explicit TQZCustomComboBox(QWidget* parent = nullptr);
@@ -220,20 +254,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void ApplyColor() override;
     // The key after the filter; false when it must not reach the box.
     bool FilterKeyEvent(QKeyEvent* event);
-    virtual void DoEnter();
-    virtual void DoExit();
+    void DoEnter() override;
+    void DoExit() override;
 
 private:
     void UpdateInputMethod();
     void ApplyMaxLength();
     TEditTypes m_editType = etString;
     int m_maxLength = 0;
-    TFocusEntry m_focus;
 };
 
 class TQZComboBox : public TQZCustomComboBox {
@@ -243,20 +274,15 @@ public:
 };
 
 // The list box: focus colour, and it records the input method on exit.
-class TQZListBox : public QListWidget, public TQZColorControl {
+class TQZListBox : public TQZFocusControl<QListWidget>, public TQZColorControl {
     Q_OBJECT
 public:
     explicit TQZListBox(QWidget* parent = nullptr);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void ApplyColor() override { PaintWidgetColor(this, Color()); }
-    virtual void DoEnter();
-    virtual void DoExit();
-
-private:
-    TFocusEntry m_focus;
+    void DoEnter() override;
+    void DoExit() override;
 };
 
 // The binding of a single-line edit to a field: the edit is writable only

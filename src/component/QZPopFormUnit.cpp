@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTreeView>
 
@@ -122,6 +123,35 @@ void BindPopClicks(Form* form, const TFKeyButtons& keys, const std::array<void (
 
 bool HasRecord(const TQZDataSet* dataSet) { return dataSet && dataSet->Active() && !dataSet->IsEmpty(); }
 
+// The rights of the dialog's program, read for the user when it names one;
+// the bar's add, edit and delete follow the add right, print its own.
+void ApplyBarRights(TQZChild* child, const QString& compose, const QString& program, TProgramRights& rights,
+                    const TFKeyButtons& keys)
+{
+    if (!compose.isEmpty() && !program.isEmpty())
+        child->LoadRights(compose, program, rights, SessionUserID);
+    for (TQZToolButton* b : {keys.F5, keys.F6, keys.F7})
+        b->setEnabled(rights.Add);
+    keys.F11->setEnabled(rights.Print);
+}
+
+// 确定: the dialog closes with mrOk on a record, else it asks for one.
+void AcceptRecord(TQZForm* form, const TQZDataSet* dataSet)
+{
+    if (HasRecord(dataSet))
+        form->SetModalResult(mrOk);
+    else
+        ShowMsg(kChooseText);
+}
+
+// 取消 of a dialog's own query (a closed one: a silent abort).
+void CancelRecord(TQZQuery* query)
+{
+    if (!query->Active())
+        throw EAbort();
+    query->CancelRecord();
+}
+
 void SetSessionColors(QObject* o, bool keepColor)
 {
     if (TQZColorControl* c = ColorControlOf(o)) {
@@ -221,12 +251,7 @@ void TQZBasePopForm::FormCreate()
 void TQZBasePopForm::FormShow()
 {
     TQZBaseForm::FormShow();
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
-    Button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ApplyBarRights(QZChild, ComposeName, ProgramName, Rights, m_keys);
     SetupQuery(Query);
     SetupDataSource(DS);
     DS->UpdateControls();
@@ -288,20 +313,9 @@ void TQZBasePopForm::button_saveClick(QObject*)
         Query->SaveRecord();
 }
 
-void TQZBasePopForm::button_cancelClick(QObject*)
-{
-    if (!Query->Active())
-        throw EAbort();
-    Query->CancelRecord();
-}
+void TQZBasePopForm::button_cancelClick(QObject*) { CancelRecord(Query); }
 
-void TQZBasePopForm::button_OkClick(QObject*)
-{
-    if (HasRecord(Query))
-        SetModalResult(mrOk);
-    else
-        ShowMsg(kChooseText);
-}
+void TQZBasePopForm::button_OkClick(QObject*) { AcceptRecord(this, Query); }
 
 void TQZBasePopForm::button_closeClick(QObject*) { close(); }
 
@@ -342,12 +356,7 @@ TQZBasePopEditShowForm::~TQZBasePopEditShowForm() { RunDestroyHandlers(); }
 void TQZBasePopEditShowForm::FormShow()
 {
     TQZBaseForm::FormShow();
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
-    Button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ApplyBarRights(QZChild, ComposeName, ProgramName, Rights, m_keys);
     // The query keeps the caller's settings.
     DS->SetDataSet(EditQuery);
     SetupDataSource(DS);
@@ -425,19 +434,56 @@ void TQZBasePopEditShowForm::button_saveClick(QObject*)
 
 void TQZBasePopEditShowForm::button_cancelClick(QObject*) { OpenEditQuery().CancelRecord(); }
 
-void TQZBasePopEditShowForm::button_OkClick(QObject*)
-{
-    if (HasRecord(EditQuery))
-        SetModalResult(mrOk);
-    else
-        ShowMsg(kChooseText);
-}
+void TQZBasePopEditShowForm::button_OkClick(QObject*) { AcceptRecord(this, EditQuery); }
 
 void TQZBasePopEditShowForm::button_closeClick(QObject*) { close(); }
-void TQZBasePopEditShowForm::button1_firstClick(QObject*) { NavFirst(EditQuery); }
-void TQZBasePopEditShowForm::button1_priorClick(QObject*) { NavPrior(EditQuery); }
-void TQZBasePopEditShowForm::button1_nextClick(QObject*) { NavNext(EditQuery); }
-void TQZBasePopEditShowForm::button1_lastClick(QObject*) { NavLast(EditQuery); }
+
+void TQZBasePopEditShowForm::button1_firstClick(QObject*)
+{
+    NavFirst(EditQuery);
+    RecordMoved();
+}
+
+void TQZBasePopEditShowForm::button1_priorClick(QObject*)
+{
+    NavPrior(EditQuery);
+    RecordMoved();
+}
+
+void TQZBasePopEditShowForm::button1_nextClick(QObject*)
+{
+    NavNext(EditQuery);
+    RecordMoved();
+}
+
+void TQZBasePopEditShowForm::button1_lastClick(QObject*)
+{
+    NavLast(EditQuery);
+    RecordMoved();
+}
+
+bool TQZBasePopEditShowForm::Editing() const { return EditQuery && EditQuery->IsEditing(); }
+
+QString TQZBasePopEditShowForm::TypedText(const QString& name) const
+{
+    auto* e = Editor<QLineEdit>(name);
+    return e ? e->text().trimmed() : QString();
+}
+
+QFrame* TQZBasePopEditShowForm::MakeFieldPanel(const QSize& size)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedSize(size);
+    return Panel1;
+}
+
+void TQZBasePopEditShowForm::MoveOverMainWindow()
+{
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+        move(main->geometry().center().x() - width() / 2, 50);
+}
 
 // --- TQZAppPopForm ------------------------------------------------------------------------------
 
@@ -500,12 +546,7 @@ void TQZAppPopForm::SetupDataSource(TQZDataSource* dataSource)
 
 void TQZAppPopForm::FormShow()
 {
-    if (!ComposeName.isEmpty() && !ProgramName.isEmpty())
-        QZChild->LoadRights(ComposeName, ProgramName, Rights, SessionUserID);
-    button_add->setEnabled(Rights.Add);
-    button_edit->setEnabled(Rights.Add);
-    button_delete->setEnabled(Rights.Add);
-    Button_Print->setEnabled(Rights.Print);
+    ApplyBarRights(QZChild, ComposeName, ProgramName, Rights, m_keys);
     StampQuery(Query);
     SetupDataSource(DS);
     DS->UpdateControls();
@@ -558,20 +599,9 @@ void TQZAppPopForm::button_saveClick(QObject*)
         Query->SaveRecord();
 }
 
-void TQZAppPopForm::button_cancelClick(QObject*)
-{
-    if (!Query->Active())
-        throw EAbort();
-    Query->CancelRecord();
-}
+void TQZAppPopForm::button_cancelClick(QObject*) { CancelRecord(Query); }
 
-void TQZAppPopForm::button_OkClick(QObject*)
-{
-    if (HasRecord(Query))
-        SetModalResult(mrOk);
-    else
-        ShowMsg(kChooseText);
-}
+void TQZAppPopForm::button_OkClick(QObject*) { AcceptRecord(this, Query); }
 
 void TQZAppPopForm::button_closeClick(QObject*) { SetModalResult(mrCancel); }
 

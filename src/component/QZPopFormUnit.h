@@ -88,6 +88,18 @@ public:
     bool Adding = false;
     QVBoxLayout* BodyLayout() const { return m_body; }
 
+    // The field panel of a one-record editor: the record's editors and their
+    // captions (null in a dialog that has none).
+    QFrame* Panel1 = nullptr;
+    // An editor of the field panel by its object name (null when there is none).
+    template <class T = QWidget> T* Editor(const QString& name) const
+    {
+        return Panel1 ? Panel1->findChild<T*>(name) : nullptr;
+    }
+    // The trimmed text of the field panel's line editor `name` (empty when
+    // there is none): what a required field is checked by before a save.
+    QString TypedText(const QString& name) const;
+
 protected:
     void FormShow() override;
     void FormClose(TCloseAction& Action) override;
@@ -109,6 +121,16 @@ protected:
 
     // The caller's query, or a silent abort when it is missing or closed.
     TQZQuery& OpenEditQuery() const;
+    // The caller's query in insert or edit state.
+    bool Editing() const;
+
+    // Panel1 made as the raised field panel of `size`, not yet in the body.
+    QFrame* MakeFieldPanel(const QSize& size);
+    // Where the editors open: centred over the main window, 50 from the top.
+    void MoveOverMainWindow();
+    // After each move of the navigation buttons: what the window shows of
+    // the new row (its heading, its status).
+    virtual void RecordMoved() {}
 
 private:
     QVBoxLayout* m_body = nullptr;

@@ -59,11 +59,7 @@ void TEditEmployeeForm::BuildControls()
     Label24->setFont(heading);
     Label24->setGeometry(8, 2, kTitleWidth, 22);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedSize(kWidth, kEmployeeEditorPanelHeight);
-    CreateEmployeeFieldEditors(Panel1);
+    CreateEmployeeFieldEditors(MakeFieldPanel({kWidth, kEmployeeEditorPanelHeight}));
     QZDBEdit41 = Editor<TQZDBEdit>(QStringLiteral("QZDBEdit41"));
     QZDBEdit5 = Editor<TQZDBEdit>(QStringLiteral("QZDBEdit5"));
 
@@ -235,35 +231,11 @@ void TEditEmployeeForm::button_saveClick(QObject* Sender)
     TQZBasePopEditShowForm::button_saveClick(Sender);
 }
 
-void TEditEmployeeForm::ShowMovedDept()
+void TEditEmployeeForm::RecordMoved()
 {
     const QString company =
         Query && Query->Active() && !Query->IsEmpty() ? Query->FieldByName(QStringLiteral("COMPANY_ID")).AsString() : QString();
     ShowDeptTitle(company.isEmpty() ? QString() : GetCompanyFullName(company));
-}
-
-void TEditEmployeeForm::button1_firstClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_firstClick(Sender);
-    ShowMovedDept();
-}
-
-void TEditEmployeeForm::button1_priorClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_priorClick(Sender);
-    ShowMovedDept();
-}
-
-void TEditEmployeeForm::button1_nextClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_nextClick(Sender);
-    ShowMovedDept();
-}
-
-void TEditEmployeeForm::button1_lastClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_lastClick(Sender);
-    ShowMovedDept();
 }
 
 bool TEditEmployeeForm::PickEmployeeTextValue(int n, bool forced)

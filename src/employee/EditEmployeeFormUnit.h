@@ -46,14 +46,11 @@ public:
     QFrame* Panel4 = nullptr;     // the title bar
     QFrame* QZPanel1 = nullptr;
     TQZ3DLabel* Label24 = nullptr;
-    QFrame* Panel1 = nullptr;     // the slot grid
     QLabel* Label22 = nullptr;    // "排列序号"
     TQZDBEdit* QZDBEdit1 = nullptr;
     TQZDBEdit* QZDBEdit41 = nullptr; // the number (slot 1)
     TQZDBEdit* QZDBEdit5 = nullptr;  // the name (slot 2)
     TSlotLayoutHost Layout;
-
-    template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
 
     // Places the layout rows on the grid and tidies it up (once, when shown).
     void ApplyFieldLayout();
@@ -70,16 +67,13 @@ protected:
     void Button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
     void button_saveClick(QObject* Sender) override;
-    void button1_firstClick(QObject* Sender) override;
-    void button1_priorClick(QObject* Sender) override;
-    void button1_nextClick(QObject* Sender) override;
-    void button1_lastClick(QObject* Sender) override;
+    // The moved-to record's department in the title bar.
+    void RecordMoved() override;
 
 private:
     void BuildControls();
     void ArrangeCommandButtons();
     void BindPickers();
-    void ShowMovedDept();
     void RestoreCheckFocus();
 
     bool m_laidOut = false;

@@ -33,29 +33,55 @@ namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-// Walks `text` from `from` on and calls `at(i)` for each position outside
-// literals, quoted names and parentheses, until it returns true; that
-// position, or -1.
-template <class F> int TopLevel(const QString& text, int from, F at)
+// Where a walk of OutsideQuotes ended: the position it stopped at (-1 at
+// the end of the text), the parentheses then open (negative after a ')'
+// with no '(' of its own) and whether a literal or quoted name was open.
+struct TScanEnd {
+    int Stop = -1;
+    int Depth = 0;
+    bool InQuote = false;
+};
+
+// Walks `text` from `from` on and calls `at(i, depth)` for each position
+// outside literals and quoted names, `depth` the parentheses open after
+// that position, until it returns true.
+template <class F> TScanEnd OutsideQuotes(const QString& text, int from, F at)
 {
-    int depth = 0;
+    TScanEnd end;
     QChar quote;
     for (int i = from; i < int(text.size()); ++i) {
         const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && at(i)) {
-            return i;
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++end.Depth;
+        else if (c == QLatin1Char(')'))
+            --end.Depth;
+        if (at(i, end.Depth)) {
+            end.Stop = i;
+            break;
         }
     }
-    return -1;
+    end.InQuote = !quote.isNull();
+    return end;
+}
+
+// Calls `at(i)` for each position of `text` from `from` on outside literals,
+// quoted names and parentheses, until it returns true; that position, or -1.
+template <class F> int TopLevel(const QString& text, int from, F at)
+{
+    return OutsideQuotes(text, from, [&](int i, int depth) {
+               const QChar c = text.at(i);
+               return c != QLatin1Char('(') && c != QLatin1Char(')') && depth == 0 && at(i);
+           })
+        .Stop;
 }
 
 // The top-level position of the keyword `word` from `from` on, -1 when none.
@@ -487,21 +513,8 @@ QString KeyText(const TQZField& field, const QVariant& value)
 // Whether the parentheses of a text outside its literals pair up.
 bool Balanced(const QString& text)
 {
-    int depth = 0;
-    QChar quote;
-    for (const QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')') && --depth < 0) {
-            return false;
-        }
-    }
-    return depth == 0 && quote.isNull();
+    const TScanEnd end = OutsideQuotes(text, 0, [](int, int depth) { return depth < 0; });
+    return end.Stop < 0 && end.Depth == 0 && !end.InQuote;
 }
 
 QString ValuesColumn(int n) { return QStringLiteral("QZ_V.column") + QString::number(n + 1); }

@@ -192,7 +192,6 @@ TRoomMoneyRules TEditReturnRoomForm::MoneyRules() const
     return TRoomMoneyRules(ReturnedRoomSettings(MoneyDecimalNumber, MoneySetAbandon, PriceDecimalNumber, PriceSetAbandon));
 }
 
-bool TEditReturnRoomForm::Editing() const { return SourceQuery && SourceQuery->IsEditing(); }
 
 void TEditReturnRoomForm::button_OkClick(QObject*)
 {

@@ -51,7 +51,4 @@ protected:
     void FormCreate() override;
     TSlotLayoutHost MakeLayout() override;
     TRoomMoneyRules MoneyRules() const override;
-
-private:
-    bool Editing() const;
 };

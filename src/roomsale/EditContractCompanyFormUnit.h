@@ -27,7 +27,6 @@ public:
     // The project's region row, edited here.
     TQZQuery* const Query;
     TQZUpdateSQL* const UpdateSQL1;
-    QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;       // the heading
     TQZDBEdit* QZDBEdit1 = nullptr; // CONTRACT_COMPANY
     TQZDBEdit* QZDBEdit2 = nullptr; // CONTRACT_COMPANY_NOTE

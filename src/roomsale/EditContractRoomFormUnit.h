@@ -57,7 +57,6 @@ public:
     int PriceDecimalNumber = 1;
     QString PriceSetAbandon = QStringLiteral("四舍五入");
 
-    QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr; // the room's address
     TQZLDBComboEdit* QZLDBComboEdit1 = nullptr; // CONTRACT_PRICE
     TQZLDBComboEdit* QZLDBComboEdit2 = nullptr; // CONTRACT_SELL_MONEY

@@ -128,11 +128,7 @@ void TEditRoomForm::BuildControls()
     heading.setBold(true);
     Label240->setFont(heading);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedSize(841, 250);
-    CreateRoomFieldEditors(Panel1);
+    CreateRoomFieldEditors(MakeFieldPanel({841, 250}));
     // The measured areas: a row of their own, which the layout pulls up under the remark.
     const TFixedRow measured = RoomMeasuredAreaRow();
     const QStringList captions{QStringLiteral("实测套内面积"), QStringLiteral("实测公摊面积"), QStringLiteral("实测建筑面积"),
@@ -378,8 +374,7 @@ void TEditRoomForm::FormShow()
     TQZBasePopEditShowForm::FormShow();
     // 2.
     Label240->SetCaption(QString());
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
-        move(main->geometry().center().x() - width() / 2, 50);
+    MoveOverMainWindow();
     if (!SourceQuery)
         return;
     // 3. and 4. The editor's checks and insert values, on the list's query while the editor is up.
@@ -593,30 +588,8 @@ void TEditRoomForm::button_OkClick(QObject*)
     q.SaveRecord();
 }
 
-void TEditRoomForm::button1_firstClick(QObject* Sender)
+void TEditRoomForm::RecordMoved()
 {
-    TQZBasePopEditShowForm::button1_firstClick(Sender);
-    ShowRoomStatus();
-    ShowRoomTitle();
-}
-
-void TEditRoomForm::button1_priorClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_priorClick(Sender);
-    ShowRoomStatus();
-    ShowRoomTitle();
-}
-
-void TEditRoomForm::button1_nextClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_nextClick(Sender);
-    ShowRoomStatus();
-    ShowRoomTitle();
-}
-
-void TEditRoomForm::button1_lastClick(QObject* Sender)
-{
-    TQZBasePopEditShowForm::button1_lastClick(Sender);
     ShowRoomStatus();
     ShowRoomTitle();
 }

@@ -68,7 +68,6 @@ public:
     // --- controls ---------------------------------------------------------------------------
     QFrame* Panel4 = nullptr;       // the heading
     TQZ3DLabel* Label240 = nullptr;
-    QFrame* Panel1 = nullptr;       // the slot grid, the measured areas, the status strip
     QLabel* Panel3 = nullptr;
     QFrame* Panel5 = nullptr;       // the side buttons
     TQZToolButton* SpeedButton1 = nullptr; // "相关文档资料"
@@ -93,9 +92,6 @@ public:
     // The staff button reads the user's rights before it stores a new record.
     bool RightsBeforeStore = false;
 
-    // An editor of the field area by its object name (null when the form has none).
-    template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
-
     // --- commands ----------------------------------------------------------------------------
     void Button_addClick(QObject* Sender) override;
     void button_editClick(QObject* Sender) override;
@@ -104,10 +100,6 @@ public:
     void button_cancelClick(QObject* Sender) override;
     // "审核[F3]": the room's status.
     void button_OkClick(QObject* Sender) override;
-    void button1_firstClick(QObject* Sender) override;
-    void button1_priorClick(QObject* Sender) override;
-    void button1_nextClick(QObject* Sender) override;
-    void button1_lastClick(QObject* Sender) override;
     void Button_CopyClick(QObject* Sender);
     void Button_ItemClick(QObject* Sender);
     // "退房": the sale into the returned sales, the room for sale again (ReturnRoomUnit).
@@ -140,6 +132,8 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    // The moved-to room's status and address.
+    void RecordMoved() override;
     // The field area's layout host and the money rules of the record.
     virtual TSlotLayoutHost MakeLayout();
     virtual TRoomMoneyRules MoneyRules() const;

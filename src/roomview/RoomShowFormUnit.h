@@ -56,7 +56,6 @@ public:
     QFrame* Panel4 = nullptr;
     TQZPanel* QZPanel1 = nullptr;
     TQZ3DLabel* Label240 = nullptr;
-    QFrame* Panel1 = nullptr;
     QLabel* Panel3 = nullptr;
     QFrame* Panel5 = nullptr;
     QToolButton* SpeedButton1 = nullptr; // 相关文档资料

@@ -32,9 +32,6 @@ public:
     void QZDBComboEdit_ROOM_DATE_FIELD1ButtonClick();
     void QZDBComboEdit_ROOM_DATE_FIELD1Select(bool& Value);
 
-    // An editor of the field area by its object name (null when there is none).
-    template <class T = QWidget> T* Editor(const QString& name) const { return Panel1->findChild<T*>(name); }
-
     // --- commands ----------------------------------------------------------------------------
     void button_editClick(QObject* Sender) override;
     void button_saveClick(QObject* Sender) override;

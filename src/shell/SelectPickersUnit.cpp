@@ -256,6 +256,15 @@ void SelectEmployeeName(TSelectEmployeeForm& Picker, QString& Value, QString& ID
     ID = name;
 }
 
+std::optional<QString> ChooseEmployeeName(TSelectEmployeeForm& Picker)
+{
+    Picker.SelectDept = false;
+    ForceFocus(&Picker);
+    if (RunModal(Picker) != mrOk)
+        return std::nullopt;
+    return Picker.Query_Select->FieldByName(QStringLiteral("EMPLOYEE_NAME")).AsString();
+}
+
 // --- the tree pickers ---------------------------------------------------------------
 
 TTreePickerForm::TTreePickerForm(QWidget* parent, const QString& title) : TQZDialog(parent)

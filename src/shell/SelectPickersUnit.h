@@ -20,6 +20,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <optional>
+
 // --- employees ----------------------------------------------------------------------
 class TSelectEmployeeForm : public TQZDialog {
     Q_OBJECT
@@ -69,6 +71,9 @@ private:
 // Shows the employee picker for a find dialog's chooser: on OK both Value and
 // ID become the chosen employee's name; otherwise both stay as they were.
 void SelectEmployeeName(TSelectEmployeeForm& Picker, QString& Value, QString& ID);
+// Shows the employee picker for a person (no department): the chosen
+// employee's name on OK, nothing otherwise.
+std::optional<QString> ChooseEmployeeName(TSelectEmployeeForm& Picker);
 
 // --- tree pickers of projects and money categories -----------------------------------
 class TTreePickerForm : public TQZDialog {
