@@ -105,10 +105,7 @@ void TSeeClientRoomForm::BuildControls()
     button_cancel->setText(QStringLiteral("移动"));
     Button_Other->setText(QStringLiteral("设 置"));
     button_check->setText(QStringLiteral("审核"));
-    for (QWidget* b : {static_cast<QWidget*>(button_First), static_cast<QWidget*>(button_Prior),
-                       static_cast<QWidget*>(button_next), static_cast<QWidget*>(button_Last),
-                       static_cast<QWidget*>(Button_Other), static_cast<QWidget*>(button_check)})
-        b->setVisible(true);
+    ShowRecordButtons(true);
     button_cancel->setVisible(false);
     if (auto* bar = qobject_cast<QHBoxLayout*>(ToolBar1->layout()))
         for (QWidget* b : {static_cast<QWidget*>(button_check), static_cast<QWidget*>(button_print)}) {

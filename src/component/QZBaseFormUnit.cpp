@@ -485,6 +485,16 @@ TQZDForm::TQZDForm(QWidget* owner)
 
 TQZDForm::~TQZDForm() { RunDestroyHandlers(); }
 
+void TQZDForm::ShowRecordButtons(bool other)
+{
+    for (QWidget* b : {static_cast<QWidget*>(button_First), static_cast<QWidget*>(button_Prior),
+                       static_cast<QWidget*>(button_next), static_cast<QWidget*>(button_Last),
+                       static_cast<QWidget*>(button_check)})
+        b->setVisible(true);
+    if (other)
+        Button_Other->setVisible(true);
+}
+
 void TQZDForm::FormCreate()
 {
     TQZBaseForm::FormCreate();

@@ -295,4 +295,7 @@ protected:
 
     // The edit query, or a silent abort when it is closed.
     TQZQuery& OpenEditQuery() const;
+    // Shows the buttons of a window that walks its records one by one: first,
+    // prior, next, last and 审核, with Button_Other when `other`.
+    void ShowRecordButtons(bool other);
 };

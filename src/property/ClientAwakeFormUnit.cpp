@@ -83,10 +83,7 @@ TClientAwakeForm::TClientAwakeForm(QWidget* owner)
             bar->removeWidget(b);
             bar->addWidget(b);
         }
-    for (QWidget* b : {static_cast<QWidget*>(button_First), static_cast<QWidget*>(button_Prior),
-                       static_cast<QWidget*>(button_next), static_cast<QWidget*>(button_Last),
-                       static_cast<QWidget*>(Button_Other), static_cast<QWidget*>(button_check)})
-        b->setVisible(true);
+    ShowRecordButtons(true);
     // 审核 follows the data source's rule of the new-record button.
     DS->ButtonCheck = nullptr;
     DS->ButtonNew = button_check;

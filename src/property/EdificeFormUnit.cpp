@@ -271,10 +271,7 @@ void TEdificeForm::BuildControls()
     button_cancel->setText(QStringLiteral("设置F9"));
     Button_Other->setText(QStringLiteral("移动"));
     button_check->setText(QStringLiteral("审核"));
-    for (QWidget* b : {static_cast<QWidget*>(button_First), static_cast<QWidget*>(button_Prior),
-                       static_cast<QWidget*>(button_next), static_cast<QWidget*>(button_Last),
-                       static_cast<QWidget*>(Button_Other), static_cast<QWidget*>(button_check)})
-        b->setVisible(true);
+    ShowRecordButtons(true);
     // "设置F9" is there from the start; the data set's state does not drive it.
     button_cancel->setEnabled(true);
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };

@@ -133,10 +133,7 @@ void TSellReturnClientRoomForm::BuildControls()
     button_check->setText(QStringLiteral("审核"));
     button_save->setVisible(false);
     button_cancel->setVisible(false);
-    for (QWidget* b : {static_cast<QWidget*>(button_First), static_cast<QWidget*>(button_Prior),
-                       static_cast<QWidget*>(button_next), static_cast<QWidget*>(button_Last),
-                       static_cast<QWidget*>(button_check)})
-        b->setVisible(true);
+    ShowRecordButtons(false);
     button_find->OnClick = [this](QObject* s) { button_findClick(s); };
     button_print->OnClick = [this](QObject* s) { button_printClick(s); };
 
