@@ -91,7 +91,13 @@ void ListGrid(benchmark::State& state)
 void PlainView(benchmark::State& state)
 {
     for (auto _ : state)
-        if (PaintPlainView(kSelect, g_db->Handle(), QSize(1000, 600)) != kRows)
+        // The lists sort their text columns by pinyin: the plain view asks
+        // for the same order.
+        if (PaintPlainView(QString(kSelect).replace(QStringLiteral("ORDER BY ROOM_ID"),
+                                                    QStringLiteral("ORDER BY ")
+                                                        + g_db->Dialect().ChineseCollated(QStringLiteral("ROOM_ID"))),
+                           g_db->Handle(), QSize(1000, 600))
+            != kRows)
             state.SkipWithError("row count is wrong");
 }
 

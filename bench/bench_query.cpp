@@ -142,6 +142,13 @@ qint64 PeakBytes()
 
 const QString kSelect = QStringLiteral("SELECT * FROM QZ_ROOM_TABLE ORDER BY ROOM_ID");
 
+// The lists sort their text columns by pinyin: the plain walk asks for the
+// same rows in the same order.
+QString PlainSelect()
+{
+    return QStringLiteral("SELECT * FROM QZ_ROOM_TABLE ORDER BY ") + g_db->Dialect().ChineseCollated(QStringLiteral("ROOM_ID"));
+}
+
 void BM_RawWalk(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -150,7 +157,7 @@ void BM_RawWalk(benchmark::State& state)
         QSqlQuery q(g_db->Handle());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        q.exec(kSelect);
+        q.exec(PlainSelect());
         const int n = q.record().count();
         qint64 values = 0;
         while (q.next())

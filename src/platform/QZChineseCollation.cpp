@@ -15,11 +15,37 @@ namespace {
 
 std::atomic<bool> g_pgReady{false};
 
+// What a text holds, for telling when code-unit order is the collator's.
+enum : unsigned { kUpper = 1, kLower = 2, kOther = 4 };
+
+unsigned Holds(const char16_t* text, int n)
+{
+    unsigned kinds = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c >= u'A' && c <= u'Z')
+            kinds |= kUpper;
+        else if (c >= u'a' && c <= u'z')
+            kinds |= kLower;
+        else
+            return kOther;
+    }
+    return kinds;
+}
+
 int CompareChinese(void* collator, int leftBytes, const void* left, int rightBytes, const void* right)
 {
     // SQLite hands the texts as UTF-16 in the machine's byte order.
-    const QString a = QString::fromUtf16(static_cast<const char16_t*>(left), leftBytes / 2);
-    const QString b = QString::fromUtf16(static_cast<const char16_t*>(right), rightBytes / 2);
+    const QStringView a(static_cast<const char16_t*>(left), leftBytes / 2);
+    const QStringView b(static_cast<const char16_t*>(right), rightBytes / 2);
+    // Digits with letters of one case only (room, building and client
+    // numbers) have distinct weights in the collator, in code order: the
+    // order is the code units', and the collator is not asked.
+    const unsigned kinds = Holds(a.utf16(), int(a.size())) | Holds(b.utf16(), int(b.size()));
+    if (!(kinds & kOther) && kinds != (kUpper | kLower))
+        return a.compare(b);
     const int order = static_cast<const QCollator*>(collator)->compare(a, b);
     if (order != 0)
         return order;

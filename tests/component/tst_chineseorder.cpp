@@ -60,6 +60,12 @@ private slots:
         QTest::newRow("mixed Latin and Chinese")
             << QStringList{"Zed", "李A", "abc", "1号", "阿", "ABC", "李四", "b2"} << " ORDER BY CLIENT_NAME"
             << QStringList{"1号", "阿", "李四", "李A", "abc", "ABC", "b2", "Zed"};
+        // Numbers of digits and letters as the collator orders them, whether
+        // compared by their code units (one case) or by the collator.
+        QTest::newRow("room and client numbers")
+            << QStringList{"R00000010", "R00000009", "100", "99", "A1", "AB", "A", "0", "Z9", "b2", "B2", "ab"}
+            << " ORDER BY CLIENT_NAME"
+            << QStringList{"0", "100", "99", "A", "A1", "ab", "AB", "b2", "B2", "R00000009", "R00000010", "Z9"};
         // A number column keeps its own order.
         QTest::newRow("number column") << surnames << " ORDER BY N DESC" << QStringList{"陈", "李", "张", "刘", "王"};
     }
