@@ -3,24 +3,15 @@
 // the area, its lowest and its rightmost control in sight, and the session's
 // child area what the area leaves a child inside its frame. The pictures go
 // to the test's own temporary folder (QZ_SCREENSHOT_DIR keeps them).
-#include "ClientFormsUnit.h"
-#include "ReturnRoomFormsUnit.h"
 #include "MainFormUnit.h"
-#include "PropertyFormsUnit.h"
 #include "QZClock.h"
-#include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
-#include "QZSQLUnit.h"
-#include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
-#include "QZStartupUnit.h"
 #include "QZTestDb.h"
+#include "QZSessionUnit.h"
+#include "QZTestSession.h"
 #include "QZTestPictures.h"
-#include "RoomSaleFormsUnit.h"
-#include "RoomViewFormsUnit.h"
-#include "SalesReportFormsUnit.h"
-#include "TemplateFormsUnit.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -78,36 +69,12 @@ private slots:
     void initTestCase()
     {
         QZ_REQUIRE_BACKEND();
-        RegisterShellForms();
-        RegisterTemplateForms();
-        RegisterPropertyForms();
-        RegisterRoomSaleForms();
-        RegisterRoomViewForms();
-        RegisterSalesReportForms();
-        RegisterClientForms();
-        RegisterReturnRoomForms();
+        RegisterEveryForm();
     }
     void init()
     {
         TSettingsStore::SetFileOverride(m_dir.filePath(QStringLiteral("QZSOFTWARE.conf")));
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) "
-                                                       "VALUES ('G001', 'G002', '晴川置业')")));
-        QVERIFY(ExecSQL(kDataBaseAlias,
-                        QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                                       "VALUES ('ADM', '管理员', 'x', '是', '有效')")));
-        QVERIFY(ExecSQL(kDataBaseAlias,
-                        QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT, "
-                                       "PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) "
-                                       "SELECT 'ADM', COMPOSE_ID, PROGRAM_ID, '是', '是', '是', '是', '是' "
-                                       "FROM SYS_PROGRAM_TABLE")));
-        SessionUserID = QStringLiteral("ADM");
-        SessionUserName = QStringLiteral("管理员");
-        SessionIsAdmin = true;
-        SessionWorkDate = QStringLiteral("2026-03-05");
-        SetLocalClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); });
+        m_db = FreshAdminDb();
     }
     void cleanup()
     {

@@ -5,26 +5,14 @@
 // must leave this walk as it was; a change meant to move or rename controls
 // writes the list anew (QZ_CONTROLTREE_WRITE names the file to write) and the
 // difference is reviewed with it.
-#include "ClientFieldFormsUnit.h"
-#include "ClientFormsUnit.h"
-#include "EmployeeFormsUnit.h"
 #include "MainFormUnit.h"
-#include "PropertyFormsUnit.h"
 #include "QZClock.h"
-#include "QZDataBaseUnit.h"
 #include "QZFormRegistry.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
-#include "QZSQLUnit.h"
-#include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
-#include "QZStartupUnit.h"
 #include "QZTestDb.h"
-#include "ReturnRoomFormsUnit.h"
-#include "RoomSaleFormsUnit.h"
-#include "RoomViewFormsUnit.h"
-#include "SalesReportFormsUnit.h"
-#include "TemplateFormsUnit.h"
+#include "QZTestSession.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -91,38 +79,12 @@ private slots:
     void initTestCase()
     {
         QZ_REQUIRE_BACKEND();
-        RegisterShellForms();
-        RegisterTemplateForms();
-        RegisterPropertyForms();
-        RegisterRoomSaleForms();
-        RegisterRoomViewForms();
-        RegisterSalesReportForms();
-        RegisterClientForms();
-        RegisterReturnRoomForms();
-        RegisterClientLayoutForms();
-        RegisterEmployeeForms();
+        RegisterEveryForm();
     }
     void init()
     {
         TSettingsStore::SetFileOverride(m_dir.filePath(QStringLiteral("QZSOFTWARE.conf")));
-        InitSessionValues();
-        m_db = std::make_unique<TQZTestDb>();
-        QVERIFY(CreateTables(m_db->Link()));
-        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO SYS_COMPANY_TABLE (COMPANY_ID, PRIOR_ID, COMPANY_NAME) "
-                                                       "VALUES ('G001', 'G002', '晴川置业')")));
-        QVERIFY(ExecSQL(kDataBaseAlias,
-                        QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                                       "VALUES ('ADM', '管理员', 'x', '是', '有效')")));
-        QVERIFY(ExecSQL(kDataBaseAlias,
-                        QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, BROWSE_RIGHT, "
-                                       "PRINT_RIGHT, VERIFY_RIGHT, CURRENCY_RIGHT) "
-                                       "SELECT 'ADM', COMPOSE_ID, PROGRAM_ID, '是', '是', '是', '是', '是' "
-                                       "FROM SYS_PROGRAM_TABLE")));
-        SessionUserID = QStringLiteral("ADM");
-        SessionUserName = QStringLiteral("管理员");
-        SessionIsAdmin = true;
-        SessionWorkDate = QStringLiteral("2026-03-05");
-        SetLocalClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); });
+        m_db = FreshAdminDb();
     }
     void cleanup()
     {

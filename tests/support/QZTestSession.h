@@ -7,3 +7,11 @@
 #include <memory>
 
 std::unique_ptr<TQZTestDb> FreshSessionDb();
+
+// Every folder's windows made known by name, as the program's main does.
+void RegisterEveryForm();
+
+// A fresh database with the administrator "ADM" (管理员), every right of
+// every program and the company 晴川置业, logged on on 2026-03-05 at 9:00
+// by the workstation's clock (the test puts the clock back).
+std::unique_ptr<TQZTestDb> FreshAdminDb();
