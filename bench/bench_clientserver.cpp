@@ -20,6 +20,7 @@
 // user=..." on a fresh database of that PostgreSQL server instead.
 #include "ClientExcelImportUnit.h"
 #include "QZBenchDatabase.h"
+#include "QZBenchClientBatch.h"
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -31,8 +32,6 @@
 #include "QZXlsxWriter.h"
 #include "SeeClientQueryUnit.h"
 #include "SeeClientRoomFormUnit.h"
-#include "SelectItemFormUnit.h"
-#include "SelectSeeClientStatusFormUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,17 +169,7 @@ void BatchVerify(benchmark::State& state)
         state.PauseTiming();
         WindowList(kBuilding);
         const int round = g_round++ % 2;
-        // "批量审核" in "操作选择", then the status in the status picker.
-        TScopedModalRunner runner([round](QDialog& d) {
-            if (auto* choice = dynamic_cast<TSelectItemForm*>(&d)) {
-                choice->SelectItem = 1;
-                return int(mrOk);
-            }
-            if (auto* picker = dynamic_cast<TSelectSeeClientStatusForm*>(&d))
-                return picker->Query->Locate(QStringLiteral("CLIENT_STATUS"), kStatusNames[round]) ? int(mrOk)
-                                                                                                  : int(mrCancel);
-            return int(mrCancel);
-        });
+        TScopedModalRunner runner(BatchVerifyAnswers(kStatusNames[round]));
         state.ResumeTiming();
         g_form->button_saveClick(nullptr);
         state.PauseTiming();

@@ -4,6 +4,7 @@
 // writer), against plain prepared UPDATEs of the same three columns
 // committed every 100 clients, on the same connection. Prints the ratio;
 // never fails. Runs on SQLite (a temporary file) with the offscreen platform.
+#include "QZBenchClientBatch.h"
 #include "QZBenchSupport.h"
 #include "QZConnection.h"
 #include "QZDataBaseUnit.h"
@@ -11,8 +12,6 @@
 #include "QZModalRunner.h"
 #include "QZSessionUnit.h"
 #include "SeeClientRoomFormUnit.h"
-#include "SelectItemFormUnit.h"
-#include "SelectSeeClientStatusFormUnit.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -75,17 +74,7 @@ void ThroughMenu(benchmark::State& state)
         state.PauseTiming();
         ListBuilding();
         const int round = g_round++ % 2;
-        // "批量审核" in "操作选择", then the status in the status picker.
-        TScopedModalRunner runner([round](QDialog& d) {
-            if (auto* choice = dynamic_cast<TSelectItemForm*>(&d)) {
-                choice->SelectItem = 1;
-                return int(mrOk);
-            }
-            if (auto* picker = dynamic_cast<TSelectSeeClientStatusForm*>(&d))
-                return picker->Query->Locate(QStringLiteral("CLIENT_STATUS"), kStatusNames[round]) ? int(mrOk)
-                                                                                                  : int(mrCancel);
-            return int(mrCancel);
-        });
+        TScopedModalRunner runner(BatchVerifyAnswers(kStatusNames[round]));
         state.ResumeTiming();
         g_form->button_saveClick(nullptr);
         state.PauseTiming();
