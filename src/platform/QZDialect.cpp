@@ -1,6 +1,7 @@
 #include "QZDialect.h"
 
 #include "QZChineseCollation.h"
+#include "QZSqlScan.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -323,33 +324,23 @@ struct TTopWord {
 QList<TTopWord> TopLevelWords(const QString& sql)
 {
     QList<TTopWord> words;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    QZSqlScan::OutsideQuotes(sql, 0, [&](int i, int depth) {
         const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && (c.isLetter() || c == QLatin1Char('_'))
-                   && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_')
-                                   || sql.at(i - 1) == QLatin1Char('.')))) {
+        if (depth != 0)
+            return false;
+        // A word begins where no name (or qualifier) runs on into it.
+        if ((c.isLetter() || c == QLatin1Char('_'))
+            && (i == 0 || !(nameChar(sql.at(i - 1)) || sql.at(i - 1) == QLatin1Char('.')))) {
             qsizetype end = i;
-            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+            while (end < sql.size() && nameChar(sql.at(end)))
                 ++end;
             words.append({sql.mid(i, end - i).toUpper(), i});
-            i = end - 1;
-        } else if (depth == 0 && c == QLatin1Char(',')) {
+        } else if (c == QLatin1Char(',')) {
             words.append({QStringLiteral(","), i});
         }
-    }
+        return false;
+    });
     return words;
 }
 

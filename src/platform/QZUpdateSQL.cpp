@@ -2,6 +2,7 @@
 
 #include "QZBind.h"
 #include "QZGroupedRows.h"
+#include "QZSqlScan.h"
 #include "QZSqliteLink.h"
 #include "QZTableChanges.h"
 #include "QZTransaction.h"
@@ -33,45 +34,9 @@ namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-// Where a walk of OutsideQuotes ended: the position it stopped at (-1 at
-// the end of the text), the parentheses then open (negative after a ')'
-// with no '(' of its own) and whether a literal or quoted name was open.
-struct TScanEnd {
-    int Stop = -1;
-    int Depth = 0;
-    bool InQuote = false;
-};
+using QZSqlScan::OutsideQuotes;
+using QZSqlScan::TScanEnd;
 
-// Walks `text` from `from` on and calls `at(i, depth)` for each position
-// outside literals and quoted names, `depth` the parentheses open after
-// that position, until it returns true.
-template <class F> TScanEnd OutsideQuotes(const QString& text, int from, F at)
-{
-    TScanEnd end;
-    QChar quote;
-    for (int i = from; i < int(text.size()); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            continue;
-        }
-        if (c == QLatin1Char('('))
-            ++end.Depth;
-        else if (c == QLatin1Char(')'))
-            --end.Depth;
-        if (at(i, end.Depth)) {
-            end.Stop = i;
-            break;
-        }
-    }
-    end.InQuote = !quote.isNull();
-    return end;
-}
 
 // Calls `at(i)` for each position of `text` from `from` on outside literals,
 // quoted names and parentheses, until it returns true; that position, or -1.
