@@ -77,10 +77,15 @@ QString LengthRefusal(const TQZField& field, const QString& text)
 // A number the writer would refuse, read from the value as the field holds
 // it (at its column's scale): more digits before its point than NUMERIC(p,s)
 // holds (p - s), or on SQLite more significant digits than it keeps exactly.
+QString PrecisionRefusal(const TQZField& field, const QVariant& value, TBackend backend)
+{
+    return FitsColumn(field, value) && HeldExactly(backend, field, value) ? QString() : kImportTooLong;
+}
+
 QString PrecisionRefusal(const TQZField& field, TBackend backend)
 {
-    const QVariant value = field.Value();
-    return FitsColumn(field, value) && HeldExactly(backend, field, value) ? QString() : kImportTooLong;
+    // Only a number has digits to refuse: the value is not read for the others.
+    return field.DataType() == TFieldType::BCD ? PrecisionRefusal(field, field.Value(), backend) : QString();
 }
 
 // A field the database checks as the record is written, with its column.
@@ -114,7 +119,7 @@ QString StoredRefusal(const TStoredColumn& c, TBackend backend)
         return c.Column->NotNull ? kImportRequired : QString();
     if (text)
         return c.Column->Length > 0 && value.toString().size() > c.Column->Length ? kImportTooLong : QString();
-    return PrecisionRefusal(*c.Field, backend);
+    return PrecisionRefusal(*c.Field, value, backend);
 }
 
 // A sheet column that fills a target field.

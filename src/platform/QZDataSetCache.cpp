@@ -229,9 +229,10 @@ void TQZDataSet::ApplyGroupOfChanges(TQZUpdateSQL& writer, TUpdateKind kind, con
     std::vector<int> missing;
     {
         // As ApplyChange: where the handler may go on after a failure, the
-        // group runs in a part of its own.
+        // group runs in a part of its own (also where its rows are sent
+        // apart, so that the rows before the failing one are undone too).
         std::unique_ptr<TQZTransaction> part;
-        if (OnUpdateError && db.Backend() == TBackend::PostgreSQL)
+        if (OnUpdateError && (db.Backend() == TBackend::PostgreSQL || !db.Dialect().GroupsInOneStatement()))
             part = std::make_unique<TQZTransaction>(db);
         try {
             missing = writer.ApplyGroup(*this, kind, text, int(ids.size()), select);

@@ -72,6 +72,7 @@ public:
     QString LockRowsClause() const override { return {}; }
     QString CommitAndBeginSql() const override { return {}; }
     bool GroupsRows() const override { return sqlite3_libversion_number() >= 3035000; }
+    bool GroupsInOneStatement() const override { return false; }
     // 999 before 3.32.
     int MaxBoundValues() const override { return sqlite3_libversion_number() >= 3032000 ? 32766 : 999; }
     QString ValueOfType(const QString& value, TColumnType) const override { return value; }
@@ -192,6 +193,7 @@ public:
     QString LockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString CommitAndBeginSql() const override { return QStringLiteral("COMMIT AND CHAIN"); }
     bool GroupsRows() const override { return true; }
+    bool GroupsInOneStatement() const override { return true; }
     // The protocol counts a statement's parameters in 16 bits.
     int MaxBoundValues() const override { return 65535; }
     QString ValueOfType(const QString& value, TColumnType type) const override

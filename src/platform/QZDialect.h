@@ -73,6 +73,13 @@ public:
     // ...)" and "INSERT ... SELECT ... FROM (VALUES ...)", with RETURNING.
     // False on a SQLite older than 3.35, which has no RETURNING.
     virtual bool GroupsRows() const = 0;
+    // Whether a group's rows go in one statement of many rows (the server,
+    // where every statement is a round trip), or one by one through one kept
+    // statement of a row (SQLite: a file of the workstation's own has no
+    // round trips to save, and there a row's statement run a hundred times
+    // takes less than half the time of one statement of a hundred rows,
+    // whose rows pass through temporary tables).
+    virtual bool GroupsInOneStatement() const = 0;
     // The most values one statement may bind.
     virtual int MaxBoundValues() const = 0;
     // A bound value (a marker) in a row of VALUES, which gives it no column

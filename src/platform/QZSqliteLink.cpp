@@ -372,6 +372,8 @@ bool TSqliteStatement::Run(const QVariantList& values, const std::function<void(
     if (!m_stmt)
         return false;
     m_error = QSqlError();
+    m_changes = 0;
+    m_unbound = false;
     sqlite3_reset(m_stmt);
     if (sqlite3_bind_parameter_count(m_stmt) != int(values.size()))
         return Fail(SQLITE_RANGE);
@@ -380,6 +382,10 @@ bool TSqliteStatement::Run(const QVariantList& values, const std::function<void(
     std::vector<std::string> ascii(size_t(values.size()));
     for (int i = 0; i < int(values.size()); ++i) {
         bound.push_back(BoundValue(values[i]));
+        if (!BoundHere(bound.back())) {
+            m_unbound = true;
+            return Fail(SQLITE_MISUSE);
+        }
         if (const int rc = BindAt(m_stmt, i + 1, bound.back(), ascii[size_t(i)]); rc != SQLITE_OK)
             return Fail(rc);
     }
@@ -398,6 +404,7 @@ bool TSqliteStatement::Run(const QVariantList& values, const std::function<void(
     }
     if (rc != SQLITE_DONE)
         return Fail(rc);
+    m_changes = sqlite3_changes(m_db);
     sqlite3_reset(m_stmt);
     // Bound texts and bytes belong to the caller's values: let go of them.
     sqlite3_clear_bindings(m_stmt);

@@ -84,6 +84,11 @@ public:
     // False, with Error() set, when it cannot be prepared or run.
     bool Run(const QVariantList& values, const std::function<void(const QStringList& row)>& take);
     bool Prepared() const { return m_stmt != nullptr; }
+    // The rows the last write that Run ran changed.
+    int Changes() const { return m_changes; }
+    // Whether the last Run ran nothing for a value that cannot be bound
+    // here (Binds), which QtSql binds.
+    bool Unbound() const { return m_unbound; }
     QSqlError Error() const { return m_error; }
 
 private:
@@ -91,6 +96,8 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QSqlError m_error;
+    int m_changes = 0;
+    bool m_unbound = false;
 };
 
 // The statement of `sql` on the connection, prepared once and kept for the

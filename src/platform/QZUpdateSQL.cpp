@@ -582,6 +582,19 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
         plan.Types.push_back(type);
     }
     plan.Rows = GroupedRowsMost(db.Dialect(), int(plan.Types.size()));
+    if (plan.Rows >= 2 && !db.Dialect().GroupsInOneStatement()) {
+        QStringList loneNames;
+        plan.Lone = ParseParams(text, &loneNames);
+        for (const QString& name : loneNames) {
+            const TQZField* f = nullptr;
+            bool old = false;
+            if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
+                old = true;
+            else if (!(f = dataSet.FindField(name)))
+                return plan;
+            plan.LoneParams.emplace_back(f, old);
+        }
+    }
     plan.Valid = plan.Rows >= 2;
     return plan;
 }
@@ -609,6 +622,8 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
     const int perRow = int(plan.Types.size());
     const bool checkRows = kind == TUpdateKind::Modify && RequireRow;
     std::vector<int> missing;
+    if (!plan.Lone.isEmpty())
+        return ApplyRowByRow(dataSet, plan, text, count, select, checkRows);
     for (int from = 0; from < count; from += plan.Rows) {
         const int n = qMin(plan.Rows, count - from);
         const int rows = GroupedRowsPadded(n);
@@ -677,6 +692,44 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
         for (int i = 0; i < n; ++i)
             if (!found[size_t(i)])
                 missing.push_back(from + i);
+    }
+    return missing;
+}
+
+std::vector<int> TQZUpdateSQL::ApplyRowByRow(TQZDataSet& dataSet, const TGroupPlan& plan, const QString& text,
+                                             int count, const std::function<void(int)>& select, bool checkRows) const
+{
+    TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
+    std::vector<int> missing;
+    QZTableChanges::NoteStatement(plan.Lone);
+    std::unique_ptr<QSqlQuery> query;
+    QVariantList values;
+    values.reserve(qsizetype(plan.LoneParams.size()));
+    for (int i = 0; i < count; ++i) {
+        select(i);
+        values.clear();
+        for (const auto& [field, old] : plan.LoneParams) {
+            const QVariant value = old ? dataSet.OldValueOf(*field) : dataSet.NewValueOf(*field);
+            if (!old && (!FitsColumn(*field, value) || !HeldExactly(db.Backend(), *field, value)))
+                throw EValueTooLarge(db.Backend(), field->FieldName(), text);
+            values << value;
+        }
+        int changed = 0;
+        TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), plan.Lone);
+        if (statement.Run(values, {})) {
+            changed = statement.Changes();
+        } else if (!statement.Unbound()) {
+            throw EDatabaseError(statement.Error(), db.Backend(), text);
+        } else {
+            // A value SQLite is not handed straight: QtSql binds it.
+            if (!query)
+                query = std::make_unique<QSqlQuery>(db.Handle());
+            if (!db.Exec(*query, plan.Lone, values))
+                throw EDatabaseError(query->lastError(), db.Backend(), text);
+            changed = RowsAffected(*query);
+        }
+        if (checkRows && changed == 0)
+            missing.push_back(i);
     }
     return missing;
 }

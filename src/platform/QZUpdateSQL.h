@@ -88,7 +88,9 @@ public:
     // a modify as "UPDATE table SET ... FROM (VALUES (...), ...) AS QZ_V
     // WHERE ...", each row's WHERE with its own key and old-value checks,
     // RETURNING the keys it changed; an insert as "INSERT INTO table (...)
-    // SELECT ... FROM (VALUES ...)".
+    // SELECT ... FROM (VALUES ...)". Where the dialect sends a group's rows
+    // apart (TSqlDialect::GroupsInOneStatement), the group's one statement
+    // of a row is prepared once and run for each row.
 
     // The statement the change being applied sends, when it can go with
     // others: the changes of one group share it (a modify's text names the
@@ -189,10 +191,16 @@ private:
         // the row has after the change, and whether its old value.
         std::vector<std::pair<const TQZField*, bool>> Keys;
         int Rows = 0; // the most rows a statement takes
+        // Rows sent apart: the statement of a row with "?" markers, and its values.
+        QString Lone;
+        std::vector<std::pair<const TQZField*, bool>> LoneParams;
         std::map<int, QString> Texts; // by rows
         std::map<int, std::shared_ptr<QSqlQuery>> Queries;
     };
     TGroupPlan& GroupPlan(const TQZDataSet& dataSet, TUpdateKind kind, const QString& text, TQZDatabase& db) const;
+    // A group whose rows are sent apart (TGroupPlan::Lone); as ApplyGroup.
+    std::vector<int> ApplyRowByRow(TQZDataSet& dataSet, const TGroupPlan& plan, const QString& text, int count,
+                                   const std::function<void(int)>& select, bool checkRows) const;
     mutable QHash<QString, TGroupPlan> m_groupPlans;
     mutable QPointer<const QObject> m_groupPlansFor;
     mutable quint64 m_groupPlansGeneration = 0;

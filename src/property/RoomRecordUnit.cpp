@@ -10,6 +10,8 @@
 #include "QZSQLUnit.h"
 #include "QZSchemaUnit.h"
 #include "QZSessionUnit.h"
+#include "QZSqliteLink.h"
+#include "QZTableChanges.h"
 #include "QZTransaction.h"
 #include "QZTreeConditionUnit.h"
 #include "QZUpdateSQL.h"
@@ -176,13 +178,14 @@ int TRoomColumnsWriter::Send()
 {
     const std::vector<QVariantList> rows = std::exchange(m_queued, {});
     const int perRow = int(m_types.size());
-    const int most = GroupedRowsMost(m_db.Dialect(), perRow);
+    // Where the dialect sends rows apart, each goes through the one statement of a row.
+    const int most = m_db.Dialect().GroupsInOneStatement() ? GroupedRowsMost(m_db.Dialect(), perRow) : 1;
     int written = 0;
     for (size_t from = 0; from < rows.size(); from += size_t(qMax(most, 1))) {
         const int n = int(qMin(rows.size() - from, size_t(qMax(most, 1))));
         if (n == 1 || most < 2) {
             for (int i = 0; i < n; ++i)
-                written += Write(rows[from + size_t(i)].mid(0, m_columns.size()), rows[from + size_t(i)].mid(m_columns.size()));
+                written += WriteBound(rows[from + size_t(i)]);
             continue;
         }
         // SET each column from its place in the row, WHERE each key equals its place.
@@ -215,8 +218,19 @@ int TRoomColumnsWriter::Send()
 
 int TRoomColumnsWriter::Write(const QVariantList& values, const QVariantList& keys)
 {
-    const QVariantList bound = Bound(values, keys);
+    return WriteBound(Bound(values, keys));
+}
+
+int TRoomColumnsWriter::WriteBound(const QVariantList& bound)
+{
     if (m_db.Backend() == TBackend::SQLite) {
+        // Straight on SQLite through the statement it keeps prepared.
+        QZTableChanges::NoteStatement(m_sql);
+        TSqliteStatement& statement = SqliteKeptStatement(m_db.Handle(), m_sql);
+        if (statement.Run(bound, {}))
+            return statement.Changes();
+        if (!statement.Unbound())
+            throw EDatabaseError(statement.Error(), m_db.Backend(), m_sql);
         // The link binds a statement it has run before by names made once.
         if (!m_query) {
             m_query = std::make_unique<QSqlQuery>(m_db.Handle());

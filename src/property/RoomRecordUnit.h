@@ -72,13 +72,16 @@ public:
     // Raises EDatabaseError.
     int Write(const QVariantList& values, const QVariantList& keys);
     // A write kept until Send, which sends the kept ones in statements of
-    // many rows (QZGroupedRows.h); the rows written. Raises EDatabaseError.
+    // many rows (QZGroupedRows.h), or one by one where the dialect sends
+    // rows apart; the rows written. Raises EDatabaseError.
     void Queue(const QVariantList& values, const QVariantList& keys);
     int Queued() const { return int(m_queued.size()); }
     int Send();
 
 private:
     QVariantList Bound(const QVariantList& values, const QVariantList& keys) const;
+    // Write of values already bound.
+    int WriteBound(const QVariantList& bound);
     TQZDatabase& m_db;
     QStringList m_columns;
     QStringList m_keys;

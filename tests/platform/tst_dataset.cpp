@@ -111,6 +111,7 @@ private slots:
     void updateErrorHandlerChoosesWhatFollows();
     void updateThatTouchesNoRowIsAnError();
     void groupedApplyKeepsEachRowsChecks();
+    void groupedApplyFailingRowIsHandledAlone();
     void postWithoutCacheWritesAtOnce();
     void refreshTakesStoredColumnsIntoTheRecord();
     void valuesAreRoundedToTheColumnScale();
@@ -787,6 +788,35 @@ void TestDataSet::groupedApplyKeepsEachRowsChecks()
         QCOMPARE(ds.FieldByName("ROOM_ID").AsString(), QStringLiteral("N20"));
     }
     QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_name LIKE '三%'")), QStringLiteral("0"));
+}
+
+// A group of six new rooms whose fourth has the number of a stored room,
+// applied with an error handler that skips: the handler hears of that room
+// alone, once, and the other five are stored once each (the rows before the
+// failing one are not sent twice), the skipped one left in the cache.
+void TestDataSet::groupedApplyFailingRowIsHandledAlone()
+{
+    TCachedRooms rooms;
+    TQZDataSet& ds = rooms.ds;
+    ds.SetGroupedApply(true);
+    for (const char* id : {"N1", "N2", "N3", "R2", "N4", "N5"}) {
+        ds.Append();
+        ds.FieldByName("ROOM_ID").SetAsString(QString::fromLatin1(id));
+        ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("新"));
+        ds.Post();
+    }
+    QStringList heard;
+    ds.OnUpdateError = [&](TQZDataSet& d, const EDatabaseError&, TUpdateKind kind, TUpdateAction& action) {
+        QCOMPARE(kind, TUpdateKind::Insert);
+        heard << d.FieldByName("ROOM_ID").AsString();
+        action = TUpdateAction::Skip;
+    };
+    ds.ApplyUpdates();
+    QCOMPARE(heard, QStringList{QStringLiteral("R2")});
+    QCOMPARE(ds.PendingUpdateCount(), 1);
+    TQZDatabase& link = rooms.db.Link();
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT COUNT(*) FROM room_table WHERE room_name = '新'")), QStringLiteral("5"));
+    QCOMPARE(Scalar(link, QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R2'")), QStringLiteral("二号"));
 }
 
 void TestDataSet::postWithoutCacheWritesAtOnce()
