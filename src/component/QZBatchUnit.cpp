@@ -70,8 +70,9 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
     list.DisableControls();
     // Quiet edits: no status rules, no checks.
     TQueryFlags quiet(list, TQueryFlags::ProgramEdit);
-    // Each group goes in a few statements of many rows, and on a server its
-    // commit begins the next group's transaction.
+    // Each group goes in a few statements of many rows (on SQLite row by row
+    // through one kept statement), and on a server its commit begins the
+    // next group's transaction.
     const bool grouped = list.GroupedApply();
     list.SetGroupedApply(true);
     std::optional<TQZTransactionChain> chain;

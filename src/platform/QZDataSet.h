@@ -403,7 +403,8 @@ public:
     void ApplyUpdates();
     // Whether ApplyUpdates sends its changes a group at a time: runs of
     // modifies that change the same columns, and runs of inserts, each in
-    // statements of many rows (TQZUpdateSQL::ApplyGroup), while the data
+    // statements of many rows (TQZUpdateSQL::ApplyGroup; on SQLite row by
+    // row through one statement kept prepared), while the data
     // set has one writer and no OnUpdateRecord. Each row keeps its own key
     // and old-value checks: a row that no longer holds what was read is
     // refused and made the current record, as a lone statement would, and
