@@ -74,6 +74,19 @@ QStringList TopLevelItems(const QString& list)
     return items;
 }
 
+// The field a parameter :NAME takes its value from, and whether its old
+// value (:OLD_NAME of a field NAME); null when the data set has none.
+const TQZField* ParamField(const TQZDataSet& dataSet, const QString& name, bool* old)
+{
+    *old = false;
+    if (name.startsWith(QLatin1String("OLD_")))
+        if (const TQZField* f = dataSet.FindField(name.mid(4))) {
+            *old = true;
+            return f;
+        }
+    return dataSet.FindField(name);
+}
+
 } // namespace
 
 // SQLite reads a NUMERIC value as a binary double, which keeps 15
@@ -257,11 +270,9 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
         QStringList names;
         const QString statement = ParseParams(text, &names);
         for (const QString& name : names) {
-            const TQZField* f = nullptr;
             bool old = false;
-            if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
-                old = true;
-            else if (!(f = dataSet.FindField(name)))
+            const TQZField* f = ParamField(dataSet, name, &old);
+            if (!f)
                 throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
             p.Params.emplace_back(f, old);
         }
@@ -569,11 +580,9 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
     if (plan.Flag)
         plan.Types.push_back(TColumnType::Int);
     for (const QString& name : names) {
-        const TQZField* f = nullptr;
         bool old = false;
-        if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
-            old = true;
-        else if (!(f = dataSet.FindField(name)))
+        const TQZField* f = ParamField(dataSet, name, &old);
+        if (!f)
             return plan; // the lone statement says what is wrong
         TColumnType type = TColumnType::Text;
         if (!ColumnKindOf(*f, &type))
@@ -586,11 +595,9 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
         QStringList loneNames;
         plan.Lone = ParseParams(text, &loneNames);
         for (const QString& name : loneNames) {
-            const TQZField* f = nullptr;
             bool old = false;
-            if (name.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(name.mid(4))))
-                old = true;
-            else if (!(f = dataSet.FindField(name)))
+            const TQZField* f = ParamField(dataSet, name, &old);
+            if (!f)
                 return plan;
             plan.LoneParams.emplace_back(f, old);
         }
