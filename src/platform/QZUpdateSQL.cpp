@@ -710,6 +710,8 @@ std::vector<int> TQZUpdateSQL::ApplyRowByRow(TQZDataSet& dataSet, const TGroupPl
     std::vector<int> missing;
     QZTableChanges::NoteStatement(plan.Lone);
     std::unique_ptr<QSqlQuery> query;
+    // Nothing else takes a kept statement of the connection while the group runs.
+    TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), plan.Lone);
     QVariantList values;
     values.reserve(qsizetype(plan.LoneParams.size()));
     for (int i = 0; i < count; ++i) {
@@ -722,7 +724,6 @@ std::vector<int> TQZUpdateSQL::ApplyRowByRow(TQZDataSet& dataSet, const TGroupPl
             values << value;
         }
         int changed = 0;
-        TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), plan.Lone);
         if (statement.Run(values, {})) {
             changed = statement.Changes();
         } else if (!statement.Unbound()) {
