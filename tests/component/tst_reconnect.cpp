@@ -6,6 +6,7 @@
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestServer.h"
+#include "QZTransaction.h"
 
 #include <QEventLoop>
 #include <QSqlQuery>
@@ -185,6 +186,30 @@ private slots:
         QVERIFY(w.Save(QStringLiteral("甲")));
         QCOMPARE(Stored(), QStringLiteral("甲"));
         NoInternalNames(rec.Recorder.Texts());
+    }
+
+    // A session the server ends inside a transaction: what the transaction
+    // wrote went with it, so its later statements are refused rather than
+    // sent to a new session, and no commit is reported.
+    void sessionEndedInsideATransaction()
+    {
+        TScopedMessageRecorder rec;
+        bool committed = false;
+        QZGuard([&] {
+            TQZTransaction transaction(*m_link);
+            ExecADOSQL(*m_link, QStringLiteral("UPDATE bill_table SET BILL_NAME = '甲' WHERE BILL_ID = 'B1'"));
+            // (it returns once the session is gone)
+            QVERIFY(m_server->Exec({QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                                   "WHERE datname = 'qz_office' AND pid <> pg_backend_pid()")}));
+            ExecADOSQL(*m_link, QStringLiteral("INSERT INTO bill_table (BILL_ID, BILL_NAME) VALUES ('B2', '乙')"));
+            transaction.Commit();
+            committed = true;
+        });
+        QVERIFY(!committed);
+        QVERIFY2(rec.Recorder.LastText().startsWith(kUnreachable), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(), QStringLiteral("单一"));
+        EndCommand();
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
     }
 };
 
