@@ -207,16 +207,18 @@ private slots:
         file.write(QStringLiteral("[Installation]\nNetworkTimeoutSeconds=%1\n").arg(kBoundSeconds).toUtf8());
         file.close();
         qputenv("QZ_INSTALL_INI", QFile::encodeName(ini));
+        m_server = std::make_unique<TQZTestServer>();
+        QVERIFY2(m_server->Running(), qPrintable(m_server->Error()));
     }
     void init()
     {
-        m_server = std::make_unique<TQZTestServer>();
-        QVERIFY2(m_server->Running(), qPrintable(m_server->Error()));
-        QVERIFY(m_server->Exec({QStringLiteral("CREATE DATABASE qz_office ENCODING 'UTF8' TEMPLATE template0")}));
-        QVERIFY2(m_server->Exec({QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
-                                                "BILL_NAME VARCHAR(20))"),
-                                 QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一')")},
-                                QStringLiteral("qz_office")),
+        // (a session the case before left behind goes with its database)
+        QVERIFY2(m_server->Exec({QStringLiteral("DROP DATABASE IF EXISTS qz_office WITH (FORCE)")}),
+                 qPrintable(m_server->Error()));
+        QVERIFY2(m_server->CreateDatabase(QStringLiteral("qz_office"),
+                                          {QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
+                                                          "BILL_NAME VARCHAR(20))"),
+                                           QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一')")}),
                  qPrintable(m_server->Error()));
         m_link = std::make_unique<TQZDatabase>(kDataBaseAlias);
         QVERIFY2(m_link->Open(Office()), qPrintable(m_link->LastError()));
@@ -228,8 +230,8 @@ private slots:
             QSqlDatabase::removeDatabase(kHolder);
         }
         m_link.reset();
-        m_server.reset();
     }
+    void cleanupTestCase() { m_server.reset(); }
 
     // The link breaks while a statement of the receipt waits (for a row
     // another workstation holds): the command ends within the bound with

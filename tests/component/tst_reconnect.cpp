@@ -93,11 +93,10 @@ private slots:
     {
         m_server = std::make_unique<TQZTestServer>();
         QVERIFY2(m_server->Running(), qPrintable(m_server->Error()));
-        QVERIFY(m_server->Exec({QStringLiteral("CREATE DATABASE qz_office ENCODING 'UTF8' TEMPLATE template0")}));
-        QVERIFY2(m_server->Exec({QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
-                                                "BILL_NAME VARCHAR(20), CLIENT_NAME VARCHAR(20))"),
-                                 QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一', NULL)")},
-                                QStringLiteral("qz_office")),
+        QVERIFY2(m_server->CreateDatabase(QStringLiteral("qz_office"),
+                                          {QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
+                                                          "BILL_NAME VARCHAR(20), CLIENT_NAME VARCHAR(20))"),
+                                           QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一', NULL)")}),
                  qPrintable(m_server->Error()));
         m_link = std::make_unique<TQZDatabase>(kDataBaseAlias);
         QVERIFY2(m_link->Open(m_server->Superuser(QStringLiteral("qz_office"))), qPrintable(m_link->LastError()));

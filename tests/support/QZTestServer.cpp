@@ -180,3 +180,9 @@ bool TQZTestServer::Exec(const QStringList& statements, const QString& database)
     QSqlDatabase::removeDatabase(name);
     return ok;
 }
+
+bool TQZTestServer::CreateDatabase(const QString& database, const QStringList& statements)
+{
+    return Exec({QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(database)})
+           && Exec(statements, database);
+}

@@ -37,6 +37,8 @@ public:
     TConnectionParams LocalSuperuser(const QString& database = kPgMaintenanceDataBase) const;
     // Runs statements as the superuser; false (with Error()) at the first that fails.
     bool Exec(const QStringList& statements, const QString& database = kPgMaintenanceDataBase);
+    // Makes a database (UTF8) and runs the statements in it, as Exec does.
+    bool CreateDatabase(const QString& database, const QStringList& statements);
 
 private:
     bool Run(const QString& program, const QStringList& args);
