@@ -546,31 +546,39 @@ private:
 
 // Every object of the program's schema, whoever made it and when: what the
 // database held before the restore does not outlive it. Objects of an
-// extension are the extension's and stay.
+// extension are the extension's and stay. An object is named only when its
+// turn comes, and only if it is still there: a drop takes what depends on it
+// along (a table its views), and the name of an object gone is its number.
 const QString kDropSchemaObjects = QStringLiteral(R"(DO $qz$
 DECLARE r record;
 BEGIN
-  FOR r IN SELECT c.oid::regclass::text AS name, c.relkind FROM pg_class c
+  FOR r IN SELECT c.oid, c.relkind FROM pg_class c
            JOIN pg_namespace n ON n.oid = c.relnamespace
            WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
              AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = c.oid AND d.deptype = 'e') LOOP
+    CONTINUE WHEN NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = r.oid);
     EXECUTE format('DROP %s IF EXISTS %s CASCADE',
                    CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
-                                  WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, r.name);
+                                  WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
+                   r.oid::regclass::text);
   END LOOP;
-  FOR r IN SELECT p.oid::regprocedure::text AS name, p.prokind FROM pg_proc p
+  FOR r IN SELECT p.oid, p.prokind FROM pg_proc p
            JOIN pg_namespace n ON n.oid = p.pronamespace
            WHERE n.nspname = current_schema()
              AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') LOOP
+    CONTINUE WHEN NOT EXISTS (SELECT 1 FROM pg_proc WHERE oid = r.oid);
     EXECUTE format('DROP %s IF EXISTS %s CASCADE',
-                   CASE r.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE' ELSE 'FUNCTION' END, r.name);
+                   CASE r.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE' ELSE 'FUNCTION' END,
+                   r.oid::regprocedure::text);
   END LOOP;
-  FOR r IN SELECT t.oid::regtype::text AS name, t.typtype FROM pg_type t
+  FOR r IN SELECT t.oid, t.typtype FROM pg_type t
            JOIN pg_namespace n ON n.oid = t.typnamespace
            WHERE n.nspname = current_schema() AND t.typtype IN ('c', 'd', 'e', 'r')
              AND (t.typrelid = 0 OR (SELECT relkind FROM pg_class WHERE oid = t.typrelid) = 'c')
              AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.objid = t.oid AND d.deptype = 'e') LOOP
-    EXECUTE format('DROP %s IF EXISTS %s CASCADE', CASE r.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END, r.name);
+    CONTINUE WHEN NOT EXISTS (SELECT 1 FROM pg_type WHERE oid = r.oid);
+    EXECUTE format('DROP %s IF EXISTS %s CASCADE', CASE r.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END,
+                   r.oid::regtype::text);
   END LOOP;
 END
 $qz$)");

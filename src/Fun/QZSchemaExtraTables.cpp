@@ -4,7 +4,7 @@
 // of money categories (laid out like the region tree: a child's id is its
 // parent's id followed by three characters, the first level under "G001"),
 // and the value lists the room finds pick aspects, property types and
-// fitments from.
+// fitments from; and the running sessions of the workstations' hosts.
 #include "QZSchemaBuilder.h"
 
 using namespace QZSchemaBuild;
@@ -28,6 +28,11 @@ TSchemaCatalogue BuildExtra()
     b.ValueList("QZ_ROOM_ASPECT_TABLE", "ROOM_ASPECT", 50);
     b.ValueList("QZ_ROOM_TYPE_TABLE", "ROOM_TYPE", 50);
     b.ValueList("QZ_ROOM_FITMENT_CIRCS_TABLE", "ROOM_FITMENT_CIRCS", 50);
+    // The running sessions of each host that holds a workstation number in
+    // QZ_COMPUTER_ID_TABLE (several on a terminal server), with the process
+    // each runs in on its host: the number goes back with the host's last.
+    b.Table("QZ_COMPUTER_SESSION_TABLE", {VN("COMPUTER_NAME", 40), VN("SESSION_ID", 32), IN("PROCESS_ID")},
+            {"COMPUTER_NAME", "SESSION_ID"});
 
     // Indexes on the original tables that the program's own statements need:
     // a building's rooms by their region (its id and every id below it, a

@@ -5,6 +5,7 @@
 #include "QZBind.h"
 #include "QZCommand.h"
 #include "QZDbErrorMap.h"
+#include "QZInstallation.h"
 #include "QZPgLink.h"
 #include "QZPrivateFile.h"
 #include "QZSqliteLink.h"
@@ -23,6 +24,8 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 QHash<QString, TQZDatabase*>& Registry()
 {
@@ -40,17 +43,77 @@ QString ErrorText(const QSqlError& e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 
+// How long either end of a session waits for the other when the network
+// between them is broken, or the other's machine has gone: about the
+// installation's NetworkTimeoutSeconds (30 by default), whether a statement
+// is on its way or the session sits idle. Without it the wait is the
+// kernel's: a statement sent into a broken link waits a quarter of an hour
+// for it, and an idle session (a transaction among them, with its locks)
+// is given up only after hours. A peer whose machine still answers for it
+// (a server process stopped) is waited for.
+struct TDeadPeerBound {
+    int Idle = 0;      // seconds of silence before the first probe
+    int Interval = 0;  // seconds between probes
+    int Count = 0;     // probes unanswered before the session is given up
+    int UserTimeoutMs = 0; // data sent and not acknowledged for so long ends it too
+};
+
+TDeadPeerBound DeadPeerBound()
+{
+    bool ok = false;
+    int seconds = InstallationSetting(QStringLiteral("NetworkTimeoutSeconds")).toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 3600)
+        seconds = 30;
+    TDeadPeerBound b;
+    b.Idle = std::max(1, seconds / 3);
+    b.Interval = std::max(1, seconds / 6);
+    b.Count = std::max(1, (seconds - b.Idle) / b.Interval);
+    b.UserTimeoutMs = seconds * 1000;
+    return b;
+}
+
+// libpq's side of the bound, with the time a new connection may take.
+QString PgConnectOptions()
+{
+    const TDeadPeerBound b = DeadPeerBound();
+    return QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=%1;keepalives_interval=%2;"
+                          "keepalives_count=%3;tcp_user_timeout=%4")
+        .arg(b.Idle)
+        .arg(b.Interval)
+        .arg(b.Count)
+        .arg(b.UserTimeoutMs);
+}
+
+// The server's side of the bound: a session whose workstation has gone
+// away ends, its transaction rolled back and its locks freed for the
+// others, within the bound rather than hours later (servers before 12
+// know only the probes).
+QString PgServerDeadPeerSql(const QSqlDatabase& db)
+{
+    const TDeadPeerBound b = DeadPeerBound();
+    QString sql = QStringLiteral("; SET tcp_keepalives_idle TO %1; SET tcp_keepalives_interval TO %2; "
+                                 "SET tcp_keepalives_count TO %3")
+                      .arg(b.Idle)
+                      .arg(b.Interval)
+                      .arg(b.Count);
+    if (PgServerVersion(db) >= 120000)
+        sql += QStringLiteral("; SET tcp_user_timeout TO %1").arg(b.UserTimeoutMs);
+    return sql;
+}
+
 // What every PostgreSQL session of the program sets when it opens, in one
 // round trip: a backslash inside a quoted literal is text, never an escape,
 // whatever the server's default (QuotedStr relies on it). No statement is
 // compiled to machine code: the program's statements are short, and a
 // planner's high estimate (a join of many numbers by index ranges) would
-// spend a third of a second compiling one that runs in milliseconds.
+// spend a third of a second compiling one that runs in milliseconds. And
+// the server's side of the bound on a broken network.
 bool PrepareSession(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'; SET standard_conforming_strings TO on; "
-                               "SET client_min_messages TO WARNING; SET jit TO off"))) {
+                               "SET client_min_messages TO WARNING; SET jit TO off")
+                + PgServerDeadPeerSql(db))) {
         *error = ErrorText(q.lastError());
         return false;
     }
@@ -73,7 +136,7 @@ struct TMaintenanceLink {
         db.setUserName(p.UserName);
         db.setPassword(p.Password);
         db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        db.setConnectOptions(PgConnectOptions());
         ok = db.open();
         if (!ok)
             error = ErrorText(db.lastError());
@@ -211,7 +274,7 @@ bool TQZDatabase::OpenWith(const TConnectionParams& params, const QString& datab
         db.setUserName(params.UserName);
         db.setPassword(params.Password);
         db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        db.setConnectOptions(PgConnectOptions());
     }
     if (!db.open()) {
         m_lastError = ErrorText(db.lastError());

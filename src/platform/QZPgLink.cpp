@@ -519,3 +519,9 @@ bool PgSessionEnded(const QSqlDatabase& db)
             return true;
     return false;
 }
+
+int PgServerVersion(const QSqlDatabase& db)
+{
+    PGconn* conn = Connection(db);
+    return conn ? PQserverVersion(conn) : 0;
+}

@@ -93,3 +93,7 @@ QString PgPlaceholders(const QString& sql);
 // the next statement is sent into it. False for a live session or one that
 // is not a PostgreSQL connection.
 bool PgSessionEnded(const QSqlDatabase& db);
+
+// The server's version as a number (150004 for 15.4); 0 when the connection
+// is not an open PostgreSQL one.
+int PgServerVersion(const QSqlDatabase& db);

@@ -539,7 +539,6 @@ void TMainForm::AfterRestore()
     // the restored rows holds. What was kept of the old one's tables and
     // reads is read again.
     QZTableChanges::NoteAll();
-    SessionComputerID.clear();
     RegisterWorkstation();
     ReadDatabaseSettings();
     UpdateTitle();
@@ -572,51 +571,19 @@ void TMainForm::UpdateChildArea()
 
 void TMainForm::RegisterWorkstation()
 {
-    // A workstation keeps its number while it is listed; a new one takes the
-    // smallest free number 1..99 inside a transaction that holds the table,
-    // so two workstations starting together never share a number. The list
-    // is short: it is read whole, once, under the lock (a workstation is
-    // seldom listed at its start: its row goes when it ends).
-    const QString name = GetLocalComputerName();
+    SessionComputerID.clear();
     TQZDatabase& link = AliasDataBase(kDataBaseAlias);
-    const QString list = QStringLiteral("SELECT COMPUTER_NAME, COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE ORDER BY COMPUTER_ID");
-    // This workstation's number (empty when it is not listed) and the
-    // smallest free one.
-    auto read = [&](QString& own, int& next) {
-        own.clear();
-        next = 1;
-        auto rows = OpenADOQuery(link, list);
-        for (bool row = rows->isValid(); row; row = rows->next()) {
-            const int id = rows->value(1).toInt();
-            if (own.isEmpty() && rows->value(0).toString() == name)
-                own = FieldText(*rows, 1);
-            if (id == next)
-                ++next;
-        }
-    };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        int next = 1;
         try {
-            TQZTransaction transaction(link);
-            if (link.Backend() == TBackend::PostgreSQL)
-                ExecADOSQL(link, QStringLiteral("LOCK TABLE QZ_COMPUTER_ID_TABLE IN EXCLUSIVE MODE"));
-            read(SessionComputerID, next);
-            if (!SessionComputerID.isEmpty()) {
-                transaction.Commit();
-                return;
-            }
-            if (next > 99) {
-                transaction.Rollback();
+            const int number = TakeWorkstationNumber(link, m_session);
+            if (number == 0) {
                 ShowMsgOn(nullptr, QStringLiteral("同时运行本系统的工作站已有99台，不能为本工作站分配编号"));
                 return;
             }
-            ExecADOSQL(link, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
-                       {name, next});
-            transaction.Commit();
-            SessionComputerID = QString::number(next);
+            SessionComputerID = QString::number(number);
             return;
         } catch (const EDatabaseError&) {
-            // another workstation of the same name came first: read again
+            // another session came first: read again
         }
     }
 }
@@ -624,10 +591,16 @@ void TMainForm::RegisterWorkstation()
 void TMainForm::FormDestroy()
 {
     SetChildWindowHost(nullptr);
-    // Only this workstation's own row goes.
-    if (!SessionComputerID.isEmpty())
-        ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_COMPUTER_ID_TABLE WHERE COMPUTER_NAME = ?"),
-                {GetLocalComputerName()});
+    // Only this session's own row goes, and its host's number only with the
+    // host's last session; a server away leaves the row to the host's next
+    // session.
+    TQZDatabase* link = TQZDatabase::Find(kDataBaseAlias);
+    if (!SessionComputerID.isEmpty() && link && link->Connected()) {
+        try {
+            GiveBackWorkstationNumber(*link, m_session);
+        } catch (const EDatabaseError&) {
+        }
+    }
 }
 
 void TMainForm::UpdateTitle() { setWindowTitle(SessionCompanyName + QStringLiteral("房地产销售管理系统")); }

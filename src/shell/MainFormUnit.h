@@ -3,6 +3,8 @@
 // to the windows of the program, the status bar, the workstation number and
 // the start-up prompts. Child windows live in its window area and are kept,
 // one of each, by the program manager.
+#include "WorkstationNumberUnit.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -144,4 +146,6 @@ private:
     QStackedWidget* m_panels = nullptr;
     QMenu* m_windowMenu = nullptr;
     bool m_shown = false;
+    // This session among its host's (QZ_COMPUTER_ID_TABLE).
+    const TWorkstationSession m_session = TWorkstationSession::OfThisProcess();
 };

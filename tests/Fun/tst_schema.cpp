@@ -269,7 +269,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(ExtraSchema().Tables.size(), 10);
+        QCOMPARE(ExtraSchema().Tables.size(), 11);
         QVERIFY(!OriginalSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE")));
         const TTableDef* money = ExtraSchema().FindTable(QStringLiteral("QZ_MONEY_INTO_OUT_TYPE_TABLE"));
         QVERIFY(money);

@@ -6,6 +6,7 @@
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTestServer.h"
+#include "QZTransaction.h"
 
 #include <QEventLoop>
 #include <QSqlQuery>
@@ -92,11 +93,10 @@ private slots:
     {
         m_server = std::make_unique<TQZTestServer>();
         QVERIFY2(m_server->Running(), qPrintable(m_server->Error()));
-        QVERIFY(m_server->Exec({QStringLiteral("CREATE DATABASE qz_office ENCODING 'UTF8' TEMPLATE template0")}));
-        QVERIFY2(m_server->Exec({QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
-                                                "BILL_NAME VARCHAR(20), CLIENT_NAME VARCHAR(20))"),
-                                 QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一', NULL)")},
-                                QStringLiteral("qz_office")),
+        QVERIFY2(m_server->CreateDatabase(QStringLiteral("qz_office"),
+                                          {QStringLiteral("CREATE TABLE bill_table (BILL_ID VARCHAR(20) PRIMARY KEY, "
+                                                          "BILL_NAME VARCHAR(20), CLIENT_NAME VARCHAR(20))"),
+                                           QStringLiteral("INSERT INTO bill_table VALUES ('B1', '单一', NULL)")}),
                  qPrintable(m_server->Error()));
         m_link = std::make_unique<TQZDatabase>(kDataBaseAlias);
         QVERIFY2(m_link->Open(m_server->Superuser(QStringLiteral("qz_office"))), qPrintable(m_link->LastError()));
@@ -185,6 +185,30 @@ private slots:
         QVERIFY(w.Save(QStringLiteral("甲")));
         QCOMPARE(Stored(), QStringLiteral("甲"));
         NoInternalNames(rec.Recorder.Texts());
+    }
+
+    // A session the server ends inside a transaction: what the transaction
+    // wrote went with it, so its later statements are refused rather than
+    // sent to a new session, and no commit is reported.
+    void sessionEndedInsideATransaction()
+    {
+        TScopedMessageRecorder rec;
+        bool committed = false;
+        QZGuard([&] {
+            TQZTransaction transaction(*m_link);
+            ExecADOSQL(*m_link, QStringLiteral("UPDATE bill_table SET BILL_NAME = '甲' WHERE BILL_ID = 'B1'"));
+            // (it returns once the session is gone)
+            QVERIFY(m_server->Exec({QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                                   "WHERE datname = 'qz_office' AND pid <> pg_backend_pid()")}));
+            ExecADOSQL(*m_link, QStringLiteral("INSERT INTO bill_table (BILL_ID, BILL_NAME) VALUES ('B2', '乙')"));
+            transaction.Commit();
+            committed = true;
+        });
+        QVERIFY(!committed);
+        QVERIFY2(rec.Recorder.LastText().startsWith(kUnreachable), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(), QStringLiteral("单一"));
+        EndCommand();
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("1"));
     }
 };
 

@@ -15,11 +15,13 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "WorkstationNumberUnit.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -119,6 +121,63 @@ private slots:
         QCOMPARE(SessionComputerID, QString());
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("同时运行本系统的工作站已有99台，不能为本工作站分配编号"));
         QCOMPARE(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_ID_TABLE")), 99.0);
+    }
+
+    // The sessions of one host (a terminal server) share its number: the
+    // first to end leaves it to the others, so that no other host takes it
+    // while they run; the host's last session gives it back. A session
+    // that died without a word is found out by its host's next one.
+    void workstationNumberOfAHostsSessions()
+    {
+        auto sessionOf = [](const QString& host) {
+            TWorkstationSession s = TWorkstationSession::OfThisProcess();
+            s.Host = host;
+            return s;
+        };
+        auto numberOf = [](const QString& host) {
+            return GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COMPUTER_ID FROM QZ_COMPUTER_ID_TABLE "
+                                                               "WHERE COMPUTER_NAME = ?"),
+                                {host});
+        };
+        const QString pc1 = GetLocalComputerName();
+        const TWorkstationSession a = sessionOf(pc1);
+        QCOMPARE(TakeWorkstationNumber(m_db->Link(), a), 1);
+        {
+            TMainForm b;
+            QCOMPARE(SessionComputerID, QStringLiteral("1"));
+        }
+        QCOMPARE(numberOf(pc1), QStringLiteral("1"));
+        // a session on another PC, on a connection of its own
+        auto pc2Link = m_db->OpenSecondLink(QStringLiteral("QZPC2"));
+        const TWorkstationSession pc2 = sessionOf(QStringLiteral("PC2"));
+        QCOMPARE(TakeWorkstationNumber(*pc2Link, pc2), 2);
+        GiveBackWorkstationNumber(m_db->Link(), a);
+        QCOMPARE(numberOf(pc1), QString());
+        QCOMPARE(numberOf(QStringLiteral("PC2")), QStringLiteral("2"));
+        QCOMPARE(TakeWorkstationNumber(*pc2Link, sessionOf(QStringLiteral("PC3"))), 1);
+
+        // a session of this host whose process has ended: its row goes with
+        // the host's next session, which keeps the host's number
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, 7)"),
+                        {pc1}));
+        QVERIFY(ExecSQL(kDataBaseAlias,
+                        QStringLiteral("INSERT INTO QZ_COMPUTER_SESSION_TABLE (COMPUTER_NAME, SESSION_ID, PROCESS_ID) "
+                                       "VALUES (?, 'DIED', ?)"),
+                        {pc1, gone}));
+        {
+            TMainForm next;
+            QCOMPARE(SessionComputerID, QStringLiteral("7"));
+        }
+        QCOMPARE(numberOf(pc1), QString());
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_SESSION_TABLE "
+                                                             "WHERE COMPUTER_NAME = ?"),
+                              {pc1}),
+                 QStringLiteral("0"));
     }
 
     void titleAndPanelsByRole()

@@ -65,6 +65,7 @@ QList<TSchemaStatement> OlderDatabaseStatements(const TSqlDialect& dialect)
                     t.Columns.removeIf([](const TColumnDef& column) { return column.Name == kOlderMissingColumn; });
             }
         DropTable(extra, kOlderMissingTable);
+        DropTable(extra, QStringLiteral("QZ_COMPUTER_SESSION_TABLE"));
         DropIndex(original, kOlderMissingIndex);
     });
 }

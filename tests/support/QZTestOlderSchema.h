@@ -2,8 +2,9 @@
 // Databases as an earlier build of the program made them, built from the
 // catalogue in the test: every user-name column (EDIT_NAME, CREATE_NAME,
 // VERIFY_NAME) 10 wide, QZ_ROOM_FORMAT_TABLE without its EDIT_DATE, no
-// QZ_ROOM_ASPECT_TABLE and no QZ_REGION_TABLE_INDEX; and databases whose
-// tables differ from the catalogue in other ways.
+// QZ_ROOM_ASPECT_TABLE, no QZ_COMPUTER_SESSION_TABLE and no
+// QZ_REGION_TABLE_INDEX; and databases whose tables differ from the
+// catalogue in other ways.
 #include "QZSchemaUnit.h"
 
 #include <functional>

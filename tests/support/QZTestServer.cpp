@@ -147,6 +147,13 @@ TConnectionParams TQZTestServer::Superuser(const QString& database) const
     return p;
 }
 
+TConnectionParams TQZTestServer::LocalSuperuser(const QString& database) const
+{
+    TConnectionParams p = Superuser(database);
+    p.Server = QStringLiteral("%1:%2").arg(m_dir.path()).arg(m_port);
+    return p;
+}
+
 bool TQZTestServer::Exec(const QStringList& statements, const QString& database)
 {
     const QString name = QStringLiteral("qz_test_server_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -172,4 +179,10 @@ bool TQZTestServer::Exec(const QStringList& statements, const QString& database)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool TQZTestServer::CreateDatabase(const QString& database, const QStringList& statements)
+{
+    return Exec({QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(database)})
+           && Exec(statements, database);
 }

@@ -32,8 +32,13 @@ public:
     QString Server() const;
     // The superuser's connection to a database of it.
     TConnectionParams Superuser(const QString& database = kPgMaintenanceDataBase) const;
+    // The same through the server's local socket, which no cut of the
+    // network reaches.
+    TConnectionParams LocalSuperuser(const QString& database = kPgMaintenanceDataBase) const;
     // Runs statements as the superuser; false (with Error()) at the first that fails.
     bool Exec(const QStringList& statements, const QString& database = kPgMaintenanceDataBase);
+    // Makes a database (UTF8) and runs the statements in it, as Exec does.
+    bool CreateDatabase(const QString& database, const QStringList& statements);
 
 private:
     bool Run(const QString& program, const QStringList& args);
