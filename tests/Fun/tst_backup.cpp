@@ -39,8 +39,10 @@ TBackend Other(TBackend backend) { return backend == TBackend::SQLite ? TBackend
 
 // Rows of every kind of value the catalogue's columns take, in each table
 // with no foreign key and no seed row: texts with a quote, a backslash, a
-// tab and a line break, numbers at their scale, dates, bytes of every
-// value, nulls.
+// tab and a line break, numbers at their scale (and one of thirteen
+// significant digits where the column holds it: SQLite keeps it as a
+// double, which a copy written with fewer digits would round), dates, bytes
+// of every value, nulls.
 bool FillEveryTable(TQZDatabase& link)
 {
     for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
@@ -72,8 +74,11 @@ bool FillEveryTable(TQZDatabase& link)
                     case TColumnType::Bit: v = r % 2; break;
                     case TColumnType::Float: v = 2.5 * r - 1; break;
                     case TColumnType::Numeric:
-                        v = column.Scale > 0 ? QStringLiteral("%1.%2").arg(r + 1).arg(QString(column.Scale, u'5'))
-                                             : QString::number(r + 1);
+                        if (r == 0 && column.Length - column.Scale >= 11 && column.Scale >= 2)
+                            v = QStringLiteral("98765432110.57");
+                        else
+                            v = column.Scale > 0 ? QStringLiteral("%1.%2").arg(r + 1).arg(QString(column.Scale, u'5'))
+                                                 : QString::number(r + 1);
                         break;
                     case TColumnType::DateTime: v = QStringLiteral("2024-05-0%1 14:30:0%1").arg(r + 1); break;
                     case TColumnType::Image: {
@@ -136,6 +141,10 @@ QMap<QString, QStringList> EveryTablesRows(TQZDatabase& link)
                         row << QString::fromLatin1(v.toByteArray().toHex());
                     else if (table.Columns.at(i).Type == TColumnType::DateTime && v.typeId() == QMetaType::QDateTime)
                         row << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    else if (v.typeId() == QMetaType::Double)
+                        // (SQLite's numbers) in the shortest form that reads back as the same
+                        // double: ten decimals would show the binary tail of a larger number
+                        row << QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
                     else
                         row << VariantToText(v, true);
                 }
