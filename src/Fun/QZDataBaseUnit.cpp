@@ -616,7 +616,7 @@ bool RestoreDatabase(TQZDatabase& link)
     const TRestoreOutcome outcome = QFileInfo(file).isFile() ? RestoreFromFile(link, file, &reason)
                                                               : TRestoreOutcome::NotABackup;
     if (reason.isEmpty() && outcome == TRestoreOutcome::NotABackup)
-        reason = QStringLiteral("not a file: ") + file;
+        reason = QStringLiteral("不是文件：") + QDir::toNativeSeparators(file);
     if (!Reopen(link)) {
         Log(QStringLiteral("database reconnection failed: ") + link.LastError());
         ShowErrorMsg(kReconnectError);
@@ -625,7 +625,7 @@ bool RestoreDatabase(TQZDatabase& link)
     }
     if (outcome != TRestoreOutcome::Restored) {
         Log(QStringLiteral("database restore refused: ") + reason);
-        ShowErrorMsg(outcome == TRestoreOutcome::NotABackup ? kRestoreFileError : kRestoreSystemError);
+        ShowErrorMsg(WithReason(outcome == TRestoreOutcome::NotABackup ? kRestoreFileError : kRestoreSystemError, reason));
         return false;
     }
     ShowMsg(kRestoreDone);

@@ -21,6 +21,45 @@
 
 namespace {
 
+// --- why a file is refused, as the user reads it under the general message -------------------
+//
+// The program's own checks say it in its own words, with the table, the
+// column and the record where they know them; what the server, SQLite or a
+// client program refuses is said in their words.
+
+// The rows of a table that cannot go in, and why.
+QString RowsRefused(const QString& table, const QString& why)
+{
+    return QStringLiteral("数据表 %1 的记录不能恢复：%2").arg(table, why);
+}
+
+// The record a row is, by the values of its key ("ROOM_FORMAT 为“一室”的记录").
+QString RecordByKey(const TTableDef& table, const QList<const TColumnDef*>& columns,
+                    const std::function<QString(qsizetype)>& valueAt)
+{
+    QStringList key;
+    for (const QString& name : table.PrimaryKey)
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns.at(i)->Name.compare(name, Qt::CaseInsensitive) == 0)
+                key << QStringLiteral("%1 为“%2”").arg(columns.at(i)->Name, valueAt(i));
+    return key.isEmpty() ? QStringLiteral("一条记录") : key.join(QStringLiteral("、")) + QStringLiteral("的记录");
+}
+
+// An object of a file by its kind, in the program's words.
+QString ObjectKind(const QString& kind)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("table"), QStringLiteral("数据表")},   {QStringLiteral("index"), QStringLiteral("索引")},
+        {QStringLiteral("view"), QStringLiteral("视图")},      {QStringLiteral("trigger"), QStringLiteral("触发器")},
+        {QStringLiteral("table data"), QStringLiteral("数据表")}};
+    return names.value(kind.toLower(), kind);
+}
+
+QString NoPartOfIt(const QString& kind, const QString& name)
+{
+    return QStringLiteral("备份文件中的%1 %2 不是本软件的").arg(ObjectKind(kind), name);
+}
+
 // --- what the catalogue allows in a file ----------------------------------------------------
 
 const TTableDef* CatalogueTable(const QString& name)
@@ -56,9 +95,8 @@ bool CheckShape(const TDatabaseShape& shape, const TSqlDialect& dialect, QString
     const TShapeReview review = ReviewShape(shape, dialect);
     if (review.Faults.isEmpty())
         return true;
-    *reason = QStringLiteral("not a backup of this database: %1 (faults in all: %2)")
-                  .arg(review.Faults.first())
-                  .arg(review.Faults.size());
+    *reason = QStringLiteral("备份文件的数据表与本软件的不同：%1（共 %2 处不同）")
+                  .arg(review.Faults.first(), QString::number(review.Faults.size()));
     return false;
 }
 
@@ -132,7 +170,7 @@ bool CheckSQLiteObjects(const TPlainSQLite& file, QString* reason)
         else if (type == QLatin1String("index"))
             known = q.value(3).toBool() ? CatalogueTable(table) != nullptr : IsCatalogueIndex(name);
         if (!known) {
-            *reason = QStringLiteral("not a backup of this database: %1 %2 is no part of it").arg(type, name);
+            *reason = NoPartOfIt(type, name);
             return false;
         }
     }
@@ -144,7 +182,7 @@ bool CheckSQLiteFile(const QString& file, TDatabaseShape* shape, QString* reason
     {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
-            *reason = QStringLiteral("not an SQLite database file");
+            *reason = QStringLiteral("文件不是数据库备份文件");
             return false;
         }
     }
@@ -155,7 +193,7 @@ bool CheckSQLiteFile(const QString& file, TDatabaseShape* shape, QString* reason
     }
     QSqlQuery q(db.Db());
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
-        *reason = QStringLiteral("damaged database file: ") + q.lastError().text() + q.value(0).toString();
+        *reason = QStringLiteral("备份文件已损坏：") + q.lastError().text() + q.value(0).toString();
         return false;
     }
     q.finish();
@@ -214,8 +252,7 @@ bool BuildSQLiteFile(const TDatabaseShape& shape, const QString& staged, const Q
             *reason = check.lastError().text();
             ok = false;
         } else if (check.next()) {
-            *reason = QStringLiteral("not a backup of this database: rows of %1 refer to rows that are not there")
-                          .arg(check.value(0).toString());
+            *reason = QStringLiteral("备份文件中数据表 %1 的记录引用了不存在的记录").arg(check.value(0).toString());
             ok = false;
         }
     }
@@ -340,7 +377,11 @@ bool CheckPgContents(const QByteArray& list, QString* reason)
             known = !kind.isEmpty(); // a comment or a privilege
         }
         if (!known) {
-            *reason = QStringLiteral("not a backup of this database: ") + line;
+            const bool named = (kind.startsWith(QLatin1String("TABLE")) || kind == QLatin1String("INDEX"))
+                               && words.size() >= 2;
+            // (the server keeps the names in lower case; the program writes them in upper)
+            *reason = named ? NoPartOfIt(kind, words.at(1).toUpper())
+                            : QStringLiteral("备份文件中有不是本软件的内容：") + (m.hasMatch() ? m.captured(1) : line);
             return false;
         }
     }
@@ -425,7 +466,7 @@ public:
         m_buffer.remove(0, m_pos);
         m_pos = 0;
         if (!m_copy.Running() && m_buffer.size() > (1 << 20))
-            m_error = QStringLiteral("an overlong line in the backup's data");
+            m_error = QStringLiteral("备份文件的数据中有过长的一行");
         return m_error.isEmpty();
     }
 
@@ -434,7 +475,7 @@ public:
         if (m_error.isEmpty() && !m_buffer.trimmed().isEmpty())
             Statement(QString::fromUtf8(m_buffer));
         if (m_error.isEmpty() && m_copy.Running())
-            m_error = QStringLiteral("the backup's data ends inside the rows of ") + m_table;
+            m_error = QStringLiteral("备份文件的数据在数据表 %1 的记录中间结束").arg(m_table);
         return m_error.isEmpty();
     }
 
@@ -455,7 +496,7 @@ private:
                         return false;
                     m_pos += kEnd.size();
                     if (!m_copy.End())
-                        m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+                        m_error = RowsRefused(m_table, m_copy.Error());
                     return m_error.isEmpty();
                 }
                 if (left < kEnd.size() && kEnd.startsWith(m_buffer.mid(m_pos))) {
@@ -479,7 +520,7 @@ private:
     bool Forward(qsizetype from, qsizetype to)
     {
         if (to > from && !m_copy.Put(m_buffer.constData() + from, to - from)) {
-            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+            m_error = RowsRefused(m_table, m_copy.Error());
             return false;
         }
         return true;
@@ -512,11 +553,11 @@ private:
         const QRegularExpressionMatch m = copy.match(line);
         const TTableDef* table = m.hasMatch() ? CatalogueTable(Unquoted(m.captured(1))) : nullptr;
         if (!table) {
-            m_error = QStringLiteral("not a backup of this database: ") + line.left(120);
+            m_error = QStringLiteral("备份文件的数据中有不是本软件的内容：") + line.left(120);
             return;
         }
         if (m_loaded.contains(table->Name)) {
-            m_error = QStringLiteral("not a backup of this database: the rows of %1 twice").arg(table->Name);
+            m_error = QStringLiteral("备份文件中数据表 %1 的记录出现了两次").arg(table->Name);
             return;
         }
         m_loaded.insert(table->Name);
@@ -524,7 +565,7 @@ private:
         for (const QString& column : m.captured(2).split(QLatin1Char(','))) {
             const TColumnDef* c = table->Column(Unquoted(column));
             if (!c) {
-                m_error = QStringLiteral("not a backup of this database: column %1.%2").arg(table->Name, column.trimmed());
+                m_error = NoPartOfIt(QStringLiteral("列"), table->Name + QLatin1Char('.') + column.trimmed());
                 return;
             }
             columns << c->Name;
@@ -532,7 +573,7 @@ private:
         m_table = table->Name;
         m_lineStart = true;
         if (!m_copy.Begin(*table, columns))
-            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_copy.Error());
+            m_error = RowsRefused(m_table, m_copy.Error());
     }
 
     TRowsTarget& m_copy;
@@ -691,8 +732,8 @@ bool UndoCopyEscapes(QByteArrayView field, QByteArray* out)
     return true;
 }
 
-// Whether a decimal text has more significant digits than SQLite keeps exactly.
-bool TooPreciseForSQLite(const QByteArray& number)
+// The significant digits of a decimal text (SQLite keeps 15 exactly).
+qsizetype SignificantDigits(const QByteArray& number)
 {
     QByteArray digits;
     for (const char c : number)
@@ -705,7 +746,7 @@ bool TooPreciseForSQLite(const QByteArray& number)
     if (number.contains('.'))
         while (last > first && digits[last - 1] == '0')
             --last;
-    return last - first > 15;
+    return last - first;
 }
 
 // Into the tables of a new SQLite file, row by row with bound values: the
@@ -719,7 +760,7 @@ public:
         m_columns.clear();
         for (const QString& name : columns)
             m_columns << table.Column(name);
-        m_table = table.Name;
+        m_table = &table;
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
@@ -744,7 +785,7 @@ public:
         }
         m_line.append(data + from, size - from);
         if (m_line.size() > kMaxRowBytes) {
-            m_error = QStringLiteral("an overlong row of ") + m_table;
+            m_error = QStringLiteral("有一行过长");
             return false;
         }
         return true;
@@ -753,7 +794,7 @@ public:
     {
         m_running = false;
         if (!m_line.isEmpty()) {
-            m_error = QStringLiteral("the rows of %1 end inside a row").arg(m_table);
+            m_error = QStringLiteral("最后一行不完整");
             return false;
         }
         return true;
@@ -764,7 +805,7 @@ public:
     {
         if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
             return true;
-        *error = QStringLiteral("not a backup of this database: its rows are in ") + encoding;
+        *error = QStringLiteral("备份文件的记录是 %1 编码的，不是 UTF8 编码").arg(encoding);
         return false;
     }
 
@@ -773,11 +814,15 @@ private:
     {
         const QList<QByteArray> fields = m_line.split('\t');
         if (fields.size() != m_columns.size()) {
-            m_error = QStringLiteral("not a backup of this database: a row of %1 with %2 values")
-                          .arg(m_table)
-                          .arg(fields.size());
+            m_error = QStringLiteral("一行有 %1 个值，应为 %2 个").arg(fields.size()).arg(m_columns.size());
             return false;
         }
+        const auto record = [&] {
+            return RecordByKey(*m_table, m_columns, [&](qsizetype i) {
+                QByteArray key;
+                return UndoCopyEscapes(fields.at(i), &key) ? QString::fromUtf8(key) : QString::fromUtf8(fields.at(i));
+            });
+        };
         QByteArray text;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             const TColumnDef& column = *m_columns.at(i);
@@ -785,18 +830,19 @@ private:
             if (fields.at(i) == "\\N") {
                 value = QVariant(QMetaType::fromType<QString>());
             } else if (!UndoCopyEscapes(fields.at(i), &text)) {
-                m_error = QStringLiteral("not a backup of this database: a damaged value of %1.%2").arg(m_table, column.Name);
+                m_error = QStringLiteral("%1 列有一个损坏的值").arg(column.Name);
                 return false;
             } else if (column.Type == TColumnType::Image) {
                 // a byte value in the server's hexadecimal form
                 if (!text.startsWith("\\x") || (text.size() % 2) != 0) {
-                    m_error = QStringLiteral("not a backup of this database: %1.%2 holds no bytes").arg(m_table, column.Name);
+                    m_error = QStringLiteral("%1，%2 列的值不是图片或文档的数据").arg(record(), column.Name);
                     return false;
                 }
                 value = QByteArray::fromHex(text.mid(2));
-            } else if (column.Type == TColumnType::Numeric && TooPreciseForSQLite(text)) {
-                m_error = QStringLiteral("%1.%2 holds %3, more digits than the embedded database keeps exactly")
-                              .arg(m_table, column.Name, QString::fromLatin1(text));
+            } else if (const qsizetype digits = column.Type == TColumnType::Numeric ? SignificantDigits(text) : 0;
+                       digits > 15) {
+                m_error = QStringLiteral("%1，%2 列的值 %3 有 %4 位有效数字，本机数据库只能精确保存 15 位有效数字")
+                              .arg(record(), column.Name, QString::fromLatin1(text), QString::number(digits));
                 return false;
             } else {
                 value = QString::fromUtf8(text);
@@ -804,7 +850,7 @@ private:
             m_insert.bindValue(int(i), value);
         }
         if (!m_insert.exec()) {
-            m_error = QStringLiteral("rows of %1 refused: %2").arg(m_table, m_insert.lastError().text());
+            m_error = record() + QStringLiteral("：") + m_insert.lastError().text();
             return false;
         }
         return true;
@@ -812,11 +858,34 @@ private:
 
     QSqlQuery m_insert;
     QList<const TColumnDef*> m_columns;
-    QString m_table;
+    const TTableDef* m_table = nullptr;
     QByteArray m_line;
     bool m_running = false;
     QString m_error;
 };
+
+// The characters a text column holds at most (its width, or a check of the
+// catalogue's that is narrower); 0 for a column of no width.
+int TextWidth(const TTableDef& table, const TColumnDef& column)
+{
+    if (column.Type != TColumnType::Char && column.Type != TColumnType::VarChar)
+        return 0;
+    int width = column.Length;
+    for (const TLengthCheckDef& check : table.LengthChecks)
+        if (check.Column.compare(column.Name, Qt::CaseInsensitive) == 0 && (width <= 0 || check.MaxLength < width))
+            width = check.MaxLength;
+    return width;
+}
+
+// The characters of a text as the server counts them (a pair of surrogates is one).
+qsizetype Characters(const QString& text)
+{
+    qsizetype n = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
 
 // The rows of every table of an SQLite file, in COPY's text format, into
 // the target.
@@ -829,8 +898,11 @@ bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRows
                 continue;
             const QStringList columns = StoredColumns(table, *stored);
             QList<const TColumnDef*> defs;
-            for (const QString& name : columns)
+            QList<int> widths;
+            for (const QString& name : columns) {
                 defs << table.Column(name);
+                widths << TextWidth(table, *defs.last());
+            }
             QSqlQuery rows(from.Db());
             rows.setForwardOnly(true);
             if (!rows.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table.Name))) {
@@ -838,7 +910,7 @@ bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRows
                 return false;
             }
             if (!target.Begin(table, columns)) {
-                *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                *reason = RowsRefused(table.Name, target.Error());
                 return false;
             }
             QByteArray buffer;
@@ -846,8 +918,11 @@ bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRows
                 const bool ok = target.Put(buffer.constData(), buffer.size());
                 buffer.clear();
                 if (!ok)
-                    *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                    *reason = RowsRefused(table.Name, target.Error());
                 return ok;
+            };
+            const auto record = [&] {
+                return RecordByKey(table, defs, [&](qsizetype i) { return rows.value(int(i)).toString(); });
             };
             while (rows.next()) {
                 for (qsizetype i = 0; i < defs.size(); ++i) {
@@ -860,13 +935,22 @@ bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRows
                         buffer += "\\\\x";
                         buffer += v.toByteArray().toHex();
                     } else if (v.typeId() == QMetaType::QByteArray) {
-                        *reason = QStringLiteral("not a backup of this database: %1.%2 holds bytes")
-                                      .arg(table.Name, defs.at(i)->Name);
+                        *reason = RowsRefused(table.Name, QStringLiteral("%1，%2 列的值是二进制数据，不是文字或数字")
+                                                              .arg(record(), defs.at(i)->Name));
                         return false;
                     } else if (v.typeId() == QMetaType::Double) {
                         buffer += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
                     } else {
-                        AppendCopyText(buffer, WithoutLoneSurrogates(v.toString()).toUtf8());
+                        const QString text = WithoutLoneSurrogates(v.toString());
+                        // SQLite never kept to the column's width; the server does.
+                        const int width = widths.at(i);
+                        if (const qsizetype n = width > 0 && text.size() > width ? Characters(text) : 0; n > width) {
+                            *reason = RowsRefused(table.Name, QStringLiteral("%1，%2 列的值有 %3 个字符，该列只能保存 %4 个字符")
+                                                                  .arg(record(), defs.at(i)->Name, QString::number(n),
+                                                                       QString::number(width)));
+                            return false;
+                        }
+                        AppendCopyText(buffer, text.toUtf8());
                     }
                 }
                 buffer += '\n';
@@ -880,7 +964,7 @@ bool CopySQLiteRows(const TPlainSQLite& from, const TDatabaseShape& shape, TRows
             if (!flush())
                 return false;
             if (!target.End()) {
-                *reason = QStringLiteral("rows of %1 refused: %2").arg(table.Name, target.Error());
+                *reason = RowsRefused(table.Name, target.Error());
                 return false;
             }
         }

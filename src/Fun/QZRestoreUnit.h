@@ -31,7 +31,10 @@ enum class TRestoreOutcome {
 };
 
 // Restores the database of the open link from the file and leaves the link
-// open on the result. *reason says why not, for the log.
+// open on the result. *reason says why not, as the user reads it under the
+// command's message: the program's own checks in its words (the table, the
+// column and the record's key where they know them), a refusal of the
+// server, SQLite or pg_restore in theirs.
 TRestoreOutcome RestoreFromFile(TQZDatabase& link, const QString& file, QString* reason);
 
 // Runs a PostgreSQL client program (pg_dump, pg_restore) for the link's

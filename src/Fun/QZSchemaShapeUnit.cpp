@@ -34,7 +34,7 @@ void ReviewTable(const TTableDef& table, const QHash<QString, QString>& stored, 
         const auto it = stored.constFind(name);
         if (it == stored.constEnd()) {
             if (table.PrimaryKey.contains(c.Name, Qt::CaseInsensitive)) {
-                review.Faults << QStringLiteral("key column %1 missing").arg(where);
+                review.Faults << QStringLiteral("缺少主键列 %1").arg(where);
             } else {
                 review.Upgrade << TSchemaStatement{AddColumnSql(table, c, dialect), {}};
                 review.TablesAltered = true;
@@ -43,7 +43,7 @@ void ReviewTable(const TTableDef& table, const QHash<QString, QString>& stored, 
         }
         const QString wanted = dialect.TypeName(c.Type, c.Length, c.Scale);
         if (dialect.TypeKind(*it) != dialect.TypeKind(wanted)) {
-            review.Faults << QStringLiteral("column %1 is %2, not %3").arg(where, *it, wanted);
+            review.Faults << QStringLiteral("列 %1 是 %2，本软件的是 %3").arg(where, *it, wanted);
             continue;
         }
         if (!HasSize(c.Type))
@@ -52,7 +52,7 @@ void ReviewTable(const TTableDef& table, const QHash<QString, QString>& stored, 
         if (size.Length == 0 && size.Scale == 0)
             continue; // declared without a size: nothing is narrower
         if (size.Scale != c.Scale || size.Length > c.Length) {
-            review.Faults << QStringLiteral("column %1 is %2, not %3").arg(where, *it, wanted);
+            review.Faults << QStringLiteral("列 %1 是 %2，本软件的是 %3").arg(where, *it, wanted);
         } else if (size.Length < c.Length) {
             const QString widen = dialect.WidenColumnSql(table.Name, c.Name, wanted);
             if (!widen.isEmpty()) {
@@ -63,7 +63,7 @@ void ReviewTable(const TTableDef& table, const QHash<QString, QString>& stored, 
     }
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
         if (!known.contains(it.key()))
-            review.Faults << QStringLiteral("column %1.%2 unknown").arg(table.Name, it.key());
+            review.Faults << QStringLiteral("列 %1.%2 不是本软件的").arg(table.Name, it.key());
 }
 
 } // namespace
@@ -81,7 +81,7 @@ TShapeReview ReviewShape(const TDatabaseShape& shape, const TSqlDialect& dialect
     }
     for (const TTableDef& t : OriginalSchema().Tables)
         if (!present.contains(t.Name.toUpper()))
-            review.Faults << QStringLiteral("table %1 missing").arg(t.Name);
+            review.Faults << QStringLiteral("缺少数据表 %1").arg(t.Name);
     // What the catalogue added since: its tables with their indexes and seed
     // rows, and the indexes of the tables that are there.
     review.Upgrade << MissingTableStatements(ExtraSchema(), present, dialect);

@@ -414,6 +414,11 @@ bool PgReadBytes(const QSqlDatabase& db, const QString& sql, const QVariantList&
         const TResult r(raw);
         const ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_SINGLE_TUPLE && ok) {
+            // A null value still comes as one row, its length and piece null
+            // (libpq hands a null over as an empty text, so there is no
+            // length to read): nothing is stored.
+            if (PQgetisnull(raw, 0, 0) || PQgetisnull(raw, 0, 1) || PQgetlength(raw, 0, 0) != 4)
+                continue;
             if (!*found) {
                 // the whole length, from the first piece's row
                 *found = true;

@@ -69,8 +69,11 @@ public:
             Fill();
         }
     }
-    bool AtStart(QLatin1StringView name) const { return m_x.isStartElement() && m_x.name() == name; }
-    bool AtEnd(QLatin1StringView name) const { return m_x.isEndElement() && m_x.name() == name; }
+    // An element of the package's own by its name. Extension lists repeat
+    // some of those names in namespaces of their own (a second workbookPr
+    // with other attributes after the workbook's), which are not taken for them.
+    bool AtStart(QLatin1StringView name) const { return m_x.isStartElement() && m_x.name() == name && Own(); }
+    bool AtEnd(QLatin1StringView name) const { return m_x.isEndElement() && m_x.name() == name && Own(); }
     // Damaged: unreadable, not well formed, or cut off before its end.
     bool Failed() const { return m_readError || m_tooLarge || (!m_done && m_x.hasError()); }
     // Beyond the limits above (and so failed).
@@ -82,21 +85,18 @@ public:
         QString text;
         int inT = 0, inPhonetic = 0;
         while (Next() != QXmlStreamReader::Invalid) {
-            if (m_x.isStartElement()) {
-                if (m_x.name() == QLatin1String("rPh"))
-                    ++inPhonetic;
-                else if (m_x.name() == QLatin1String("t"))
-                    ++inT;
-            } else if (m_x.isEndElement()) {
-                if (m_x.name() == QLatin1String("rPh"))
-                    --inPhonetic;
-                else if (m_x.name() == QLatin1String("t"))
-                    --inT;
-                else if (m_x.name() == element)
-                    break;
-            } else if (m_x.isCharacters() && inT > 0 && inPhonetic == 0) {
+            if (AtStart(QLatin1String("rPh")))
+                ++inPhonetic;
+            else if (AtStart(QLatin1String("t")))
+                ++inT;
+            else if (AtEnd(QLatin1String("rPh")))
+                --inPhonetic;
+            else if (AtEnd(QLatin1String("t")))
+                --inT;
+            else if (AtEnd(element))
+                break;
+            else if (m_x.isCharacters() && inT > 0 && inPhonetic == 0)
                 text += m_x.text();
-            }
         }
         return text;
     }
@@ -114,6 +114,16 @@ public:
     }
 
 private:
+    // The spreadsheet's namespace (transitional or strict), the
+    // relationships' namespace, or none.
+    bool Own() const
+    {
+        const QStringView ns = m_x.namespaceUri();
+        return ns.isEmpty() || ns == QLatin1String("http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+               || ns == QLatin1String("http://purl.oclc.org/ooxml/spreadsheetml/main")
+               || ns == QLatin1String("http://schemas.openxmlformats.org/package/2006/relationships");
+    }
+
     void Fill()
     {
         char buffer[65536];
@@ -258,8 +268,12 @@ private:
             return false;
         while (x.Next() != QXmlStreamReader::Invalid) {
             if (x.AtStart(QLatin1String("workbookPr"))) {
-                const QString v = AttributeOf(x.X(), QLatin1String("date1904"));
-                m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                // Absent, the attribute leaves the date system as it is.
+                const QXmlStreamAttributes a = x.X().attributes();
+                if (a.hasAttribute(QLatin1String("date1904"))) {
+                    const QStringView v = a.value(QLatin1String("date1904"));
+                    m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                }
             } else if (x.AtStart(QLatin1String("sheet")) && sheet->isEmpty()) {
                 QString id;
                 for (const QXmlStreamAttribute& a : x.X().attributes())

@@ -39,8 +39,10 @@ TBackend Other(TBackend backend) { return backend == TBackend::SQLite ? TBackend
 
 // Rows of every kind of value the catalogue's columns take, in each table
 // with no foreign key and no seed row: texts with a quote, a backslash, a
-// tab and a line break, numbers at their scale, dates, bytes of every
-// value, nulls.
+// tab and a line break, numbers at their scale (and one of thirteen
+// significant digits where the column holds it: SQLite keeps it as a
+// double, which a copy written with fewer digits would round), dates, bytes
+// of every value, nulls.
 bool FillEveryTable(TQZDatabase& link)
 {
     for (const TSchemaCatalogue* c : {&OriginalSchema(), &ExtraSchema()})
@@ -72,8 +74,11 @@ bool FillEveryTable(TQZDatabase& link)
                     case TColumnType::Bit: v = r % 2; break;
                     case TColumnType::Float: v = 2.5 * r - 1; break;
                     case TColumnType::Numeric:
-                        v = column.Scale > 0 ? QStringLiteral("%1.%2").arg(r + 1).arg(QString(column.Scale, u'5'))
-                                             : QString::number(r + 1);
+                        if (r == 0 && column.Length - column.Scale >= 11 && column.Scale >= 2)
+                            v = QStringLiteral("98765432110.57");
+                        else
+                            v = column.Scale > 0 ? QStringLiteral("%1.%2").arg(r + 1).arg(QString(column.Scale, u'5'))
+                                                 : QString::number(r + 1);
                         break;
                     case TColumnType::DateTime: v = QStringLiteral("2024-05-0%1 14:30:0%1").arg(r + 1); break;
                     case TColumnType::Image: {
@@ -102,6 +107,14 @@ bool FillEveryTable(TQZDatabase& link)
     return true;
 }
 
+// The reason a refusal shows under the general text; none when the text
+// shown does not begin with the general text.
+QString ReasonUnder(const QString& general, const QString& shown)
+{
+    const QString head = general + QStringLiteral("\r\n\r\n");
+    return shown.startsWith(head) ? shown.mid(head.size()) : QString();
+}
+
 // Every table's rows as texts the back-ends agree on, sorted.
 QMap<QString, QStringList> EveryTablesRows(TQZDatabase& link)
 {
@@ -128,6 +141,10 @@ QMap<QString, QStringList> EveryTablesRows(TQZDatabase& link)
                         row << QString::fromLatin1(v.toByteArray().toHex());
                     else if (table.Columns.at(i).Type == TColumnType::DateTime && v.typeId() == QMetaType::QDateTime)
                         row << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    else if (v.typeId() == QMetaType::Double)
+                        // (SQLite's numbers) in the shortest form that reads back as the same
+                        // double: ten decimals would show the binary tail of a larger number
+                        row << QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
                     else
                         row << VariantToText(v, true);
                 }
@@ -359,25 +376,42 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("shape"); // a real backup of a database of this shape, when not empty
-        QTest::newRow("text file") << QByteArray("not a backup at all\n") << QString();
-        QTest::newRow("empty file") << QByteArray() << QString();
-        QTest::newRow("truncated header") << QByteArray("SQLite format 3", 15) << QString();
-        QTest::newRow("database of another program") << QByteArray() << "other program";
-        QTest::newRow("right table names, a column renamed") << QByteArray() << "renamed column";
-        QTest::newRow("right table names, a column of another kind") << QByteArray() << "other kind";
-        QTest::newRow("right table names, a column more") << QByteArray() << "column more";
-        QTest::newRow("readable catalogue, damaged data") << QByteArray() << "damaged data";
+        // What the reason under the general text holds, for an SQLite file and
+        // for a server's dump (empty: pg_restore's own words, any).
+        QTest::addColumn<QString>("sqliteReason");
+        QTest::addColumn<QString>("serverReason");
+        const QString noBackup = QStringLiteral("文件不是数据库备份文件");
+        const QString otherTables = QStringLiteral("备份文件的数据表与本软件的不同：");
+        QTest::newRow("text file") << QByteArray("not a backup at all\n") << QString() << noBackup << "";
+        QTest::newRow("empty file") << QByteArray() << QString() << noBackup << "";
+        QTest::newRow("truncated header") << QByteArray("SQLite format 3", 15) << QString() << noBackup << "";
+        QTest::newRow("database of another program") << QByteArray() << "other program" << otherTables << otherTables;
+        const QString renamed = otherTables + QStringLiteral("缺少主键列 QZ_ROOM_FORMAT_TABLE.ROOM_FORMAT");
+        QTest::newRow("right table names, a column renamed") << QByteArray() << "renamed column" << renamed << renamed;
+        const QString otherKind = otherTables + QStringLiteral("列 QZ_ROOM_FORMAT_TABLE.EDIT_DATE 是 ");
+        QTest::newRow("right table names, a column of another kind")
+            << QByteArray() << "other kind" << otherKind << otherKind;
+        const QString more = otherTables + QStringLiteral("列 QZ_ROOM_FORMAT_TABLE.EXTRA 不是本软件的");
+        QTest::newRow("right table names, a column more") << QByteArray() << "column more" << more << more;
+        QTest::newRow("readable catalogue, damaged data") << QByteArray() << "damaged data" << "" << "";
         // the catalogue's tables and more: nothing of the file is taken
-        QTest::newRow("a table more") << QByteArray() << "table more";
-        QTest::newRow("a function") << QByteArray() << "function";
-        QTest::newRow("a trigger on the users") << QByteArray() << "trigger";
-        QTest::newRow("a view") << QByteArray() << "view";
-        QTest::newRow("an index more") << QByteArray() << "index more";
+        const QString table = QStringLiteral("备份文件中的数据表 QZ_LATER_TABLE 不是本软件的");
+        QTest::newRow("a table more") << QByteArray() << "table more" << table << table;
+        QTest::newRow("a function") << QByteArray() << "function" << QString()
+                                    << "备份文件中有不是本软件的内容：FUNCTION public qz_one()";
+        QTest::newRow("a trigger on the users") << QByteArray() << "trigger" << "备份文件中的触发器 qz_known 不是本软件的"
+                                                << "备份文件中有不是本软件的内容：FUNCTION public qz_known()";
+        QTest::newRow("a view") << QByteArray() << "view" << "备份文件中的视图 QZ_USERS_VIEW 不是本软件的"
+                                << "备份文件中有不是本软件的内容：VIEW public qz_users_view";
+        const QString index = QStringLiteral("备份文件中的索引 QZ_MORE_INDEX 不是本软件的");
+        QTest::newRow("an index more") << QByteArray() << "index more" << index << index;
     }
     void restoreRefusesWhatIsNoBackup()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, shape);
+        QFETCH(QString, sqliteReason);
+        QFETCH(QString, serverReason);
         const bool server = TQZTestDb::Backend() == TBackend::PostgreSQL;
         if (shape == QLatin1String("function") && !server)
             QSKIP("SQLite files hold no functions");
@@ -432,7 +466,10 @@ private slots:
         TScopedMessageRecorder rec;
         QVERIFY(!RestoreDatabase(m_db->Link()));
         QCOMPARE(rec.Recorder.Texts().size(), 3);
-        QCOMPARE(rec.Recorder.LastText(), kRestoreFileError);
+        // the general text, and under it why
+        const QString reason = ReasonUnder(kRestoreFileError, rec.Recorder.LastText());
+        QVERIFY2(!reason.trimmed().isEmpty() && reason.contains(server ? serverReason : sqliteReason),
+                 qPrintable(rec.Recorder.LastText()));
         QCOMPARE(int(rec.Recorder.Shown.last().kind), int(TMsgKind::Error));
         // the database is as it was and still in use
         QCOMPARE(m_endings, 0);
@@ -491,21 +528,42 @@ private slots:
 
     // An office moving from one PC to its server (or back): a backup of the
     // other back-end is restored whole, every table's rows as they were
-    // there; one damaged, or with more than the catalogue, is refused and
-    // the database stays as it was.
+    // there; one damaged, with more than the catalogue, with a value its
+    // column on the server does not hold (SQLite keeps to no width) or a
+    // number SQLite would not keep exactly is refused, says why, and the
+    // database stays as it was.
     void backupOfTheOtherBackEnd_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("whole") << QString();
-        QTest::newRow("damaged data") << "damaged data";
-        QTest::newRow("a view more") << "view";
+        // what the reason holds for a backup of SQLite and of the server
+        // (empty: any reason; null: the fault does not arise that way)
+        QTest::addColumn<QString>("sqliteReason");
+        QTest::addColumn<QString>("serverReason");
+        QTest::newRow("whole") << QString() << "" << "";
+        QTest::newRow("damaged data") << "damaged data" << "" << "";
+        QTest::newRow("a view more") << "view" << "备份文件中的视图 QZ_USERS_VIEW 不是本软件的"
+                                     << "备份文件中有不是本软件的内容：VIEW public qz_users_view";
+        QTest::newRow("a value too long for its column")
+            << "too long"
+            << "数据表 QZ_ROOM_FORMAT_TABLE 的记录不能恢复：ROOM_FORMAT 为“旧'户型”的记录，"
+               "EDIT_NAME 列的值有 21 个字符，该列只能保存 20 个字符"
+            << QString();
+        QTest::newRow("a number of more than 15 significant digits")
+            << "too precise" << QString()
+            << "数据表 QZ_ROOM_MODEL_TABLE 的记录不能恢复：MODEL_RECORD_ID 为“M9”、REGION_RECORD_ID 为“001”的记录，"
+               "PUBLIC_AREA 列的值 12345678901234.5678 有 18 位有效数字，本机数据库只能精确保存 15 位有效数字";
     }
     void backupOfTheOtherBackEnd()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, sqliteReason);
+        QFETCH(QString, serverReason);
         const TBackend other = Other(TQZTestDb::Backend());
         if (!TQZTestDb::ServerAvailable())
             QSKIP("needs the test server for the server's side");
+        const QString reasonExpected = other == TBackend::SQLite ? sqliteReason : serverReason;
+        if (reasonExpected.isNull())
+            QSKIP("the fault arises only in a backup of the other back-end");
         m_chosenFile = m_dir->filePath(QStringLiteral("other"));
         QMap<QString, QStringList> expected;
         QVERIFY(TQZTestDb::MakeBackupFile(
@@ -520,6 +578,15 @@ private slots:
                 if (fault == QLatin1String("view")
                     && !q.exec(QStringLiteral("CREATE VIEW QZ_USERS_VIEW AS SELECT * FROM SYS_USER_TABLE")))
                     return false;
+                // one character more than the column's width, which only SQLite takes
+                if (fault == QLatin1String("too long")
+                    && !q.exec(QStringLiteral("INSERT INTO QZ_ROOM_FORMAT_TABLE (ROOM_FORMAT, EDIT_NAME) VALUES ('旧''户型', '%1')")
+                                   .arg(QString(20, u'名') + QStringLiteral("𠮷"))))
+                    return false;
+                if (fault == QLatin1String("too precise")
+                    && !q.exec(QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, PUBLIC_AREA) "
+                                              "VALUES ('M9', '001', 12345678901234.5678)")))
+                    return false;
                 expected = EveryTablesRows(made);
                 return true;
             },
@@ -532,7 +599,8 @@ private slots:
         QVERIFY(m_db->Link().Connected());
         const QMap<QString, QStringList> after = EveryTablesRows(m_db->Link());
         if (!fault.isEmpty()) {
-            QCOMPARE(rec.Recorder.LastText(), kRestoreFileError);
+            const QString reason = ReasonUnder(kRestoreFileError, rec.Recorder.LastText());
+            QVERIFY2(!reason.trimmed().isEmpty() && reason.contains(reasonExpected), qPrintable(rec.Recorder.LastText()));
             QCOMPARE(after, before);
             return;
         }

@@ -214,6 +214,37 @@ private slots:
         }
     }
 
+    // A byte value read in binary pieces: a null value (as older databases
+    // hold) and a missing row are nothing stored, an empty value is found
+    // and empty, and bytes come back as stored.
+    void bytesReadAsStored_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("null") << "N" << false << QByteArray();
+        QTest::newRow("no row") << "X" << false << QByteArray();
+        QTest::newRow("empty") << "E" << true << QByteArray();
+        QTest::newRow("bytes") << "B" << true << QByteArray("\x00\xff\\'a", 5);
+    }
+    void bytesReadAsStored()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, found);
+        QFETCH(QByteArray, bytes);
+        TQZTestDb db;
+        db.Exec(QStringLiteral("CREATE TABLE bodies (id VARCHAR(4), body BYTEA)"));
+        db.Exec(QStringLiteral("INSERT INTO bodies VALUES ('N', NULL), ('E', ''::bytea), ('B', '\\x00ff5c2761'::bytea)"));
+        QByteArray read("left over");
+        bool wasFound = !found;
+        QSqlError error;
+        QVERIFY2(PgReadBytes(db.Link().Handle(), QStringLiteral("SELECT body FROM bodies WHERE id = ?"), {id}, &read,
+                             &wasFound, &error),
+                 qPrintable(error.text()));
+        QCOMPARE(wasFound, found);
+        QCOMPARE(read, bytes);
+    }
+
     // Reads the link does not take over are left whole to QtSql; a row the
     // server fails is reported with its error, and the link is usable after it.
     void readsLeftToQtSqlAndFailures()

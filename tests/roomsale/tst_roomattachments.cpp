@@ -445,14 +445,23 @@ private slots:
         QCOMPARE(FileBytes(m_user->Save), kJpeg);
 
         // nothing stored: the viewer says so, and so does the export
+        const auto nothingStoredSaid = [&] {
+            rec.Recorder.Clear();
+            m_user->Choice = 1;
+            list->button_find->click();
+            m_user->Choice = 2;
+            list->DBGrid->doubleClicked(QModelIndex());
+            QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("没有图片"), QStringLiteral("没有保存的图片")}));
+            QCOMPARE(viewer.Inputs().size(), 1);
+        };
         list->Query->Last();
-        rec.Recorder.Clear();
-        m_user->Choice = 1;
-        list->button_find->click();
-        m_user->Choice = 2;
-        list->DBGrid->doubleClicked(QModelIndex());
-        QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("没有图片"), QStringLiteral("没有保存的图片")}));
-        QCOMPARE(viewer.Inputs().size(), 1);
+        nothingStoredSaid();
+        // a body row whose value is null (older databases hold such rows) is nothing stored as well
+        QVERIFY(ExecSQL(kDataBaseAlias,
+                        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('A2', NULL)").arg(k.BlobTable, k.IdColumn, k.BlobColumn)));
+        nothingStoredSaid();
+        if (QTest::currentTestFailed())
+            return;
 
         // the model pictures' viewer has its own caption
         Item(RoomModelPictures(), QStringLiteral("M1"), QStringLiteral("P1"), QStringLiteral("plan.bmp"), 1, kJpeg);

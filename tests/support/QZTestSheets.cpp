@@ -643,6 +643,16 @@ QByteArray CompoundFile(QByteArray stream, const QString& streamName)
 
 } // namespace
 
+// The extension list a spreadsheet program on a Mac writes after the sheets:
+// its second workbookPr, of another namespace, says nothing of the date system.
+constexpr char kMacExtensions[] =
+    "<extLst><ext uri=\"{79F54976-1DA5-4618-B147-4CDE4B953A38}\" "
+    "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\">"
+    "<x14:workbookPr defaultImageDpi=\"32767\"/></ext>"
+    "<ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+    "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+    "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+
 void WriteTestXlsx(const QString& path, const TTestRows& rows, const TTestXlsxLayout& layout, const QString& sheetName)
 {
     QStringList shared, customFormats;
@@ -670,8 +680,9 @@ void WriteTestXlsx(const QString& path, const TTestRows& rows, const TTestXlsxLa
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                       "<workbookPr%1/><sheets>%2</sheets></workbook>")
-            .arg(layout.Date1904 ? QStringLiteral(" date1904=\"1\"") : QString(), sheets)
+                       "<workbookPr%1/><sheets>%2</sheets>%3</workbook>")
+            .arg(layout.Date1904 ? QStringLiteral(" date1904=\"1\"") : QString(), sheets,
+                 layout.Date1904 ? QString::fromLatin1(kMacExtensions) : QString())
             .toUtf8();
     const QByteArray rootRels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

@@ -44,7 +44,8 @@ struct TTestXlsxLayout {
     // Shared strings in two rich runs each, with a phonetic guide that is no
     // part of the text.
     bool RichRuns = false;
-    // The 1904 date system.
+    // The 1904 date system, with the extension list a Mac spreadsheet program
+    // writes after it.
     bool Date1904 = false;
     // Another worksheet whose part comes first in the package but second in
     // the workbook's order (it holds the single text "不是第一张").
