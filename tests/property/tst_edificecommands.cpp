@@ -20,8 +20,14 @@
 #include "RegionEditFormUnit.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -147,6 +153,69 @@ QList<int> ThirdProjectRows()
             Count(QStringLiteral("SYS_USER_REGION_RIGHT_TABLE"), QStringLiteral("REGION_RECORD_ID = '003'")),
             Count(QStringLiteral("QZ_ROOM_DETAIL_PICTURE_TABLE")), Count(QStringLiteral("QZ_ROOM_DETAIL_FILE_TABLE"))};
 }
+
+// Another workstation on a thread of its own, with a plain link: it holds an
+// advisory lock (kOtherLock) that the test's trigger makes a step of the
+// delete wait for; once the delete waits there, it saves a row under the
+// node as a save does (the parent read locked, then the row) with a short
+// lock timeout, and lets the delete go on.
+constexpr int kOtherLock = 7301;
+class TSaveWhileDeleting : public QThread {
+public:
+    TSaveWhileDeleting(const TConnectionParams& params, const QString& parentSql, const QString& insertSql)
+        : m_params(params), m_parentSql(parentSql), m_insertSql(insertSql)
+    {
+    }
+    std::atomic<bool> Holding{false};
+    bool Waited = false; // the delete came to wait at the step
+    bool Saved = false;
+    QString Failure;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("qz_other_workstation");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(m_params.Host());
+            db.setPort(m_params.Port());
+            db.setUserName(m_params.UserName);
+            db.setPassword(m_params.Password);
+            db.setDatabaseName(m_params.DatabaseName);
+            if (!db.open()) {
+                Failure = db.lastError().text();
+                return;
+            }
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kOtherLock))) {
+                Failure = q.lastError().text();
+                return;
+            }
+            Holding = true;
+            for (int i = 0; i < 400 && !Waited; ++i) {
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                                          "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")) && q.next())
+                    Waited = q.value(0).toInt() > 0;
+                if (!Waited)
+                    msleep(25);
+            }
+            if (!Waited)
+                Failure = QStringLiteral("the delete never came to wait at the step");
+            q.exec(QStringLiteral("SET lock_timeout = '300ms'"));
+            q.exec(QStringLiteral("BEGIN"));
+            Saved = q.exec(m_parentSql) && q.next() && q.exec(m_insertSql) && q.exec(QStringLiteral("COMMIT"));
+            if (!Saved)
+                q.exec(QStringLiteral("ROLLBACK"));
+            q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kOtherLock));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    TConnectionParams m_params;
+    QString m_parentSql;
+    QString m_insertSql;
+};
 
 // The windows of other folders the browser opens by name, each recording
 // what it was given.
@@ -415,6 +484,53 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), message);
         QCOMPARE(ThirdProjectRows(), before);
         QVERIFY(b->QZTreeView->NodeByID(kProject3));
+    }
+
+    // The node is held from the start of its delete: a picture or document
+    // that another workstation saves under it while the delete is open
+    // (here: waiting at the description's step, after the pictures and
+    // documents went) waits, gives up and is refused, and nothing is left
+    // under the deleted node. (On SQLite the delete's transaction holds the
+    // whole database from its start.)
+    void deleteNodeHoldsTheNodeFirst_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("a picture") << "INSERT INTO QZ_REGION_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, REGION_RECORD_ID, "
+                                      "PICTURE_TITLE_NAME) VALUES ('NEW1', '003', '新.jpg')"
+                                   << "QZ_REGION_MASTER_PICTURE_TABLE";
+        QTest::newRow("a document") << "INSERT INTO QZ_REGION_MASTER_FILE_TABLE (FILE_RECORD_ID, REGION_RECORD_ID, "
+                                       "FILE_TITLE_NAME) VALUES ('NEW1', '003', '新.pdf')"
+                                    << "QZ_REGION_MASTER_FILE_TABLE";
+    }
+    void deleteNodeHoldsTheNodeFirst()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("SQLite's write transaction holds the whole database from its start");
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        ThirdProject();
+        m_db->Exec({QStringLiteral("CREATE FUNCTION qz_wait_for_other() RETURNS trigger AS $$ BEGIN "
+                                   "PERFORM pg_advisory_xact_lock_shared(%1); RETURN OLD; END $$ LANGUAGE plpgsql")
+                        .arg(kOtherLock),
+                    QStringLiteral("CREATE TRIGGER qz_wait_for_other BEFORE DELETE ON QZ_REGION_TEXT_TABLE FOR EACH ROW "
+                                   "EXECUTE FUNCTION qz_wait_for_other()")});
+        TSaveWhileDeleting other(m_db->Params(),
+                                 QStringLiteral("SELECT 1 FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '003' FOR UPDATE"),
+                                 insert);
+        other.start();
+        QVERIFY(QTest::qWaitFor([&] { return other.Holding.load() || other.isFinished(); }, 10000));
+        QVERIFY2(other.Holding.load(), qPrintable(other.Failure));
+        TScopedMessageRecorder rec;
+        rec.Recorder.DefaultAnswer = true;
+        TBrowser b;
+        b.Select(kProject3);
+        b->button_delete->click();
+        QVERIFY(other.wait(20000));
+        QVERIFY2(other.Waited, qPrintable(other.Failure));
+        QVERIFY2(!other.Saved, "a row was stored under the node while its delete was open");
+        QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID = '003'")), 0);
+        QCOMPARE(Count(table), 0);
     }
 
     // --- the rooms ------------------------------------------------------------------------------
