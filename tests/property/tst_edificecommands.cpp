@@ -16,18 +16,13 @@
 #include "QZMessageService.h"
 #include "QZMoneyUnit.h"
 #include "QZTestActingRecorder.h"
+#include "QZTestHeldDelete.h"
 #include "QZTestSession.h"
 #include "RegionEditFormUnit.h"
 
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
 #include <QTextEdit>
 #include <QtTest>
-
-#include <atomic>
 
 namespace {
 
@@ -153,69 +148,6 @@ QList<int> ThirdProjectRows()
             Count(QStringLiteral("SYS_USER_REGION_RIGHT_TABLE"), QStringLiteral("REGION_RECORD_ID = '003'")),
             Count(QStringLiteral("QZ_ROOM_DETAIL_PICTURE_TABLE")), Count(QStringLiteral("QZ_ROOM_DETAIL_FILE_TABLE"))};
 }
-
-// Another workstation on a thread of its own, with a plain link: it holds an
-// advisory lock (kOtherLock) that the test's trigger makes a step of the
-// delete wait for; once the delete waits there, it saves a row under the
-// node as a save does (the parent read locked, then the row) with a short
-// lock timeout, and lets the delete go on.
-constexpr int kOtherLock = 7301;
-class TSaveWhileDeleting : public QThread {
-public:
-    TSaveWhileDeleting(const TConnectionParams& params, const QString& parentSql, const QString& insertSql)
-        : m_params(params), m_parentSql(parentSql), m_insertSql(insertSql)
-    {
-    }
-    std::atomic<bool> Holding{false};
-    bool Waited = false; // the delete came to wait at the step
-    bool Saved = false;
-    QString Failure;
-
-protected:
-    void run() override
-    {
-        const QString name = QStringLiteral("qz_other_workstation");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(m_params.Host());
-            db.setPort(m_params.Port());
-            db.setUserName(m_params.UserName);
-            db.setPassword(m_params.Password);
-            db.setDatabaseName(m_params.DatabaseName);
-            if (!db.open()) {
-                Failure = db.lastError().text();
-                return;
-            }
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kOtherLock))) {
-                Failure = q.lastError().text();
-                return;
-            }
-            Holding = true;
-            for (int i = 0; i < 400 && !Waited; ++i) {
-                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
-                                          "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")) && q.next())
-                    Waited = q.value(0).toInt() > 0;
-                if (!Waited)
-                    msleep(25);
-            }
-            if (!Waited)
-                Failure = QStringLiteral("the delete never came to wait at the step");
-            q.exec(QStringLiteral("SET lock_timeout = '300ms'"));
-            q.exec(QStringLiteral("BEGIN"));
-            Saved = q.exec(m_parentSql) && q.next() && q.exec(m_insertSql) && q.exec(QStringLiteral("COMMIT"));
-            if (!Saved)
-                q.exec(QStringLiteral("ROLLBACK"));
-            q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kOtherLock));
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-private:
-    TConnectionParams m_params;
-    QString m_parentSql;
-    QString m_insertSql;
-};
 
 // The windows of other folders the browser opens by name, each recording
 // what it was given.
@@ -510,17 +442,11 @@ private slots:
         QFETCH(QString, insert);
         QFETCH(QString, table);
         ThirdProject();
-        m_db->Exec({QStringLiteral("CREATE FUNCTION qz_wait_for_other() RETURNS trigger AS $$ BEGIN "
-                                   "PERFORM pg_advisory_xact_lock_shared(%1); RETURN OLD; END $$ LANGUAGE plpgsql")
-                        .arg(kOtherLock),
-                    QStringLiteral("CREATE TRIGGER qz_wait_for_other BEFORE DELETE ON QZ_REGION_TEXT_TABLE FOR EACH ROW "
-                                   "EXECUTE FUNCTION qz_wait_for_other()")});
+        HoldDeletesAt(*m_db, QStringLiteral("QZ_REGION_TEXT_TABLE"));
         TSaveWhileDeleting other(m_db->Params(),
                                  QStringLiteral("SELECT 1 FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '003' FOR UPDATE"),
                                  insert);
-        other.start();
-        QVERIFY(QTest::qWaitFor([&] { return other.Holding.load() || other.isFinished(); }, 10000));
-        QVERIFY2(other.Holding.load(), qPrintable(other.Failure));
+        QVERIFY2(other.Begin(), qPrintable(other.Failure));
         TScopedMessageRecorder rec;
         rec.Recorder.DefaultAnswer = true;
         TBrowser b;
