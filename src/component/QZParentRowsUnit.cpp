@@ -1,5 +1,10 @@
 #include "QZParentRowsUnit.h"
 
+#include "QZConnection.h"
+#include "QZDbError.h"
+
+#include <QSqlQuery>
+
 namespace {
 
 const std::vector<TParentLink>& Links()
@@ -8,12 +13,23 @@ const std::vector<TParentLink>& Links()
         const QString room = QStringLiteral("ROOM_RECORD_ID");
         const QString employee = QStringLiteral("EMPLOYEE_RECORD_ID");
         const QString client = QStringLiteral("CLIENT_RECORD_ID");
+        const QString company = QStringLiteral("COMPANY_ID");
         // A returned sale keeps its rows under its ROOM_RECORD_ID, as a room does.
         const QStringList rooms{QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("QZ_RETURN_ROOM_TABLE")};
+        const QString region = QStringLiteral("REGION_RECORD_ID");
+        const QString model = QStringLiteral("MODEL_RECORD_ID");
         std::vector<TParentLink> l{
             {QStringLiteral("QZ_CLIENT_DEMAND_TABLE"), client, {QStringLiteral("QZ_SEE_CLIENT_TABLE")}, client},
             {QStringLiteral("QZ_EMPLOYEE_MASTER_FILE_TABLE"), employee, {QStringLiteral("QZ_EMPLOYEE_TABLE")}, employee},
             {QStringLiteral("QZ_EMPLOYEE_MASTER_PICTURE_TABLE"), employee, {QStringLiteral("QZ_EMPLOYEE_TABLE")}, employee},
+            // An employee under its department (the company record included).
+            {QStringLiteral("QZ_EMPLOYEE_TABLE"), company, {QStringLiteral("SYS_COMPANY_TABLE")}, company},
+            // A region's id is freed with it and given to the next region
+            // added under the same parent, which would list what was saved
+            // under the deleted one.
+            {QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), region, {QStringLiteral("QZ_REGION_TABLE")}, region},
+            {QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), region, {QStringLiteral("QZ_REGION_TABLE")}, region},
+            {QStringLiteral("QZ_MODEL_MASTER_PICTURE_TABLE"), model, {QStringLiteral("QZ_ROOM_MODEL_TABLE")}, model},
         };
         // (A reminder is not among them: it may stand for a region or for
         // no room at all.)
@@ -46,4 +62,30 @@ bool HoldsChildRows(const QString& table)
             if (parent.compare(table, Qt::CaseInsensitive) == 0)
                 return true;
     return false;
+}
+
+bool ParentRowStored(TQZDatabase& db, const TParentLink& link, const QString& key)
+{
+    for (const QString& table : link.ParentTables) {
+        const QString sql = QStringLiteral("SELECT ") + link.ParentColumn + QStringLiteral(" FROM ") + table
+                            + QStringLiteral(" WHERE ") + link.ParentColumn + QStringLiteral(" = ?")
+                            + db.Dialect().LockRowsClause();
+        QSqlQuery q(db.Handle());
+        if (!db.Exec(q, sql, {key}))
+            throw EDatabaseError(q.lastError(), db.Backend(), sql);
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
+void LockParentRows(TQZDatabase& db, const QString& table, const QString& where, const QVariantList& params)
+{
+    const QString lock = db.Dialect().LockRowsClause();
+    if (lock.isEmpty())
+        return;
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + where + lock;
+    QSqlQuery q(db.Handle());
+    if (!db.Exec(q, sql, params))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
 }

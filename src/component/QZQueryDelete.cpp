@@ -35,15 +35,12 @@ bool TQZQuery::DeleteDetail()
 
 void TQZQuery::LockParentRow(const QString& conditions, const QVariantList& params)
 {
-    TQZDatabase& db = Database();
-    const QString lock = db.Dialect().LockRowsClause();
-    // SQLite's write transaction holds the whole database already.
-    if (lock.isEmpty() || conditions.isEmpty() || !HoldsChildRows(m_tableName) || !IsSafeIdentifier(m_tableName))
+    // The detail rows are stored under the record too (a template's body
+    // under its row), written by saves of their own.
+    const bool parent = HoldsChildRows(m_tableName) || !DetailTable.isEmpty();
+    if (conditions.isEmpty() || !parent || !IsSafeIdentifier(m_tableName))
         return;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions + lock;
-    QSqlQuery q(db.Handle());
-    if (!db.Exec(q, sql, params))
-        throw EDatabaseError(q.lastError(), db.Backend(), sql);
+    LockParentRows(Database(), m_tableName, conditions, params);
 }
 
 bool TQZQuery::DeleteBySQL(const QString& conditions, const QVariantList& params)

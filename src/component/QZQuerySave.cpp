@@ -655,19 +655,7 @@ void TQZQuery::CheckParentRows()
         // An edit that keeps its parent keeps a parent it had when read.
         if (key.isEmpty() || (!inserting && SameStoredValue(*f, f->Value(), f->OldValue())))
             continue;
-        bool found = false;
-        for (const QString& table : link->ParentTables) {
-            const QString sql = QStringLiteral("SELECT ") + link->ParentColumn + QStringLiteral(" FROM ") + table
-                                + QStringLiteral(" WHERE ") + link->ParentColumn + QStringLiteral(" = ?")
-                                + db.Dialect().LockRowsClause();
-            QSqlQuery q(db.Handle());
-            if (!db.Exec(q, sql, {key}))
-                throw EDatabaseError(q.lastError(), db.Backend(), sql);
-            found = q.next();
-            if (found)
-                break;
-        }
-        if (!found) {
+        if (!ParentRowStored(db, *link, key)) {
             // Another workstation deleted the parent since it was read.
             ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
             throw EAbort();

@@ -9,6 +9,7 @@
 #include "QZListRoutinesUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTransaction.h"
@@ -286,10 +287,17 @@ void TEdificeForm::DeleteRegionNode()
         return;
     // The checks again, then every delete, in one transaction: another
     // workstation may have recorded something while the question was open,
-    // and a step that fails leaves everything as it was.
-    TQZTransaction tx(AliasDataBase(kDataBaseAlias));
+    // and a step that fails leaves everything as it was. The node is held
+    // first, and any rooms before what hangs on them is deleted: a picture,
+    // document or receipt saved elsewhere meanwhile waits for the delete and
+    // then finds its parent gone. (The models go before their pictures.)
+    TQZDatabase& db = AliasDataBase(kDataBaseAlias);
+    TQZTransaction tx(db);
+    const QString ofNode = QStringLiteral("REGION_RECORD_ID = ?");
+    LockParentRows(db, kRegionTable, ofNode, {id});
     if (!NodeDeletable(id))
         return;
+    LockParentRows(db, kRoomTable, ofNode, {id});
     for (const TNodeDelete& step : NodeDeletes(id))
         if (!ExecSQL(kDataBaseAlias, step.Sql, step.Params)) {
             ShowMsg(step.Message);

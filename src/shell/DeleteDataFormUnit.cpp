@@ -5,6 +5,7 @@
 #include "QZErrorUnit.h"
 #include "QZModalRunner.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZThreadUnit.h"
@@ -140,13 +141,31 @@ QStringList AllDeleteStatements()
     return out;
 }
 
-bool RunDeleteStatements(const QStringList& statements, TQZThread* progress)
+std::vector<TDeletedParents> ProjectDeletedParents(const QString& projectId)
+{
+    const QString w = RegionSubTreeWhere(projectId);
+    // The project's regions stay.
+    return {{QStringLiteral("QZ_ROOM_TABLE"), w}, {QStringLiteral("QZ_RETURN_ROOM_TABLE"), w},
+            {QStringLiteral("QZ_ROOM_MODEL_TABLE"), w}};
+}
+
+std::vector<TDeletedParents> AllDeletedParents()
+{
+    std::vector<TDeletedParents> all;
+    for (const char* table : {"QZ_REGION_TABLE", "QZ_ROOM_TABLE", "QZ_RETURN_ROOM_TABLE", "QZ_ROOM_MODEL_TABLE"})
+        all.push_back({QString::fromLatin1(table), QStringLiteral(" 1 = 1")});
+    return all;
+}
+
+bool RunDeleteStatements(const QStringList& statements, TQZThread* progress, const std::vector<TDeletedParents>& parents)
 {
     TQZDatabase* db = MainDataBase();
     if (!db)
         return false;
     try {
         TQZTransaction transaction(*db);
+        for (const TDeletedParents& p : parents)
+            LockParentRows(*db, p.Table, p.Where, {});
         int done = 0;
         for (const QString& sql : statements) {
             if (!ExecSQL(kDataBaseAlias, sql))
@@ -235,7 +254,7 @@ QString TDeleteDataForm::ChooseProject()
     return m_picker->ChosenRegionRecordID;
 }
 
-void TDeleteDataForm::RunStatements(const QStringList& statements)
+void TDeleteDataForm::RunStatements(const QStringList& statements, const std::vector<TDeletedParents>& parents)
 {
     QZThread->SetCaption(QStringLiteral("正在删除数据....."));
     QZThread->SetProgressBar2(true);
@@ -244,7 +263,7 @@ void TDeleteDataForm::RunStatements(const QStringList& statements)
     bool ok = false;
     {
         TQZProgressScope scope(*QZThread);
-        ok = RunDeleteStatements(statements, QZThread);
+        ok = RunDeleteStatements(statements, QZThread, parents);
     }
     if (ok)
         ShowMsgOn(nullptr, kDeletedText);
@@ -263,9 +282,9 @@ void TDeleteDataForm::Button_okClick()
         const QString id = ChooseProject();
         if (id.isEmpty())
             return;
-        RunStatements(ProjectDeleteStatements(id));
+        RunStatements(ProjectDeleteStatements(id), ProjectDeletedParents(id));
         return;
     }
     if (AskYesNo(QStringLiteral("是否删除包括房产和收款等全部资料")))
-        RunStatements(AllDeleteStatements());
+        RunStatements(AllDeleteStatements(), AllDeletedParents());
 }

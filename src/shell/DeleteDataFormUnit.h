@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QPushButton;
@@ -28,11 +29,24 @@ QStringList ProjectDeleteStatements(const QString& projectId);
 // The statements that delete the data of all projects.
 QStringList AllDeleteStatements();
 
-// Runs the statements in one transaction on the program's link, moving the
-// second bar of the progress window (when given) by one after each. True
-// when every statement ran and the transaction committed; otherwise nothing
-// is changed.
-bool RunDeleteStatements(const QStringList& statements, TQZThread* progress = nullptr);
+// The rows a deletion removes that other rows are stored under (rooms,
+// returned rooms, room models, regions: QZParentRowsUnit.h), as a table and
+// a condition of its own; held before the first statement runs, so that a
+// receipt or picture saved elsewhere meanwhile waits for the deletion and
+// then finds its parent gone.
+struct TDeletedParents {
+    QString Table;
+    QString Where;
+};
+std::vector<TDeletedParents> ProjectDeletedParents(const QString& projectId);
+std::vector<TDeletedParents> AllDeletedParents();
+
+// Runs the statements in one transaction on the program's link, the
+// `parents` held first, moving the second bar of the progress window (when
+// given) by one after each statement. True when every statement ran and the
+// transaction committed; otherwise nothing is changed.
+bool RunDeleteStatements(const QStringList& statements, TQZThread* progress = nullptr,
+                         const std::vector<TDeletedParents>& parents = {});
 
 class TDeleteDataForm : public TQZBaseForm {
     Q_OBJECT
@@ -64,7 +78,7 @@ protected:
 private:
     // Shows the project picker; the chosen project's id, empty when cancelled.
     QString ChooseProject();
-    void RunStatements(const QStringList& statements);
+    void RunStatements(const QStringList& statements, const std::vector<TDeletedParents>& parents);
 
     std::unique_ptr<TSelectRegionNameRootForm> m_picker;
 };

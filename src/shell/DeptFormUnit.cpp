@@ -62,6 +62,17 @@ QFrame* HeadedPanel(QWidget* parent, const char* name, const QString& heading, Q
     return panel;
 }
 
+// True after the refusal when employees are stored under the department.
+bool RefusedForEmployees(const QString& id)
+{
+    if (GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(COMPANY_ID) FROM QZ_EMPLOYEE_TABLE WHERE COMPANY_ID = ?"),
+                    {id})
+        == 0)
+        return false;
+    ShowMsg(QStringLiteral("员工数据库中有对该记录的引用,记录不能删除"));
+    return true;
+}
+
 } // namespace
 
 // The statements of the department tree's levels: the company node's
@@ -181,6 +192,12 @@ TDeptForm::TDeptForm(QWidget* owner) : TQZDForm(owner)
 
     Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
     Query->AfterEdit = [this](TQZDataSet& d) { QueryAfterEdit(d); };
+    // Counted again inside the delete's transaction, after the department's
+    // row is held: an employee saved into it elsewhere meanwhile counts too.
+    Query->BeforeDelete = [](TQZDataSet& d) {
+        if (RefusedForEmployees(d.FieldByName(QStringLiteral("COMPANY_ID")).AsString()))
+            throw EAbort();
+    };
     DS->OnStateChange = [this](QObject* s) { DSStateChange(s); };
     button_print->OnClick = [this](QObject* s) { button_printClick(s); };
 }
@@ -508,13 +525,8 @@ void TDeptForm::button_deleteClick(QObject* Sender)
     TQZQuery& q = OpenEditQuery();
     if (q.IsEmpty())
         return;
-    const QString id = q.FieldByName(QStringLiteral("COMPANY_ID")).AsString();
-    if (GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(COMPANY_ID) FROM QZ_EMPLOYEE_TABLE WHERE COMPANY_ID = ?"),
-                    {id})
-        > 0) {
-        ShowMsg(QStringLiteral("员工数据库中有对该记录的引用,记录不能删除"));
+    if (RefusedForEmployees(q.FieldByName(QStringLiteral("COMPANY_ID")).AsString()))
         return;
-    }
     TQZDForm::button_deleteClick(Sender);
     if (q.Saved)
         QZTreeView->DeleteNode(node, false);

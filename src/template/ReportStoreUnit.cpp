@@ -3,6 +3,7 @@
 #include "QZBaseFormUnit.h"
 #include "QZJoinedWriteUnit.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSQLUnit.h"
 #include "QZTransaction.h"
 
@@ -225,6 +226,14 @@ bool TTemplateStore::SaveBody(const QString& printId, const QByteArray& body)
     try {
         TQZDatabase& link = AliasDataBase(kDataBaseAlias);
         TQZTransaction tx(link);
+        // The template's row, read again and held: another workstation may
+        // have deleted the template since it was opened, and its delete
+        // waits for this save (TQZQuery::DeleteRecord locks the row first).
+        const TParentLink row{m_bodyTable, kIdColumn, {kPrintNameTable}, kIdColumn};
+        if (!ParentRowStored(link, row, printId)) {
+            ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            return false;
+        }
         WriteTemplateBody(link, m_bodyTable, printId, body);
         tx.Commit();
     } catch (const std::exception&) {

@@ -106,7 +106,8 @@ public:
     // query standing on it; none after a refusal (nothing is stored).
     std::optional<TTemplateRow> SaveNew(const QString& title, const QString& kind, const QByteArray& body);
     // Overwrites the body of a stored template ("报表模板保存过程发生错误" and
-    // false when refused: the body stays as it was).
+    // false when refused: the body stays as it was; the stale-row message
+    // when the template's row is gone, deleted by another workstation).
     bool SaveBody(const QString& printId, const QByteArray& body);
     // A new title for the current row (refused as SaveNew refuses titles);
     // the identifier and the body stay.

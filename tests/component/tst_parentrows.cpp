@@ -1,18 +1,23 @@
 // QZ_DB_TEST: rows stored under a parent that another workstation deletes
 // meanwhile (a contact entry under its client, an employee's document under
-// the employee, a returned room's receipt under the returned room): the
-// parent deleted on a second connection, the save on the first is refused
-// with the stale-row message and stores nothing, on both write paths of the
-// query; with the parent there the same save goes through.
+// the employee, a returned room's receipt under the returned room, a
+// building's pictures and documents, a room model's picture, an employee
+// under the department): the parent deleted on a second connection, the save
+// on the first is refused with the stale-row message and stores nothing, on
+// both write paths of the query; with the parent there the same save goes
+// through. And the parent's delete holds the parent before anything under it
+// goes.
 #include "QZMessageService.h"
 #include "QZQueryUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSchemaUnit.h"
+#include "QZTestRowList.h"
 #include "QZTestDb.h"
 #include "QZTestSession.h"
-#include "QZUpdateSQL.h"
 
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -28,6 +33,85 @@ struct TParentCase {
 
 const QString kStale = QStringLiteral("该记录已被其它用户删除或在其它窗口被删除");
 
+// One row of each kind of parent and of a row stored under it.
+QList<std::pair<QString, TParentCase>> Cases()
+{
+    const TParentCase contact{
+        QStringLiteral("QZ_SEE_CLIENT_TABLE"),
+        QStringLiteral("REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME) VALUES ('001', 'C0003', 'K3', '王五'"),
+        QStringLiteral("CLIENT_RECORD_ID"),
+        QStringLiteral("C0003"),
+        QStringLiteral("QZ_CLIENT_DEMAND_TABLE"),
+        {QStringLiteral("DEMAND_RECORD_ID")},
+        {{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("D9")},
+         {QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C0003")},
+         {QStringLiteral("DEMAND_ID"), QStringLiteral("W9")}}};
+    const TParentCase document{
+        QStringLiteral("QZ_EMPLOYEE_TABLE"),
+        QStringLiteral("COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME) VALUES ('01', 'E1', '0001', '李四'"),
+        QStringLiteral("EMPLOYEE_RECORD_ID"),
+        QStringLiteral("E1"),
+        QStringLiteral("QZ_EMPLOYEE_MASTER_FILE_TABLE"),
+        {QStringLiteral("FILE_RECORD_ID")},
+        {{QStringLiteral("FILE_RECORD_ID"), QStringLiteral("X1")},
+         {QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("E1")},
+         {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("合同.pdf")}}};
+    const TParentCase receipt{
+        QStringLiteral("QZ_RETURN_ROOM_TABLE"),
+        QStringLiteral("REGION_RECORD_ID, ROOM_RECORD_ID, ROOM_ID) VALUES ('001', 'R1', '101'"),
+        QStringLiteral("ROOM_RECORD_ID"),
+        QStringLiteral("R1"),
+        QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"),
+        {QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("PAY_RECORD_ID"), QStringLiteral("PAY_TYPE")},
+        {{QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")},
+         {QStringLiteral("PAY_RECORD_ID"), QStringLiteral("P1")},
+         {QStringLiteral("PAY_TYPE"), QStringLiteral("退款")},
+         {QStringLiteral("PAY_ROOM_MONEY"), QStringLiteral("1000")}}};
+    const QString building = QStringLiteral("REGION_RECORD_ID, PRIOR_ID, REGION_NAME) VALUES ('001002', '001', '2号楼'");
+    const TParentCase regionPicture{
+        QStringLiteral("QZ_REGION_TABLE"), building, QStringLiteral("REGION_RECORD_ID"), QStringLiteral("001002"),
+        QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"),
+        {QStringLiteral("PICTURE_RECORD_ID")},
+        {{QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("A1")},
+         {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("001002")},
+         {QStringLiteral("PICTURE_TITLE_NAME"), QStringLiteral("外立面.jpg")}}};
+    const TParentCase regionDocument{
+        QStringLiteral("QZ_REGION_TABLE"), building, QStringLiteral("REGION_RECORD_ID"), QStringLiteral("001002"),
+        QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"),
+        {QStringLiteral("FILE_RECORD_ID")},
+        {{QStringLiteral("FILE_RECORD_ID"), QStringLiteral("A2")},
+         {QStringLiteral("REGION_RECORD_ID"), QStringLiteral("001002")},
+         {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("规划许可证.pdf")}}};
+    const TParentCase modelPicture{
+        QStringLiteral("QZ_ROOM_MODEL_TABLE"),
+        QStringLiteral("MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) VALUES ('M1', '001', '两室一厅'"),
+        QStringLiteral("MODEL_RECORD_ID"),
+        QStringLiteral("M1"),
+        QStringLiteral("QZ_MODEL_MASTER_PICTURE_TABLE"),
+        {QStringLiteral("PICTURE_RECORD_ID")},
+        {{QStringLiteral("PICTURE_RECORD_ID"), QStringLiteral("A3")},
+         {QStringLiteral("MODEL_RECORD_ID"), QStringLiteral("M1")},
+         {QStringLiteral("PICTURE_TITLE_NAME"), QStringLiteral("户型图.jpg")}}};
+    const TParentCase employee{
+        QStringLiteral("SYS_COMPANY_TABLE"),
+        QStringLiteral("COMPANY_ID, PRIOR_ID, ORDER_ID, COMPANY_NAME) VALUES ('D01', 'G001', 1, '销售部'"),
+        QStringLiteral("COMPANY_ID"),
+        QStringLiteral("D01"),
+        QStringLiteral("QZ_EMPLOYEE_TABLE"),
+        {QStringLiteral("EMPLOYEE_RECORD_ID")},
+        {{QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("E2")},
+         {QStringLiteral("COMPANY_ID"), QStringLiteral("D01")},
+         {QStringLiteral("EMPLOYEE_ID"), QStringLiteral("0002")},
+         {QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("赵六")}}};
+    return {{QStringLiteral("a contact entry"), contact},
+            {QStringLiteral("an employee's document"), document},
+            {QStringLiteral("a returned room's receipt"), receipt},
+            {QStringLiteral("a building's picture"), regionPicture},
+            {QStringLiteral("a building's document"), regionDocument},
+            {QStringLiteral("a room model's picture"), modelPicture},
+            {QStringLiteral("a department's employee"), employee}};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TParentCase)
@@ -42,31 +126,6 @@ private:
         return int(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM ") + table + where));
     }
 
-    // The child table's list as a window keeps it: cached updates through
-    // a whole-row writer, `standard` the statement path.
-    struct TChildList {
-        TQZQuery Query;
-        TQZUpdateSQL Writer;
-        TChildList(const TParentCase& c, bool standard)
-        {
-            Query.StoreTableName(c.Child);
-            Query.SetDatabaseName(kDataBaseAlias);
-            Query.SetCachedUpdates(true);
-            Query.SqlType = standard ? urStandard : urSql_Server;
-            Writer.SetRowStatements(c.Child, OriginalTableColumns(c.Child), c.ChildKeys);
-            Query.SetUpdateObject(&Writer);
-            Query.SetSQL(QStringLiteral("SELECT * FROM ") + c.Child);
-            Query.OpenData();
-        }
-    };
-
-    static void Add(TQZQuery& q, const QHash<QString, QString>& row)
-    {
-        q.AppendRecord();
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            q.FieldByName(it.key()).SetAsString(it.value());
-    }
-
 private slots:
     void initTestCase() { QZ_REQUIRE_BACKEND(); }
     void init() { m_db = FreshSessionDb(); }
@@ -76,55 +135,22 @@ private slots:
     {
         QTest::addColumn<TParentCase>("c");
         QTest::addColumn<bool>("standard");
-        const TParentCase contact{
-            QStringLiteral("QZ_SEE_CLIENT_TABLE"),
-            QStringLiteral("REGION_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, CLIENT_NAME) VALUES ('001', 'C0003', 'K3', '王五'"),
-            QStringLiteral("CLIENT_RECORD_ID"),
-            QStringLiteral("C0003"),
-            QStringLiteral("QZ_CLIENT_DEMAND_TABLE"),
-            {QStringLiteral("DEMAND_RECORD_ID")},
-            {{QStringLiteral("DEMAND_RECORD_ID"), QStringLiteral("D9")},
-             {QStringLiteral("CLIENT_RECORD_ID"), QStringLiteral("C0003")},
-             {QStringLiteral("DEMAND_ID"), QStringLiteral("W9")}}};
-        const TParentCase document{
-            QStringLiteral("QZ_EMPLOYEE_TABLE"),
-            QStringLiteral("COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, EMPLOYEE_NAME) VALUES ('01', 'E1', '0001', '李四'"),
-            QStringLiteral("EMPLOYEE_RECORD_ID"),
-            QStringLiteral("E1"),
-            QStringLiteral("QZ_EMPLOYEE_MASTER_FILE_TABLE"),
-            {QStringLiteral("FILE_RECORD_ID")},
-            {{QStringLiteral("FILE_RECORD_ID"), QStringLiteral("X1")},
-             {QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("E1")},
-             {QStringLiteral("FILE_TITLE_NAME"), QStringLiteral("合同.pdf")}}};
-        const TParentCase receipt{
-            QStringLiteral("QZ_RETURN_ROOM_TABLE"),
-            QStringLiteral("REGION_RECORD_ID, ROOM_RECORD_ID, ROOM_ID) VALUES ('001', 'R1', '101'"),
-            QStringLiteral("ROOM_RECORD_ID"),
-            QStringLiteral("R1"),
-            QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"),
-            {QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("PAY_RECORD_ID"), QStringLiteral("PAY_TYPE")},
-            {{QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")},
-             {QStringLiteral("PAY_RECORD_ID"), QStringLiteral("P1")},
-             {QStringLiteral("PAY_TYPE"), QStringLiteral("退款")},
-             {QStringLiteral("PAY_ROOM_MONEY"), QStringLiteral("1000")}}};
-        QTest::newRow("a contact entry, applied") << contact << false;
-        QTest::newRow("a contact entry, by statement") << contact << true;
-        QTest::newRow("an employee's document, applied") << document << false;
-        QTest::newRow("an employee's document, by statement") << document << true;
-        QTest::newRow("a returned room's receipt, applied") << receipt << false;
-        QTest::newRow("a returned room's receipt, by statement") << receipt << true;
+        for (const auto& [name, c] : Cases()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", applied"))) << c << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", by statement"))) << c << true;
+        }
     }
     void savedUnderADeletedParent()
     {
         QFETCH(TParentCase, c);
         QFETCH(bool, standard);
         m_db->Exec(QStringLiteral("INSERT INTO %1 (%2)").arg(c.Parent, c.ParentRow));
-        TChildList list(c, standard);
+        TTestRowList list(c.Child, c.ChildKeys, kDataBaseAlias, standard);
         // The other workstation deletes the parent after this one listed it.
         auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
         QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.Parent, c.ParentKey), {c.ParentId}));
         TScopedMessageRecorder rec;
-        Add(list.Query, c.ChildRow);
+        list.Append(c.ChildRow);
         QVERIFY_THROWS_EXCEPTION(EAbort, list.Query.SaveRecord());
         QCOMPARE(rec.Recorder.Texts(), QStringList{kStale});
         QCOMPARE(Count(c.Child), 0);
@@ -134,7 +160,7 @@ private slots:
 
         // With the parent stored again the same row is saved.
         m_db->Exec(QStringLiteral("INSERT INTO %1 (%2)").arg(c.Parent, c.ParentRow));
-        Add(list.Query, c.ChildRow);
+        list.Append(c.ChildRow);
         list.Query.SaveRecord();
         QCOMPARE(Count(c.Child), 1);
 
@@ -147,6 +173,45 @@ private slots:
         QCOMPARE(rec.Recorder.Texts().last(), kStale);
         QCOMPARE(Count(c.Child, QStringLiteral(" WHERE %1 = 'Z9'").arg(c.ParentKey)), 0);
         list.Query.CancelRecord();
+    }
+
+    // A parent's delete holds its own row before its rules delete what is
+    // stored under it: a row that another workstation saves under the
+    // parent in between waits for the delete (here: gives up after a short
+    // wait) and is refused, and nothing is left under the deleted parent.
+    void deleteHoldsTheParentFirst_data()
+    {
+        QTest::addColumn<TParentCase>("c");
+        for (const auto& [name, c] : Cases())
+            QTest::newRow(qPrintable(name)) << c;
+    }
+    void deleteHoldsTheParentFirst()
+    {
+        QFETCH(TParentCase, c);
+        m_db->Exec(QStringLiteral("INSERT INTO %1 (%2)").arg(c.Parent, c.ParentRow));
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        WaitBriefly(*other);
+        TTestRowList children(c.Child, c.ChildKeys, QStringLiteral("OTHER"));
+        // The parent's list as its window keeps it, whose rule deletes the
+        // rows stored under the parent before the parent goes.
+        TTestRowList parents(c.Parent, {c.ParentKey});
+        bool savedMeanwhile = false;
+        parents.Query.BeforeDelete = [&](TQZDataSet&) {
+            QVERIFY(ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.Child, c.ParentKey),
+                            {c.ParentId}));
+            children.Append(c.ChildRow);
+            savedMeanwhile = children.TrySave();
+        };
+        QVERIFY(parents.Query.Locate(c.ParentKey, c.ParentId));
+        TScopedMessageRecorder rec;
+        {
+            TQueryFlags quiet(parents.Query, TQueryFlags::NoDeleteConfirm);
+            parents.Query.DeleteRecord();
+        }
+        QVERIFY(parents.Query.Saved);
+        QVERIFY2(!savedMeanwhile, "a row was stored under the parent while its delete was open");
+        QCOMPARE(Count(c.Child), 0);
+        QCOMPARE(Count(c.Parent, QStringLiteral(" WHERE %1 = '%2'").arg(c.ParentKey, c.ParentId)), 0);
     }
 };
 

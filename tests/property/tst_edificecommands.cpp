@@ -16,6 +16,7 @@
 #include "QZMessageService.h"
 #include "QZMoneyUnit.h"
 #include "QZTestActingRecorder.h"
+#include "QZTestHeldDelete.h"
 #include "QZTestSession.h"
 #include "RegionEditFormUnit.h"
 
@@ -415,6 +416,47 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), message);
         QCOMPARE(ThirdProjectRows(), before);
         QVERIFY(b->QZTreeView->NodeByID(kProject3));
+    }
+
+    // The node is held from the start of its delete: a picture or document
+    // that another workstation saves under it while the delete is open
+    // (here: waiting at the description's step, after the pictures and
+    // documents went) waits, gives up and is refused, and nothing is left
+    // under the deleted node. (On SQLite the delete's transaction holds the
+    // whole database from its start.)
+    void deleteNodeHoldsTheNodeFirst_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("a picture") << "INSERT INTO QZ_REGION_MASTER_PICTURE_TABLE (PICTURE_RECORD_ID, REGION_RECORD_ID, "
+                                      "PICTURE_TITLE_NAME) VALUES ('NEW1', '003', '新.jpg')"
+                                   << "QZ_REGION_MASTER_PICTURE_TABLE";
+        QTest::newRow("a document") << "INSERT INTO QZ_REGION_MASTER_FILE_TABLE (FILE_RECORD_ID, REGION_RECORD_ID, "
+                                       "FILE_TITLE_NAME) VALUES ('NEW1', '003', '新.pdf')"
+                                    << "QZ_REGION_MASTER_FILE_TABLE";
+    }
+    void deleteNodeHoldsTheNodeFirst()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("SQLite's write transaction holds the whole database from its start");
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        ThirdProject();
+        HoldDeletesAt(*m_db, QStringLiteral("QZ_REGION_TEXT_TABLE"));
+        TSaveWhileDeleting other(m_db->Params(),
+                                 QStringLiteral("SELECT 1 FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '003' FOR UPDATE"),
+                                 insert);
+        QVERIFY2(other.Begin(), qPrintable(other.Failure));
+        TScopedMessageRecorder rec;
+        rec.Recorder.DefaultAnswer = true;
+        TBrowser b;
+        b.Select(kProject3);
+        b->button_delete->click();
+        QVERIFY(other.wait(20000));
+        QVERIFY2(other.Waited, qPrintable(other.Failure));
+        QVERIFY2(!other.Saved, "a row was stored under the node while its delete was open");
+        QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE"), QStringLiteral("REGION_RECORD_ID = '003'")), 0);
+        QCOMPARE(Count(table), 0);
     }
 
     // --- the rooms ------------------------------------------------------------------------------

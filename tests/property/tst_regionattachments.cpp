@@ -67,6 +67,9 @@ private slots:
     void init()
     {
         m_db = FreshSessionDb();
+        // The project the items are stored under (a new item needs its region).
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_REGION_TABLE (REGION_RECORD_ID, PRIOR_ID, REGION_NAME, ORDER_ID) "
+                                  "VALUES ('001', 'G001', '江景花园', 1)"));
         m_user = std::make_unique<TAttachmentDialogs>();
     }
     void cleanup()

@@ -98,8 +98,11 @@ private slots:
     void init()
     {
         m_db = FreshSessionDb();
-        // The rooms the items are stored under (a new item needs its room).
+        // The rooms and the room model the items are stored under (a new
+        // item needs its owner).
         m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (REGION_RECORD_ID, ROOM_RECORD_ID) VALUES ('001', 'R1'), ('001', 'R2')"));
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_ROOM_MODEL_TABLE (MODEL_RECORD_ID, REGION_RECORD_ID, ROOM_MODEL) "
+                                  "VALUES ('M1', '001', '两室一厅')"));
         m_user = std::make_unique<TAttachmentDialogs>();
     }
     void cleanup()
@@ -362,7 +365,7 @@ private slots:
         else if (kind == 1)
             list = List<TSelectRoomFileForm>();
         else
-            list = List<TSelectRoomModelPictureForm>();
+            list = List<TSelectRoomModelPictureForm>(QStringLiteral("M1"));
         const TAttachmentKind& k = list->Kind();
         m_db->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO QZ_BODIES_AWAY").arg(k.BlobTable));
 

@@ -10,6 +10,7 @@
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
+#include "QZTestHeldDelete.h"
 #include "SelectPickersUnit.h"
 
 #include <QPushButton>
@@ -162,6 +163,36 @@ private slots:
             QVERIFY2(Count(r.Table) == 0, qPrintable(r.Table));
         QCOMPARE(Count(QStringLiteral("QZ_REGION_TABLE")), 0);
         QCOMPARE(Count(QStringLiteral("SYS_USER_TABLE")), 1);
+    }
+
+    // The project's rooms are held before the first statement: a receipt
+    // that another workstation saves under one of them while the deletion
+    // is open (here: waiting at the region pictures, after the receipts
+    // went) waits, gives up and is refused; nothing is left under the
+    // deleted room.
+    void roomsAreHeldFirst()
+    {
+        if (TQZTestDb::Backend() != TBackend::PostgreSQL)
+            QSKIP("SQLite's write transaction holds the whole database from its start");
+        HoldDeletesAt(*m_db, QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"));
+        TSaveWhileDeleting other(m_db->Params(),
+                                 QStringLiteral("SELECT 1 FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = 'R001' FOR UPDATE"),
+                                 QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
+                                                "VALUES ('R001', 'P9', '首期')"));
+        QVERIFY2(other.Begin(), qPrintable(other.Failure));
+        TScopedMessageRecorder rec;
+        auto f = MakeForm<TDeleteDataForm>(nullptr);
+        Insert(QStringLiteral("SYS_RIGHT_TABLE"), {"USE_ID", "COMPOSE_ID", "PROGRAM_ID", "ADD_RIGHT"}, {"U1", 4, 2, "是"});
+        f->show();
+        f->RadioButton0->setChecked(true);
+        m_pick = QStringLiteral("001");
+        f->Button_ok->click();
+        QVERIFY(other.wait(20000));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据成功删除"));
+        QVERIFY2(other.Waited, qPrintable(other.Failure));
+        QVERIFY2(!other.Saved, "a receipt was stored under a room while its deletion was open");
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'R001'")), 0);
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'R001'")), 0);
     }
 
     void aFailedStatementUndoesTheRun()

@@ -13,6 +13,7 @@
 #include "QZModalRunner.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
+#include "QZTestActingRecorder.h"
 #include "QZTestDb.h"
 #include "QZTreeViewUnit.h"
 #include "SelectDeptFormUnit.h"
@@ -213,6 +214,26 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '003'")), QStringLiteral("0"));
         QVERIFY(!NodeOf(f->QZTreeView, QStringLiteral("003")));
         QVERIFY(NodeOf(f->QZTreeView, QStringLiteral("002")));
+    }
+
+    // An employee that another workstation records in the department while
+    // the delete's question is open is counted inside the delete, with the
+    // department held: the department stays with its employee.
+    void deleteCountsAnEmployeeRecordedMeanwhile()
+    {
+        Dept(QStringLiteral("003"), QStringLiteral("G001"), 3, QStringLiteral("行政部"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        TActingRecorder rec;
+        rec.OnQuestion = [&] {
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("INSERT INTO QZ_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, "
+                                                      "EMPLOYEE_ID, EMPLOYEE_NAME) VALUES ('003', 'E2', 'E2', '王五')")));
+        };
+        auto f = Open();
+        Select(*f, QStringLiteral("003"));
+        f->button_delete->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("员工数据库中有对该记录的引用,记录不能删除"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = '003'")), QStringLiteral("1"));
+        QVERIFY(NodeOf(f->QZTreeView, QStringLiteral("003")));
     }
 
     // A save refused for an empty name leaves the focus in the name's edit

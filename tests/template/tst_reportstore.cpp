@@ -482,6 +482,9 @@ private slots:
         QCOMPARE(messages.Recorder.Texts(), QStringList{TemplateMsg::BodySaveError});
         QCOMPARE(Rows(kPrintNameTable), 0.0);
         QVERIFY(store.Titles().isEmpty());
+        m_db->Exec(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE (PRINT_INDEX, PRINT_NAME, PRINT_TYPE, PRINT_ID) "
+                                  "VALUES ('%1', '旧报表', 'M', '200700000006')")
+                       .arg(kSlot));
         QVERIFY(!store.SaveBody(QStringLiteral("200700000006"), "x"));
         QCOMPARE(messages.Recorder.LastText(), TemplateMsg::BodySaveError);
     }
@@ -517,9 +520,28 @@ private slots:
         QCOMPARE(*store.ReadBody(QStringLiteral("200700000102")), DefaultTemplateBody(QStringLiteral("200700000102")));
         QCOMPARE(Rows(kPrintNameTable), 22.0);
         // a body written where none was adds the row
+        InsertTemplate(m_db->Link(), {slip.PrintIndex, QStringLiteral("新报表"), QStringLiteral("M"), QStringLiteral("BX000000000001")},
+                       slip.BodyTable, "old");
+        m_db->Exec(QStringLiteral("DELETE FROM %1 WHERE PRINT_ID = 'BX000000000001'").arg(slip.BodyTable));
         QVERIFY(store.SaveBody(QStringLiteral("BX000000000001"), "new"));
         QCOMPARE(*store.ReadBody(QStringLiteral("BX000000000001")), QByteArray("new"));
         QVERIFY(!store.ReadBody(QStringLiteral("BX000000000002")));
+    }
+
+    // "保存" of a template that another workstation deleted since it was
+    // opened is refused: no body is stored under the deleted row.
+    void savesNoBodyOfADeletedTemplate()
+    {
+        const TDefaultTemplate& slip = DefaultTemplates().at(13);
+        InsertTemplate(m_db->Link(), {slip.PrintIndex, slip.PrintName, slip.PrintType, slip.PrintId}, slip.BodyTable, "body");
+        TTemplateStore store(nullptr, slip.PrintIndex, slip.BodyTable);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = ?"), {slip.PrintId}));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM %1 WHERE PRINT_ID = ?").arg(slip.BodyTable), {slip.PrintId}));
+        TScopedMessageRecorder messages;
+        QVERIFY(!store.SaveBody(slip.PrintId, "changed"));
+        QCOMPARE(messages.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QVERIFY(!store.ReadBody(slip.PrintId));
     }
 
     // A new title for a row: the identifier and body stay; a title the slot
