@@ -1,13 +1,12 @@
 #include "SeeClientBatchUnit.h"
 
 #include "QZConnection.h"
-#include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
-#include "QZTransaction.h"
 #include "QZUpdateSQL.h"
 #include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 namespace {
@@ -115,38 +114,53 @@ TBatchResult BatchDeleteClients(TQZQuery& clients, const QString& initialStatus,
     auto end = qScopeGuard([&] { progress.End(); });
     if (count == 0 || initialStatus.isEmpty())
         return {};
-    TQZDatabase& db = clients.Database();
-    const int idField = clients.FieldByName(kClientKey).Index();
-    const int statusField = clients.FieldByName(kStatusKey).Index();
-    return RunListedDeletes(clients, progress, [&](int row) {
-        if (clients.RowText(row, statusField) != initialStatus)
-            return false;
-        const QString id = clients.RowText(row, idField);
-        clients.SetRecNo(row + 1);
-        const TQZBookmark mark = clients.GetBookmark();
-        try {
-            TQZTransaction tx(db);
-            // Still in the initial status as stored: the row is held from
-            // here to the end, so that no other workstation verifies it in between.
-            if (ExecADORows(db,
-                            QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = CLIENT_STATUS_ID WHERE "
-                                           "CLIENT_RECORD_ID = ? AND CLIENT_STATUS_ID = ?"),
-                            {id, initialStatus})
-                == 0)
-                return false;
-            DeleteClientContacts(id);
-            {
-                TQueryFlags quiet(clients, TQueryFlags::NoDeleteConfirm | TQueryFlags::DeferApply);
-                clients.DeleteRecord();
-            }
-            clients.ApplyUpdates();
-            tx.Commit();
-            return true;
-        } catch (const std::exception&) {
-            // Rolled back: the client and its entries are stored as they
-            // were, and its row comes back to its place in the list.
-            clients.RevertUpdate(mark);
-            return false;
+    // A client goes only while it is stored in the initial status it was
+    // listed with; its contact entries go with it.
+    TQZUpdateSQL writer;
+    writer.DeleteSQL = {QStringLiteral("DELETE FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = :OLD_CLIENT_RECORD_ID AND "
+                                       "CLIENT_STATUS_ID = :OLD_CLIENT_STATUS_ID")};
+    writer.DeleteWith = {{QStringLiteral("QZ_CLIENT_DEMAND_TABLE"), kClientKey, kClientKey}};
+    // A client that another workstation verified or deleted meanwhile is
+    // not found: it stays, named, and comes back to its place in the list.
+    QStringList refused;
+    QList<TQZBookmark> skipped;
+    // The list's rows of the deleted clients, by their keys (a deleted row
+    // is no longer the current one while its change is applied).
+    QHash<QString, TQZBookmark> marks;
+    const TQZDataSet::TUpdateErrorEvent own = clients.OnUpdateError;
+    clients.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
+        if (kind != TUpdateKind::Delete || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
+            if (own)
+                own(ds, error, kind, action);
+            return;
         }
-    });
+        refused << (ds.OldValueOf(QStringLiteral("CLIENT_ID")).toString().trimmed() + QLatin1Char(' ')
+                    + ds.OldValueOf(QStringLiteral("CLIENT_NAME")).toString().trimmed())
+                           .trimmed()
+                       + QStringLiteral("：") + kDeleteRowChanged;
+        skipped << marks.value(ds.OldValueOf(kClientKey).toString());
+        action = TUpdateAction::Skip;
+    };
+    auto handler = qScopeGuard([&] { clients.OnUpdateError = own; });
+    TQZField& status = clients.FieldByName(kStatusKey);
+    TBatchResult result = RunGroupedDeletes(
+        clients, progress,
+        [&] {
+            if (status.AsString() != initialStatus)
+                return false;
+            marks.insert(clients.FieldByName(kClientKey).AsString(), clients.GetBookmark());
+            TQueryFlags quiet(clients, TQueryFlags::NoDeleteConfirm | TQueryFlags::DeferApply);
+            clients.DeleteRecord();
+            return true;
+        },
+        writer,
+        [&] {
+            // The last deleted first, so that each comes back to its place.
+            for (auto row = skipped.crbegin(); row != skipped.crend(); ++row)
+                clients.RevertUpdate(*row);
+            skipped.clear();
+            marks.clear();
+        });
+    result.Refused = refused;
+    return result;
 }
