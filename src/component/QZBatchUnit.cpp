@@ -170,8 +170,12 @@ TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const s
                 ++row;
             } else {
                 ++result.Changed;
-                if (++group >= kBatchGroup)
+                if (++group >= kBatchGroup) {
+                    // With no row left after it, the group's commit is the run's last.
+                    if (row >= list.RecordCount())
+                        run.Last();
                     send();
+                }
             }
             if (ordinal % kBatchGroup == 0)
                 progress.Canceled();
