@@ -6,7 +6,6 @@
 #include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
 
-#include <QHash>
 #include <QScopeGuard>
 
 namespace {
@@ -123,43 +122,22 @@ TBatchResult BatchDeleteClients(TQZQuery& clients, const QString& initialStatus,
     // A client that another workstation verified or deleted meanwhile is
     // not found: it stays, named, and comes back to its place in the list.
     QStringList refused;
-    QList<TQZBookmark> skipped;
-    // The list's rows of the deleted clients, by their keys (a deleted row
-    // is no longer the current one while its change is applied).
-    QHash<QString, TQZBookmark> marks;
-    const TQZDataSet::TUpdateErrorEvent own = clients.OnUpdateError;
-    clients.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
-        if (kind != TUpdateKind::Delete || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
-            if (own)
-                own(ds, error, kind, action);
-            return;
-        }
-        refused << (ds.OldValueOf(QStringLiteral("CLIENT_ID")).toString().trimmed() + QLatin1Char(' ')
-                    + ds.OldValueOf(QStringLiteral("CLIENT_NAME")).toString().trimmed())
-                           .trimmed()
-                       + QStringLiteral("：") + kDeleteRowChanged;
-        skipped << marks.value(ds.OldValueOf(kClientKey).toString());
-        action = TUpdateAction::Skip;
-    };
-    auto handler = qScopeGuard([&] { clients.OnUpdateError = own; });
     TQZField& status = clients.FieldByName(kStatusKey);
     TBatchResult result = RunGroupedDeletes(
         clients, progress,
         [&] {
             if (status.AsString() != initialStatus)
                 return false;
-            marks.insert(clients.FieldByName(kClientKey).AsString(), clients.GetBookmark());
             TQueryFlags quiet(clients, TQueryFlags::NoDeleteConfirm | TQueryFlags::DeferApply);
             clients.DeleteRecord();
             return true;
         },
         writer,
-        [&] {
-            // The last deleted first, so that each comes back to its place.
-            for (auto row = skipped.crbegin(); row != skipped.crend(); ++row)
-                clients.RevertUpdate(*row);
-            skipped.clear();
-            marks.clear();
+        [&](TQZDataSet& ds) {
+            refused << (ds.OldValueOf(QStringLiteral("CLIENT_ID")).toString().trimmed() + QLatin1Char(' ')
+                        + ds.OldValueOf(QStringLiteral("CLIENT_NAME")).toString().trimmed())
+                               .trimmed()
+                           + QStringLiteral("：") + kDeleteRowChanged;
         });
     result.Refused = refused;
     return result;

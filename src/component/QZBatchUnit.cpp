@@ -135,14 +135,38 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
     return result;
 }
 
+TSkipRowsNotFound::TSkipRowsNotFound(TQZQuery& list, TUpdateKind kind, std::function<void(TQZDataSet&)> skipped)
+    : m_list(list), m_own(list.OnUpdateError)
+{
+    list.OnUpdateError = [kind, skipped = std::move(skipped), own = m_own](TQZDataSet& ds, const EDatabaseError& error,
+                                                                         TUpdateKind k, TUpdateAction& action) {
+        if (k != kind || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
+            if (own)
+                own(ds, error, k, action);
+            return;
+        }
+        skipped(ds);
+        action = TUpdateAction::Skip;
+    };
+}
+
+TSkipRowsNotFound::~TSkipRowsNotFound() { m_list.OnUpdateError = m_own; }
+
 TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& remove,
-                               TQZUpdateSQL& writer, const std::function<void()>& afterApply)
+                               TQZUpdateSQL& writer, const std::function<void(TQZDataSet&)>& skipped,
+                               const std::function<void()>& afterApply)
 {
     TBatchResult result;
     const int count = ListedRows(list);
     if (count == 0)
         return result;
     TGroupedRun run(list, &writer);
+    QList<TQZBookmark> stayed;
+    TSkipRowsNotFound skip(list, TUpdateKind::Delete, [&](TQZDataSet& ds) {
+        stayed << ds.ApplyingRow();
+        if (skipped)
+            skipped(ds);
+    });
     // A deleted row leaves the list, the next row taking its place: the
     // index only moves on past a row that stays, and past the rows of a
     // group that come back.
@@ -157,6 +181,10 @@ TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const s
         }
         if (afterApply)
             afterApply();
+        // The last deleted first, so that each comes back to its place.
+        for (auto row = stayed.crbegin(); row != stayed.crend(); ++row)
+            list.RevertUpdate(*row);
+        stayed.clear();
         const int back = list.RecordCount() - listed;
         row += back;
         result.Changed -= back;

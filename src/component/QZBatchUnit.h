@@ -72,14 +72,32 @@ bool HasRowsToMove(const TQZQuery& list);
 TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& change,
                                TQZUpdateSQL* writer = nullptr, const std::function<void()>& afterApply = {});
 
+// While it lives, a change of `kind` that the list's writer does not find
+// as it was read (EUpdateNotApplied: another workstation changed or deleted
+// the row) is skipped, `skipped` hearing of it with its change selected;
+// any other error goes to the list's own update-error handler.
+class TSkipRowsNotFound {
+public:
+    TSkipRowsNotFound(TQZQuery& list, TUpdateKind kind, std::function<void(TQZDataSet&)> skipped);
+    ~TSkipRowsNotFound();
+    TSkipRowsNotFound(const TSkipRowsNotFound&) = delete;
+    TSkipRowsNotFound& operator=(const TSkipRowsNotFound&) = delete;
+
+private:
+    TQZQuery& m_list;
+    TQZDataSet::TUpdateErrorEvent m_own;
+};
+
 // Every listed row once, in list order: `remove` deletes the current row
 // into the cache when it may go (true: it did, and the next row takes its
-// place). The list writes through `writer` for the run; `afterApply` runs
-// after each group is sent (rows the writer's error handler skipped are
-// still in the cache then: it takes them back). The window repaints once
-// every kBatchGroup rows. Changed counts the rows that went.
+// place). The list writes through `writer` for the run. A row the writer
+// does not find as it was listed stays: `skipped` hears of it (its change
+// selected) and, once its group is sent and `afterApply` has run, it comes
+// back to its place in the list. The window repaints once every
+// kBatchGroup rows. Changed counts the rows that went.
 TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& remove,
-                               TQZUpdateSQL& writer, const std::function<void()>& afterApply = {});
+                               TQZUpdateSQL& writer, const std::function<void(TQZDataSet&)>& skipped,
+                               const std::function<void()>& afterApply = {});
 
 // A listed row that another workstation changed or deleted since the list
 // was read, named in TBatchResult::Refused as "<the row>：" and this.

@@ -90,6 +90,7 @@ void TQZDataSet::EndApplyValues()
     m_applyNew.Reset();
     m_applyOld.Reset();
     m_applying = false;
+    m_applyingId = 0;
 }
 
 QVariant TQZDataSet::NewValueOf(const QString& fieldName) const { return NewValueOf(FieldByName(fieldName)); }
@@ -214,6 +215,7 @@ bool TQZDataSet::SelectChange(quint32 id, TUpdateKind* kind)
         m_cursor = at;
     }
     BeginApplyValues(values, old, c.NewAt.For(values), c.OldAt.For(old));
+    m_applyingId = id;
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "RoomAttachmentKindsUnit.h"
 #include "RoomRecordUnit.h"
 
-#include <QHash>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
@@ -84,20 +83,12 @@ TBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TBatchProg
     // read finds no row: it is left, named, and the rest of its group goes.
     QList<TQZBookmark> skipped;
     int notMoved = 0;
-    const TQZDataSet::TUpdateErrorEvent own = rooms.OnUpdateError;
-    rooms.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
-        if (kind != TUpdateKind::Modify || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
-            if (own)
-                own(ds, error, kind, action);
-            return;
-        }
+    TSkipRowsNotFound skip(rooms, TUpdateKind::Modify, [&](TQZDataSet& ds) {
         refused << ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
                        + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed() + QStringLiteral("：") + kMoveRoomChanged;
         skipped << ds.GetBookmark();
         ++notMoved;
-        action = TUpdateAction::Skip;
-    };
-    auto handler = qScopeGuard([&] { rooms.OnUpdateError = own; });
+    });
     // What was skipped goes back, so that it is not sent again with the next group.
     const auto revert = [&] {
         for (const TQZBookmark& row : std::exchange(skipped, {}))
@@ -170,37 +161,16 @@ TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, TBa
         writer.DeleteWith.push_back({k->ListTable, k->OwnerColumn, kRoomKey});
     // The rooms the delete did not find as listed: one with receipts stays
     // quietly, one another workstation changed or deleted is named.
-    struct TSkipped {
-        TQZBookmark Row;
-        QString Id;
-        QString Name;
-    };
-    QList<TSkipped> skipped;
+    QList<QPair<QString, QString>> skipped; // id, address and number
     QStringList refused;
-    // The list's rows of the deleted rooms, by their keys (a deleted row is
-    // no longer the current one while its change is applied).
-    QHash<QString, TQZBookmark> marks;
-    const TQZDataSet::TUpdateErrorEvent own = rooms.OnUpdateError;
-    rooms.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
-        if (kind != TUpdateKind::Delete || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
-            if (own)
-                own(ds, error, kind, action);
-            return;
-        }
-        skipped.append({marks.value(ds.OldValueOf(kRoomKey).toString()), ds.OldValueOf(kRoomKey).toString(),
-                        ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
-                            + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed()});
-        action = TUpdateAction::Skip;
-    };
-    auto handler = qScopeGuard([&] { rooms.OnUpdateError = own; });
-    const auto takeBack = [&] {
+    const auto name = [&] {
         if (skipped.isEmpty())
             return;
         QStringList markers;
         QVariantList params{initialStatus};
-        for (const TSkipped& s : std::as_const(skipped)) {
+        for (const auto& [id, room] : std::as_const(skipped)) {
             markers << QStringLiteral("?");
-            params << s.Id;
+            params << id;
         }
         QSet<QString> kept;
         auto q = OpenADOQuery(db,
@@ -210,25 +180,24 @@ TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, TBa
                               params);
         for (bool more = q && q->isValid(); more; more = q->next())
             kept.insert(FieldText(*q, 0));
-        for (const TSkipped& s : std::as_const(skipped))
-            if (!kept.contains(s.Id))
-                refused << s.Name + QStringLiteral("：") + kDeleteRowChanged;
-        // The last deleted first, so that each comes back to its place.
-        for (auto s = skipped.crbegin(); s != skipped.crend(); ++s)
-            rooms.RevertUpdate(s->Row);
-        skipped.clear();
-        marks.clear();
+        for (const auto& [id, room] : std::exchange(skipped, {}))
+            if (!kept.contains(id))
+                refused << room + QStringLiteral("：") + kDeleteRowChanged;
     };
     TBatchResult result = RunGroupedDeletes(
         rooms, progress,
         [&] {
             if (rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")).AsString() != initialStatus)
                 return false;
-            marks.insert(rooms.FieldByName(kRoomKey).AsString(), rooms.GetBookmark());
             rooms.Delete();
             return true;
         },
-        writer, takeBack);
+        writer,
+        [&](TQZDataSet& ds) {
+            skipped.append({ds.OldValueOf(kRoomKey).toString(), ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
+                                                                      + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed()});
+        },
+        name);
     result.Refused = refused;
     // The bodies of pictures and documents that no room refers to any more.
     DeleteOrphanRoomBodies(db);
