@@ -9,6 +9,18 @@
 #include <QDialog>
 #include <QString>
 
+// The operation of that number chosen in "操作选择"; any other window cancelled.
+inline auto BatchChoiceAnswers(int operation)
+{
+    return [operation](QDialog& d) {
+        if (auto* choice = dynamic_cast<TSelectItemForm*>(&d)) {
+            choice->SelectItem = operation;
+            return int(mrOk);
+        }
+        return int(mrCancel);
+    };
+}
+
 inline auto BatchVerifyAnswers(const QString& status)
 {
     return [status](QDialog& d) {

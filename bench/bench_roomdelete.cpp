@@ -1,10 +1,10 @@
 // The batch delete of 3,000 and of 12,000 listed rooms, each with a payment
 // plan row and a sales-staff row: the batch routine on a room list like the
-// browser's (each room checked, its dependents and itself deleted in a
-// transaction of its own, its row leaving the list), against plain prepared
-// DELETEs of the same rows in the same transactions. Prints the ratio at
-// each size and how the time per room grows with the rooms; never fails.
-// On SQLite (a temporary file).
+// browser's (each room checked as stored, its dependents and itself
+// deleted, a hundred rooms a transaction, its row leaving the list),
+// against plain prepared DELETEs of the same rows in the same transactions.
+// Prints the ratio at each size and how the time per room grows with the
+// rooms; never fails. On SQLite (a temporary file).
 #include "QZBenchSupport.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -108,7 +108,7 @@ void ThroughBatch(benchmark::State& state)
                                      "ORDER BY B.HOUSE_ORDER_ID,B.ROOM_ID"));
         rooms->OpenData();
         state.ResumeTiming();
-        const TBatchResult r = BatchDeleteRooms(*rooms, kInitial, {}, progress);
+        const TBatchResult r = BatchDeleteRooms(*rooms, kInitial, progress);
         state.PauseTiming();
         if (r.Changed != state.range(0))
             state.SkipWithError("not every room was deleted");
@@ -117,8 +117,8 @@ void ThroughBatch(benchmark::State& state)
     }
 }
 
-// The same rows by hand: per room, in its own transaction, a prepared
-// DELETE of each table of the room's rows, then of the room.
+// The same rows by hand: per room a prepared DELETE of each table of the
+// room's rows, then of the room, a hundred rooms a transaction.
 void PlainDeletes(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -136,13 +136,15 @@ void PlainDeletes(benchmark::State& state)
             deletes.push_back(std::make_unique<QSqlQuery>(g_db->Handle()));
             deletes.back()->prepare(QStringLiteral("DELETE FROM %1 WHERE ROOM_RECORD_ID = ?").arg(t));
         }
-        for (const QString& id : ids) {
-            Exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (int i = 0; i < int(ids.size()); ++i) {
+            if (i % kBatchGroup == 0)
+                Exec(QStringLiteral("BEGIN IMMEDIATE"));
             for (auto& q : deletes) {
-                q->addBindValue(id);
+                q->addBindValue(ids[i]);
                 q->exec();
             }
-            Exec(QStringLiteral("COMMIT"));
+            if (i % kBatchGroup == kBatchGroup - 1 || i + 1 == int(ids.size()))
+                Exec(QStringLiteral("COMMIT"));
         }
     }
 }

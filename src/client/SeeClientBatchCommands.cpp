@@ -110,5 +110,5 @@ void TSeeClientRoomForm::BatchDelete()
     BatchDeleting = true;
     auto finish = qScopeGuard([this] { BatchDeleting = false; });
     TBatchProgress progress(*BatchThread());
-    BatchDeleteClients(*Query, InitialStatusID, progress);
+    ShowRefusedRows(BatchDeleteClients(*Query, InitialStatusID, progress), this);
 }

@@ -1,9 +1,7 @@
 #include "SeeClientBatchUnit.h"
 
 #include "QZConnection.h"
-#include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
-#include "QZTransaction.h"
 #include "QZUpdateSQL.h"
 #include "SeeClientRecordUnit.h"
 #include "SeeClientRulesUnit.h"
@@ -115,38 +113,32 @@ TBatchResult BatchDeleteClients(TQZQuery& clients, const QString& initialStatus,
     auto end = qScopeGuard([&] { progress.End(); });
     if (count == 0 || initialStatus.isEmpty())
         return {};
-    TQZDatabase& db = clients.Database();
-    const int idField = clients.FieldByName(kClientKey).Index();
-    const int statusField = clients.FieldByName(kStatusKey).Index();
-    return RunListedDeletes(clients, progress, [&](int row) {
-        if (clients.RowText(row, statusField) != initialStatus)
-            return false;
-        const QString id = clients.RowText(row, idField);
-        clients.SetRecNo(row + 1);
-        const TQZBookmark mark = clients.GetBookmark();
-        try {
-            TQZTransaction tx(db);
-            // Still in the initial status as stored: the row is held from
-            // here to the end, so that no other workstation verifies it in between.
-            if (ExecADORows(db,
-                            QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = CLIENT_STATUS_ID WHERE "
-                                           "CLIENT_RECORD_ID = ? AND CLIENT_STATUS_ID = ?"),
-                            {id, initialStatus})
-                == 0)
+    // A client goes only while it is stored in the initial status it was
+    // listed with; its contact entries go with it.
+    TQZUpdateSQL writer;
+    writer.DeleteSQL = {QStringLiteral("DELETE FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID = :OLD_CLIENT_RECORD_ID AND "
+                                       "CLIENT_STATUS_ID = :OLD_CLIENT_STATUS_ID")};
+    writer.DeleteWith = {{QStringLiteral("QZ_CLIENT_DEMAND_TABLE"), kClientKey, kClientKey}};
+    // A client that another workstation verified or deleted meanwhile is
+    // not found: it stays, named, and comes back to its place in the list.
+    QStringList refused;
+    TQZField& status = clients.FieldByName(kStatusKey);
+    TBatchResult result = RunGroupedDeletes(
+        clients, progress,
+        [&] {
+            if (status.AsString() != initialStatus)
                 return false;
-            DeleteClientContacts(id);
-            {
-                TQueryFlags quiet(clients, TQueryFlags::NoDeleteConfirm | TQueryFlags::DeferApply);
-                clients.DeleteRecord();
-            }
-            clients.ApplyUpdates();
-            tx.Commit();
+            TQueryFlags quiet(clients, TQueryFlags::NoDeleteConfirm | TQueryFlags::DeferApply);
+            clients.DeleteRecord();
             return true;
-        } catch (const std::exception&) {
-            // Rolled back: the client and its entries are stored as they
-            // were, and its row comes back to its place in the list.
-            clients.RevertUpdate(mark);
-            return false;
-        }
-    });
+        },
+        writer,
+        [&](TQZDataSet& ds) {
+            refused << (ds.OldValueOf(QStringLiteral("CLIENT_ID")).toString().trimmed() + QLatin1Char(' ')
+                        + ds.OldValueOf(QStringLiteral("CLIENT_NAME")).toString().trimmed())
+                               .trimmed()
+                           + QStringLiteral("：") + kDeleteRowChanged;
+        });
+    result.Refused = refused;
+    return result;
 }

@@ -25,10 +25,12 @@
 // from the database and the error goes on to the caller. The groups sent
 // before stay written, as after "停止".
 //
-// Delete takes one client at a time in a transaction of its own: its stored
-// status must still be the initial one, then its contact entries and its
-// row go together; a client that fails stays whole, in the list, and the
-// delete goes on with the next one.
+// Delete sends the clients in the initial status in groups of kBatchGroup
+// clients, a group in one transaction: a client goes, with its contact
+// entries, only while its stored status is still the one it was listed
+// with; one that another workstation verified or deleted meanwhile stays,
+// named. A group that fails stays whole, in the list, and the delete goes
+// on with the next group.
 #include "QZBatchUnit.h"
 
 #include <QString>
@@ -51,6 +53,8 @@ TBatchResult BatchMoveClients(TQZQuery& clients, const QString& regionId, TBatch
 QString ClientBatchDeleteQuestion(const QString& initialStatusName);
 
 // Deletes every listed client whose status, as listed and as stored, is
-// `initialStatus`, with its contact entries. The caller keeps the query's
-// own contact cascade out of the way meanwhile (BatchDeleting).
+// `initialStatus`, with its contact entries; the others that were listed in
+// it are named in Refused by their number and name with kDeleteRowChanged.
+// The caller keeps the query's own contact cascade out of the way meanwhile
+// (BatchDeleting).
 TBatchResult BatchDeleteClients(TQZQuery& clients, const QString& initialStatus, TBatchProgress& progress);

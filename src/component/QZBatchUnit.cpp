@@ -1,5 +1,7 @@
 #include "QZBatchUnit.h"
 
+#include "ErrorMsgFormUnit.h"
+#include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 
 #include "QZTransaction.h"
@@ -9,6 +11,44 @@
 #include <optional>
 
 namespace {
+
+// What a grouped run sets on the list while it lasts, and puts back: the
+// run's writer, controls that do not follow it, quiet edits, changes sent
+// a group at a time, and on a server each group's commit beginning the next
+// group's transaction.
+class TGroupedRun {
+public:
+    TGroupedRun(TQZQuery& list, TQZUpdateSQL* writer)
+        : m_list(list), m_own(list.UpdateObject()), m_grouped(list.GroupedApply()),
+          m_quiet(list, TQueryFlags::ProgramEdit)
+    {
+        if (writer)
+            list.SetUpdateObject(writer);
+        list.DisableControls();
+        list.SetGroupedApply(true);
+        if (list.Active())
+            m_chain.emplace(list.Database());
+    }
+    ~TGroupedRun()
+    {
+        m_list.SetGroupedApply(m_grouped);
+        m_list.SetUpdateObject(m_own);
+        m_list.EnableControls();
+    }
+    // The next commit is the run's last.
+    void Last()
+    {
+        if (m_chain)
+            m_chain->Last();
+    }
+
+private:
+    TQZQuery& m_list;
+    TQZUpdateSQL* m_own;
+    bool m_grouped;
+    TQueryFlags m_quiet;
+    std::optional<TQZTransactionChain> m_chain;
+};
 
 // Ends a grouped run that failed: no edit left open, no pending change left
 // to go out later through the list's own writer.
@@ -63,26 +103,8 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
             afterApply();
     };
     TBatchResult result;
-    TQZUpdateSQL* own = list.UpdateObject();
     const int count = ListedRows(list);
-    if (writer)
-        list.SetUpdateObject(writer);
-    list.DisableControls();
-    // Quiet edits: no status rules, no checks.
-    TQueryFlags quiet(list, TQueryFlags::ProgramEdit);
-    // Each group goes in a few statements of many rows (on SQLite row by row
-    // through one kept statement), and on a server its commit begins the
-    // next group's transaction.
-    const bool grouped = list.GroupedApply();
-    list.SetGroupedApply(true);
-    std::optional<TQZTransactionChain> chain;
-    if (list.Active())
-        chain.emplace(list.Database());
-    auto restore = qScopeGuard([&] {
-        list.SetGroupedApply(grouped);
-        list.SetUpdateObject(own);
-        list.EnableControls();
-    });
+    TGroupedRun run(list, writer);
     try {
         if (count > 0)
             list.First();
@@ -97,14 +119,13 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
                 ++result.Changed;
             if (++group >= kBatchGroup) {
                 group = 0;
-                if (ordinal == count && chain)
-                    chain->Last();
+                if (ordinal == count)
+                    run.Last();
                 apply();
             }
             list.Next();
         }
-        if (chain)
-            chain->Last();
+        run.Last();
         if (list.Active())
             apply();
     } catch (...) {
@@ -114,31 +135,94 @@ TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const s
     return result;
 }
 
-TBatchResult RunListedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool(int row)>& remove)
+TSkipRowsNotFound::TSkipRowsNotFound(TQZQuery& list, TUpdateKind kind, std::function<void(TQZDataSet&)> skipped)
+    : m_list(list), m_own(list.OnUpdateError)
+{
+    list.OnUpdateError = [kind, skipped = std::move(skipped), own = m_own](TQZDataSet& ds, const EDatabaseError& error,
+                                                                         TUpdateKind k, TUpdateAction& action) {
+        if (k != kind || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
+            if (own)
+                own(ds, error, k, action);
+            return;
+        }
+        skipped(ds);
+        action = TUpdateAction::Skip;
+    };
+}
+
+TSkipRowsNotFound::~TSkipRowsNotFound() { m_list.OnUpdateError = m_own; }
+
+TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& remove,
+                               TQZUpdateSQL& writer, const std::function<void(TQZDataSet&)>& skipped,
+                               const std::function<void()>& afterApply)
 {
     TBatchResult result;
     const int count = ListedRows(list);
-    list.DisableControls();
-    auto restore = qScopeGuard([&] { list.EnableControls(); });
+    if (count == 0)
+        return result;
+    TGroupedRun run(list, &writer);
+    QList<TQZBookmark> stayed;
+    TSkipRowsNotFound skip(list, TUpdateKind::Delete, [&](TQZDataSet& ds) {
+        stayed << ds.ApplyingRow();
+        if (skipped)
+            skipped(ds);
+    });
     // A deleted row leaves the list, the next row taking its place: the
-    // index only moves on past a row that stays.
-    int row = 0;
-    for (int ordinal = 1; ordinal <= count && row < list.RecordCount(); ++ordinal) {
-        progress.Position(ordinal);
-        if (remove(row))
-            ++result.Changed;
-        else
-            ++row;
-        if (ordinal % kBatchGroup == 0)
-            progress.Canceled();
+    // index only moves on past a row that stays, and past the rows of a
+    // group that come back.
+    int row = 0, group = 0;
+    const auto send = [&] {
+        const int listed = list.RecordCount();
+        try {
+            list.ApplyUpdates();
+        } catch (const std::exception&) {
+            // Rolled back: the group's rows are stored as they were.
+            Unwind(list);
+        }
+        if (afterApply)
+            afterApply();
+        // The last deleted first, so that each comes back to its place.
+        for (auto row = stayed.crbegin(); row != stayed.crend(); ++row)
+            list.RevertUpdate(*row);
+        stayed.clear();
+        const int back = list.RecordCount() - listed;
+        row += back;
+        result.Changed -= back;
+        group = 0;
+    };
+    try {
+        for (int ordinal = 1; ordinal <= count && row < list.RecordCount(); ++ordinal) {
+            progress.Position(ordinal);
+            list.SetRecNo(row + 1);
+            if (!remove()) {
+                ++row;
+            } else {
+                ++result.Changed;
+                if (++group >= kBatchGroup) {
+                    // With no row left after it, the group's commit is the run's last.
+                    if (row >= list.RecordCount())
+                        run.Last();
+                    send();
+                }
+            }
+            if (ordinal % kBatchGroup == 0)
+                progress.Canceled();
+        }
+        run.Last();
+        send();
+    } catch (...) {
+        Unwind(list);
+        throw;
     }
     return result;
 }
 
-void DropListedRow(TQZQuery& list, int row)
+void ShowRefusedRows(const TBatchResult& result, QWidget* owner)
 {
-    list.SetRecNo(row + 1);
-    const TQZBookmark mark = list.GetBookmark();
-    list.Delete();
-    list.ForgetUpdate(mark);
+    if (result.Refused.isEmpty())
+        return;
+    TErrorMsgForm errors(owner);
+    for (const QString& line : result.Refused)
+        errors.AddLine(line);
+    RunModal(errors);
 }

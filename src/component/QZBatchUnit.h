@@ -12,9 +12,12 @@
 // caller: the groups sent before stay written, as after "停止".
 //
 // A delete run offers the listed rows one by one to the caller's delete,
-// which removes one row from the database in a transaction of its own and
-// says whether it went; the rows that went leave the list, the others stay
-// where they are.
+// which deletes the row into the list's cache when it may go; the cache is
+// sent through the run's writer after every kBatchGroup deleted rows and at
+// the end, a group in one transaction (its rows a few statements of many
+// rows, TQZUpdateSQL::DeleteWith and LockBeforeDelete). A group that cannot
+// be sent is rolled back whole: its rows come back to their places in the
+// list as they are stored, and the run goes on with the next group.
 #include "QZQueryUnit.h"
 #include "QZThreadUnit.h"
 
@@ -22,6 +25,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QWidget;
 
 inline constexpr int kBatchGroup = 100;
 
@@ -67,12 +72,37 @@ bool HasRowsToMove(const TQZQuery& list);
 TBatchResult RunGroupedChanges(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& change,
                                TQZUpdateSQL* writer = nullptr, const std::function<void()>& afterApply = {});
 
-// Every listed row once, in list order: `remove` gets the row's index in
-// the list (the current row is not moved to it) and answers whether the row
-// left the list; a row that went makes the next one take its index. The
-// window repaints once every kBatchGroup rows.
-TBatchResult RunListedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool(int row)>& remove);
+// While it lives, a change of `kind` that the list's writer does not find
+// as it was read (EUpdateNotApplied: another workstation changed or deleted
+// the row) is skipped, `skipped` hearing of it with its change selected;
+// any other error goes to the list's own update-error handler.
+class TSkipRowsNotFound {
+public:
+    TSkipRowsNotFound(TQZQuery& list, TUpdateKind kind, std::function<void(TQZDataSet&)> skipped);
+    ~TSkipRowsNotFound();
+    TSkipRowsNotFound(const TSkipRowsNotFound&) = delete;
+    TSkipRowsNotFound& operator=(const TSkipRowsNotFound&) = delete;
 
-// Takes a row that is gone from the database out of the list, without a
-// change of its own in the list's cache.
-void DropListedRow(TQZQuery& list, int row);
+private:
+    TQZQuery& m_list;
+    TQZDataSet::TUpdateErrorEvent m_own;
+};
+
+// Every listed row once, in list order: `remove` deletes the current row
+// into the cache when it may go (true: it did, and the next row takes its
+// place). The list writes through `writer` for the run. A row the writer
+// does not find as it was listed stays: `skipped` hears of it (its change
+// selected) and, once its group is sent and `afterApply` has run, it comes
+// back to its place in the list. The window repaints once every
+// kBatchGroup rows. Changed counts the rows that went.
+TBatchResult RunGroupedDeletes(TQZQuery& list, TBatchProgress& progress, const std::function<bool()>& remove,
+                               TQZUpdateSQL& writer, const std::function<void(TQZDataSet&)>& skipped,
+                               const std::function<void()>& afterApply = {});
+
+// A listed row that another workstation changed or deleted since the list
+// was read, named in TBatchResult::Refused as "<the row>：" and this.
+inline const QString kDeleteRowChanged = QStringLiteral("已被其它用户修改或删除");
+
+// The rows a run left as they were, one line each, in the message window
+// (nothing when there are none).
+void ShowRefusedRows(const TBatchResult& result, QWidget* owner);

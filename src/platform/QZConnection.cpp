@@ -500,6 +500,68 @@ bool TQZDatabase::Revive(QSqlError* error)
 
 bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
+    return Reached(query, sql, [&] { return Run(query, sql, params); });
+}
+
+bool TQZDatabase::Exec(QSqlQuery& query, const QList<TBoundStatement>& statements)
+{
+    if (Backend() != TBackend::PostgreSQL || statements.size() < 2) {
+        for (const TBoundStatement& s : statements)
+            if (!Exec(query, s.Sql, s.Params))
+                return false;
+        return true;
+    }
+    return Reached(query, statements.last().Sql, [&] { return RunTogether(query, statements); });
+}
+
+bool TQZDatabase::RunTogether(QSqlQuery& query, const QList<TBoundStatement>& statements)
+{
+    using TPlan = TQZStatementCache::TPlan;
+    const QSqlDatabase db = Handle();
+    const bool inTransaction = TQZTransaction::Active(*this);
+    QStringList texts;
+    // Each plan with the place of its PREPARE (-1: none) and of its EXECUTE among the texts.
+    struct TPlaced {
+        TPlan Plan;
+        int Prepare = -1;
+        int Execute = -1;
+    };
+    std::vector<TPlaced> placed;
+    int failedAt = -1;
+    for (const TBoundStatement& s : statements) {
+        QZTableChanges::NoteStatement(s.Sql);
+        QVariantList bound;
+        bound.reserve(s.Params.size());
+        for (const QVariant& v : s.Params)
+            bound << BoundValue(v);
+        TPlaced p{m_statements->Plan(db, s.Sql, bound, inTransaction)};
+        // As Run: a PREPARE that gives up older statements goes first on its own.
+        if (!p.Plan.Prepare.isEmpty() && p.Plan.GivesUp) {
+            const bool prepared = RunAfterDeferred(query, {p.Plan.Prepare}, &failedAt);
+            query.finish();
+            m_statements->Prepared(p.Plan, prepared);
+            if (!prepared)
+                return false;
+        } else if (!p.Plan.Prepare.isEmpty()) {
+            p.Prepare = int(texts.size());
+            texts << p.Plan.Prepare;
+        }
+        p.Execute = int(texts.size());
+        texts << p.Plan.Execute;
+        placed.push_back(p);
+    }
+    const bool ok = RunAfterDeferred(query, texts, &failedAt);
+    for (const TPlaced& p : placed) {
+        if (p.Prepare >= 0)
+            m_statements->Prepared(p.Plan, ok || failedAt > p.Prepare);
+        if (!ok && failedAt == p.Execute)
+            m_statements->Failed(p.Plan, query.lastError().nativeErrorCode());
+    }
+    return ok;
+}
+
+bool TQZDatabase::Reached(QSqlQuery& query, const QString& sql, const std::function<bool()>& run)
+{
     // A query that an unreached server failed runs on the link's session again.
     if (dynamic_cast<const TUnreachedResult*>(query.result()))
         Replace(query, QSqlQuery(Handle()));
@@ -508,7 +570,7 @@ bool TQZDatabase::Exec(QSqlQuery& query, const QString& sql, const QVariantList&
         Replace(query, QSqlQuery(new TUnreachedResult(Handle().driver(), sql, lost)));
         return false;
     }
-    if (Run(query, sql, params))
+    if (run())
         return true;
     // A session that ended under the statement: said as such, in the words
     // of whoever ended it; the next command opens it again.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TQZStatementCache;
@@ -82,6 +83,16 @@ public:
     // it writes are noted (QZTableChanges.h). False, with query.lastError()
     // set, when it fails.
     bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
+    // Statements run one after another as Exec runs each, on a server all in
+    // one round trip: the server runs nothing after one that fails, and each
+    // sees what the ones before it did (and what others committed before it
+    // began). The query is left on the last one's answer. False, with
+    // query.lastError() set, when one fails.
+    struct TBoundStatement {
+        QString Sql;
+        QVariantList Params;
+    };
+    bool Exec(QSqlQuery& query, const QList<TBoundStatement>& statements);
     // The prepared statements this session keeps on its server (0 on SQLite).
     int PreparedStatements() const;
     // Statements of a running transaction that answer nothing (a savepoint,
@@ -114,6 +125,11 @@ public:
 
 private:
     bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params);
+    // The statements of Exec together, on a server.
+    bool RunTogether(QSqlQuery& query, const QList<TBoundStatement>& statements);
+    // Runs `run` on a session that takes statements (Revive), and says a
+    // session that ended under it as such.
+    bool Reached(QSqlQuery& query, const QString& sql, const std::function<bool()>& run);
     bool OpenWith(const TConnectionParams& params, const QString& database, bool createFile);
     // Runs `texts` on `query` as one text (one round trip), what waits
     // ahead of them; the query is left on the last one's answer. False when

@@ -411,6 +411,9 @@ public:
     // the error handler hears of it alike. For the batches and the imports,
     // whose changes come by the hundred.
     void SetGroupedApply(bool grouped) { m_groupedApply = grouped; }
+    // The row whose change is being applied, a deleted one too (no longer
+    // among the rows, so not the current one); invalid outside applying.
+    TQZBookmark ApplyingRow() const { return {m_applyingId, -1}; }
     bool GroupedApply() const { return m_groupedApply; }
     // Kept for the callers that apply and commit in two steps: applying
     // already commits, so this only forgets changes marked as applied.
@@ -682,6 +685,7 @@ private:
     bool m_applying = false;
     // The link an apply runs on, found once for all its rows (none between applies).
     TQZDatabase* m_applyDb = nullptr;
+    quint32 m_applyingId = 0;
     bool m_groupedApply = false;
     int m_disableCount = 0;
     std::exception_ptr m_updateError;

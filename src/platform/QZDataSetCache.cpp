@@ -90,6 +90,7 @@ void TQZDataSet::EndApplyValues()
     m_applyNew.Reset();
     m_applyOld.Reset();
     m_applying = false;
+    m_applyingId = 0;
 }
 
 QVariant TQZDataSet::NewValueOf(const QString& fieldName) const { return NewValueOf(FieldByName(fieldName)); }
@@ -214,6 +215,7 @@ bool TQZDataSet::SelectChange(quint32 id, TUpdateKind* kind)
         m_cursor = at;
     }
     BeginApplyValues(values, old, c.NewAt.For(values), c.OldAt.For(old));
+    m_applyingId = id;
     return true;
 }
 
@@ -425,12 +427,19 @@ void TQZDataSet::CancelUpdates()
         return;
     const TQZBookmark mark = GetBookmark();
     emit AboutToReset();
-    // Deleted rows come back where they were, the earliest first.
-    std::vector<std::pair<int, TRow>> restore;
+    // Deleted rows come back where they were, the last deleted first: each
+    // goes back into the list as it stood when that row left it (rows
+    // deleted one after another at one place come back in their order).
+    struct TRestore {
+        quint64 Seq;
+        int At;
+        TRow Row;
+    };
+    std::vector<TRestore> restore;
     for (auto it = m_changes.begin(); it != m_changes.end(); ++it) {
         const TChange& c = it->second;
         if (c.Status == TUpdateStatus::Deleted)
-            restore.push_back({c.DeletedAt, TRow{c.Old, it->first}});
+            restore.push_back({c.Seq, c.DeletedAt, TRow{c.Old, it->first}});
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         const auto c = m_changes.find(it->Id);
@@ -446,9 +455,9 @@ void TQZDataSet::CancelUpdates()
             it->Data = c->second.Old;
         ++it;
     }
-    std::sort(restore.begin(), restore.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [at, row] : restore)
-        m_rows.insert(m_rows.begin() + qBound(0, at, RecordCount()), row);
+    std::sort(restore.begin(), restore.end(), [](const TRestore& a, const TRestore& b) { return a.Seq > b.Seq; });
+    for (const TRestore& r : restore)
+        m_rows.insert(m_rows.begin() + qBound(0, r.At, RecordCount()), r.Row);
     RowsMoved();
     m_changes.clear();
     ++m_version;

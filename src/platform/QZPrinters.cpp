@@ -43,13 +43,30 @@ QPrinter* TSystemPrinterService::CurrentPrinter()
     return m_current.get();
 }
 
-TPdfPrinterService::TPdfPrinterService(const QString& fileName)
-    : m_fileName(fileName), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+std::unique_ptr<QPrinter> TSystemPrinterService::DefaultPrinterJob()
 {
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(fileName);
-    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    const QString name = DefaultPrinter();
+    if (name.isEmpty())
+        return nullptr;
+    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
 }
+
+namespace {
+std::unique_ptr<QPrinter> PdfFilePrinter(const QString& fileName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+} // namespace
+
+TPdfPrinterService::TPdfPrinterService(const QString& fileName) : m_fileName(fileName), m_printer(PdfFilePrinter(fileName))
+{
+}
+
+std::unique_ptr<QPrinter> TPdfPrinterService::DefaultPrinterJob() { return PdfFilePrinter(m_fileName); }
 
 TScopedPrinterService::TScopedPrinterService(std::unique_ptr<IPrinterService> service)
     : m_service(std::move(service)), m_previous(g_service)

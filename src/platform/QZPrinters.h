@@ -1,7 +1,8 @@
 #pragma once
 // The printers of this workstation, behind one seam: which printers are
-// installed, which one is the default, and the printer that print jobs go
-// to (the default one until a print dialog chooses another). The program
+// installed, which one is the default, the printer that print jobs go to
+// (the default one until a print dialog chooses another), and a job of its
+// own on the default printer for what prints without a dialog. The program
 // asks the installed printers through QPrinterInfo; tests install no
 // printer at all, or one that writes a PDF file.
 //
@@ -24,6 +25,11 @@ public:
     virtual QString DefaultPrinter() const = 0;
     // The printer jobs go to; owned by the service, nullptr without printers.
     virtual QPrinter* CurrentPrinter() = 0;
+    // A printer for one job on the default printer as the system sets it
+    // up, whatever a print dialog has since chosen for CurrentPrinter
+    // (another printer, or a file that a job printed without asking would
+    // overwrite); nullptr without printers.
+    virtual std::unique_ptr<QPrinter> DefaultPrinterJob() = 0;
 };
 
 // The service in force; never null.
@@ -38,6 +44,7 @@ public:
     QStringList InstalledPrinters() const override;
     QString DefaultPrinter() const override;
     QPrinter* CurrentPrinter() override;
+    std::unique_ptr<QPrinter> DefaultPrinterJob() override;
 
 private:
     std::unique_ptr<QPrinter> m_current;
@@ -48,15 +55,19 @@ public:
     QStringList InstalledPrinters() const override { return {}; }
     QString DefaultPrinter() const override { return {}; }
     QPrinter* CurrentPrinter() override { return nullptr; }
+    std::unique_ptr<QPrinter> DefaultPrinterJob() override { return nullptr; }
 };
 
-// One printer that writes every job into a PDF file (A4 unless changed).
+// One printer that writes every job into a PDF file (A4 unless changed);
+// a dialog may point the current printer at another file, the default
+// printer's jobs still go into this one.
 class TPdfPrinterService final : public IPrinterService {
 public:
     explicit TPdfPrinterService(const QString& fileName);
     QStringList InstalledPrinters() const override { return {m_fileName}; }
     QString DefaultPrinter() const override { return m_fileName; }
     QPrinter* CurrentPrinter() override { return m_printer.get(); }
+    std::unique_ptr<QPrinter> DefaultPrinterJob() override;
 
 private:
     QString m_fileName;

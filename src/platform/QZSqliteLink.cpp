@@ -308,9 +308,14 @@ thread_local std::map<sqlite3*, std::vector<std::pair<QString, std::unique_ptr<T
 TSqliteStatement& SqliteKeptStatement(const QSqlDatabase& db, const QString& sql)
 {
     auto& kept = t_kept[ConnectionOf(db)];
-    for (auto& [text, statement] : kept)
-        if (text == sql)
-            return *statement;
+    // The one found goes last, so that the statements a group takes one
+    // after another are not given up for each other.
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first == sql) {
+            TSqliteStatement& statement = *it->second;
+            std::rotate(it, it + 1, kept.end());
+            return statement;
+        }
     auto statement = std::make_unique<TSqliteStatement>(db, sql);
     if (!statement->Prepared()) {
         // Not kept: what it names may be there next time.

@@ -102,8 +102,8 @@ private:
 
 // The statement of `sql` on the connection, prepared once and kept for the
 // statements sent again and again (a batch's groups: preparing a group's
-// statement costs about as much as running it), at most a few dozen of them,
-// until SqliteForgetStatements, which the link calls before it closes the
+// statement costs about as much as running it), at most a few dozen of them
+// (the one used longest ago given up first), until SqliteForgetStatements, which the link calls before it closes the
 // connection. One that cannot be prepared is not kept.
 TSqliteStatement& SqliteKeptStatement(const QSqlDatabase& db, const QString& sql);
 void SqliteForgetStatements(const QSqlDatabase& db);

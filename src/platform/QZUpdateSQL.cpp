@@ -87,6 +87,68 @@ const TQZField* ParamField(const TQZDataSet& dataSet, const QString& name, bool*
     return dataSet.FindField(name);
 }
 
+// The items COL = :PARAM of a WHERE's top-level AND (a key, or a value the
+// row must still hold), as (COL, PARAM), upper case.
+std::vector<std::pair<QString, QString>> KeyItems(const QString& where)
+{
+    static const QRegularExpression keyItem(
+        QStringLiteral("^\\(?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)\\s*\\)?$"));
+    std::vector<std::pair<QString, QString>> items;
+    QString rest = where;
+    for (;;) {
+        const int andAt = TopLevelKeyword(rest, QStringLiteral("AND"), 0);
+        const QRegularExpressionMatch m = keyItem.match((andAt < 0 ? rest : rest.left(andAt)).trimmed());
+        if (m.hasMatch())
+            items.emplace_back(m.captured(1).toUpper(), m.captured(2).toUpper());
+        if (andAt < 0)
+            break;
+        rest = rest.mid(andAt + 3);
+    }
+    return items;
+}
+
+// A plain "DELETE FROM table WHERE ...": the table and the WHERE; false for any other statement.
+bool DeleteParts(const QString& text, QString* table, QString* where)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*DELETE\\s+FROM\\s+([A-Za-z0-9_]+)\\s+WHERE\\s+(.*\\S)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return false;
+    *table = m.captured(1);
+    *where = m.captured(2);
+    return true;
+}
+
+// The values of a statement's parameters (ParseParams' names) for the
+// change being applied; raises for a name no field has.
+QVariantList ParamValues(const TQZDataSet& dataSet, const QStringList& names)
+{
+    QVariantList values;
+    for (const QString& name : names) {
+        bool old = false;
+        const TQZField* f = ParamField(dataSet, name, &old);
+        if (!f)
+            throw EDataSetError(QStringLiteral("更新语句的参数 :%1 没有对应的字段").arg(name));
+        values << (old ? dataSet.OldValueOf(*f) : dataSet.NewValueOf(*f));
+    }
+    return values;
+}
+
+// A statement the program runs for the change being applied; raises EDatabaseError.
+void RunForChange(TQZDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db.Handle());
+    if (!db.Exec(q, sql, values))
+        throw EDatabaseError(q.lastError(), db.Backend(), sql);
+}
+
+QString DeleteWithSql(const TQZUpdateSQL::TDeleteWith& w)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(w.Table, w.Column);
+}
+
 } // namespace
 
 // SQLite reads a NUMERIC value as a binary double, which keeps 15
@@ -152,6 +214,8 @@ void TQZUpdateSQL::CopyFrom(const TQZUpdateSQL& other)
     DeleteSQL = other.DeleteSQL;
     RequireRow = other.RequireRow;
     StampColumns = other.StampColumns;
+    DeleteWith = other.DeleteWith;
+    LockBeforeDelete = other.LockBeforeDelete;
 }
 
 void TQZUpdateSQL::SetRowStatements(const QString& table, const QStringList& columns, const QStringList& keyColumns)
@@ -290,6 +354,20 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
             throw EValueTooLarge(db.Backend(), field->FieldName(), text);
         values << value;
     }
+    QString table, where;
+    if (kind == TUpdateKind::Delete && LockBeforeDelete && !db.Dialect().LockRowsClause().isEmpty()
+        && DeleteParts(text, &table, &where)) {
+        QStringList keys;
+        for (const auto& [column, param] : KeyItems(where))
+            keys << column + QStringLiteral(" = :") + param;
+        if (!keys.isEmpty()) {
+            QStringList names;
+            const QString lock = ParseParams(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE ").arg(table, KeyItems(where).front().first)
+                                                 + keys.join(QStringLiteral(" AND ")),
+                                             &names);
+            RunForChange(db, lock, ParamValues(dataSet, names));
+        }
+    }
     QSqlQuery& q = *p.Query;
     if (!db.Exec(q, p.Statement, values)) {
         const QSqlError error = q.lastError();
@@ -302,6 +380,9 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
             throw EUpdateConflict(db.Backend(), kind, text);
         throw EUpdateNotApplied(db.Backend(), kind, text);
     }
+    if (kind == TUpdateKind::Delete && RowsAffected(q) > 0)
+        for (const TDeleteWith& w : DeleteWith)
+            RunForChange(db, DeleteWithSql(w), {dataSet.OldValueOf(w.RowColumn)});
     return true;
 }
 
@@ -525,35 +606,20 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
         const TModifyShape& shape = Shape(StatementText(TUpdateKind::Modify));
         if (!shape.Valid)
             return plan;
-        static const QRegularExpression keyItem(
-            QStringLiteral("^\\(?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*:([A-Za-z_][A-Za-z0-9_]*)\\s*\\)?$"));
         QStringList keyColumns;
-        QString rest = shape.Where;
-        for (;;) {
-            const int andAt = TopLevelKeyword(rest, QStringLiteral("AND"), 0);
-            const QString item = (andAt < 0 ? rest : rest.left(andAt)).trimmed();
-            const QRegularExpressionMatch m = keyItem.match(item);
-            if (m.hasMatch()) {
-                const QString column = m.captured(1).toUpper();
-                const QString param = m.captured(2).toUpper();
-                const bool written = std::any_of(shape.Items.begin(), shape.Items.end(),
-                                                 [&](const TSetItem& i) { return i.Column == column; });
-                const TQZField* f = nullptr;
-                bool old = false;
-                if (written)
-                    f = dataSet.FindField(column);
-                else if (param.startsWith(QLatin1String("OLD_")) && (f = dataSet.FindField(param.mid(4))))
-                    old = true;
-                else
-                    f = dataSet.FindField(param);
-                if (!f)
-                    return plan;
-                keyColumns << column;
-                plan.Keys.emplace_back(f, old);
-            }
-            if (andAt < 0)
-                break;
-            rest = rest.mid(andAt + 3);
+        for (const auto& [column, param] : KeyItems(shape.Where)) {
+            const bool written =
+                std::any_of(shape.Items.begin(), shape.Items.end(), [&](const TSetItem& i) { return i.Column == column; });
+            const TQZField* f = nullptr;
+            bool old = false;
+            if (written)
+                f = dataSet.FindField(column);
+            else
+                f = ParamField(dataSet, param, &old);
+            if (!f)
+                return plan;
+            keyColumns << column;
+            plan.Keys.emplace_back(f, old);
         }
         if (keyColumns.isEmpty())
             return plan;
@@ -575,7 +641,49 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
         plan.Head = m.captured(1) + QStringLiteral(" SELECT ") + items + QStringLiteral(" FROM (VALUES ");
         plan.Tail = QStringLiteral(") AS QZ_V WHERE QZ_V.column1 IS NOT NULL");
     } else {
-        return plan;
+        QString table, where;
+        if (!DeleteParts(text, &table, &where) || !Balanced(where))
+            return plan;
+        QStringList keyColumns, keyParams;
+        for (const auto& [column, param] : KeyItems(where)) {
+            bool old = false;
+            const TQZField* f = ParamField(dataSet, param, &old);
+            if (!f)
+                return plan;
+            keyColumns << column;
+            keyParams << param;
+            plan.Keys.emplace_back(f, old);
+        }
+        if (keyColumns.isEmpty())
+            return plan;
+        const QString condition = SubstituteParams(where, &names, count, ValuesColumn);
+        // The rows removed by their keys, and the columns their rows of other tables hang on.
+        QStringList returned = keyColumns;
+        for (const TDeleteWith& w : DeleteWith)
+            if (!returned.contains(w.RowColumn, Qt::CaseInsensitive))
+                returned << w.RowColumn;
+        const QString removed = QStringLiteral(") AS QZ_V WHERE ") + condition + QStringLiteral(" RETURNING ")
+                                + returned.join(QStringLiteral(", "));
+        if (DeleteWith.empty()) {
+            plan.Head = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" USING (VALUES ");
+            plan.Tail = removed;
+        } else {
+            plan.Head = QStringLiteral("WITH QZ_D AS (DELETE FROM ") + table + QStringLiteral(" USING (VALUES ");
+            plan.Tail = removed + QLatin1Char(')');
+            for (size_t i = 0; i < DeleteWith.size(); ++i)
+                plan.Tail += QStringLiteral(", QZ_W%1 AS (DELETE FROM %2 WHERE %3 IN (SELECT %4 FROM QZ_D))")
+                                 .arg(i + 1)
+                                 .arg(DeleteWith[i].Table, DeleteWith[i].Column, DeleteWith[i].RowColumn);
+            plan.Tail += QStringLiteral(" SELECT ") + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM QZ_D");
+        }
+        if (LockBeforeDelete && !db.Dialect().LockRowsClause().isEmpty()) {
+            // The keys' columns of VALUES are those of the keys' first markers.
+            QStringList keys;
+            for (int k = 0; k < int(keyColumns.size()); ++k)
+                keys << keyColumns[k] + QStringLiteral(" = ") + ValuesColumn(int(names.indexOf(keyParams[k])));
+            plan.LockHead = QStringLiteral("UPDATE %1 SET %2 = %2 FROM (VALUES ").arg(table, keyColumns.first());
+            plan.LockTail = QStringLiteral(") AS QZ_V WHERE ") + keys.join(QStringLiteral(" AND "));
+        }
     }
     if (plan.Flag)
         plan.Types.push_back(TColumnType::Int);
@@ -601,6 +709,13 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
                 return plan;
             plan.LoneParams.emplace_back(f, old);
         }
+        if (kind == TUpdateKind::Delete)
+            for (const TDeleteWith& w : DeleteWith) {
+                const TQZField* f = dataSet.FindField(w.RowColumn);
+                if (!f)
+                    return plan;
+                plan.LoneWith.emplace_back(DeleteWithSql(w), f);
+            }
     }
     plan.Valid = plan.Rows >= 2;
     return plan;
@@ -608,8 +723,6 @@ TQZUpdateSQL::TGroupPlan& TQZUpdateSQL::GroupPlan(const TQZDataSet& dataSet, TUp
 
 QString TQZUpdateSQL::GroupText(const TQZDataSet& dataSet, TUpdateKind kind) const
 {
-    if (kind == TUpdateKind::Delete)
-        return {};
     TQZDatabase& db = dataSet.m_applyDb ? *dataSet.m_applyDb : dataSet.Database();
     if (!db.Dialect().GroupsRows())
         return {};
@@ -627,7 +740,7 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
     if (!plan.Valid)
         throw EDataSetError(QStringLiteral("更新语句不能成组执行"));
     const int perRow = int(plan.Types.size());
-    const bool checkRows = kind == TUpdateKind::Modify && RequireRow;
+    const bool checkRows = kind != TUpdateKind::Insert && RequireRow;
     std::vector<int> missing;
     if (!plan.Lone.isEmpty())
         return ApplyRowByRow(dataSet, plan, text, count, select, checkRows);
@@ -660,6 +773,11 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
         QString& sql = plan.Texts[rows];
         if (sql.isEmpty())
             sql = plan.Head + GroupedRowsValues(db.Dialect(), plan.Types, rows) + plan.Tail;
+        // The lock goes ahead of the delete, in its round trip.
+        QList<TQZDatabase::TBoundStatement> statements;
+        if (!plan.LockHead.isEmpty())
+            statements.append({plan.LockHead + GroupedRowsValues(db.Dialect(), plan.Types, rows) + plan.LockTail, values});
+        statements.append({sql, values});
         std::vector<char> found(size_t(n), 0);
         const auto changed = [&](const auto& value) {
             QString key;
@@ -669,7 +787,7 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
             if (it != expected.end() && !it->isEmpty())
                 found[size_t(it->takeFirst() - from)] = 1;
         };
-        if (db.Backend() == TBackend::SQLite && TSqliteStatement::Binds(values)) {
+        if (db.Backend() == TBackend::SQLite && statements.size() == 1 && TSqliteStatement::Binds(values)) {
             // Straight on SQLite, its markers unnamed (QtSql would name them all).
             QZTableChanges::NoteStatement(sql);
             TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), sql);
@@ -685,7 +803,7 @@ std::vector<int> TQZUpdateSQL::ApplyGroup(TQZDataSet& dataSet, TUpdateKind kind,
                 query->setForwardOnly(true);
             }
             QSqlQuery& q = *query;
-            if (!db.Exec(q, sql, values)) {
+            if (!db.Exec(q, statements)) {
                 const QSqlError error = q.lastError();
                 query.reset();
                 throw EDatabaseError(error, db.Backend(), sql);
@@ -710,7 +828,13 @@ std::vector<int> TQZUpdateSQL::ApplyRowByRow(TQZDataSet& dataSet, const TGroupPl
     std::vector<int> missing;
     QZTableChanges::NoteStatement(plan.Lone);
     std::unique_ptr<QSqlQuery> query;
-    // Nothing else takes a kept statement of the connection while the group runs.
+    // Nothing else takes a kept statement of the connection while the group
+    // runs; the row's own is taken last, so that taking the others keeps it.
+    std::vector<TSqliteStatement*> with;
+    for (const auto& [sql, field] : plan.LoneWith) {
+        QZTableChanges::NoteStatement(sql);
+        with.push_back(&SqliteKeptStatement(db.Handle(), sql));
+    }
     TSqliteStatement& statement = SqliteKeptStatement(db.Handle(), plan.Lone);
     QVariantList values;
     values.reserve(qsizetype(plan.LoneParams.size()));
@@ -738,6 +862,18 @@ std::vector<int> TQZUpdateSQL::ApplyRowByRow(TQZDataSet& dataSet, const TGroupPl
         }
         if (checkRows && changed == 0)
             missing.push_back(i);
+        if (changed == 0)
+            continue;
+        for (size_t w = 0; w < with.size(); ++w) {
+            const QVariantList key{dataSet.OldValueOf(*plan.LoneWith[w].second)};
+            if (with[w]->Run(key, {}))
+                continue;
+            if (!with[w]->Unbound())
+                throw EDatabaseError(with[w]->Error(), db.Backend(), plan.LoneWith[w].first);
+            QSqlQuery other(db.Handle());
+            if (!db.Exec(other, plan.LoneWith[w].first, key))
+                throw EDatabaseError(other.lastError(), db.Backend(), plan.LoneWith[w].first);
+        }
     }
     return missing;
 }

@@ -66,6 +66,22 @@ public:
     // Columns a modify writes when they change but never compares: the
     // stamps of who edited the row last, which every edit changes.
     QStringList StampColumns{QStringLiteral("EDIT_NAME"), QStringLiteral("EDIT_DATE")};
+    // The rows of other tables that go with a row the delete removes, in its
+    // transaction: those whose Column holds the removed row's RowColumn (a
+    // field of the data set). A delete that finds no row takes none of them.
+    // The names are the program's own.
+    struct TDeleteWith {
+        QString Table;
+        QString Column;
+        QString RowColumn;
+    };
+    std::vector<TDeleteWith> DeleteWith;
+    // The delete's WHERE reads other tables (a room's receipts): where the
+    // back-end locks rows (TSqlDialect::LockRowsClause), the rows are locked
+    // by a statement of their own first, so that the delete sees what a
+    // workstation that held them meanwhile stored (a statement sees only
+    // what was committed when it began).
+    bool LockBeforeDelete = false;
 
     QStringList& SQL(TUpdateKind kind);
     const QStringList& SQL(TUpdateKind kind) const;
@@ -88,15 +104,20 @@ public:
     // a modify as "UPDATE table SET ... FROM (VALUES (...), ...) AS QZ_V
     // WHERE ...", each row's WHERE with its own key and old-value checks,
     // RETURNING the keys it changed; an insert as "INSERT INTO table (...)
-    // SELECT ... FROM (VALUES ...)". Where the dialect sends a group's rows
-    // apart (TSqlDialect::GroupsInOneStatement), the group's one statement
-    // of a row is prepared once and run for each row.
+    // SELECT ... FROM (VALUES ...)"; a delete as "DELETE FROM table USING
+    // (VALUES ...) AS QZ_V WHERE ... RETURNING" the keys it removed, its
+    // DeleteWith rows taken in the same statement (and its lock, with
+    // LockBeforeDelete, in the same round trip before it). Where the dialect
+    // sends a group's rows apart (TSqlDialect::GroupsInOneStatement), the
+    // group's one statement of a row is prepared once and run for each row
+    // (a delete's DeleteWith rows after each row it removed).
 
     // The statement the change being applied sends, when it can go with
     // others: the changes of one group share it (a modify's text names the
     // columns it changed). Empty when it cannot: a statement that is not a
-    // plain "UPDATE table SET ... WHERE COL = :PARAM ..." or "INSERT INTO
-    // table (...) VALUES (...)", or a value of a kind with no column type.
+    // plain "UPDATE table SET ... WHERE COL = :PARAM ...", "INSERT INTO
+    // table (...) VALUES (...)" or "DELETE FROM table WHERE COL = :PARAM
+    // ...", or a value of a kind with no column type.
     QString GroupText(const TQZDataSet& dataSet, TUpdateKind kind) const;
     // Sends `count` changes whose GroupText is `text`; `select(i)` makes the
     // i-th the change being applied. The changes (by i) a modify did not
@@ -191,9 +212,15 @@ private:
         // the row has after the change, and whether its old value.
         std::vector<std::pair<const TQZField*, bool>> Keys;
         int Rows = 0; // the most rows a statement takes
+        // A delete's lock (LockBeforeDelete), sent ahead of it: up to the
+        // rows of VALUES, and after them.
+        QString LockHead;
+        QString LockTail;
         // Rows sent apart: the statement of a row with "?" markers, and its values.
         QString Lone;
         std::vector<std::pair<const TQZField*, bool>> LoneParams;
+        // A delete's DeleteWith statements of a row, each with the field whose old value it takes.
+        std::vector<std::pair<QString, const TQZField*>> LoneWith;
         std::map<int, QString> Texts; // by rows
         std::map<int, std::shared_ptr<QSqlQuery>> Queries;
     };

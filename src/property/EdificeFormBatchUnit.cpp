@@ -23,7 +23,6 @@
 #include "SelectPickersUnit.h"
 #include "SetRoomTypeFormUnit.h"
 
-#include "ErrorMsgFormUnit.h"
 
 #include <QScopeGuard>
 
@@ -121,13 +120,7 @@ void TEdificeForm::BatchMove()
     if (target.isEmpty())
         return;
     TBatchProgress progress(*BatchThread());
-    const TBatchResult result = BatchMoveRooms(*Query, target, progress);
-    if (result.Refused.isEmpty())
-        return;
-    TErrorMsgForm errors(this);
-    for (const QString& line : result.Refused)
-        errors.AddLine(line);
-    RunModal(errors);
+    ShowRefusedRows(BatchMoveRooms(*Query, target, progress), this);
 }
 
 void TEdificeForm::BatchCopy()
@@ -202,7 +195,7 @@ void TEdificeForm::BatchDelete()
     BatchDeleting = true;
     auto finish = qScopeGuard([this] { BatchDeleting = false; });
     TBatchProgress progress(*BatchThread());
-    BatchDeleteRooms(*Query, InitialRoomStatusID, {}, progress);
+    ShowRefusedRows(BatchDeleteRooms(*Query, InitialRoomStatusID, progress), this);
 }
 
 // --- printing ----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "QZTransaction.h"
 #include "QZTreeConditionUnit.h"
 #include "QZUpdateSQL.h"
+#include "RoomAttachmentKindsUnit.h"
 #include "RoomRecordUnit.h"
 
 #include <QScopeGuard>
@@ -82,20 +83,12 @@ TBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TBatchProg
     // read finds no row: it is left, named, and the rest of its group goes.
     QList<TQZBookmark> skipped;
     int notMoved = 0;
-    const TQZDataSet::TUpdateErrorEvent own = rooms.OnUpdateError;
-    rooms.OnUpdateError = [&](TQZDataSet& ds, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) {
-        if (kind != TUpdateKind::Modify || !dynamic_cast<const EUpdateNotApplied*>(&error)) {
-            if (own)
-                own(ds, error, kind, action);
-            return;
-        }
+    TSkipRowsNotFound skip(rooms, TUpdateKind::Modify, [&](TQZDataSet& ds) {
         refused << ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
                        + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed() + QStringLiteral("：") + kMoveRoomChanged;
         skipped << ds.GetBookmark();
         ++notMoved;
-        action = TUpdateAction::Skip;
-    };
-    auto handler = qScopeGuard([&] { rooms.OnUpdateError = own; });
+    });
     // What was skipped goes back, so that it is not sent again with the next group.
     const auto revert = [&] {
         for (const TQZBookmark& row : std::exchange(skipped, {}))
@@ -139,106 +132,73 @@ QString BatchDeleteQuestion(const QString& initialStatusWord)
            + QStringLiteral(" 并且没有房产的收款记录的房产可以被删除，是否开始删除");
 }
 
-namespace {
-
-// The statements of a batch delete, prepared once for all its rooms.
-class TStoredRoomDelete {
-public:
-    TStoredRoomDelete(TQZDatabase& db, const QString& initialStatus, const TRoomDependentsDelete& dependents)
-        : m_db(db), m_initial(initialStatus), m_dependents(dependents)
-    {
-        if (!m_dependents) {
-            m_deleter = std::make_unique<TRoomDependentsDeleter>(db);
-            m_dependents = [this](const QString& id) { return m_deleter->Delete(id); };
-        }
-    }
-
-    // Deletes the room in a transaction of its own; false (the room and its
-    // rows as they were) when it may not go or a step fails.
-    bool Delete(const QString& id)
-    {
-        try {
-            TQZTransaction tx(m_db);
-            // Still in the initial status as stored: the room's row is held
-            // from here to the end, so no sale elsewhere slips in between.
-            if (Rows(m_lock, QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ROOM_STATUS_ID WHERE "
-                                            "ROOM_RECORD_ID = ? AND ROOM_STATUS_ID = ?"),
-                     {id, m_initial})
-                == 0)
-                return false;
-            QSqlQuery& receipts = Run(m_receipts,
-                                      QStringLiteral("SELECT (SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = ?) + "
-                                                     "(SELECT COUNT(*) FROM QZ_ROOM_COMMISSION_PAY_MONEY_TABLE WHERE "
-                                                     "ROOM_RECORD_ID = ?)"),
-                                      {id, id});
-            const bool paid = receipts.next() && receipts.value(0).toLongLong() > 0;
-            receipts.finish();
-            // A failing step leaves the room, quietly, with all its rows.
-            if (paid || !m_dependents(id).isEmpty())
-                return false;
-            if (Rows(m_room, QStringLiteral("DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {id}) == 0)
-                return false;
-            tx.Commit();
-            return true;
-        } catch (const std::exception&) {
-            // A statement that failed is prepared anew for the next room.
-            for (std::unique_ptr<QSqlQuery>* q : {&m_lock, &m_receipts, &m_room})
-                if (*q && (*q)->lastError().isValid())
-                    TQZTransaction::KeepUntilEnd(m_db, std::shared_ptr<QSqlQuery>(std::move(*q)));
-            return false;
-        }
-    }
-
-private:
-    QSqlQuery& Run(std::unique_ptr<QSqlQuery>& q, const QString& sql, const QVariantList& values)
-    {
-        if (!q) {
-            q = std::make_unique<QSqlQuery>(m_db.Handle());
-            if (!q->prepare(sql))
-                throw EDatabaseError(q->lastError(), m_db.Backend(), sql);
-        }
-        BindValues(*q, values);
-        if (!q->exec())
-            throw EDatabaseError(q->lastError(), m_db.Backend(), sql);
-        return *q;
-    }
-    int Rows(std::unique_ptr<QSqlQuery>& q, const QString& sql, const QVariantList& values)
-    {
-        return RowsAffected(Run(q, sql, values));
-    }
-
-    TQZDatabase& m_db;
-    QString m_initial;
-    TRoomDependentsDelete m_dependents;
-    std::unique_ptr<TRoomDependentsDeleter> m_deleter;
-    std::unique_ptr<QSqlQuery> m_lock, m_receipts, m_room;
-};
-
-} // namespace
-
-TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
-                              TBatchProgress& progress)
+TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, TBatchProgress& progress)
 {
-    TBatchResult result;
     const int count = ListedRows(rooms);
     progress.Begin(QStringLiteral("正在删除....."), crDelete, count, false);
     auto end = qScopeGuard([&] { progress.End(); });
     if (count == 0 || initialStatus.isEmpty()) {
         if (rooms.HasDatabase())
             DeleteOrphanRoomBodies(rooms.Database());
-        return result;
+        return {};
     }
     TQZDatabase& db = rooms.Database();
-    TStoredRoomDelete store(db, initialStatus, dependents);
-    const int idField = rooms.FieldByName(kRoomKey).Index();
-    const int statusField = rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")).Index();
-    result = RunListedDeletes(rooms, progress, [&](int row) {
-        if (rooms.RowText(row, statusField) != initialStatus || !store.Delete(rooms.RowText(row, idField)))
-            return false;
-        // Gone from the database: the list's row goes without a change of its own.
-        DropListedRow(rooms, row);
-        return true;
-    });
+    // A room goes only while it is stored in the initial status it was
+    // listed with and has no receipt and no agency-fee receipt; the rows
+    // that hang on it go with it. Its row is locked before the receipts are
+    // looked at, so that a receipt another workstation is booking on it
+    // meanwhile counts.
+    TQZUpdateSQL writer;
+    writer.DeleteSQL = {QStringLiteral(
+        "DELETE FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = :OLD_ROOM_RECORD_ID AND ROOM_STATUS_ID = :OLD_ROOM_STATUS_ID "
+        "AND NOT EXISTS (SELECT 1 FROM QZ_ROOM_PAY_MONEY_TABLE P WHERE P.ROOM_RECORD_ID = :OLD_ROOM_RECORD_ID) "
+        "AND NOT EXISTS (SELECT 1 FROM QZ_ROOM_COMMISSION_PAY_MONEY_TABLE C WHERE C.ROOM_RECORD_ID = :OLD_ROOM_RECORD_ID)")};
+    writer.LockBeforeDelete = true;
+    for (const TRoomDependent& d : RoomDependents())
+        if (!d.Receipts)
+            writer.DeleteWith.push_back({d.Table, kRoomKey, kRoomKey});
+    for (const TAttachmentKind* k : {&RoomPictures(), &RoomFiles()})
+        writer.DeleteWith.push_back({k->ListTable, k->OwnerColumn, kRoomKey});
+    // The rooms the delete did not find as listed: one with receipts stays
+    // quietly, one another workstation changed or deleted is named.
+    QList<QPair<QString, QString>> skipped; // id, address and number
+    QStringList refused;
+    const auto name = [&] {
+        if (skipped.isEmpty())
+            return;
+        QStringList markers;
+        QVariantList params{initialStatus};
+        for (const auto& [id, room] : std::as_const(skipped)) {
+            markers << QStringLiteral("?");
+            params << id;
+        }
+        QSet<QString> kept;
+        auto q = OpenADOQuery(db,
+                              QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE ROOM_STATUS_ID = ? AND "
+                                             "ROOM_RECORD_ID IN (%1)")
+                                  .arg(markers.join(QStringLiteral(", "))),
+                              params);
+        for (bool more = q && q->isValid(); more; more = q->next())
+            kept.insert(FieldText(*q, 0));
+        for (const auto& [id, room] : std::exchange(skipped, {}))
+            if (!kept.contains(id))
+                refused << room + QStringLiteral("：") + kDeleteRowChanged;
+    };
+    TBatchResult result = RunGroupedDeletes(
+        rooms, progress,
+        [&] {
+            if (rooms.FieldByName(QStringLiteral("ROOM_STATUS_ID")).AsString() != initialStatus)
+                return false;
+            rooms.Delete();
+            return true;
+        },
+        writer,
+        [&](TQZDataSet& ds) {
+            skipped.append({ds.OldValueOf(kRoomKey).toString(), ds.OldValueOf(QStringLiteral("HOUSE_ADD")).toString()
+                                                                      + ds.OldValueOf(QStringLiteral("ROOM_ID")).toString().trimmed()});
+        },
+        name);
+    result.Refused = refused;
     // The bodies of pictures and documents that no room refers to any more.
     DeleteOrphanRoomBodies(db);
     return result;

@@ -19,12 +19,12 @@
 // sale, a receipt total) is kept, and a room it moved or deleted meanwhile
 // is left and named, the group's other rooms moved all the same.
 //
-// Delete takes one room at a time in a transaction of its own: its stored
-// status must still be the initial one (a room sold elsewhere since loading
-// stays), it must have no receipt and no agency-fee receipt, then the rows
-// that hang on it and the room itself go together, or nothing of it goes.
-// Its statements are prepared once for the run, so that it takes as long per
-// room for a thousand rooms as for a hundred thousand.
+// Delete sends the rooms that may go in groups of kBatchGroup rooms, a group
+// in one transaction: a room goes only while its stored status is still
+// the initial one it was listed with (a room sold elsewhere since loading
+// stays, and is named) and it has no receipt and no agency-fee receipt (it
+// stays quietly); the rows that hang on it go with it. A group that fails
+// stays whole, as stored, and the delete goes on with the next group.
 //
 // An error raised while the changes are sent ends the operation: the groups
 // sent before stay written, the list shows what is stored again, the
@@ -33,8 +33,6 @@
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // --- verify -------------------------------------------------------------------------------
 
@@ -68,21 +66,15 @@ TBatchResult BatchMoveRooms(TQZQuery& rooms, const QString& regionId, TBatchProg
 
 // --- delete -------------------------------------------------------------------------------
 
-// The rows that hang on a room, deleted inside the room's transaction: empty
-// when all went, else the failing step's message. An empty function deletes
-// RoomDependents (TRoomDependentsDeleter).
-using TRoomDependentsDelete = std::function<QString(const QString& roomRecordId)>;
-
 // The question asked before a batch delete (AskYesNo adds its " ?"), with the
 // initial status's word.
 QString BatchDeleteQuestion(const QString& initialStatusWord);
 
 // Deletes every listed room whose status, as loaded and as stored, is
 // `initialStatus` and that has no receipt (QZ_ROOM_PAY_MONEY_TABLE) and no
-// agency-fee receipt (QZ_ROOM_COMMISSION_PAY_MONEY_TABLE): its dependent rows
-// through `dependents`, then the row through the list's writer, in one
-// transaction; a room whose transaction fails stays with its rows, and the
-// delete goes on with the next room. Afterwards the picture and document
-// bodies that no room's list row refers to any more are removed.
-TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, const TRoomDependentsDelete& dependents,
-                              TBatchProgress& progress);
+// agency-fee receipt (QZ_ROOM_COMMISSION_PAY_MONEY_TABLE), with the rows that
+// hang on it (RoomDependents, the picture and document lists); a room that
+// another workstation changed or deleted meanwhile is named in Refused by
+// its address and number with kDeleteRowChanged. Afterwards the picture and
+// document bodies that no room's list row refers to any more are removed.
+TBatchResult BatchDeleteRooms(TQZQuery& rooms, const QString& initialStatus, TBatchProgress& progress);

@@ -717,34 +717,6 @@ const QString kPicturesFailed = QStringLiteral("该房产的房屋图片资料�
 const QString kFilesFailed = QStringLiteral("该房产的房屋文档资料删除过程发生错误");
 } // namespace
 
-TRoomDependentsDeleter::TRoomDependentsDeleter(TQZDatabase& db) : m_db(db)
-{
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
-    for (const TRoomDependent& d : RoomDependents())
-        if (!d.Receipts)
-            m_steps.push_back({sql.arg(d.Table, kRoomKey), d.RoomMessage, nullptr});
-    m_steps.push_back({sql.arg(RoomPictures().ListTable, RoomPictures().OwnerColumn), kPicturesFailed, nullptr});
-    m_steps.push_back({sql.arg(RoomFiles().ListTable, RoomFiles().OwnerColumn), kFilesFailed, nullptr});
-}
-
-TRoomDependentsDeleter::~TRoomDependentsDeleter() = default;
-
-QString TRoomDependentsDeleter::Delete(const QString& roomRecordId)
-{
-    for (TStep& step : m_steps) {
-        if (!step.Query)
-            step.Query = Prepared(m_db, step.Sql);
-        BindValues(*step.Query, {roomRecordId});
-        if (!step.Query->exec()) {
-            // PostgreSQL frees a failed statement only once the transaction
-            // is over; the next room prepares it anew.
-            TQZTransaction::KeepUntilEnd(m_db, std::shared_ptr<QSqlQuery>(std::move(step.Query)));
-            return step.Message;
-        }
-    }
-    return {};
-}
-
 bool DeleteOrphanRoomBodies(TQZDatabase& db)
 {
     for (const TAttachmentKind* k : {&RoomPictures(), &RoomFiles()})

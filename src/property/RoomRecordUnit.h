@@ -254,29 +254,6 @@ struct TRoomDependent {
 // its pictures and documents (RoomPictures, RoomFiles) come after them.
 const std::vector<TRoomDependent>& RoomDependents();
 
-// Deletes what hangs on rooms on one link, each statement prepared once for
-// all the rooms of a run, inside the caller's transaction: every dependent
-// row but the receipts, and the lists of the pictures and documents. The
-// bodies of the pictures and documents whose list rows went are removed by
-// DeleteOrphanRoomBodies (once at the end of a batch).
-class TRoomDependentsDeleter {
-public:
-    explicit TRoomDependentsDeleter(TQZDatabase& db);
-    ~TRoomDependentsDeleter();
-    // Empty when all went, else the message of the step that failed (the
-    // later steps are not run).
-    QString Delete(const QString& roomRecordId);
-
-private:
-    struct TStep {
-        QString Sql;
-        QString Message;
-        std::unique_ptr<QSqlQuery> Query; // prepared at its first use
-    };
-    TQZDatabase& m_db;
-    std::vector<TStep> m_steps;
-};
-
 // Removes the picture and document bodies that no room's list row refers to.
 bool DeleteOrphanRoomBodies(TQZDatabase& db);
 

@@ -201,7 +201,9 @@ void TSellRoomSumPictureForm::button_printClick(QObject*)
         ShowNoPrinter();
         return;
     }
-    QPrinter* printer = PrinterService().CurrentPrinter();
+    // No dialog is shown: the chart goes to the default printer, never to
+    // the printer or the file the last print dialog chose.
+    const std::unique_ptr<QPrinter> printer = PrinterService().DefaultPrinterJob();
     if (!printer || !DBChartSum1->Print(*printer, windowTitle()))
         ShowMsg(kPrinterErrorText);
 }

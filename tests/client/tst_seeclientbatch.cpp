@@ -5,9 +5,12 @@
 // another workstation's edits, and a group refused because another
 // workstation verified one of its clients; the move stopped with "停止" and
 // the move of a project's clients to another project; and the delete of the
-// clients still 在跟进, each with its contact entries, all or nothing.
+// clients still 在跟进, each with its contact entries, a hundred at a time,
+// each group all or nothing.
+#include "ErrorMsgFormUnit.h"
 #include "QZDataSourceUnit.h"
 #include "QZErrorUnit.h"
+#include "QZBatchUnit.h"
 #include "QZConnection.h"
 #include "QZMessageService.h"
 #include "QZTestBatchTrace.h"
@@ -63,6 +66,7 @@ struct TBatchUser : TUser {
     QString Region;                 // the region picker's choice; empty: cancelled
     bool AllProjects = false;       // as the region picker was shown
     std::function<void()> OnPicked; // runs as the picker closes with OK
+    QStringList Refused;            // the lines of the message window of rows left as they were
 
     TBatchUser()
     {
@@ -83,6 +87,9 @@ struct TBatchUser : TUser {
                 if (Region.isEmpty())
                     return int(mrCancel);
                 r->RegionID = Region;
+            } else if (auto* e = dynamic_cast<TErrorMsgForm*>(&d)) {
+                Refused << e->Lines();
+                return int(mrCancel);
             } else {
                 return int(mrCancel);
             }
@@ -396,9 +403,9 @@ private slots:
 
     // The delete of the building's and the project's clients: asked once,
     // only the 在跟进 ones go, each with its contact entries. A client that
-    // another workstation gave another status meanwhile stays, and so does
-    // one whose delete fails, whole with its entries; the others remain in
-    // the list. No to the question deletes nothing.
+    // another workstation gave another status meanwhile stays, named in the
+    // message window; the others remain in the list. No to the question
+    // deletes nothing.
     void deleteInitialOnes_data()
     {
         QTest::addColumn<bool>("yes");
@@ -420,28 +427,65 @@ private slots:
         auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
         QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = ? WHERE CLIENT_RECORD_ID = 'C05'"),
                            {kLost}));
-        // C10's row cannot be deleted: its contact entry must come back with it.
-        w->Query->OnUpdateRecord = [](TQZDataSet& ds, TUpdateKind kind, TUpdateAction& action) {
-            if (ds.OldValueOf(QStringLiteral("CLIENT_RECORD_ID")).toString() == QLatin1String("C10"))
-                throw std::runtime_error("refused");
-            ds.ApplyThroughWriters(kind);
-            action = TUpdateAction::Applied;
-        };
         RunBatch(w);
         QCOMPARE(rec.Recorder.Texts(), QStringList{"只有客户状态是 在跟进 的客户可以被删除，是否开始删除 ?"});
-        const QStringList kept = yes ? QStringList{"C02", "C04", "C05", "C10"}
+        const QStringList kept = yes ? QStringList{"C02", "C04", "C05"}
                                      : QStringList{"C01", "C02", "C03", "C04", "C05", "C08", "C10", "C11"};
         QCOMPARE(StoredColumn(QStringLiteral("SELECT CLIENT_RECORD_ID FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID LIKE '001%' "
                                              "ORDER BY CLIENT_RECORD_ID")),
                  kept);
         QCOMPARE(StoredColumn(QStringLiteral("SELECT DEMAND_RECORD_ID FROM QZ_CLIENT_DEMAND_TABLE ORDER BY DEMAND_RECORD_ID")),
-                 yes ? (QStringList{"D04", "D05", "D06", "D07"})
+                 yes ? (QStringList{"D04", "D05", "D06"})
                      : (QStringList{"D01", "D02", "D03", "D04", "D05", "D06", "D07"}));
+        QCOMPARE(user.Refused, yes ? QStringList{QStringLiteral("K05 O'Neil：") + kDeleteRowChanged} : QStringList{});
         QCOMPARE(w.Clients(), kept);
+        QCOMPARE(StoredOf("CLIENT_STATUS_ID", QStringLiteral("C05")), kLost);
         QVERIFY(!w->Query->UpdatesPending());
         QVERIFY(!w->BatchDeleting);
         QVERIFY(!w->BatchThread()->Active());
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '002'")), 4);
+    }
+
+    // 250 clients go a hundred at a time. The server refuses the contact
+    // entry of client 150, so that the second group fails: its hundred
+    // clients stay whole, with the entry, and in the list in their places;
+    // the first and the third group go, but for client 220, which another
+    // workstation verified meanwhile (named).
+    void deleteGroupThatFails()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYN"));
+        BulkClients(250, [](int) { return kFollowing; });
+        Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (DEMAND_RECORD_ID, CLIENT_RECORD_ID, DEMAND_ID, DEMAND_DATE, "
+                            "STATUS) VALUES ('E1', ?, 'WE1', '2024-03-01 00:00:00', '未审核'), "
+                            "('E2', ?, 'WE2', '2024-03-01 00:00:00', '未审核')"),
+             {BulkId(150), BulkId(10)});
+        TScopedMessageRecorder rec;
+        rec.Recorder.DefaultAnswer = true;
+        TBatchUser user;
+        user.Operation = 4;
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(kEstate);
+        QCOMPARE(w->Query->RecordCount(), 250);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET CLIENT_STATUS_ID = ? WHERE CLIENT_RECORD_ID = ?"),
+                           {kBought, BulkId(220)}));
+        m_db->RefuseDeletes(QStringLiteral("QZ_CLIENT_DEMAND_TABLE"), QStringLiteral("CLIENT_RECORD_ID"), BulkId(150));
+        RunBatch(w);
+        m_db->AcceptDeletes(QStringLiteral("QZ_CLIENT_DEMAND_TABLE"));
+        QCOMPARE(user.Refused, QStringList{QStringLiteral("N220 客户220：") + kDeleteRowChanged});
+        QStringList kept;
+        for (int i = 101; i <= 200; ++i)
+            kept << BulkId(i);
+        const QStringList stored = StoredColumn(QStringLiteral("SELECT CLIENT_RECORD_ID FROM QZ_SEE_CLIENT_TABLE WHERE "
+                                                               "REGION_RECORD_ID = ? ORDER BY CLIENT_RECORD_ID"),
+                                                {kEstate});
+        QCOMPARE(stored, kept + QStringList{BulkId(220)});
+        QCOMPARE(StoredColumn(QStringLiteral("SELECT DEMAND_RECORD_ID FROM QZ_CLIENT_DEMAND_TABLE WHERE DEMAND_RECORD_ID LIKE 'E%'")),
+                 QStringList{"E1"});
+        QCOMPARE(w.Column(w->Query, "CLIENT_RECORD_ID"), kept + QStringList{BulkId(220)});
+        QVERIFY(!w->Query->UpdatesPending());
+        QVERIFY(!w->BatchThread()->Active());
     }
 };
 

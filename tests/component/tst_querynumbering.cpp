@@ -2,13 +2,18 @@
 // Running numbers drawn by several workstations at the same moment: child
 // processes of this program, each with a connection of its own, save
 // numbered records into one table whose number column no database key
-// guards; every save succeeds and every number is used once.
+// guards; every save succeeds and every number is used once. A time-stamp
+// key drawn again within its second stays within its column.
+#include "QZClock.h"
 #include "QZMessageService.h"
 #include "QZQueryUnit.h"
+#include "QZRecordKeysUnit.h"
+#include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "QZTestWorkstations.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -128,6 +133,37 @@ private slots:
         QCOMPARE(q.value(1).toInt(), kWorkers * kSavesEach);
         QCOMPARE(q.value(2).toString(), QStringLiteral("F2008030001"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("F200803%1").arg(kWorkers * kSavesEach, 4, 10, QLatin1Char('0')));
+    }
+
+    // The second receipt key of a workstation within one second (the
+    // receipts' key column holds 16 characters): a head with room left takes
+    // a suffix; a head as long as the column (a three-digit workstation
+    // number) takes the next second's stamp instead, never a 17th character.
+    void stampKeyWithinItsColumn_data()
+    {
+        QTest::addColumn<QString>("workstation");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("room for a suffix") << "12" << "R122403011200590";
+        QTest::newRow("head as long as the column") << "123" << "R123240301120100";
+    }
+    void stampKeyWithinItsColumn()
+    {
+        QFETCH(QString, workstation);
+        QFETCH(QString, second);
+        TQZTestDb db;
+        db.Exec(QStringLiteral("CREATE TABLE QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID VARCHAR(16), PAY_RECORD_ID VARCHAR(16))"));
+        const QString computer = SessionComputerID;
+        SessionComputerID = workstation;
+        SetServerClock([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0, 59)); });
+        const auto restore = qScopeGuard([&] {
+            SetServerClock({});
+            SessionComputerID = computer;
+        });
+        const QString table = QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), field = QStringLiteral("PAY_RECORD_ID");
+        const QString first = NextStampKey(db.Link(), table, field, QStringLiteral("R"));
+        QCOMPARE(first, QStringLiteral("R") + workstation + QStringLiteral("240301120059"));
+        db.Exec(QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE VALUES ('O1', '%1')").arg(first));
+        QCOMPARE(NextStampKey(db.Link(), table, field, QStringLiteral("R")), second);
     }
 };
 

@@ -107,6 +107,8 @@ private slots:
     void editSequences();
     void dateTextKeepsItsClockTime();
     void cancelUpdatesPutsEverythingBack();
+    void cancelUpdatesPutsDeletedRowsBackInOrder_data();
+    void cancelUpdatesPutsDeletedRowsBackInOrder();
     void failedApplyRollsBackAndKeepsTheCache();
     void updateErrorHandlerChoosesWhatFollows();
     void updateThatTouchesNoRowIsAnError();
@@ -612,6 +614,34 @@ void TestDataSet::cancelUpdatesPutsEverythingBack()
     QCOMPARE(Ids(ds), QStringLiteral("R1,R2,R3"));
     ds.First();
     QCOMPARE(ds.FieldByName("ROOM_NAME").AsString(), QStringLiteral("一号"));
+}
+
+// Rows deleted one after another (as a batch deletes them: at one place, or
+// further down past a row that stays) come back in the order they had.
+void TestDataSet::cancelUpdatesPutsDeletedRowsBackInOrder_data()
+{
+    QTest::addColumn<QList<int>>("deletedAt");
+    QTest::newRow("one place") << QList<int>{0, 0};
+    QTest::newRow("further down") << QList<int>{0, 1};
+    QTest::newRow("past a row that stays") << QList<int>{1, 1};
+}
+
+void TestDataSet::cancelUpdatesPutsDeletedRowsBackInOrder()
+{
+    QFETCH(QList<int>, deletedAt);
+    TQZTestDb db;
+    CreateRooms(db);
+    TQZDataSet ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM room_table ORDER BY room_id"));
+    ds.SetCachedUpdates(true);
+    ds.Open();
+    for (const int at : deletedAt) {
+        ds.SetRecNo(at + 1);
+        ds.Delete();
+    }
+    QCOMPARE(ds.RecordCount(), 1);
+    ds.CancelUpdates();
+    QCOMPARE(Ids(ds), QStringLiteral("R1,R2,R3"));
 }
 
 void TestDataSet::failedApplyRollsBackAndKeepsTheCache()

@@ -17,6 +17,7 @@ private slots:
         QVERIFY(!PrinterInstalled());
         QVERIFY(PrinterService().DefaultPrinter().isEmpty());
         QCOMPARE(PrinterService().CurrentPrinter(), nullptr);
+        QVERIFY(!PrinterService().DefaultPrinterJob());
     }
 
     void pdfFilePrinter()

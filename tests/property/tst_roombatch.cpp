@@ -4,7 +4,7 @@
 // reaches the database, with the room the progress window showed when it
 // went), "停止" pressed in the real progress window, what each writes and
 // what it keeps of changes made elsewhere, the move's refused room numbers,
-// and the delete's rules room by room, each room all or nothing.
+// and the delete's rules, a hundred rooms at a time, each group all or nothing.
 #include "QZConnection.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
@@ -317,9 +317,10 @@ private slots:
         QCOMPARE(m_rooms->Query.RecordCount(), 10);
     }
 
-    // The delete, room by room: only rooms in the initial status as loaded
-    // and as stored, without a receipt or an agency-fee receipt, go, each
-    // with its dependent rows; a room whose dependents fail keeps them all.
+    // The delete's rules: only rooms in the initial status as loaded and as
+    // stored, without a receipt or an agency-fee receipt, go, each with its
+    // dependent rows. A room another workstation sold since the list was
+    // loaded stays and is named; the others that stay are not.
     void deleteRules()
     {
         Rooms(7, [](int i) { return i == 2 ? kPresale : kInitial; });
@@ -334,44 +335,66 @@ private slots:
                                 "SELL_EMPLOYEE_NAME) VALUES (?, ?, '王五')"),
                  {QStringLiteral("M%1").arg(i), Id(i)});
         m_rooms->Open(kUnit);
-        // Sold by another workstation since the list was loaded.
-        Exec(QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ? WHERE ROOM_RECORD_ID = ?"), {kSold, Id(5)});
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = ? WHERE ROOM_RECORD_ID = ?"),
+                           {kSold, Id(5)}));
         // Orphaned bodies of a picture and a document go; a body in use stays.
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_DETAIL_PICTURE_TABLE (PICTURE_RECORD_ID) VALUES ('LOST'), ('KEPT')"));
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_MASTER_PICTURE_TABLE (ROOM_RECORD_ID, PICTURE_RECORD_ID, "
-                            "PICTURE_TITLE_NAME) VALUES (?, 'KEPT', 'a.jpg')"),
-             {Id(2)});
+                            "PICTURE_TITLE_NAME) VALUES (?, 'KEPT', 'a.jpg'), (?, 'GONE', 'b.jpg')"),
+             {Id(2), Id(6)});
         Exec(QStringLiteral("INSERT INTO QZ_ROOM_DETAIL_FILE_TABLE (FILE_RECORD_ID) VALUES ('LOST')"));
 
-        QStringList asked;
-        const TRoomDependentsDelete dependents = [&](const QString& room) {
-            asked << room;
-            ExecSQL(kDataBaseAlias, QStringLiteral("DELETE FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE WHERE ROOM_RECORD_ID = ?"),
-                    {room});
-            return room == Id(6) ? QStringLiteral("the next step fails") : QString();
-        };
-        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, dependents, *m_progress);
-        QCOMPARE(r.Changed, 2);
-        QCOMPARE(asked, (QStringList{Id(1), Id(6), Id(7)}));
-        const QStringList left{Id(2), Id(3), Id(4), Id(5), Id(6)};
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, *m_progress);
+        QCOMPARE(r.Changed, 3);
+        QCOMPARE(r.Refused, QStringList{QStringLiteral("阳光花园1栋1单元005：") + kDeleteRowChanged});
+        const QStringList left{Id(2), Id(3), Id(4), Id(5)};
         QStringList stored;
         auto q = OpenQuery(kDataBaseAlias, QStringLiteral("SELECT ROOM_RECORD_ID FROM QZ_ROOM_TABLE ORDER BY ROOM_RECORD_ID"));
         for (bool more = q->isValid(); more; more = q->next())
             stored << FieldText(*q, 0);
         QCOMPARE(stored, left);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE")), 5);
-        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE WHERE ROOM_RECORD_ID = ?"),
-                       {Id(6)}),
-                 1);
-        // The list shows what is stored: the failed room's row is back.
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_SELL_EMPLOYEE_NAME_TABLE")), 4);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE")), 1);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_COMMISSION_PAY_MONEY_TABLE")), 1);
+        // The list shows what is stored: the rooms that stay are in their places.
         QStringList listed;
         for (int row = 0; row < m_rooms->Query.RecordCount(); ++row)
             listed << m_rooms->Query.RowText(row, m_rooms->Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).Index());
         QCOMPARE(listed, left);
         QVERIFY(!m_rooms->Query.UpdatesPending());
+        QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
+        QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_RECORD_ID FROM QZ_ROOM_MASTER_PICTURE_TABLE")), QStringLiteral("KEPT"));
         QCOMPARE(Stored(QStringLiteral("SELECT PICTURE_RECORD_ID FROM QZ_ROOM_DETAIL_PICTURE_TABLE")), QStringLiteral("KEPT"));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_DETAIL_FILE_TABLE")), 0);
         QVERIFY(!m_progress->StopButtonShown);
+    }
+
+    // 250 rooms, each with a payment-plan row, go a hundred at a time; the
+    // server refuses the plan row of room 150, so that the second group
+    // fails: its hundred rooms stay whole with their rows and in the list,
+    // the groups before and after it go.
+    void deleteGroupThatFails()
+    {
+        Rooms(250, [](int) { return kInitial; });
+        TQZDatabase& db = AliasDataBase(kDataBaseAlias);
+        QVERIFY(ExecADOSQL(db, QStringLiteral("INSERT INTO QZ_CLIENT_OUGHT_MONEY_TABLE (ROOM_RECORD_ID, CHARGE_OUGHT_ID) "
+                                              "SELECT ROOM_RECORD_ID, 'C' || ROOM_RECORD_ID FROM QZ_ROOM_TABLE")));
+        m_rooms->Open(kUnit);
+        m_db->RefuseDeletes(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"), QStringLiteral("ROOM_RECORD_ID"), Id(150));
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, *m_progress);
+        m_db->AcceptDeletes(QStringLiteral("QZ_CLIENT_OUGHT_MONEY_TABLE"));
+        QCOMPARE(r.Changed, 150);
+        QVERIFY(r.Refused.isEmpty());
+        const QString between = QStringLiteral(" WHERE ROOM_RECORD_ID BETWEEN 'R101' AND 'R200'");
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), 100);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE") + between), 100);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE")), 100);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE") + between), 100);
+        QCOMPARE(m_rooms->Query.RecordCount(), 100);
+        QCOMPARE(m_rooms->Query.RowText(0, m_rooms->Query.FieldByName(QStringLiteral("ROOM_RECORD_ID")).Index()), Id(101));
+        QVERIFY(!m_rooms->Query.UpdatesPending());
+        QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
     }
 
     // Deletable rooms next to each other each take the place of the one
@@ -387,7 +410,7 @@ private slots:
                             "VALUES (?, 'P1', '首付款', 100)"),
              {Id(5)});
         m_rooms->Open(kUnit);
-        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, {}, *m_progress);
+        const TBatchResult r = BatchDeleteRooms(m_rooms->Query, kInitial, *m_progress);
         QCOMPARE(r.Changed, 3);
         const QStringList left{Id(1), Id(5), Id(6)};
         QStringList stored, listed;

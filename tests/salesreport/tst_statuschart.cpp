@@ -31,6 +31,7 @@
 #include "SellRoomSumPictureFormUnit.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -398,9 +399,22 @@ private slots:
         rec.Recorder.Shown.clear();
         w.Measure(QStringLiteral("按房产建筑面积显示"))->click();
         TScopedPrinterService printer(std::make_unique<TPdfPrinterService>(pdf));
+        // The last print dialog sent a statistics report to a file (its
+        // "打印到文件(PDF)" points the current printer there): the chart
+        // goes to the default printer and leaves that file as it is.
+        const QString report = dir.filePath(QStringLiteral("statistics.pdf"));
+        {
+            QPrinter* chosen = printer.Service().CurrentPrinter();
+            chosen->setOutputFileName(report);
+            QPainter painter(chosen);
+            painter.drawText(100, 100, QStringLiteral("房产销售数据统计报表"));
+        }
+        const QList<QStringList> saved = PdfTextPages(report);
+        QCOMPARE(saved.size(), 1);
         w.form->button_print->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList());
-        QCOMPARE(printer.Service().CurrentPrinter()->docName(), QStringLiteral("房产销售数据分析图表窗口"));
+        QCOMPARE(PdfTextPages(report), saved);
+        QCOMPARE(PdfTitle(pdf), QStringLiteral("房产销售数据分析图表窗口"));
         const QList<QStringList> pages = PdfTextPages(pdf);
         QCOMPARE(pages.size(), 1);
         // a font may map a glyph to its radical's compatibility character

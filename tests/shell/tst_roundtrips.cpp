@@ -597,8 +597,8 @@ private slots:
         QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
     }
 
-    // --- the viewing-client batches: 1,000 clients, each 100 in at most two
-    // round trips, besides the statements of the action itself.
+    // --- the batches: 1,000 clients or rooms, each 100 in at most two round
+    // trips, besides the statements of the action itself.
 
     // "批量审核" of 1,000 clients of 滨江苑 listed in the viewing-client window.
     void clientBatchVerify()
@@ -688,6 +688,86 @@ private slots:
         QCOMPARE(rec.Recorder.Texts(), (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("客户资料导入完成")}));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '001002'")),
                  QStringLiteral("1000"));
+    }
+
+    // "批量删除" of 1,000 clients of 滨江苑 still in the initial status, each
+    // with a contact entry, listed with the 1,000 verified above (which stay).
+    void clientBatchDelete()
+    {
+        Exec(QStringLiteral("INSERT INTO QZ_SEE_CLIENT_TABLE (CLIENT_RECORD_ID, REGION_RECORD_ID, REGION_ADD, CLIENT_ID, "
+                            "CLIENT_NAME, CLIENT_STATUS_ID, CLIENT_PHONE, CLIENT_PHONE_NEW) "
+                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                            "SELECT 'X' || CAST(10000 + I AS TEXT), '002', '滨江苑', 'M' || CAST(10000 + I AS TEXT), "
+                            "'客户' || CAST(I AS TEXT), 'CS2007000001', '137' || CAST(10000000 + I AS TEXT), "
+                            "' 137' || CAST(10000000 + I AS TEXT) || ' ' FROM N"));
+        Exec(QStringLiteral("INSERT INTO QZ_CLIENT_DEMAND_TABLE (CLIENT_RECORD_ID, DEMAND_RECORD_ID, DEMAND_ID, DEMAND_DATE, STATUS) "
+                            "SELECT CLIENT_RECORD_ID, CLIENT_RECORD_ID, CLIENT_ID, '2024-03-01 00:00:00', '未审核' "
+                            "FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_RECORD_ID LIKE 'X%'"));
+        TScopedMessageRecorder rec;
+        auto* w = Child<TSeeClientRoomForm>("看房客户资料录入编辑");
+        QVERIFY(w);
+        w->RadioButton1->click();
+        SelectNode(w->QZTreeView, QStringLiteral("001"));
+        SelectNode(w->QZTreeView, QStringLiteral("002"));
+        QCOMPARE(w->Query->RecordCount(), 2000);
+        m_dialog = [](QDialog& d) {
+            auto* choice = qobject_cast<TSelectItemForm*>(&d);
+            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
+                return 0;
+            choice->SelectItem = 4;
+            return int(mrOk);
+        };
+        // BEGIN; each group's DELETE (its clients with their contact
+        // entries, the statement's PREPARE with the first) and the commit
+        // that begins the next group's transaction; the last COMMIT (the
+        // verified clients listed after them leave the run's end open).
+        Count("viewing clients: batch delete of 1,000", 2 + 2 * 10, [&] { w->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("只有客户状态是 在跟进 的客户可以被删除，是否开始删除 ?")});
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '002'")),
+                 QStringLiteral("1000"));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_DEMAND_TABLE WHERE CLIENT_RECORD_ID LIKE 'X%'")),
+                 QStringLiteral("0"));
+        QCOMPARE(w->Query->RecordCount(), 1000);
+    }
+
+    // "批量删除" of the 1,000 rooms of 滨江苑, each with a payment-plan row,
+    // in the property browser's room list.
+    void roomBatchDelete()
+    {
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
+                            "ROOM_STATUS_ID, SELL_AREA) "
+                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                            "SELECT 'D' || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
+                            "'SS2007000001', '按建筑面积' FROM N"));
+        Exec(QStringLiteral("INSERT INTO QZ_CLIENT_OUGHT_MONEY_TABLE (ROOM_RECORD_ID, CHARGE_OUGHT_ID) "
+                            "SELECT ROOM_RECORD_ID, ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '002'"));
+        TScopedMessageRecorder rec;
+        TEdificeForm* b = Browser();
+        QVERIFY(b);
+        b->RadioButton2->click();
+        SelectNode(b->QZTreeView, QStringLiteral("002"));
+        QCOMPARE(b->Query->RecordCount(), 1000);
+        m_dialog = [](QDialog& d) {
+            auto* choice = qobject_cast<TSelectItemForm*>(&d);
+            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
+                return 0;
+            choice->SelectItem = 6;
+            return int(mrOk);
+        };
+        // BEGIN; each group's lock of its rooms with its DELETE (the rooms
+        // with the rows that hang on them) in one round trip, and the commit
+        // that begins the next group's transaction; the two deletes of
+        // orphaned picture and document bodies.
+        Count("rooms: batch delete of 1,000", 3 + 2 * 10, [&] { b->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QCOMPARE(rec.Recorder.Texts().size(), 1);
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '002'")),
+                 QStringLiteral("0"));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE WHERE "
+                                                             "ROOM_RECORD_ID LIKE 'D%'")),
+                 QStringLiteral("0"));
+        QCOMPARE(b->Query->RecordCount(), 0);
     }
 
     // --- the viewing clients, their contact log, the staff and the returned rooms ---

@@ -40,3 +40,11 @@ QStringList PdfFonts(const QString& file)
 {
     return Poppler(QStringLiteral("pdffonts"), {file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+QString PdfTitle(const QString& file)
+{
+    for (const QString& line : Poppler(QStringLiteral("pdfinfo"), {file}).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    return {};
+}

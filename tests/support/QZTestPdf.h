@@ -11,3 +11,5 @@
 QList<QStringList> PdfTextPages(const QString& file);
 // What pdffonts lists for the file: one line per font.
 QStringList PdfFonts(const QString& file);
+// The document's title (pdfinfo), the print job's name.
+QString PdfTitle(const QString& file);
