@@ -1,6 +1,7 @@
 #include "SelectItemFormUnit.h"
 
 #include "QZMsgUnit.h"
+#include "QZScreenFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -102,6 +103,11 @@ void TSelectItemForm::showEvent(QShowEvent* event)
         RadioGroup->setFixedHeight(need);
     if (RadioGroup->ItemIndex() < 0 && RadioGroup->Count() > 0)
         RadioGroup->SetItemIndex(0);
+    // Never narrower than its title needs: the window manager cuts a title
+    // that has no room ("排序方式选择" read "排序…择").
+    const QMargins margins = layout()->contentsMargins();
+    RadioGroup->setMinimumWidth(TitleBarWidth(this) - margins.left() - margins.right());
+    layout()->activate();
     TQZDialog::showEvent(event);
     if (QAbstractButton* b = RadioGroup->Button(RadioGroup->ItemIndex()))
         b->setFocus();
