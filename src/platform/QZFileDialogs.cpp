@@ -1,5 +1,7 @@
 #include "QZFileDialogs.h"
 
+#include "QZScreenFit.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -69,8 +71,9 @@ QStringList WidestTexts(int column)
 // and the dialog with them, as far as the screen's free width allows.
 void FitColumns(QFileDialog* dialog)
 {
+    // (The list view of the dialog has no columns.)
     auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!view || !view->model())
+    if (!view || !view->model() || !view->isVisibleTo(dialog))
         return;
     QHeaderView* header = view->header();
     const QFontMetrics metrics(view->font());
@@ -123,6 +126,8 @@ void FitColumns(QFileDialog* dialog)
         const int width = std::min(dialog->width() + need[kNameColumn] + others - room, limit);
         room += width - dialog->width();
         dialog->resize(width, dialog->height());
+        // Wider, it may stick out on the right.
+        FitWindowOnScreen(dialog);
     }
     if (placesWider > 0) {
         const int placesWidth = places->width() + placesWider;
