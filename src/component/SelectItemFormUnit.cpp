@@ -39,9 +39,11 @@ void TQZRadioGroup::PlaceButtons()
     auto* grid = static_cast<QGridLayout*>(layout());
     const int count = Count();
     const int rows = (count + m_columns - 1) / m_columns;
+    // Each option as wide as its text: a wider group (for its window's
+    // title) leaves the room beside the options empty, not clickable.
     for (int i = 0; i < count; ++i) {
         grid->removeWidget(m_buttons.button(i));
-        grid->addWidget(m_buttons.button(i), i % rows, i / rows);
+        grid->addWidget(m_buttons.button(i), i % rows, i / rows, Qt::AlignLeft);
     }
     // The columns share the width alike.
     for (int c = 0; c < grid->columnCount(); ++c)
