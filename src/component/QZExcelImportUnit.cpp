@@ -26,8 +26,9 @@ const QString kEntryRule = QString(50, QLatin1Char('-'));
 // A cell or header is quoted in the list of refusals at most this long: a
 // cell may hold megabytes, and every row that holds it would be listed.
 constexpr qsizetype kQuotedLength = 40;
-// The most lines the list holds; the rows beyond are only counted.
-constexpr int kListedLines = 1000;
+// The most rows the list holds, each with all its lines; the rows beyond
+// are only counted.
+constexpr int kListedRows = 1000;
 
 QString Quoted(const QString& text)
 {
@@ -37,18 +38,20 @@ QString Quoted(const QString& text)
     return text.left(cut) + QStringLiteral("…");
 }
 
-// The lines of a run's refusals, row by row: once a row's lines would take
-// the list past kListedLines, that row and every later one is only counted.
+// The lines of a run's refused rows, row by row: the first kListedRows rows
+// are listed whole, every later one is only counted.
 class TRefusalList {
 public:
     void AddRow(const QStringList& lines)
     {
         if (lines.isEmpty())
             return;
-        if (m_omitted == 0 && m_lines.size() + lines.size() <= kListedLines)
+        if (m_rows < kListedRows) {
             m_lines += lines;
-        else
+            ++m_rows;
+        } else {
             ++m_omitted;
+        }
     }
     bool Any() const { return !m_lines.isEmpty() || m_omitted > 0; }
     QStringList Lines() const
@@ -58,6 +61,7 @@ public:
 
 private:
     QStringList m_lines;
+    int m_rows = 0;
     qint64 m_omitted = 0;
 };
 
@@ -272,6 +276,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
         target.OpenData();
     TExcelImportResult result;
     TRefusalList errors;
+    TRefusalList declined;
     const std::vector<TImportColumn> columns = MappedColumns(def, target, sheet, pairs);
     const std::vector<TStoredColumn> stored = StoredColumns(def.Table, target);
     const TBackend backend = target.Database().Backend();
@@ -470,6 +475,7 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
                         target.Cancel();
                     clearFlags();
                     ++result.Declined;
+                    declined.AddRow(FailureEntry(def.Texts, sheet, row));
                     if (progress)
                         progress(int(&row - sheet.Rows.data()) + 1);
                     continue;
@@ -507,5 +513,6 @@ TExcelImportResult RunExcelImport(const TExcelImportDefinition& def, TQZQuery& t
         target.CancelUpdates();
         throw;
     }
+    result.DeclinedEntries = declined.Lines();
     return result;
 }

@@ -36,7 +36,8 @@
 // A definition may save through the target's own save rules (QuietSave
 // off): its checks, its before-post rules and its question before a save
 // then run for every record. A record the user declines at such a question
-// (the rule throws EImportRowDeclined) is left out of the run, not listed.
+// (the rule throws EImportRowDeclined) is left out of the run, which goes
+// on; the row is listed by its failure entry among the run's declined rows.
 // The one check that is not run once a record is the target's uniqueness
 // check of the key alone: the keys are drawn free, and should another
 // workstation store one of them meanwhile, the run's write fails as a whole.
@@ -205,13 +206,16 @@ struct TExcelImportResult {
     // The lines for the message window: refused values, or rows that could
     // not be staged. Nothing was written when there are any. Cells and
     // headers are quoted at most 40 characters long (then "…"), and the list
-    // holds the lines of rows up to 1000 lines, then ImportOmittedText of
+    // holds every line of its first 1000 rows, then ImportOmittedText of
     // the rows left out.
     QStringList Errors;
     // Records written.
     int Imported = 0;
-    // Rows the user declined at the target's question before a save.
+    // Rows the user declined at the target's question before a save, and
+    // their failure entries for the message window (bounded as Errors is),
+    // when the others were written.
     int Declined = 0;
+    QStringList DeclinedEntries;
 };
 
 // Imports the rows of `sheet` into `target` under the node, by the pairs.

@@ -114,6 +114,10 @@ TQZExcelIntoForm::TQZExcelIntoForm(const TExcelImportDefinition& definition, QWi
     GridPlace->addWidget(DBGrid1);
     GridPlace->addWidget(DBGridShow);
     GridPlace->setCurrentWidget(DBGridShow);
+    // The previews are only looked at: Tab goes on to the buttons, the
+    // arrows move in the sheet.
+    DBGrid1->setTabKeyNavigation(false);
+    DBGridShow->setTabKeyNavigation(false);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -176,6 +180,8 @@ void TQZExcelIntoForm::showEvent(QShowEvent* event)
 
 void TQZExcelIntoForm::FormShow()
 {
+    // The first thing to do is to choose the workbook, whoever opened the window.
+    QZComboEdit1->setFocus(Qt::OtherFocusReason);
     QyShow->OpenData();
     // The placeholder's columns are a work table's, whose names mean nothing to the user.
     for (int i = 0; i < QyShow->FieldCount(); ++i)
@@ -271,16 +277,21 @@ void TQZExcelIntoForm::Button_okClick()
             RowCount = passed;
             ProgressBar1->setValue(passed);
         });
-    if (!result.Errors.isEmpty()) {
+    auto list = [this](const QStringList& lines) {
         TErrorMsgForm errors(this);
-        for (const QString& line : result.Errors)
+        for (const QString& line : lines)
             errors.AddLine(line);
-        // A run is all or nothing: the list says that nothing was written.
-        if (!texts.NothingImported.isEmpty())
-            errors.AddLine(texts.NothingImported);
         RunModal(errors);
+    };
+    if (!result.Errors.isEmpty()) {
+        // A run is all or nothing: the list says that nothing was written.
+        list(texts.NothingImported.isEmpty() ? result.Errors : result.Errors + QStringList{texts.NothingImported});
         return;
     }
+    // The rows the user chose not to save are listed as the rows that failed
+    // are, before the import says it is done.
+    if (!result.DeclinedEntries.isEmpty())
+        list(result.DeclinedEntries);
     ShowMsg(texts.Finished);
     SetModalResult(mrOk);
 }

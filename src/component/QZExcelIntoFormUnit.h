@@ -4,9 +4,11 @@
 // the mapping dialog, confirms, and the rows become new records of the
 // caller's list (QZExcelImportUnit.h: all or nothing). Refused values are
 // listed in the message window and the window stays open; a finished import
-// says so and closes with result 1, as does a mapping dialog closed without
-// "确定". "关闭" closes with result 2. Esc presses "开始导入", which asks
-// before it imports anything.
+// lists the rows the user chose not to save, if any, says it is done and
+// closes with result 1, as does a mapping dialog closed without "确定".
+// "关闭" closes with result 2. Esc presses "开始导入", which asks before it
+// imports anything. The window opens with the focus in the file box; Tab
+// leaves the sheet's preview for the buttons (the arrows move in it).
 //
 // The import's own class (the room import's TSelectRoomExcelIntoForm) hands
 // its definition over, names its mapping dialog and takes the caller's inputs.

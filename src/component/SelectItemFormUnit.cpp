@@ -1,6 +1,7 @@
 #include "SelectItemFormUnit.h"
 
 #include "QZMsgUnit.h"
+#include "QZScreenFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,9 +39,11 @@ void TQZRadioGroup::PlaceButtons()
     auto* grid = static_cast<QGridLayout*>(layout());
     const int count = Count();
     const int rows = (count + m_columns - 1) / m_columns;
+    // Each option as wide as its text: a wider group (for its window's
+    // title) leaves the room beside the options empty, not clickable.
     for (int i = 0; i < count; ++i) {
         grid->removeWidget(m_buttons.button(i));
-        grid->addWidget(m_buttons.button(i), i % rows, i / rows);
+        grid->addWidget(m_buttons.button(i), i % rows, i / rows, Qt::AlignLeft);
     }
     // The columns share the width alike.
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -102,6 +105,11 @@ void TSelectItemForm::showEvent(QShowEvent* event)
         RadioGroup->setFixedHeight(need);
     if (RadioGroup->ItemIndex() < 0 && RadioGroup->Count() > 0)
         RadioGroup->SetItemIndex(0);
+    // Never narrower than its title needs: the window manager cuts a title
+    // that has no room ("排序方式选择" read "排序…择").
+    const QMargins margins = layout()->contentsMargins();
+    RadioGroup->setMinimumWidth(TitleBarWidth(this) - margins.left() - margins.right());
+    layout()->activate();
     TQZDialog::showEvent(event);
     if (QAbstractButton* b = RadioGroup->Button(RadioGroup->ItemIndex()))
         b->setFocus();

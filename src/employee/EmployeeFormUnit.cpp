@@ -184,8 +184,11 @@ void TEmployeeForm::BuildQueries()
 {
     Query->StoreTableName(kEmployeeTable);
     Query->DBNGride = DBGrid1;
+    // Hidden until the list is first read (its columns then say what shows):
+    // the grid would show the bare field, under its name, behind the sort choice.
     Query->AddLookupField(QStringLiteral("COMPANY_DEPT_NAME"), QStringLiteral("COMPANY_ID"), QyDept,
-                          QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"));
+                          QStringLiteral("COMPANY_ID"), QStringLiteral("COMPANY_NAME"))
+        .SetVisible(false);
     const QStringList keys{QStringLiteral("COMPANY_ID"), QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("EMPLOYEE_ID")};
     UpdateSQL1->SetRowStatements(kEmployeeTable, OriginalTableColumns(kEmployeeTable), keys);
     UpDept->SetRowStatements(kEmployeeTable,

@@ -1,11 +1,8 @@
 #include "QZQtTranslation.h"
 
-#include <QApplication>
+#include "QZFileDialogs.h"
+
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -32,36 +29,6 @@ public:
         return {};
     }
 };
-// Qt's file dialog writes its 修改日期 column in the desktop's locale, not
-// the default one: this view of its files writes it in the Chinese one.
-class TChineseDateFiles : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        constexpr int kModifiedColumn = 3;
-        if (role == Qt::DisplayRole && index.column() == kModifiedColumn)
-            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
-                const QDateTime modified = files->lastModified(mapToSource(index));
-                if (modified.isValid())
-                    return QLocale().toString(modified, QLocale::ShortFormat);
-            }
-        return QIdentityProxyModel::data(index, role);
-    }
-};
-
-// Gives every file dialog of the program that view before it first shows.
-class TFileDialogDates : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && !dialog->proxyModel())
-                dialog->setProxyModel(new TChineseDateFiles(dialog));
-        return false;
-    }
-};
 } // namespace
 
 bool InstallQtTranslations()
@@ -69,11 +36,7 @@ bool InstallQtTranslations()
     // Before the first window: a widget takes the default locale when it is made.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
-    static QPointer<TFileDialogDates> dates;
-    if (!dates && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        dates = new TFileDialogDates(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(dates);
-    }
+    InstallFileDialogFit();
     static QPointer<QTranslator> installed;
     if (installed)
         return true;

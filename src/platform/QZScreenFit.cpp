@@ -1,5 +1,6 @@
 #include "QZScreenFit.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -64,4 +65,20 @@ void FitChildFrame(QWidget* frame)
     const QRect fitted = FitFrameInto(frame->geometry(), area, frame->minimumSize());
     if (fitted != frame->geometry())
         frame->setGeometry(fitted);
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    QFont font = window->font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + 1);
+    else
+        font.setPixelSize(font.pixelSize() + 1);
+    // The bar's icon, a margin on either side of the title and three buttons
+    // half as wide again as the bar is high.
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + 2 * bar + 3 * (bar * 3 / 2);
 }

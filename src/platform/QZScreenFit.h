@@ -18,3 +18,8 @@ void FitWindowOnScreen(QWidget* window);
 // Fits a child window's frame (a widget placed in a window area) into that
 // area's visible part.
 void FitChildFrame(QWidget* frame);
+// The width a window needs for its title bar to show its title whole: the
+// title in a bold face a point larger than the window's (as the common
+// desktops draw titles), beside the bar's icon and three buttons (the
+// desktops' own bars are reckoned with, whatever buttons the window asks for).
+int TitleBarWidth(const QWidget* window);

@@ -191,6 +191,8 @@ void TSetLayoutFieldForm::SpeedButtonClick(int slot)
             LayoutChanged = true;
             SpeedButton(slot)->setText(dialog->DisplayName);
             if (FixedColumn(slot).isEmpty()) {
+                // What the slot showed goes, whether it is cleared or shows another column.
+                EmptyDesignerSlot(m_layout, slot);
                 PlaceField(m_layout, dialog->FieldName, dialog->FindType, dialog->DisplayName, slot);
                 ChainTabOrder(m_layout);
             }

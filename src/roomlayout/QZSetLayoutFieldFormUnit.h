@@ -4,7 +4,7 @@
 // (or "未定义") and beside it a read-only preview of the editor the form
 // shows for that column. A slot's button opens the slot dialog for that
 // slot with the slot's row; a saved slot takes its new caption and preview
-// at once. The window writes nothing itself. The caller hands its open
+// at once, and a cleared one loses its preview. The window writes nothing itself. The caller hands its open
 // layout query over (LayoutQuery, also as the Qt property of that name),
 // shows the window modally and afterwards reads LayoutChanged: set once a
 // slot dialog saved or cleared a slot, when the lists are to be rebuilt.

@@ -111,6 +111,17 @@ int MatchedSlot(const TSlotClaim& claim, double slot)
     return int(slot);
 }
 
+// A designer's editor placed in a slot: it stands in that slot only (a
+// designer moves its previews from slot to slot).
+void Occupy(TSlotLayoutHost& host, int slot, QWidget* editor)
+{
+    for (auto& occupants : host.SlotOccupants)
+        std::erase(occupants, QPointer<QWidget>(editor));
+    if (int(host.SlotOccupants.size()) <= slot)
+        host.SlotOccupants.resize(size_t(std::max(host.Grid.SlotCount(), slot) + 1));
+    host.SlotOccupants[size_t(slot)].push_back(editor);
+}
+
 QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& caption, double slot)
 {
     QWidget* editor = Find(host, claim.Editor);
@@ -138,6 +149,7 @@ QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& ca
         if (designer) {
             editor->resize(host.Grid.EditorWidth, editor->height());
             editor->raise();
+            Occupy(host, s, editor);
         } else {
             if (claim.BlueCaption && label)
                 SetBlue(label);
@@ -156,8 +168,12 @@ QWidget* Claim(TSlotLayoutHost& host, const TSlotClaim& claim, const QString& ca
         companion->move(editor->x() + editor->width(), editor->y());
         if (!designer)
             WithDataEditor(companion, [&](auto& e) { e.SetDataSource(host.DataSource); });
-        if (const int s = MatchedSlot(claim, slot); s && !claim.Place && !designer)
-            host.SlotOccupants[size_t(s)].push_back(companion);
+        if (const int s = MatchedSlot(claim, slot); s && !claim.Place) {
+            if (designer)
+                Occupy(host, s, companion);
+            else
+                host.SlotOccupants[size_t(s)].push_back(companion);
+        }
         Settle(host, companion);
     }
     return editor;
@@ -576,6 +592,15 @@ void ApplyFieldLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows
     LayTwins(host);
     SettleAll(host);
     ChainTabOrder(host);
+}
+
+void EmptyDesignerSlot(TSlotLayoutHost& host, int slot)
+{
+    if (slot < 0 || slot >= int(host.SlotOccupants.size()))
+        return;
+    for (const QPointer<QWidget>& w : host.SlotOccupants[size_t(slot)])
+        MoveTop(host, w, kParkedTop);
+    host.SlotOccupants[size_t(slot)].clear();
 }
 
 void ApplyDesignerLayout(TSlotLayoutHost& host)

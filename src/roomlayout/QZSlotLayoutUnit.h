@@ -18,7 +18,8 @@
 // is bound, the captions go to the slot buttons and nothing is tidied up.
 //
 // An editor keeps whatever the engine gave it for the life of the form; the
-// engine assumes the form as it was created and never takes a placement back.
+// engine assumes the form as it was created and never takes a placement back
+// (but for a designer's slot that the user empties or gives another column).
 // Editors outside the visible part of the panel are hidden, so that they stay
 // out of sight and out of the tab chain; the tab chain follows the tab orders
 // the engine gave.
@@ -190,7 +191,7 @@ struct TSlotLayoutHost {
     // builders, never cleared, read by the widening.
     std::vector<QPointer<QWidget>> SlotEditors;
     // Every editor a builder placed in each grid slot (index = slot), read
-    // when a slot moves up.
+    // when a slot moves up and when a designer's slot is emptied.
     std::vector<std::vector<QPointer<QWidget>>> SlotOccupants;
 };
 
@@ -216,6 +217,9 @@ void HideUndefinedFields(TSlotLayoutHost& host);
 // The designer's mock-up from its layout rows.
 void ApplyDesignerLayout(TSlotLayoutHost& host);
 void ApplyDesignerLayout(TSlotLayoutHost& host, const std::vector<TLayoutRow>& rows);
+// A designer's slot cleared or given another column: the previews placed in
+// it go out of sight (the slot's next row, if any, is placed afterwards).
+void EmptyDesignerSlot(TSlotLayoutHost& host, int slot);
 // Links the shown editors in the order of their tab orders.
 void ChainTabOrder(TSlotLayoutHost& host);
 

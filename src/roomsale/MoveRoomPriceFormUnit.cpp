@@ -231,8 +231,20 @@ void TMoveRoomPriceForm::TakeInput(const TMoveRoomPriceInput& input)
     PriceSetAbandon = input.PriceSetAbandon;
 }
 
+void TMoveRoomPriceForm::showEvent(QShowEvent* event)
+{
+    TQZDialog::showEvent(event);
+    // The first thing to do is to choose how: a figure means nothing before.
+    if (!m_shown) {
+        m_shown = true;
+        RadioButton4->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TMoveRoomPriceForm::SetBoxOpen(TQZEdit* box, bool open)
 {
+    // A closed box takes no figure: neither Tab nor a click leads into it.
+    box->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
     box->SetReadOnly(!open);
     const TColor color = open ? SessionEditColor : SessionFormColor;
     box->SetColor(color);

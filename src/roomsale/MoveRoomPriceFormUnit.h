@@ -13,6 +13,10 @@
 // total and the amount owed (and an empty basis) are written, so that
 // whatever another workstation stored meanwhile stays. The closing message
 // counts the sold rooms; the list is read again afterwards.
+//
+// The window opens with the focus on the first way (上浮 by an amount); the
+// box of the chosen way opens and takes the focus, the other stays closed
+// to the keyboard.
 #include "QZDecimal.h"
 #include "QZDialogUnit.h"
 #include "QZEditUnit.h"
@@ -88,6 +92,10 @@ public:
     void RadioButton4Click();
     void Button_okClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void SetBoxOpen(TQZEdit* box, bool open);
+    bool m_shown = false;
 };

@@ -6,7 +6,7 @@
 // same-telephone question for stored clients and for earlier rows of the
 // sheet, a key another workstation took meanwhile, the refusals before an
 // import, the keys of a workstation with a two-digit number, headings with
-// blanks around them, and both windows as they look.
+// blanks around them, the window by its keys, and both windows as they look.
 #include "ClientExcelImportUnit.h"
 #include "ErrorMsgFormUnit.h"
 #include "QZClock.h"
@@ -17,7 +17,9 @@
 #include "QZMessageService.h"
 #include "QZRecordKeysUnit.h"
 #include "QZTestPictures.h"
+#include "QZTestImportKeys.h"
 #include "QZTestSheets.h"
+#include "QZTestTyping.h"
 #include "QZXlsxWriter.h"
 #include "SeeClientFixture.h"
 #include "SelectClientExcelFieldFormUnit.h"
@@ -376,20 +378,27 @@ private slots:
         QVERIFY(ImportedKeys().isEmpty());
     }
 
-    // The same-telephone question for each row whose telephone a stored
-    // client or an earlier row of the sheet has: 保存 keeps the row, 不保存
-    // leaves it out and the run goes on (not a failure).
+    // The same-telephone list for each row whose telephone a stored client
+    // or an earlier row of the sheet has, answered by its keys: 保存[F3]
+    // keeps the row; 不保存[F12] leaves it out, the run goes on, and the
+    // message window lists the row as it lists a row that failed, before
+    // the import says it is done.
     void sameTelephone_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("saved anyway") << int(mrOk) << QStringList{"K21", "K22", "K23"};
-        QTest::newRow("not saved") << int(mrCancel) << QStringList{"K22"};
+        QTest::addColumn<QStringList>("listed");
+        const QString tail = QStringLiteral("该客户资料导入过程发生错误，没能导入到客户资料库中");
+        QTest::newRow("saved anyway") << int(Qt::Key_F3) << QStringList{"K21", "K22", "K23"} << QStringList{};
+        QTest::newRow("not saved") << int(Qt::Key_F12) << QStringList{"K22"}
+                                   << QStringList{"客户资料:K21", "甲", "13900000001", tail, kRule,
+                                                  "客户资料:K23", "丙", "13700000022", tail, kRule};
     }
     void sameTelephone()
     {
-        QFETCH(int, answer);
+        QFETCH(int, key);
         QFETCH(QStringList, stored);
+        QFETCH(QStringList, listed);
         const QString path = Path(QStringLiteral("phones.xlsx"));
         // K21 has C01's telephone; K23 has K22's, an earlier row of the sheet.
         WriteBook(path, {kHeader, {"K21", "甲", "13900000001"}, {"K22", "乙", "13700000022"},
@@ -397,14 +406,17 @@ private slots:
         TScopedMessageRecorder rec;
         TImportUser user;
         user.Into = OpenAndStart(path);
-        user.SameTelephone = [answer](TSelectShowSeeClientForm&) { return answer; };
+        user.SameTelephone = [key](TSelectShowSeeClientForm& list) {
+            return ExecAnsweredByKeys(list, [key] { PressKey(Qt::Key(key)); });
+        };
         Import(user);
         QCOMPARE(user.Listed.size(), 2);
         QCOMPARE(user.Listed[0], QStringList{"K01"});
         // The earlier row of the sheet, not stored yet, is listed all the same.
         QCOMPARE(user.Listed[1], QStringList{"K22"});
-        QVERIFY(user.ErrorLines.isEmpty());
+        QCOMPARE(user.ErrorLines, listed);
         QCOMPARE(rec.Recorder.Texts(), (QStringList{"是否开始导入 ?", "客户资料导入完成"}));
+        QVERIFY(!user.IntoLeftOpen);
         QStringList numbers;
         for (const QString& row : Imported("CLIENT_ID"))
             numbers << row;
@@ -610,6 +622,40 @@ private slots:
         QVERIFY(seen.contains(QStringLiteral("122403051000010")));
         QVERIFY(seen.contains(QStringLiteral("1224030510000199")));
         QVERIFY(seen.contains(QStringLiteral("1224030510001099")));
+    }
+
+    // The window by its keys, opened from the viewing-client window's batch
+    // import: the focus in the file box, the workbook chosen in the file
+    // dialog, then Tab from the sheet's preview on to 开始导入 and 关闭;
+    // Space on 关闭 closes the window and imports nothing.
+    void theWindowByKeys()
+    {
+        const QString path = Path(QStringLiteral("keys.xlsx"));
+        WriteBook(path, {kHeader, {"K21", "甲", "13800000021"}});
+        TScopedMessageRecorder rec;
+        auto window = OpenWindow();
+        window->Select(kProject);
+        QStringList walked;
+        bool sheetShown = false;
+        int result = -1;
+        TScopedModalRunner runner([&](QDialog& d) -> int {
+            auto* into = qobject_cast<TSelectClientExcelIntoForm*>(&d);
+            if (!into)
+                return int(mrCancel);
+            result = ExecAnsweredByKeys(d, [&] {
+                walked = WalkImportWindowByKeys(*into, path);
+                sheetShown = into->SheetOpen() && into->GridPlace->currentWidget() == into->DBGrid1;
+                PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+                PressKey(Qt::Key_Space);
+            });
+            return result;
+        });
+        (*window)->BatchImportClients();
+        QCOMPARE(walked, (QStringList{"QZComboEdit1", "QZComboEdit1", "DBGrid1", "Button_ok", "Button_Close", "QZComboEdit1"}));
+        QVERIFY(sheetShown);
+        QCOMPARE(result, int(mrCancel));
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(ImportedKeys().isEmpty());
     }
 
     // Both windows as a user sees them.

@@ -2,8 +2,8 @@
 // sheet holds: a cell of 4 MiB that every row shares (as one shared string of
 // a workbook is) is quoted cut short, and the memory the run takes beyond the
 // sheet stays under a megabyte's blocks (the large allocations of this
-// program are followed); a sheet of many refused rows lists the first ones
-// and counts the rest.
+// program are followed); a sheet of many refused rows lists the first
+// thousand and counts the rest.
 #include "ClientExcelImportUnit.h"
 #include "QZMessageService.h"
 #include "QZSQLUnit.h"
@@ -81,18 +81,30 @@ private slots:
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE")), QStringLiteral("0"));
     }
 
-    // Past 1000 lines a row is no longer listed, only counted; the list ends
-    // with the count of the rows left out.
+    // The list holds its first 1000 refused rows whole (three lines each
+    // here: the refusal, the row's entry, the rule); a row beyond is only
+    // counted, in the list's last line.
+    void manyRefusedRowsCounted_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("999 rows") << 999 << QString(50, QLatin1Char('-'));
+        QTest::newRow("1000 rows") << 1000 << QString(50, QLatin1Char('-'));
+        QTest::newRow("1001 rows") << 1001 << QStringLiteral("……还有1行没有列出");
+    }
     void manyRefusedRowsCounted()
     {
-        const TWorkbookSheet sheet = Sheet(600, QString(21, QChar(0x738B)));
+        QFETCH(int, rows);
+        QFETCH(QString, last);
+        const TWorkbookSheet sheet = Sheet(rows, QString(21, QChar(0x738B)));
         TClients clients;
         TScopedMessageRecorder rec;
         const TExcelImportResult result = RunExcelImport(ClientExcelImport(), clients.Query, QStringLiteral("001"), sheet, kPairs);
-        // three lines a row: the refusal, the row's entry, the rule
-        QCOMPARE(result.Errors.size(), 333 * 3 + 1);
-        QCOMPARE(result.Errors.at(333 * 3 - 3), QStringLiteral("第334行“姓名”列：太长"));
-        QCOMPARE(result.Errors.last(), QStringLiteral("……还有267行没有列出"));
+        const int listed = qMin(rows, 1000);
+        QCOMPARE(result.Errors.size(), listed * 3 + (rows > listed ? 1 : 0));
+        QCOMPARE(result.Errors.at(listed * 3 - 3), QStringLiteral("第%1行“姓名”列：太长").arg(listed + 1));
+        QCOMPARE(result.Errors.last(), last);
+        QCOMPARE(result.Imported, 0);
         QVERIFY(!clients.Query.UpdatesPending());
     }
 };

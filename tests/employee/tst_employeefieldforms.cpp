@@ -3,7 +3,8 @@
 // them: what each slot's dialog is handed, on an empty table and on the
 // default rows; the dialog's refusals and stores over the employee
 // catalogue; a store the server refuses; Esc and "关闭"; the previews
-// placed; both windows as they look; the designer opened by name.
+// placed, and taken away with what their slot held; both windows as they
+// look; the designer opened by name.
 #include "EmployeeFieldUnit.h"
 #include "EmployeeFormsUnit.h"
 #include "QZComboEditUnit.h"
@@ -302,6 +303,49 @@ private slots:
         PlaySlot(*designer, 2, {QStringLiteral("姓名")});
         QCOMPARE(designer->SpeedButton(2)->text(), QStringLiteral("姓名"));
         QCOMPARE(name->geometry(), QRect(264, 10, 135, 20));
+    }
+
+    // A slot's preview follows what the slot holds: cleared, the slot shows
+    // none beside its 未定义; given another column, only the new column's
+    // editor stands there. The mock-up is looked at as drawn.
+    void aSlotsPreviewFollowsIt_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("previews");
+        QTest::newRow("cleared") << 10 << "" << "" << -1 << "未定义" << QStringList{};
+        QTest::newRow("another column") << 3 << "性别" << "9字符字段" << 0 << "性别"
+                                        << QStringList{"QZDBEdit_EMPLOYEE_TEXT_FIELD9"};
+    }
+    void aSlotsPreviewFollowsIt()
+    {
+        QFETCH(int, slot);
+        QFETCH(QString, caption);
+        QFETCH(QString, chooser);
+        QFETCH(int, mode);
+        QFETCH(QString, button);
+        QFETCH(QStringList, previews);
+        auto designer = OpenDesigner();
+        QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
+        const TSlotGrid& grid = designer->Layout().Grid;
+        // The editors shown in the slot's place of the mock-up.
+        auto inSlot = [&] {
+            QStringList names;
+            for (QWidget* w : designer->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible() && w->pos() == QPoint(grid.Left(slot), grid.Top(slot)) && !qobject_cast<QToolButton*>(w))
+                    names << w->objectName();
+            return names;
+        };
+        QCOMPARE(inSlot().size(), 1);
+        const TSlotSeen seen = PlaySlot(*designer, slot, {caption, chooser, mode});
+        QCOMPARE(seen.Result, int(mrOk));
+        QCOMPARE(designer->SpeedButton(slot)->text(), button);
+        QCOMPARE(inSlot(), previews);
+        QVERIFY(designer->grab().save(
+            QDir(ScreenshotFolder()).filePath(QStringLiteral("employee-designer-slot%1-%2.png").arg(slot).arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))))));
     }
 
     void closingWritesNothing()

@@ -14,12 +14,16 @@
 #include "QZFormRegistry.h"
 #include "QZLayoutDesignerUnit.h"
 #include "QZMessageService.h"
+#include "QZScreenFit.h"
 #include "QZTestFind.h"
 #include "QZTestPictures.h"
 #include "QZTestSlotDialog.h"
+#include "QZTestTyping.h"
 #include "SetEmployeeFieldFormUnit.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -479,6 +483,45 @@ private slots:
         QCOMPARE(p.ExcelDataSet.data(), static_cast<TQZDataSet*>(w->Query));
         QCOMPARE(p.ExcelColumns.size(), 14);
         QCOMPARE(p.ExcelColumns.at(2).FieldName, QStringLiteral("COMPANY_DEPT_NAME"));
+    }
+
+    // The window as it opens, with the sort choice up over it, answered by
+    // its keys: behind the choice the list shows no column names of the
+    // database; the choice's title has room in its title bar; the arrow
+    // and Esc (确定) choose the second order.
+    void theSortChoiceAsItOpens()
+    {
+        TUser user;
+        QStringList headings;
+        int choiceWidth = 0, titleNeed = 0;
+        user.Choice = [&](TSelectItemForm& f) {
+            return ExecAnsweredByKeys(f, [&] {
+                QWidget* window = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<TEmployeeForm*>(w) && w->isVisible())
+                        window = w;
+                QVERIFY(window);
+                for (auto* grid : window->findChildren<TQZNDBGrid*>()) {
+                    QHeaderView* header = grid->horizontalHeader();
+                    for (int c = 0; c < header->count(); ++c)
+                        if (!header->isSectionHidden(c) && header->sectionSize(c) > 0)
+                            headings << grid->model()->headerData(c, Qt::Horizontal).toString();
+                }
+                QVERIFY(window->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("employee-opening.png"))));
+                QVERIFY(f.grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("employee-sortchoice.png"))));
+                choiceWidth = f.width();
+                titleNeed = TitleBarWidth(&f);
+                PressKey(Qt::Key_Down);
+                PressKey(Qt::Key_Escape);
+            });
+        };
+        TScopedModalRunner runner(Runner(user));
+        TStaffWindow w;
+        QCOMPARE(user.Titles, QStringList{QStringLiteral("排序方式选择")});
+        for (const QString& heading : headings)
+            QVERIFY2(!heading.contains(QRegularExpression(QStringLiteral("[A-Z]{2}"))), qPrintable(heading));
+        QVERIFY2(choiceWidth >= titleNeed, qPrintable(QStringLiteral("%1 < %2").arg(choiceWidth).arg(titleNeed)));
+        QVERIFY2(w->Query->SQLText().endsWith(QStringLiteral(" ORDER BY EMPLOYEE_ID")), qPrintable(w->Query->SQLText()));
     }
 
     void theWindowAsAUserSeesIt()

@@ -4,7 +4,8 @@
 // arrive in the node (keys, status, address, totals, mapped values), the
 // values that are refused (then nothing at all is written), blank rows, keys
 // past a thousand rooms of one stamp, the mapping dialog's own rules, the
-// window's refusals before an import, and both windows as they look.
+// window's refusals before an import, the window by its keys, and both
+// windows as they look.
 #include "EdificeFormUnit.h"
 #include "ErrorMsgFormUnit.h"
 #include "QZComboEditUnit.h"
@@ -19,7 +20,9 @@
 #include "QZSessionUnit.h"
 #include "QZTestEstate.h"
 #include "QZTestPictures.h"
+#include "QZTestImportKeys.h"
 #include "QZTestRoomList.h"
+#include "QZTestTyping.h"
 #include "QZTestSession.h"
 #include "QZTestSheets.h"
 #include "QZTreeViewUnit.h"
@@ -745,6 +748,36 @@ private slots:
             m.Button_Close->click();
         });
         QVERIFY(looked);
+    }
+
+    // The window by its keys, run as the browser runs it: the focus in the
+    // file box, the workbook chosen in the file dialog, then Tab from the
+    // sheet's preview on to 开始导入 and 关闭; Space on 关闭 closes it.
+    void theWindowByKeys()
+    {
+        const QString path = Path(QStringLiteral("keys.xlsx"));
+        WriteTestXlsx(path, ThreeRooms());
+        QStringList walked;
+        bool sheetShown = false;
+        TScopedModalRunner runner([&](QDialog& d) -> int {
+            auto* into = qobject_cast<TSelectRoomExcelIntoForm*>(&d);
+            if (!into)
+                return int(mrCancel);
+            return ExecAnsweredByKeys(d, [&] {
+                walked = WalkImportWindowByKeys(*into, path);
+                sheetShown = into->SheetOpen() && into->GridPlace->currentWidget() == into->DBGrid1;
+                PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+                PressKey(Qt::Key_Space);
+            });
+        });
+        TSelectRoomExcelIntoInput input;
+        input.RoomQuery = &m_rooms->Query;
+        input.RegionID = kNode;
+        input.RegionName = QStringLiteral("1单元");
+        QCOMPARE(RunFormWithInput(input, nullptr), int(mrCancel));
+        QCOMPARE(walked, (QStringList{"QZComboEdit1", "QZComboEdit1", "DBGrid1", "Button_ok", "Button_Close", "QZComboEdit1"}));
+        QVERIFY(sheetShown);
+        QCOMPARE(RoomCount(), 1);
     }
 
     // The browser opens the window by name with its list and node.

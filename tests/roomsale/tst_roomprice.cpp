@@ -1,8 +1,8 @@
 // QZ_DB_TEST: the price adjustment of the listed rooms: the new price, room
 // money, total and amount owed of one room per case (mode, basis, empty
 // price, negative figure, sold room), the window's checks and messages, a
-// run over rooms another workstation changes, and a run that fails at its
-// third room storing nothing.
+// run over rooms another workstation changes, a run that fails at its
+// third room storing nothing, and the window by its keys.
 #include "MoveRoomPriceFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZFooterUnit.h"
@@ -10,6 +10,7 @@
 #include "QZSQLUnit.h"
 #include "QZTestPictures.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "QZThreadUnit.h"
 #include "QZUpdateSQL.h"
 
@@ -338,6 +339,49 @@ private slots:
         QCOMPARE(rec.Recorder.LastText(), QStringLiteral("房产调价价格数据修改完成"));
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REAL_SELL_PRICE = 5100")),
                  QStringLiteral("5"));
+    }
+
+    // The window by its keys, run modally as the browser runs it: it opens
+    // with the focus on the first way; Tab passes the closed boxes over;
+    // Space on a way opens its box, where the figure typed goes; Space on
+    // 确定 asks and adjusts.
+    void windowByKeys()
+    {
+        AddRoom(QStringLiteral("R1"), QStringLiteral("按建筑面积"), QStringLiteral("5000"), QStringLiteral("500000"));
+        TPriceRooms rooms;
+        TMoveRoomPriceForm f;
+        f.TakeInput({&rooms.Query, kRounding.MoneyDecimalNumber, kRounding.MoneySetAbandon, kRounding.PriceDecimalNumber,
+                     kRounding.PriceSetAbandon});
+        TScopedMessageRecorder rec;
+        auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QString opened;
+        QStringList round;
+        QString typed;
+        const int result = ExecAnsweredByKeys(f, [&] {
+            opened = focused();
+            for (int k = 0; k < 10; ++k) {
+                PressKey(Qt::Key_Tab);
+                round << focused();
+                if (QApplication::focusWidget() == f.RadioButton4)
+                    break;
+            }
+            PressKey(Qt::Key_Space);
+            QTest::keyClicks(KeyboardTarget(), QStringLiteral("100"));
+            typed = f.QZEdit1->text();
+            for (int k = 0; k < 10 && QApplication::focusWidget() != f.Button_ok; ++k)
+                PressKey(Qt::Key_Tab);
+            PressKey(Qt::Key_Space);
+        });
+        QCOMPARE(opened, QStringLiteral("RadioButton4"));
+        QVERIFY2(!round.contains(QStringLiteral("QZEdit1")) && !round.contains(QStringLiteral("QZEdit2")),
+                 qPrintable(round.join(QLatin1Char(' '))));
+        QVERIFY2(round.contains(QStringLiteral("Button_ok")) && round.contains(QStringLiteral("Button_Close")),
+                 qPrintable(round.join(QLatin1Char(' '))));
+        QCOMPARE(round.last(), QStringLiteral("RadioButton4"));
+        QCOMPARE(typed, QStringLiteral("100"));
+        QCOMPARE(rec.Recorder.Texts(), (QStringList{"是否对只对当前显示的房产调价 ?", "房产调价价格数据修改完成"}));
+        QCOMPARE(result, int(mrOk));
+        QCOMPARE(Stored(QStringLiteral("R1"), QStringLiteral("REAL_SELL_PRICE")), QStringLiteral("5100"));
     }
 
     // The window as a user sees it: the two rows of modes, the notes, the buttons.

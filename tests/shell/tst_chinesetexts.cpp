@@ -1,7 +1,8 @@
 // QZ_DB_TEST: Qt's own texts read Chinese: the standard buttons of the real
 // message boxes (the logon's refusal, a yes/no question), Qt's file, colour,
 // font, print and page dialogs, and its calendar's days, months and dates;
-// the windows carry the program's own icon.
+// the file dialog's sizes and dates, and its texts whole on the office's
+// screen; the windows carry the program's own icon.
 #include "LogonFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZEditUnit.h"
@@ -10,17 +11,23 @@
 #include "QZSessionUnit.h"
 #include "QZSettingsStore.h"
 #include "QZTestDb.h"
+#include "QZTestOfficeScreen.h"
+#include "QZTestPictures.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QFileIconProvider>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -130,31 +137,93 @@ private slots:
         QCOMPARE(QFileIconProvider().type(QFileInfo(m_dir.path())), QStringLiteral("文件夹"));
     }
 
-    // The file dialog's 修改日期 column in the Chinese format, whatever the
-    // desktop's locale (Qt writes it in the system locale's).
-    void fileDialogDatesAreChinese()
+    // The file dialogs (backup, restore, import, export) as the office sees
+    // them on its screen: sizes and dates in Chinese whatever the desktop's
+    // locale (Qt writes them in the system locale's), and at the size the
+    // dialog opens with, no heading and no text of its list cut short.
+    void fileDialogShowsItsTextsWhole()
     {
-        QFile file(m_dir.filePath(QStringLiteral("a.txt")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QTemporaryDir folder;
         const QDateTime stamp(QDate(2026, 12, 28), QTime(9, 5));
-        QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-        file.close();
-        QFileDialog dialog(nullptr, QStringLiteral("打开"), m_dir.path());
+        auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        };
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("备份")));
+        write(QStringLiteral("a.txt"), QByteArray(335, 'x'));
+        write(QStringLiteral("空.txt"), {});
+        write(QStringLiteral("看房客户资料.xlsx"), QByteArray("PK\x03\x04", 4) + QByteArray(2000, 0));
+        write(QStringLiteral("晴川置业20261228093000.sqlite"), QByteArray(123456, 0));
+        // A name longer than the dialog's first width leaves: the dialog grows for it.
+        write(QStringLiteral("晴川置业房地产开发有限公司滨江苑二期看房客户资料.xlsx"), QByteArray("PK\x03\x04", 4));
+        QFileDialog dialog(nullptr, QStringLiteral("打开"), folder.path());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.show();
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(view);
-        QString shown;
-        QTRY_VERIFY([&] {
-            QAbstractItemModel* m = view->model();
+        QAbstractItemModel* m = view->model();
+        // The texts of a file's row, once the folder has been read.
+        auto row = [&](const QString& name) {
             const QModelIndex root = view->rootIndex();
             for (int r = 0; r < m->rowCount(root); ++r)
-                if (m->index(r, 0, root).data().toString() == QLatin1String("a.txt"))
-                    shown = m->index(r, 3, root).data().toString();
-            return !shown.isEmpty();
-        }());
-        QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
-        QCOMPARE(shown, QStringLiteral("2026/12/28 09:05"));
+                if (m->index(r, 0, root).data().toString() == name) {
+                    QStringList texts;
+                    for (int c = 0; c < m->columnCount(root); ++c)
+                        texts << m->index(r, c, root).data().toString();
+                    return texts;
+                }
+            return QStringList();
+        };
+        QTRY_VERIFY(!row(QStringLiteral("看房客户资料.xlsx")).value(2).isEmpty());
+        QCOMPARE(row(QStringLiteral("a.txt")), (QStringList{"a.txt", "335 字节", "纯文本文档", "2026/12/28 09:05"}));
+        QCOMPARE(row(QStringLiteral("空.txt")).value(1), QStringLiteral("0 字节"));
+        QCOMPARE(row(QStringLiteral("晴川置业20261228093000.sqlite")).value(1), QStringLiteral("120.56 KiB"));
+        QCOMPARE(row(QStringLiteral("备份")).value(1), QString()); // a folder has no size
+        QCOMPARE(row(QStringLiteral("备份")).value(2), QStringLiteral("文件夹"));
+        QCOMPARE(dialog.screen()->geometry().size(), QSize(TQZOfficeScreen::Width, TQZOfficeScreen::Height));
+
+        // What does not fit where the dialog shows it: a heading wider than
+        // its section, a text wider than its cell (less the view's insets and,
+        // for a name, its icon), a column that runs out of the view, a place
+        // wider than the list of places.
+        const int inset = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view) + inset;
+        auto cut = [&] {
+            QStringList cut;
+            QHeaderView* header = view->header();
+            const QModelIndex root = view->rootIndex();
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const QString heading = m->headerData(c, Qt::Horizontal).toString();
+                if (header->sectionSizeHint(c) > header->sectionSize(c))
+                    cut << heading;
+                if (header->sectionViewportPosition(c) + header->sectionSize(c) > view->viewport()->width())
+                    cut << heading + QStringLiteral(" beyond the view");
+                for (int r = 0; r < m->rowCount(root); ++r) {
+                    const QModelIndex cell = m->index(r, c, root);
+                    const QString text = cell.data().toString();
+                    const int need = view->fontMetrics().horizontalAdvance(text) + inset + (c == 0 ? icon : 0);
+                    if (need > view->visualRect(cell).width())
+                        cut << text;
+                }
+            }
+            // The places beside the list.
+            if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
+                for (int r = 0; r < places->model()->rowCount(); ++r) {
+                    const QString text = places->model()->index(r, 0).data().toString();
+                    if (places->fontMetrics().horizontalAdvance(text) + inset + icon > places->viewport()->width())
+                        cut << text;
+                }
+            return cut;
+        };
+        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(QStringLiteral(" | "))));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().toImage().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("file-dialog.png"))));
+        QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
         dialog.hide();
     }
 
