@@ -441,7 +441,7 @@ void TQZChild::FormDestroy(QObject* Sender)
 
 void TQZChild::FormShow(QObject* Sender)
 {
-    if (m_firstShowDone)
+    if (m_firstShowDone && !ShowEveryTime)
         return;
     m_firstShowDone = true;
     if (m_saved.OnShow)
