@@ -108,13 +108,26 @@ QWidget* ForceFocus(QWidget* window)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     // A window that holds the focus already keeps it where it is; otherwise
-    // the control it had last takes it, or the window itself.
+    // the control it had last takes it, else its first control in tab order
+    // (a window not shown yet, or one kept hidden between uses, counts its
+    // controls as they will show), and the window itself only when it has
+    // no control at all: a key pressed at the bare window would only move
+    // the focus into it and be lost.
     if (previous && (previous == window || window->isAncestorOf(previous)))
         return previous;
-    QWidget* last = window->focusWidget();
-    if (last && last != window && window->isAncestorOf(last) && CanTakeFocus(last))
-        last->setFocus(Qt::OtherFocusReason);
-    else
-        window->setFocus(Qt::OtherFocusReason);
+    const auto takes = [window](QWidget* w) {
+        return w && w != window && window->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(window)
+               && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget* target = window->focusWidget();
+    if (!takes(target)) {
+        target = nullptr;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (takes(w) && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+    }
+    (target ? target : window)->setFocus(Qt::OtherFocusReason);
     return previous;
 }

@@ -25,6 +25,7 @@ void ShowErrorMsgOn(QWidget* owner, const QString& text);
 // not top-most): used where the program cannot go on.
 void ShowPlainMsg(const QString& text);
 // Gives the window the keyboard focus (a window that has it already keeps it
-// on its control; otherwise its last focused control takes it); returns the
-// widget that had it.
+// on its control; otherwise its last focused control takes it, else its first
+// control in tab order, so that the first key pressed in it counts); returns
+// the widget that had it.
 QWidget* ForceFocus(QWidget* window);

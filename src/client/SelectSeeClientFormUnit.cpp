@@ -92,6 +92,9 @@ TSelectSeeClientForm::~TSelectSeeClientForm() { RunDestroyHandlers(); }
 void TSelectSeeClientForm::FormCreate()
 {
     TSeeClientListForm::FormCreate();
+    // Kept between uses: each use asks for its clients again (the caller
+    // closes the list as it hands the status rows over).
+    QZChild->ShowEveryTime = true;
     DBGrid->FormName = QStringLiteral("SelectSeeClientForm");
     DBGrid->LayoutTable = QStringLiteral("SYS_SELECT_SEE_CLIENT_TABLE");
     DBGrid->DatabaseName = kDataBaseAlias;

@@ -4,6 +4,7 @@
 #include "QZConnection.h"
 #include "QZDataSourceUnit.h"
 #include "QZErrorUnit.h"
+#include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZQueryUnit.h"
 #include "QZScreenFit.h"
@@ -27,9 +28,11 @@ TQZToolButton::TQZToolButton(const QString& caption, QWidget* parent) : QToolBut
     setCursor(Qt::PointingHandCursor);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setFocusPolicy(Qt::NoFocus);
+    // The button takes no focus: what its command shows over the window
+    // hands the keyboard back to the control that had it.
     connect(this, &QToolButton::clicked, this, [this] {
         if (OnClick)
-            QZGuard([this] { OnClick(this); }, this);
+            QZGuard([this] { RunGivingFocusBack(this, [this] { OnClick(this); }); }, this);
     });
 }
 
@@ -39,7 +42,7 @@ bool ClickCommandButton(TQZToolButton* button, QObject* sender)
         return false;
     // The handler may close the window; keep a copy while it runs.
     const auto handler = button->OnClick;
-    handler(sender);
+    RunGivingFocusBack(button, [&] { handler(sender); });
     return true;
 }
 

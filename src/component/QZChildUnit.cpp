@@ -9,6 +9,7 @@
 #include "QZErrorUnit.h"
 #include "QZGridViewUnit.h"
 #include "QZLEditUnit.h"
+#include "QZModalRunner.h"
 #include "QZMsgUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZQueryUnit.h"
@@ -366,7 +367,8 @@ void TQZChild::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shif
                     move = false;
             } else if (TSelectEvent* select = SelectEventOf(control); select && *select) {
                 bool value = false;
-                (*select)(value);
+                // Enter may show a picker: the keyboard comes back to the form.
+                RunGivingFocusBack(m_owner, [&] { (*select)(value); });
                 if (value)
                     move = false;
             }
@@ -439,7 +441,7 @@ void TQZChild::FormDestroy(QObject* Sender)
 
 void TQZChild::FormShow(QObject* Sender)
 {
-    if (m_firstShowDone)
+    if (m_firstShowDone && !ShowEveryTime)
         return;
     m_firstShowDone = true;
     if (m_saved.OnShow)

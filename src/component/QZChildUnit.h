@@ -102,6 +102,10 @@ public:
 
     // When not 0, restoring the window puts its top edge here.
     int RestoreTop = 0;
+    // The form's own show handler runs at its first show only, unless this
+    // is set: a window kept hidden between uses that prepares each use as it
+    // shows (the client picker asks its find condition every time).
+    bool ShowEveryTime = false;
 
     // --- rights ----------------------------------------------------------------
     // The user's rights for a program of a program group; all false (Found

@@ -1,5 +1,7 @@
 #include "QZComboEditUnit.h"
 
+#include "QZModalRunner.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -273,8 +275,9 @@ int TQZCustomComboEdit::ElementWidth() const { return m_width; }
 
 void TQZCustomComboEdit::ButtonClick()
 {
+    // The button takes no focus: a picker it shows gives the keyboard back.
     if (OnButtonClick)
-        OnButtonClick(this);
+        RunGivingFocusBack(this, [this] { OnButtonClick(this); });
 }
 
 void TQZCustomComboEdit::keyPressEvent(QKeyEvent* event)

@@ -38,8 +38,10 @@ QVBoxLayout* BuildPopLayout(QDialog* form, QFrame*& panel, QHBoxLayout*& buttons
     panel = new QFrame(form);
     panel->setObjectName(QStringLiteral("Panel2"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    // It takes the focus from the program only (the save moves it there).
-    panel->setFocusPolicy(Qt::ClickFocus);
+    // It takes the focus from the program only (the save moves it there):
+    // a click on one of its buttons, which take no focus, leaves the focus
+    // in the field that has it, as the keyboard's F-keys do.
+    panel->setFocusPolicy(Qt::NoFocus);
     buttons = new QHBoxLayout(panel);
     buttons->setContentsMargins(4, 4, 4, 4);
     buttons->addStretch(1);

@@ -14,6 +14,17 @@ int RunModal(QDialog& dialog);
 void SetModalRunner(TModalRunner runner);
 TModalRunner CurrentModalRunner();
 
+// Runs a command of `from`'s window that may show dialogs over it (a button's
+// picker, a key's). When one was shown and the keyboard has not come back to
+// the window as it closed, nor gone to another window free to take it, the
+// window is made active again on the control it remembers: the one that had
+// the focus when the command began, unless the command chose another there
+// since. Nothing else promises it: a picker kept without a parent hands the
+// keyboard to no window of ours as it hides (a window manager may activate
+// one that a dialog blocks, the offscreen platform none), and the next key
+// is lost.
+void RunGivingFocusBack(QWidget* from, const std::function<void()>& command);
+
 // Installs a runner for its lifetime and then puts back the one before it,
 // so that a runner may install another for the dialogs its dialog opens.
 class TScopedModalRunner {

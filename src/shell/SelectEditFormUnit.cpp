@@ -421,6 +421,20 @@ bool TSelectEditForm::eventFilter(QObject* watched, QEvent* event)
             QZGuard([this] { Search(); }, this);
             return true;
         }
+        // The search box has the keyboard as the picker opens: the arrow and
+        // page keys move in the list, so the first Down already counts, and
+        // what is typed still goes to the search.
+        switch (key->key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                QKeyEvent moved(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(DBGrid, &moved);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
     }
     return TQZDialog::eventFilter(watched, event);
 }

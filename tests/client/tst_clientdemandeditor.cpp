@@ -1,8 +1,9 @@
 // QZ_DB_TEST: the contact-log editor opened from the viewing-client window's
 // contact page: a new entry from the server's date and time with the node's
 // position in the heading, the checks before a save, an entry without a
-// client and no client list to pick it from, a verify that another
-// workstation overtook, and the editor as rendered.
+// client and no client list to pick it from, the client list asked again at
+// every opening and answered by its keys, a verify that another workstation
+// overtook, and the editor as rendered.
 #include "ClientFormsUnit.h"
 #include "EditClientDemandFormUnit.h"
 #include "QZ3DLabelUnit.h"
@@ -288,6 +289,74 @@ private slots:
             QCOMPARE(Entry(QStringLiteral("W01"), "VERIFY_NAME").isEmpty(), !message.isEmpty());
             QCOMPARE(f.Panel3->text(), message.isEmpty() ? QStringLiteral("已审核") : QStringLiteral("未审核"));
         }, status);
+    }
+
+    // 增加 on the contact page, 客户 (a button that takes no focus), the
+    // entry cancelled; then the same once more. The client list is shown and
+    // answered by its keys each time: every opening asks for the find
+    // condition (全部数据) and lists every client under a new caption, the
+    // first Down takes the second client, F3 copies it into the entry, and
+    // the keys typed next go on in the entry's number.
+    void clientListAtEveryOpening()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
+        TScopedMessageRecorder rec;
+        TUser user;
+        user.Find = AllData;
+        struct TOpening {
+            QStringList Listed;
+            QString Caption;
+            QString Client;
+            QString Number;
+        };
+        QList<TOpening> openings;
+        user.Other = [&](QDialog& d) -> int {
+            if (auto* list = dynamic_cast<TSelectSeeClientForm*>(&d))
+                return ExecAnsweredByKeys(d, [&, list] {
+                    openings.last().Listed = TClientWindow::Column(list->Query, "CLIENT_RECORD_ID");
+                    openings.last().Caption = list->Label24->Caption();
+                    PressKey(Qt::Key_Down);
+                    PressKey(Qt::Key_F3);
+                });
+            auto* editor = dynamic_cast<TEditClientDemandForm*>(&d);
+            if (!editor)
+                return int(mrCancel);
+            d.show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                d.activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), &d);
+                auto* number = editor->Editor<QLineEdit>(QStringLiteral("QZDBEdit41"));
+                QVERIFY(number);
+                TypeInto(d, number, QStringLiteral("W01"));
+                openings.append(TOpening{});
+                QTest::mouseClick(editor->Button_Client, Qt::LeftButton);
+                openings.last().Client = editor->EditQuery->FieldByName(QStringLiteral("CLIENT_RECORD_ID")).AsString();
+                TypeWhereFocusReturns(d, QStringLiteral("7"));
+                openings.last().Number = number->text();
+                PressKey(Qt::Key_F9);
+            }();
+            if (editor->EditQuery && editor->EditQuery->IsEditing())
+                editor->EditQuery->CancelRecord();
+            d.hide();
+            return int(mrCancel);
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w->RadioButton2->click();
+        user.Titles.clear();
+        for (int i = 0; i < 2; ++i)
+            w->button_addClick(nullptr);
+        QCOMPARE(user.Titles.count(QStringLiteral("客户资料查找窗口")), 2);
+        QCOMPARE(openings.size(), 2);
+        for (const TOpening& o : openings) {
+            QCOMPARE(o.Listed.size(), 12);
+            QCOMPARE(o.Caption, QStringLiteral("查找条件："));
+            QCOMPARE(o.Client, o.Listed.value(1));
+            QCOMPARE(o.Number, QStringLiteral("W017"));
+        }
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_DEMAND_TABLE")), QStringLiteral("7"));
     }
 
     // The client list: a cancelled find lists nothing and confirms nothing; a

@@ -1,5 +1,6 @@
 // QZ_DB_TEST: the viewing-client window's batch menu driven as a user
-// drives it: the choice and the refusals; the verify of 250 clients sent in
+// drives it: the choice and the refusals; the status picker answered by its
+// keys; the verify of 250 clients sent in
 // groups of a hundred (a trace of every row that reaches the database, with
 // the row the progress window showed when it went), what it keeps of
 // another workstation's edits, and a group refused because another
@@ -19,6 +20,7 @@
 #include "SeeClientFixture.h"
 #include "SelectPickersUnit.h"
 #include "SelectSeeClientStatusFormUnit.h"
+#include "QZTestTyping.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -222,6 +224,38 @@ private slots:
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_STATUS_ID = ?"), {kLost}), 2);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '002'")), 4);
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE")), 12);
+    }
+
+    // 批量审核 with the status picker shown and answered by its keys: the
+    // list has the keyboard from the start, so Down, Down and F3 from the
+    // first status take the third, 已流失, and every listed client is
+    // verified to it (not to 已购房, a completed status, one row short).
+    void verifyToTheStatusChosenByKeys()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYN"));
+        TScopedMessageRecorder rec;
+        TBatchUser user;
+        user.Operation = 1;
+        QStringList offered;
+        user.Other = [&](QDialog& d) {
+            auto* picker = dynamic_cast<TSelectSeeClientStatusForm*>(&d);
+            if (!picker)
+                return int(mrCancel);
+            return ExecAnsweredByKeys(d, [&] {
+                offered = TClientWindow::Column(picker->Query, "CLIENT_STATUS");
+                PressKey(Qt::Key_Down);
+                PressKey(Qt::Key_Down);
+                PressKey(Qt::Key_F3);
+            });
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        QCOMPARE(w->Query->RecordCount(), 12);
+        RunBatch(w);
+        QCOMPARE(offered, (QStringList{"在跟进", "已购房", "已流失"}));
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_STATUS_ID = ?"), {kLost}), 12);
+        QCOMPARE(w.Column(w->Query, "STATUS"), QStringList(12, QStringLiteral("已流失")));
     }
 
     // 250 clients, every tenth 已流失 already: the changes go after the

@@ -2,7 +2,8 @@
 // viewing-client window's client query: which stored telephones count as the
 // same (real LIKE on the back-end), the same-telephone list with its two
 // answers, a telephone cleared or typed with a blank, the editor's refusals
-// (a used client number among them) and the position of a new client, a
+// (a used client number among them) and the position of a new client (chosen
+// after its refusal, the typing going on where it was), a
 // status another workstation changed meanwhile (save and verify), the contact
 // log going with its client in one transaction, and the read-only viewer.
 #include "EditSeeClientFormUnit.h"
@@ -714,6 +715,60 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), after);
         QVERIFY2(after->text().contains(typed), qPrintable(after->text()));
         f->button_cancel->click();
+    }
+
+
+    // A new client of a project without clients has no position: F8 says
+    // so; the clerk clicks 房产位置 (a button that takes no focus) and
+    // chooses 西湖花园 in the picker by its keys. The keys typed next go on
+    // in the name he was typing, the client number keeps its text, and F8
+    // saves the client there.
+    void positionChosenAfterTheRefusal()
+    {
+        AddRegion("003", kTreeRootID, "西湖花园", 3, "项目");
+        TScopedMessageRecorder rec;
+        TUser user = FindingAll();
+        QString picked;
+        user.Other = [&](QDialog& d) {
+            return ExecAnsweredByKeys(d, [&] {
+                // From 房产项目 down to the third project; Esc runs 确定.
+                for (int i = 0; i < 3; ++i)
+                    PressKey(Qt::Key_Down);
+                if (auto* region = dynamic_cast<TSelectRegionForm*>(&d))
+                    picked = region->RegionName;
+                PressKey(Qt::Key_Escape);
+            });
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("003"));
+        QVERIFY(w->Query->IsEmpty());
+        auto f = Show(w->MakeClientEditor(true, false));
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        auto* number = f->Editor<QLineEdit>(QStringLiteral("QZDBEdit41"));
+        auto* name = f->Editor<QLineEdit>(QStringLiteral("QZDBEdit5"));
+        QVERIFY(number && name);
+        TypeInto(*f, number, QStringLiteral("K99"));
+        TypeInto(*f, name, QStringLiteral("Zhang"));
+        PressKey(Qt::Key_F8);
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("必须选择一个房产位置"));
+        QCOMPARE(w->Query->State(), TDataSetState::Insert);
+
+        QTest::mouseClick(f->Button_Client, Qt::LeftButton);
+        QCOMPARE(picked, QStringLiteral("西湖花园"));
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("西湖花园"));
+        TypeWhereFocusReturns(*f, QStringLiteral("San"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        QCOMPARE(name->text(), QStringLiteral("ZhangSan"));
+        QCOMPARE(number->text(), QStringLiteral("K99"));
+        QVERIFY(f->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("seeclient-editor-position-chosen.png"))));
+        rec.Recorder.Clear();
+        PressKey(Qt::Key_F8);
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(w->Query->State(), TDataSetState::Browse);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE CLIENT_ID = 'K99' AND "
+                                      "CLIENT_NAME = 'ZhangSan' AND REGION_RECORD_ID = '003'")),
+                 1);
     }
 
     void editorAsSeen()

@@ -2,10 +2,11 @@
 // keeps it: opening in each mode, the money following what is typed, save
 // with its refusals and the conflicts with another workstation, verify,
 // copy, project choice, the side buttons' refusals and the new room stored
-// before a money window, a value too large for its column, and the window as
-// the user sees it.
+// before a money window, a value too large for its column, the pickers
+// driven by their keys, and the window as the user sees it.
 #include "EditRoomFixture.h"
 #include "QZComboEditUnit.h"
+#include "QZTestTreeWindow.h"
 #include "QZTestTyping.h"
 
 class TestEditRoom : public QObject {
@@ -444,6 +445,55 @@ private slots:
         QVERIFY(expected);
         QCOMPARE(QApplication::focusWidget(), expected);
         f->button_cancel->click();
+    }
+
+    // Keys alone, the pickers shown. The room edited: 项目选择 (a button
+    // that takes no focus) moves it to 滨江苑A座 by the picker's keys, the
+    // keys typed next go on in the room number that had the focus, and F8
+    // saves. Then F3 opens the status list with the keyboard in it: Down
+    // and F3 verify the room to the second status listed, not the first.
+    void keysThroughTheEditorsPickers()
+    {
+        TScopedMessageRecorder rec;
+        QStringList statuses;
+        QString title;
+        TScopedModalRunner runner([&](QDialog& d) {
+            title = d.windowTitle();
+            if (auto* status = qobject_cast<TSelectRoomStatusForm*>(&d))
+                return ExecAnsweredByKeys(d, [&, status] {
+                    statuses = FieldColumn(status->Query, "ROOM_STATUS_ID");
+                    PressKey(Qt::Key_Down);
+                    PressKey(Qt::Key_F3);
+                });
+            // 房产项目 → 晴川花园 → 滨江苑, opened, → A座; Esc runs 确定.
+            return ExecAnsweredByKeys(d, [] {
+                for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape})
+                    PressKey(key);
+            });
+        });
+        TRoomList list;
+        QVERIFY(list.Query.Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R1")));
+        auto f = Open(list.Input(false, true));
+        auto* number = f->Editor<QLineEdit>(QStringLiteral("QZDBEdit_ROOM_ID"));
+        QVERIFY(number && number->isVisible());
+        TypeInto(*f, number, QStringLiteral("10"));
+        QTest::mouseClick(f->Button_Item, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("房产项目选择窗口"));
+        QCOMPARE(list.Field("REGION_RECORD_ID"), QStringLiteral("002001"));
+        TypeWhereFocusReturns(*f, QStringLiteral("9"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(number));
+        PressKey(Qt::Key_F8);
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_ID"), QStringLiteral("109"));
+        QCOMPARE(Stored(QStringLiteral("R1"), "HOUSE_ADD"), QStringLiteral("滨江苑A座"));
+
+        PressKey(Qt::Key_F3);
+        QCOMPARE(title, QStringLiteral("房产状态选择窗口"));
+        QCOMPARE(statuses.size(), 3);
+        QVERIFY(statuses.value(1) != kForSale);
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(Stored(QStringLiteral("R1"), "ROOM_STATUS_ID"), statuses.value(1));
+        QCOMPARE(Stored(QStringLiteral("R1"), "VERIFY_NAME"), SessionUserName);
     }
 
     void screen()

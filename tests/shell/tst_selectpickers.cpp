@@ -1,17 +1,21 @@
 // QZ_DB_TEST
 // The shell's pickers driven through their windows: the project tree and the
 // first-level project list under project rights, the employee picker's
-// department subtree and its re-reading rule, the money-category tree and the
-// status picker's preselection.
+// department subtree and its re-reading rule, the money-category tree, the
+// status picker's preselection, and the first key pressed in the pickers
+// over a list.
 #include "QZColorUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
 #include "QZModalRunner.h"
+#include "QZMsgUnit.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestDb.h"
 #include "QZTestEstate.h"
 #include "QZTestPictures.h"
+#include "QZTestTyping.h"
+#include "SelectEditFormUnit.h"
 #include "SelectPickersUnit.h"
 
 #include <QTreeWidgetItemIterator>
@@ -398,6 +402,56 @@ private slots:
         });
         QCOMPARE(RunModal(*form), mrOk);
         QCOMPARE(q.FieldByName("ROOM_STATUS_ID").AsString(), QStringLiteral("SS2007000002"));
+    }
+
+
+    // The pickers over a list as their callers show them, the keyboard
+    // forced to them and answered by their own keys: the list has the
+    // keyboard from the start (a value list's search box passes the arrows
+    // on), so the first Down moves to the second row and F3 takes it.
+    void firstDownMovesInTheList_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("room statuses") << "room" << "ROOM_STATUS";
+        QTest::newRow("returned-room statuses") << "returned" << "ROOM_STATUS";
+        QTest::newRow("value list") << "values" << "TEXT_FIELD1";
+        QTest::newRow("employees") << "employees" << "EMPLOYEE_NAME";
+    }
+    void firstDownMovesInTheList()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, column);
+        m_db->Exec(QStringLiteral("DELETE FROM QZ_CLIENT_TEXT_FIELD1_TABLE"));
+        m_db->Exec(QStringLiteral("INSERT INTO QZ_CLIENT_TEXT_FIELD1_TABLE (TEXT_FIELD1) VALUES ('一般'), ('普通'), ('重要')"));
+        QStringList listed;
+        TScopedModalRunner runner([&](QDialog& d) {
+            return ExecAnsweredByKeys(d, [&] {
+                if (auto* grid = d.findChild<TQZNDBGrid*>())
+                    if (auto* rows = qobject_cast<TQZQuery*>(grid->DataSet()))
+                        listed = Column(*rows, column);
+                PressKey(Qt::Key_Down);
+                PressKey(Qt::Key_F3);
+            });
+        });
+        auto status = [&](TQZFormPtr<TSelectRoomStatusForm> form) {
+            ForceFocus(form.get());
+            return RunModal(*form) == mrOk ? form->Query->FieldByName(column).AsString() : QString();
+        };
+        QString chosen;
+        if (picker == QLatin1String("room"))
+            chosen = status(MakeForm<TSelectRoomStatusForm>());
+        else if (picker == QLatin1String("returned"))
+            chosen = status(MakeForm<TSelectReturnRoomStatusForm>());
+        else if (picker == QLatin1String("values"))
+            chosen = ChooseListValue(nullptr, column, QStringLiteral("客户类别"), QStringLiteral("QZ_CLIENT_TEXT_FIELD1_TABLE"))
+                         .value_or(QString());
+        else {
+            TSelectEmployeeForm employees;
+            chosen = ChooseEmployeeName(employees).value_or(QString());
+        }
+        QVERIFY2(listed.size() >= 2, qPrintable(listed.join(',')));
+        QCOMPARE(chosen, listed.value(1));
     }
 
     void statusPickerNeedsAStatus()

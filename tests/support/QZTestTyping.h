@@ -53,14 +53,27 @@ inline void TypeWhereFocused(QWidget& window, const QString& text)
     QTest::keyClicks(target, text);
 }
 
+// Text typed where the keyboard is once a dialog over `window` has closed:
+// the focus has to come back into the window by itself (unlike
+// TypeWhereFocused, nothing here asks for it).
+inline void TypeWhereFocusReturns(QWidget& window, const QString& text)
+{
+    QTRY_VERIFY2(QApplication::focusWidget() && window.isAncestorOf(QApplication::focusWidget()),
+                 "the keyboard did not come back to the window");
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
 // A dialog run modally (exec, shown on screen) and answered by the keys the
-// user presses in it: `keys` runs once the dialog is up and active. A dialog
-// that the keys leave open is closed with reject, so that no test hangs.
+// user presses in it: `keys` runs once the dialog is up and the application's
+// active window (the platform may call a window active before the
+// application has moved the keyboard to it). A dialog that the keys leave
+// open is closed with reject, so that no test hangs.
 inline int ExecAnsweredByKeys(QDialog& dialog, const std::function<void()>& keys)
 {
     QPointer<QDialog> d(&dialog);
     QTimer::singleShot(0, &dialog, [d, keys] {
-        if (d && QTest::qWaitForWindowActive(d.data()))
+        if (d && QTest::qWaitForWindowActive(d.data())
+            && QTest::qWaitFor([&d] { return !d || QApplication::activeWindow() == d.data(); }) && d)
             keys();
         if (d && d->isVisible())
             d->reject();
