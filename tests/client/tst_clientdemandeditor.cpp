@@ -186,6 +186,34 @@ private slots:
         });
     }
 
+    // Another workstation stores the entry's note while its feedback is
+    // edited here: the save writes the feedback alone, and the editor and
+    // the contact page show the note as stored.
+    void savedEntryShowsTheStoredRow()
+    {
+        TScopedMessageRecorder rec;
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QString note, listed;
+        WithEditor(false, [&](TEditClientDemandForm& f) {
+            f.button_editClick(nullptr);
+            QVERIFY(f.EditQuery->IsEditing());
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_CLIENT_DEMAND_TABLE SET DEMAND_TEXT_NOTE = '下周再来' "
+                                                      "WHERE DEMAND_RECORD_ID = 'D01'")));
+            Type(f, "QZDBEdit_DEMAND_TEXT_FIELD2", QStringLiteral("manyi"));
+            f.button_saveClick(nullptr);
+            QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+            QVERIFY(!f.EditQuery->IsEditing());
+            auto* shown = f.Editor<QLineEdit>(QStringLiteral("QZDBEdit_DEMAND_TEXT_NOTE"));
+            QVERIFY(shown);
+            note = shown->text();
+            listed = f.EditQuery->FieldByName(QStringLiteral("DEMAND_TEXT_NOTE")).AsString();
+        });
+        QCOMPARE(Entry(QStringLiteral("W01"), "DEMAND_TEXT_FIELD2"), QStringLiteral("manyi"));
+        QCOMPARE(Entry(QStringLiteral("W01"), "DEMAND_TEXT_NOTE"), QStringLiteral("下周再来"));
+        QCOMPARE(note, QStringLiteral("下周再来"));
+        QCOMPARE(listed, QStringLiteral("下周再来"));
+    }
+
     // The client another workstation deletes while this one's list still
     // shows it: the new entry is refused with the stale-row message and
     // stays in edit, never stored without its client.
