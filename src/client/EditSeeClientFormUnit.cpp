@@ -130,6 +130,8 @@ void TEditSeeClientForm::button_saveClick(QObject* Sender)
         return;
     }
     TQZRecordEditForm::button_saveClick(Sender);
+    // The client as stored: another workstation may have moved it meanwhile.
+    RefreshStatusLabels();
 }
 
 void TEditSeeClientForm::button_deleteClick(QObject* Sender)

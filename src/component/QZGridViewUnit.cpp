@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 class TGridDelegate final : public QStyledItemDelegate {
@@ -258,6 +259,17 @@ void TQZGridView::currentChanged(const QModelIndex& current, const QModelIndex& 
         // Back to the record the data set stayed on.
         QTimer::singleShot(0, this, [this] { FollowDataSet(DataSet() ? DataSet()->CurrentRow() : -1); });
     }
+}
+
+void TQZGridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The data set takes the rows away itself (a new record cancelled, a
+    // record deleted) and says afterwards where it stands. The view's own
+    // step off the current row is no move of the record: moved while it is
+    // still being cancelled, the record would be posted into the list.
+    const bool following = std::exchange(m_following, true);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    m_following = following;
 }
 
 void TQZGridView::ApplyCellAttr(TQZField* field, int row, TCellCanvas& canvas, TGridDrawState state)

@@ -314,10 +314,18 @@ QString TQZQuery::BuildUpdateSQL(QVariantList* params)
     }
     if (!m_keyColumns)
         return {};
-    QString conditions;
     QVariantList values;
-    const bool useOld = State() != TDataSetState::Insert && !OldValues.isEmpty();
-    for (const TKeyColumn& key : *m_keyColumns) {
+    const QString conditions = KeyConditions(State() != TDataSetState::Insert && !OldValues.isEmpty(), values);
+    if (params)
+        *params = values;
+    return conditions;
+}
+
+QString TQZQuery::KeyConditions(bool useOld, QVariantList& values) const
+{
+    QString conditions;
+    values.clear();
+    for (const TKeyColumn& key : m_keyColumns ? *m_keyColumns : std::vector<TKeyColumn>{}) {
         const TQZField* f = FindField(key.Name);
         if (f && f->FieldName() != key.Name)
             f = nullptr;
@@ -329,9 +337,56 @@ QString TQZQuery::BuildUpdateSQL(QVariantList* params)
         conditions += key.Name + QStringLiteral(" = ?");
         values << KeyParam(*f, value);
     }
-    if (params)
-        *params = values;
     return conditions;
+}
+
+// --- the stored row shown after a modify ---------------------------------------------------
+
+void TQZQuery::TakeKeptValues(const TQZDataSet& stored)
+{
+    m_kept.Fields.clear();
+    m_kept.Stored.clear();
+    if (!m_kept.Wanted)
+        return;
+    // Left as read by now: a column the window's before-post rule has
+    // written is written with the record.
+    for (int i = 0; i < FieldCount(); ++i) {
+        TQZField* f = Fields(i);
+        if (f->FieldKind() != TFieldKind::Data || !SameStoredValue(*f, f->Value(), f->OldValue()))
+            continue;
+        if (const TQZField* column = stored.FindField(f->FieldName())) {
+            m_kept.Fields << f;
+            m_kept.Stored << column->Value();
+        }
+    }
+}
+
+void TQZQuery::ReadKeptValues()
+{
+    const QString table = m_writeBackUpdate->ModifiedTable();
+    if (!m_kept.Wanted || !IsSafeIdentifier(table))
+        return;
+    // The record is stored under its key as it is now, also where the edit changed it.
+    QVariantList keys;
+    const QString conditions = KeyConditions(false, keys);
+    if (conditions.isEmpty())
+        return;
+    TQZDataSet& wb = *m_writeBack;
+    wb.Close();
+    wb.SetDatabaseName(DatabaseName());
+    wb.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral("  WHERE ") + conditions);
+    wb.SetParams(keys);
+    wb.Open();
+    if (!wb.IsEmpty())
+        TakeKeptValues(wb);
+    wb.Close();
+}
+
+void TQZQuery::ShowKeptValues()
+{
+    if (!IsEditing())
+        TakeStoredValues(m_kept.Fields, m_kept.Stored);
+    m_kept = {};
 }
 
 // --- the statement path ------------------------------------------------------------------
@@ -373,6 +428,7 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
             return false;
         } else {
             wb.Edit();
+            TakeKeptValues(wb);
         }
         // A new record is written whole; a modify writes only what this
         // record changed, each column still holding what was read (the
@@ -690,6 +746,10 @@ void TQZQuery::PostAndApply(bool apply)
                 Post();
             if (apply)
                 ApplyUpdates();
+            // Read again for the user's own saves only: a batch of program
+            // edits does not pay a read a row.
+            if (apply && !ProgramEdit)
+                ReadKeptValues();
             tx.Commit();
             m_refusedChange = {};
             break;
@@ -729,6 +789,14 @@ void TQZQuery::RememberRefusedChange()
 
 void TQZQuery::WriteRecord(const QString& conditions, const QVariantList& params, bool modifying)
 {
+    // A modify writes only what the record changed; the columns it leaves
+    // as they were read are shown as stored once it is saved, so that the
+    // record shows what another workstation stored there meanwhile (the
+    // statement path has read the stored row anyway, the writer path reads
+    // it again after its write, in its transaction). A change the window
+    // applies later shows nothing yet.
+    auto forget = qScopeGuard([this] { m_kept = {}; });
+    m_kept.Wanted = modifying && CachedUpdates() && !DeferApply;
     if (CachedUpdates() && !DeferApply) {
         const bool standard = SqlType == urStandard;
         if (!standard && ApplyBySQL && (m_tableName.isEmpty() || conditions.isEmpty())) {
@@ -741,11 +809,13 @@ void TQZQuery::WriteRecord(const QString& conditions, const QVariantList& params
                 // Written by the statement path: the own cache keeps no change.
                 Post();
                 CommitRecordUpdate();
+                ShowKeptValues();
                 Saved = true;
             }
             return;
         }
         PostAndApply(true);
+        ShowKeptValues();
         Saved = true;
         return;
     }

@@ -12,6 +12,9 @@
 // Refusals end with a message and a silent abort (EAbort); the caller's
 // remaining statements are skipped. A save or delete reports completion in
 // Saved, which becomes true only once the write is applied and committed.
+// A saved modify leaves the record as it is stored: what another
+// workstation stored meanwhile in the columns the edit left alone is shown
+// with the edit's own columns.
 #include "QZDataSet.h"
 #include "QZGridLinkUnit.h"
 #include "QZSessionUnit.h"
@@ -270,6 +273,16 @@ private:
     // the check's message.
     bool RecheckNumbers();
     void RecoverEdit();
+    // The key conditions of the record with "?" markers, from its values
+    // before the edit (`useOld`) or as they are.
+    QString KeyConditions(bool useOld, QVariantList& values) const;
+    // The stored row shown after a modify (WriteRecord): the values of the
+    // data fields the record leaves as they were read, from a stored row of
+    // its table or read again by the writer's key, taken into the record
+    // once it is saved.
+    void TakeKeptValues(const TQZDataSet& stored);
+    void ReadKeptValues();
+    void ShowKeptValues();
     void FillOldValues();
     void RememberCheckKeys();
     QString CheckKey(int index) const;
@@ -313,6 +326,12 @@ private:
     bool m_keyColumnsRead = false;
     QStringList m_keyColumnsSource;
     std::optional<std::vector<TKeyColumn>> m_keyColumns;
+    struct TKeptValues {
+        bool Wanted = false;      // a modify is being written
+        QList<TQZField*> Fields;  // left as they were read, in the stored row,
+        QVector<QVariant> Stored; // and their values there
+    };
+    TKeptValues m_kept;
 };
 
 // The one-shot switches of a query (ProgramEdit, DeferApply,

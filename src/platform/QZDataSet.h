@@ -533,6 +533,9 @@ protected:
     virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
     // The statement Open sends for SQLText (a query may sort its texts).
     virtual QString OpenStatement() const { return SQLText(); }
+    // As RefreshFields, with the stored values read already (one for each
+    // of the data fields, in their order).
+    void TakeStoredValues(const QList<TQZField*>& fields, const QVector<QVariant>& values);
 
 private:
     friend class TQZField;

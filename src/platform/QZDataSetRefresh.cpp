@@ -50,9 +50,18 @@ void TQZDataSet::RefreshFields(const QStringList& names, const QString& table, c
         throw EUpdateNotApplied(db.Backend(), TUpdateKind::Modify, sql);
     QVector<QVariant> values;
     for (int i = 0; i < fields.size(); ++i)
-        values << fields[i]->Normalized(q->value(i));
+        values << q->value(i);
     q->finish();
+    TakeStoredValues(fields, values);
+}
 
+void TQZDataSet::TakeStoredValues(const QList<TQZField*>& fields, const QVector<QVariant>& stored)
+{
+    if (fields.isEmpty() || m_state == TDataSetState::Insert || m_cursor < 0 || m_cursor >= RecordCount())
+        return;
+    QVector<QVariant> values;
+    for (int i = 0; i < fields.size(); ++i)
+        values << fields[i]->Normalized(stored.value(i));
     // The row as stored, and the stored row a cached change keeps.
     auto replace = [&](const char* data) {
         QVector<QVariant> row = DecodeRow(data);

@@ -416,6 +416,12 @@ const TQZUpdateSQL::TModifyShape& TQZUpdateSQL::Shape(const QString& text) const
     return m_shape;
 }
 
+QString TQZUpdateSQL::ModifiedTable() const
+{
+    const TModifyShape& shape = Shape(StatementText(TUpdateKind::Modify));
+    return shape.Valid ? shape.Table : QString();
+}
+
 QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet) const { return ChangedModify(dataSet, dataSet.Database()); }
 
 QString TQZUpdateSQL::ChangedModify(const TQZDataSet& dataSet, TQZDatabase& db) const

@@ -129,6 +129,10 @@ public:
     // for a modify that touched no row.
     [[noreturn]] void RaiseNotApplied(TQZDataSet& dataSet, TUpdateKind kind, const QString& text) const;
 
+    // The table of the modify statement, when it is a plain "UPDATE table
+    // SET ... WHERE ..." (empty otherwise).
+    QString ModifiedTable() const;
+
     // The modify statement for the change the data set is applying (or its
     // current record): only the changed columns, each checked against its
     // old value (see above). The statement as it stands when it is not a

@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,10 +24,11 @@ int Half(int length) { return int(std::floor(length / 2.0 + 0.5)); }
 
 int Scaled(int length, int to, int from) { return int(std::lround(double(length) * to / from)); }
 
-// The most a picture may take while it is decoded, and the most pixels it
-// may claim (four bytes each: the same bound for one read whole).
-constexpr int kPictureMemoryMiB = 1024;
-constexpr qint64 kMaxPicturePixels = qint64(kPictureMemoryMiB) << 18;
+// The most a picture may take while it is decoded and fitted, the
+// decoder's own buffers counted; and the most pixels it may claim (past
+// them its decoding takes too long, however little memory it needs).
+constexpr qint64 kPictureMemoryBytes = qint64(512) << 20;
+constexpr qint64 kMaxPicturePixels = qint64(256) << 20;
 // The formats the viewer decodes: pictures, not drawings or documents a
 // plug-in might also read.
 const QList<QByteArray> kPictureFormats{"bmp", "jpeg", "jpg", "png", "gif"};
@@ -34,6 +38,107 @@ QImage Refused(QString* why, const QString& reason)
     if (why)
         *why = reason;
     return {};
+}
+
+// What the frame of a JPEG says of its decoding: the number of its
+// components, and whether the decoder keeps the coefficients of the whole
+// picture while it reads it (a progressive or lossless frame, or a first
+// scan that leaves components to later ones; so too when its markers do
+// not say).
+struct TJpegFrame {
+    int Components = 0;
+    bool WholeCoefficients = true;
+};
+
+TJpegFrame ReadJpegFrame(const QByteArray& b)
+{
+    TJpegFrame frame;
+    bool sequential = false;
+    qsizetype at = 2; // after the start of image
+    while (at + 4 <= b.size() && quint8(b.at(at)) == 0xFF) {
+        const quint8 marker = quint8(b.at(at + 1));
+        if (marker == 0xFF) { // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9) // the end of the picture
+            break;
+        const qsizetype length = qFromBigEndian<quint16>(b.constData() + at + 2);
+        const qsizetype data = at + 4;
+        if (length < 2 || data + length - 2 > b.size())
+            break;
+        const bool frameMarker = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameMarker && length >= 8) {
+            frame.Components = quint8(b.at(data + 5));
+            sequential = marker == 0xC0 || marker == 0xC1 || marker == 0xC9;
+        } else if (marker == 0xDA && length >= 3) {
+            frame.WholeCoefficients = frame.Components == 0 || !sequential || quint8(b.at(data)) < frame.Components;
+            return frame;
+        }
+        at = data + length - 2;
+    }
+    return frame;
+}
+
+// The bytes a pixel takes as the decoder of a picture read whole gives it:
+// a PNG's from the depth and colour type of its header, a bitmap's from
+// its bits per pixel (a palette's index a byte), a GIF's twice (its frames
+// are drawn over the picture kept from the frame before); and whether the
+// pixels are copied to 32 bits before they are fitted.
+struct TPixelBytes {
+    qint64 Bytes = 4;
+    bool CopiedToFit = false;
+};
+
+TPixelBytes PixelBytes(const QByteArray& b, const QByteArray& format)
+{
+    if (format == "png" && b.size() >= 26) {
+        const int depth = quint8(b.at(24)), colour = quint8(b.at(25));
+        if (colour == 0 || colour == 3) // grey, or a palette
+            return {depth == 16 ? 2 : 1, true};
+        return {depth == 16 ? 8 : 4, false};
+    }
+    if (format == "bmp" && b.size() >= 30) {
+        const quint32 header = qFromLittleEndian<quint32>(b.constData() + 14);
+        const int bits = qFromLittleEndian<quint16>(b.constData() + (header == 12 ? 24 : 28));
+        if (bits > 0 && bits <= 16)
+            return {bits <= 8 ? 1 : 2, true};
+    }
+    return {format == "gif" ? 8 : 4, false};
+}
+
+// The most that decoding a picture of `size` and fitting it to `shown`
+// takes at once, from what its header claims: the decoder's buffers, the
+// decoded pixels, their copy for the fitting and the fitted picture.
+qint64 DecodingBytes(const QByteArray& bytes, const QByteArray& format, const QSize& size, const QSize& shown)
+{
+    const qint64 w = size.width(), h = size.height();
+    const bool fitted = shown != size;
+    qint64 total = fitted ? qint64(shown.width()) * shown.height() * 4 : 0;
+    if (format != "jpeg" && format != "jpg") {
+        // Decoded whole, then fitted.
+        const TPixelBytes pixel = PixelBytes(bytes, format);
+        total += w * h * pixel.Bytes;
+        if (fitted && pixel.CopiedToFit)
+            total += w * h * 4;
+        return total;
+    }
+    // A JPEG is decoded straight into a half, a quarter or an eighth of its
+    // size where the screen is that much smaller (Qt's reader takes the
+    // ratio of the width to either side of the screen), then fitted; the
+    // coefficients of a progressive one are kept whole, two bytes for each
+    // pixel of each component.
+    const qint64 ratio = fitted ? std::min({w / shown.width(), h / shown.height(), w / shown.height()}) : 1;
+    const qint64 part = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    total += (w + part - 1) / part * ((h + part - 1) / part) * 4;
+    const TJpegFrame frame = ReadJpegFrame(bytes);
+    if (frame.WholeCoefficients)
+        total += (w + 7) / 8 * 8 * ((h + 7) / 8 * 8) * (frame.Components > 0 ? frame.Components : 4) * 2;
+    return total;
 }
 
 } // namespace
@@ -47,19 +152,40 @@ QImage DecodePicture(const QByteArray& bytes, const QSize& within, QSize* natura
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true); // what the bytes are, not what the title says
-    if (!kPictureFormats.contains(reader.format().toLower()))
+    const QByteArray format = reader.format().toLower();
+    if (!kPictureFormats.contains(format))
         return Refused(why, QStringLiteral("不是可以显示的图片格式"));
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         return Refused(why, QStringLiteral("图片太大"));
-    // A large picture is decoded at the size it is shown (a JPEG straight
-    // into it); another is read whole first, within the bound.
+    // A large picture is shown at most at the size of the screen, and at
+    // least a pixel each way (a thin one would scale to nothing).
+    QSize shown = size;
     if (within.isValid() && size.isValid() && (size.width() > within.width() || size.height() > within.height()))
-        reader.setScaledSize(size.scaled(within, Qt::KeepAspectRatio));
+        shown = size.scaled(within, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (size.isValid() && DecodingBytes(bytes, format, size, shown) > kPictureMemoryBytes)
+        return Refused(why, QStringLiteral("图片太大"));
+    // A JPEG is decoded at the size it is shown; another is read whole
+    // first, within the bound.
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if (jpeg && shown != size)
+        reader.setScaledSize(shown);
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(std::max(limit, kPictureMemoryMiB));
+    QImageReader::setAllocationLimit(std::max(limit, int(kPictureMemoryBytes >> 20)));
     QImage picture = reader.read();
     QImageReader::setAllocationLimit(limit);
+    if (!picture.isNull() && !jpeg && shown != size) {
+        // The smooth scaling works on premultiplied 32 or 64-bit pixels: a
+        // picture of fewer bits is copied to 32 first, another is made
+        // premultiplied where it lies.
+        if (picture.depth() < 32)
+            picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                        : QImage::Format_RGB32);
+        else if (picture.hasAlphaChannel())
+            picture.convertTo(picture.depth() > 32 ? QImage::Format_RGBA64_Premultiplied
+                                                   : QImage::Format_ARGB32_Premultiplied);
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (picture.isNull())
         return Refused(why, QStringLiteral("图片文件已经损坏，或者图片太大"));
     if (natural)

@@ -15,11 +15,16 @@
 // The picture the bytes hold, its format told by their content (a bitmap,
 // a JPEG, PNG or GIF picture; a JPEG stored under a ".png" title reads as
 // the JPEG it is). A picture larger than `within` is decoded scaled down into
-// it (its aspect kept), so that a photo of many megapixels is shown in the
-// memory of a screenful; one whose stored size is beyond 256 megapixels is
-// not decoded at all. *natural is its size as stored (empty when it does not
-// read). A null picture, with *why the reason for the user, when it does not
-// read: "不是可以显示的图片格式", "图片太大", or "图片文件已经损坏，或者图片太大".
+// it (its aspect kept, at least a pixel each way): a JPEG straight into it,
+// so that a photo of many megapixels is shown in the memory of a
+// screenful, another read whole first. No picture takes more than 512 MiB
+// to decode and fit, the decoder's own buffers counted (a progressive
+// JPEG keeps the coefficients of its whole size), whatever its header
+// claims: one that would, or whose stored size is beyond 256 megapixels,
+// is refused before it is decoded. *natural is its size as stored (empty
+// when it does not read). A null picture, with *why the reason for the
+// user, when it does not read: "不是可以显示的图片格式", "图片太大", or
+// "图片文件已经损坏，或者图片太大".
 QImage DecodePicture(const QByteArray& bytes, const QSize& within = {}, QSize* natural = nullptr,
                      QString* why = nullptr);
 // The size a picture of its natural size takes on a panel: unchanged when it

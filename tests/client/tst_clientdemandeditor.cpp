@@ -3,7 +3,7 @@
 // position in the heading, the checks before a save, an entry without a
 // client and no client list to pick it from, the client list asked again at
 // every opening and answered by its keys, a verify that another workstation
-// overtook, and the editor as rendered.
+// overtook, a new entry of a client's log cancelled, and the editor as rendered.
 #include "ClientFormsUnit.h"
 #include "EditClientDemandFormUnit.h"
 #include "QZ3DLabelUnit.h"
@@ -95,8 +95,9 @@ private:
     }
 
     // The contact log of client C01 opened from the window's client page;
-    // `drive` runs on it while it is up.
-    void WithLog(TUser& user, const std::function<void(TClientWindow&, TSelectClientDemandForm&)>& drive)
+    // `drive` runs on it while it is up, `others` answers the dialogs it opens.
+    void WithLog(TUser& user, const std::function<void(TClientWindow&, TSelectClientDemandForm&)>& drive,
+                 const std::function<int(QDialog&)>& others = {})
     {
         GrantWindow(*m_db, QStringLiteral("YYYYYYY"));
         TClientWindow* window = nullptr;
@@ -104,7 +105,7 @@ private:
         user.Other = [&](QDialog& d) -> int {
             auto* log = dynamic_cast<TSelectClientDemandForm*>(&d);
             if (!log)
-                return int(mrCancel);
+                return others ? others(d) : int(mrCancel);
             shown = true;
             d.show();
             drive(*window, *log);
@@ -183,6 +184,34 @@ private slots:
             QCOMPARE(Entry(QStringLiteral("W09"), "STATUS"), QStringLiteral("未审核"));
             QVERIFY(!f.Button_Client->isEnabled());
         });
+    }
+
+    // Another workstation stores the entry's note while its feedback is
+    // edited here: the save writes the feedback alone, and the editor and
+    // the contact page show the note as stored.
+    void savedEntryShowsTheStoredRow()
+    {
+        TScopedMessageRecorder rec;
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QString note, listed;
+        WithEditor(false, [&](TEditClientDemandForm& f) {
+            f.button_editClick(nullptr);
+            QVERIFY(f.EditQuery->IsEditing());
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("UPDATE QZ_CLIENT_DEMAND_TABLE SET DEMAND_TEXT_NOTE = '下周再来' "
+                                                      "WHERE DEMAND_RECORD_ID = 'D01'")));
+            Type(f, "QZDBEdit_DEMAND_TEXT_FIELD2", QStringLiteral("manyi"));
+            f.button_saveClick(nullptr);
+            QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+            QVERIFY(!f.EditQuery->IsEditing());
+            auto* shown = f.Editor<QLineEdit>(QStringLiteral("QZDBEdit_DEMAND_TEXT_NOTE"));
+            QVERIFY(shown);
+            note = shown->text();
+            listed = f.EditQuery->FieldByName(QStringLiteral("DEMAND_TEXT_NOTE")).AsString();
+        });
+        QCOMPARE(Entry(QStringLiteral("W01"), "DEMAND_TEXT_FIELD2"), QStringLiteral("manyi"));
+        QCOMPARE(Entry(QStringLiteral("W01"), "DEMAND_TEXT_NOTE"), QStringLiteral("下周再来"));
+        QCOMPARE(note, QStringLiteral("下周再来"));
+        QCOMPARE(listed, QStringLiteral("下周再来"));
     }
 
     // The client another workstation deletes while this one's list still
@@ -522,6 +551,57 @@ private slots:
         QCOMPARE(lastMessage, QStringLiteral("已到最后一个纪录"));
         QVERIFY(stayed);
         QVERIFY(w->SpeedButton3->isEnabled());
+    }
+
+    // 新增[F5] in the log of a client with two entries, then 取消[F9] and
+    // 关闭[F12] in the editor, straight away or after a save refused for a
+    // number in use: the log holds its two entries, nothing is left to save
+    // and 合计 counts two.
+    void cancelledEntryLeavesTheLog_data()
+    {
+        QTest::addColumn<QString>("number"); // typed and saved before the cancel; empty: none
+        QTest::newRow("cancelled at once") << QString();
+        QTest::newRow("cancelled after a refused save") << QStringLiteral("W01");
+    }
+    void cancelledEntryLeavesTheLog()
+    {
+        QFETCH(QString, number);
+        TScopedMessageRecorder rec;
+        TUser user;
+        bool edited = false;
+        WithLog(
+            user,
+            [&](TClientWindow&, TSelectClientDemandForm& log) {
+                log.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&log));
+                PressKey(Qt::Key_F5);
+                QVERIFY(edited);
+                if (!number.isEmpty())
+                    QVERIFY2(rec.Recorder.LastText().endsWith(QStringLiteral("重复")), qPrintable(rec.Recorder.LastText()));
+                QCOMPARE(log.Query->State(), TDataSetState::Browse);
+                QCOMPARE(TClientWindow::Column(log.Query, "DEMAND_ID"), (QStringList{"W01", "W02"}));
+                QVERIFY(!log.Query->UpdatesPending());
+                QCOMPARE(log.DBGrid->model()->rowCount(), 2);
+                log.DBGrid->grab();
+                QCOMPARE(log.DBGrid->FooterDisplayText(log.DBGrid->ColumnOfField(QStringLiteral("DEMAND_ID"))),
+                         QStringLiteral("2"));
+            },
+            [&](QDialog& d) {
+                if (!dynamic_cast<TEditClientDemandForm*>(&d))
+                    return int(mrCancel);
+                d.show();
+                d.activateWindow();
+                [&] { QVERIFY(QTest::qWaitForWindowActive(&d)); }();
+                if (!number.isEmpty()) {
+                    TypeWhereFocused(d, number);
+                    PressKey(Qt::Key_F8);
+                }
+                PressKey(Qt::Key_F9);
+                PressKey(Qt::Key_F12);
+                edited = !d.isVisible();
+                d.hide();
+                return int(mrCancel);
+            });
     }
 
     // The log's bar: 设置 only for administrators, between cancel and verify,

@@ -353,6 +353,55 @@ private slots:
         QCOMPARE(ClientText("C01", "NUMBER_FIELD1").toDouble(), 9.0);
     }
 
+    // Two workstations on one client: the other stores a note and a price
+    // remark and moves the client into the building; this one's own note is
+    // refused, and after the cancel its information source is saved alone.
+    // The editor (its heading too), the list and the editor opened again
+    // show the client as stored.
+    void savedClientShowsTheStoredRow()
+    {
+        TScopedMessageRecorder rec;
+        TUser user = FindingAll();
+        TAtProject w(user);
+        auto f = w.OpenClient(QStringLiteral("C01"), true);
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QVERIFY(ExecSQL(QStringLiteral("other"),
+                        QStringLiteral("UPDATE QZ_SEE_CLIENT_TABLE SET TEXT_NOTE = '已看三次', TEXT_FIELD5 = '偏高', "
+                                       "REGION_RECORD_ID = ?, REGION_ADD = '晴川花园3号楼' WHERE CLIENT_RECORD_ID = 'C01'"),
+                        {kBuilding}));
+        Type(*f, "QZDBEdit_TEXT_NOTE", QStringLiteral("想要南向"));
+        f->button_save->click();
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+        f->button_cancel->click();
+        f->button_edit->click();
+        Type(*f, "QZDBComboEdit_TEXT_FIELD9", QStringLiteral("朋友介绍"));
+        rec.Recorder.Clear();
+        f->button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QCOMPARE(w->Query->State(), TDataSetState::Browse);
+        QCOMPARE(ClientText("C01", "TEXT_FIELD9"), QStringLiteral("朋友介绍"));
+        QCOMPARE(ClientText("C01", "TEXT_NOTE"), QStringLiteral("已看三次"));
+        QCOMPARE(ClientText("C01", "TEXT_FIELD5"), QStringLiteral("偏高"));
+        auto shows = [](TEditSeeClientForm& e, const char* editor) {
+            auto* edit = e.Editor<QLineEdit>(QString::fromLatin1(editor));
+            return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(editor));
+        };
+        const QList<std::pair<const char*, QString>> stored{{"QZDBEdit_TEXT_NOTE", QStringLiteral("已看三次")},
+                                                            {"QZDBComboEdit_TEXT_FIELD5", QStringLiteral("偏高")},
+                                                            {"QZDBComboEdit_TEXT_FIELD9", QStringLiteral("朋友介绍")}};
+        for (const auto& [editor, text] : stored)
+            QCOMPARE(shows(*f, editor), text);
+        QCOMPARE(f->Label240->Caption(), QStringLiteral("晴川花园3号楼"));
+        QVERIFY(f->grab().save(QDir(ScreenshotFolder()).filePath(QStringLiteral("client_editor_saved.png"))));
+        QCOMPARE(w->Query->FieldByName(QStringLiteral("TEXT_NOTE")).AsString(), QStringLiteral("已看三次"));
+        QCOMPARE(w->Query->FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString(), kBuilding);
+        f->close();
+        f.reset();
+        auto again = w.OpenClient(QStringLiteral("C01"), false);
+        for (const auto& [editor, text] : stored)
+            QCOMPARE(shows(*again, editor), text);
+    }
+
     // Another workstation completed the client meanwhile: the edit is not saved.
     void savedAgainstACompletedStatus()
     {

@@ -1,7 +1,8 @@
 // The list grid on screen: the footer row in step with the header, footers
 // computed once per change, re-rounded and blank footers, ledger money cells
 // under "会计格式金额", ruled empty rows, blank dates, per-cell attributes and
-// the focus colour; checked on rendered images where drawing is concerned.
+// the focus colour, a new record cancelled under the grid's current cell;
+// checked on rendered images where drawing is concerned.
 #include "QZLedgerCellUnit.h"
 #include "QZNDBGridUnit.h"
 #include "QZTestDb.h"
@@ -348,6 +349,42 @@ private slots:
         QCOMPARE(m_grid->currentIndex().row(), 2);
         QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, Cell(0, "PAY_ID").center());
         QCOMPARE(m_ds->RecNo(), 1);
+    }
+
+    // A new record the grid shows and that is then cancelled (its row taken
+    // away under the grid's current cell) leaves the list as it was: the
+    // grid's move off the row is no move of the record, which would post it
+    // blank into the list; the footer counts the rows the list holds.
+    void cancelledNewRecord_data()
+    {
+        QTest::addColumn<int>("from"); // the current row when the record is added
+        QTest::addColumn<bool>("append");
+        QTest::newRow("appended at the end") << 2 << true;
+        QTest::newRow("inserted in the middle") << 1 << false;
+        QTest::newRow("inserted before the first") << 0 << false;
+    }
+    void cancelledNewRecord()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, append);
+        Open();
+        m_ds->SetRecNo(from + 1);
+        m_grid->grab();
+        append ? m_ds->Append() : m_ds->Insert();
+        m_ds->FieldByName(QStringLiteral("PAY_ID")).SetAsString(QStringLiteral("P9"));
+        QCOMPARE(m_grid->model()->rowCount(), 4);
+        QCOMPARE(m_grid->currentIndex().row(), m_ds->CurrentRow());
+        m_grid->grab();
+        QCOMPARE(m_grid->FooterDisplayText(Col("PAY_DATE")), QStringLiteral("4"));
+        m_ds->Cancel();
+        QCOMPARE(m_ds->State(), TDataSetState::Browse);
+        QCOMPARE(m_ds->RecordCount(), 3);
+        QVERIFY(!m_ds->UpdatesPending());
+        QCOMPARE(m_grid->model()->rowCount(), 3);
+        QCOMPARE(m_ds->CurrentRow(), from);
+        QCOMPARE(m_grid->currentIndex().row(), from);
+        m_grid->grab();
+        QCOMPARE(m_grid->FooterDisplayText(Col("PAY_DATE")), QStringLiteral("3"));
     }
 };
 

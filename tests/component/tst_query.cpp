@@ -1380,7 +1380,9 @@ void TestQuery::deleteOfRowRemovedElsewhere()
 // Two workstations edit the bill they both read: A saves first, then B.
 // Different columns both stand; a column A changed refuses B's edit of it
 // (NULL counts as a value), B's typing stays on screen; the stamps of who
-// edited last never refuse.
+// edited last never refuse. Once B's save (after a refusal, cancelled and
+// edited again) is done, B shows the bill as stored, A's column too, also
+// where B gave the bill a new key.
 void TestQuery::twoWorkstationsEditOneRow_data()
 {
     QTest::addColumn<int>("sqlType");
@@ -1392,6 +1394,7 @@ void TestQuery::twoWorkstationsEditOneRow_data()
     for (const auto& [path, type] : {std::pair{"statement path", int(urStandard)}, std::pair{"change cache", int(urSql_Server)}}) {
         auto row = [&](const char* name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(path), QLatin1String(name)))); };
         *row("different columns") << type << "BILL_NAME" << "甲" << "CLIENT_NAME" << "乙" << false;
+        *row("a new key") << type << "BILL_NAME" << "甲" << "BILL_ID" << "B2" << false;
         *row("an amount and a date") << type << "AMOUNT" << "12.5" << "SIGN_DATE" << "2008-03-16" << false;
         *row("the same column") << type << "BILL_NAME" << "甲" << "BILL_NAME" << "乙" << true;
         *row("the same column, empty when read") << type << "CLIENT_NAME" << "甲" << "CLIENT_NAME" << "乙" << true;
@@ -1437,11 +1440,20 @@ void TestQuery::twoWorkstationsEditOneRow()
         QCOMPARE(b.Text(bColumn), bValue);
         b.query->CancelRecord();
         QVERIFY(!b.query->UpdatesPending());
+        b.query->EditRecord();
+        b.Field(QStringLiteral("SIGN_DATE"), QStringLiteral("2008-03-20"));
+        b.query->SaveRecord();
+        QVERIFY(b.query->Saved);
+        QCOMPARE(now(QStringLiteral("SIGN_DATE")), QStringLiteral("2008-03-20"));
     } else {
         QCOMPARE(now(bColumn), bValue);
         QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT EDIT_NAME FROM bill_table")), QStringLiteral("王五"));
         QVERIFY(rec.Recorder.Texts().isEmpty());
     }
+    const QString shown = b.Text(aColumn);
+    QCOMPARE(aColumn == QLatin1String("AMOUNT") ? QString::number(shown.toDouble()) : shown, aValue);
+    QCOMPARE(b.nameEdit->text(), b.Text(QStringLiteral("BILL_NAME")));
+    QVERIFY(!b.query->UpdatesPending());
 }
 
 // A save that changed nothing still finds out that the row is gone.

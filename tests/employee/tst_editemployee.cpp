@@ -164,6 +164,42 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_EMPLOYEE_TABLE")), QStringLiteral("5"));
     }
 
+    // Another workstation stores the employee's note while his name is
+    // edited here: the save writes the name alone, and the editor and the
+    // list show the note as stored.
+    void savedEmployeeShowsTheStoredRow()
+    {
+        TScopedMessageRecorder rec;
+        TUser user;
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        QString note;
+        user.Editor = [&](TEditEmployeeForm& e) {
+            [&] {
+                QVERIFY(e.Query->IsEditing());
+                QVERIFY(ExecSQL(QStringLiteral("other"), QStringLiteral("UPDATE QZ_EMPLOYEE_TABLE SET EMPLOYEE_TEXT_NOTE = "
+                                                                        "'调往二组' WHERE EMPLOYEE_RECORD_ID = 'R2'")));
+                e.Query->FieldByName(QStringLiteral("EMPLOYEE_NAME")).SetAsString(QStringLiteral("张一一"));
+                e.button_save->click();
+                QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+                QVERIFY(!e.Query->IsEditing());
+                auto* shown = e.Editor<QLineEdit>(QStringLiteral("QZDBEdit_EMPLOYEE_TEXT_NOTE"));
+                QVERIFY(shown);
+                note = shown->text();
+            }();
+            return mrCancel;
+        };
+        TScopedModalRunner runner(Runner(user));
+        TStaffWindow w;
+        w.Current(QStringLiteral("R2"));
+        w->button_editClick(nullptr);
+        QCOMPARE(Stored(QStringLiteral("SELECT EMPLOYEE_NAME FROM QZ_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'R2'")),
+                 QStringLiteral("张一一"));
+        QCOMPARE(Stored(QStringLiteral("SELECT EMPLOYEE_TEXT_NOTE FROM QZ_EMPLOYEE_TABLE WHERE EMPLOYEE_RECORD_ID = 'R2'")),
+                 QStringLiteral("调往二组"));
+        QCOMPARE(note, QStringLiteral("调往二组"));
+        QCOMPARE(w->Query->FieldByName(QStringLiteral("EMPLOYEE_TEXT_NOTE")).AsString(), QStringLiteral("调往二组"));
+    }
+
     void datePickerOnEnterAndButton()
     {
         TUser user;

@@ -1,5 +1,5 @@
 // The picture viewer: pictures read for what their bytes are and bounded in
-// size, the fit and
+// the memory their decoding takes (the peak measured), the fit and
 // centre arithmetic as tables, and the window as a user meets it: the
 // picture fitted and centred on the white panel, the hand cursor over it,
 // and dragging with the left button only while the pointer is on it.
@@ -10,39 +10,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QMouseEvent>
-#include <QtEndian>
 #include <QScreen>
 #include <QtTest>
+
+// After the Qt headers: the C library declares the allocation functions first.
+#include "QZTestLargeAllocations.h"
 
 namespace {
 
 QByteArray Encoded(const QSize& size, const char* format, QColor colour = Qt::red)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-// A small picture whose header is made to claim `size`, without the pixels
-// to fill it: a bitmap's info header, or a JPEG's frame header.
-QByteArray Claiming(const QSize& size, const char* format)
-{
-    QByteArray b = Encoded({8, 6}, format);
-    if (qstrcmp(format, "BMP") == 0) {
-        qToLittleEndian<qint32>(size.width(), b.data() + 18);
-        qToLittleEndian<qint32>(size.height(), b.data() + 22);
-        return b;
-    }
-    const qsizetype sof = b.indexOf(QByteArrayLiteral("\xff\xc0"));
-    if (sof < 0)
-        return {};
-    qToBigEndian<quint16>(quint16(size.height()), b.data() + sof + 5);
-    qToBigEndian<quint16>(quint16(size.width()), b.data() + sof + 7);
-    return b;
+    return EncodedPicture(size, format, colour);
 }
 
 void Mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
@@ -73,37 +51,38 @@ private:
     }
 
 private slots:
-    // Read for what the bytes are, whatever the title says; what cannot be
-    // shown says why.
-    void formatByContent_data()
+    // Read for what the bytes are, whatever the title says, decoded at most
+    // at the screen's size and at least a pixel each way; what cannot be
+    // shown says why. However large a picture claims to be, decoding it
+    // never takes more than 512 MiB: one that would is refused before it is
+    // decoded.
+    void pictures_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("why"); // empty: shown at 8 x 6
-        const QByteArray bmp = Encoded({8, 6}, "BMP");
-        const QByteArray jpeg = Encoded({8, 6}, "JPEG");
-        QTest::newRow("bitmap") << bmp << "";
-        QTest::newRow("jpeg") << jpeg << "";
-        QTest::newRow("png") << Encoded({8, 6}, "PNG") << "";
-        QTest::newRow("not a picture") << QByteArrayLiteral("户型说明：三室两厅") << "不是可以显示的图片格式";
-        // Qt's bitmap reader refuses such a header itself.
-        QTest::newRow("a bitmap claiming 30000 x 30000") << Claiming({30000, 30000}, "BMP")
-                                                         << "图片文件已经损坏，或者图片太大";
-        QTest::newRow("a jpeg claiming 30000 x 30000") << Claiming({30000, 30000}, "JPEG") << "图片太大";
-        QTest::newRow("a jpeg cut short") << jpeg.left(jpeg.size() / 3) << "图片文件已经损坏，或者图片太大";
+        QTest::addColumn<int>("index");
+        const QList<TPictureCase>& cases = PictureCases();
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(qPrintable(cases[i].Name)) << i;
     }
-    void formatByContent()
+    void pictures()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, why);
+        QFETCH(int, index);
+        const TPictureCase& c = PictureCases()[index];
+        QVERIFY(!c.Bytes.isEmpty());
         QString reason;
         QSize natural;
-        const QImage picture = DecodePicture(bytes, QSize(1920, 1080), &natural, &reason);
-        QCOMPARE(reason, why);
-        QCOMPARE(picture.isNull(), !why.isEmpty());
-        if (why.isEmpty()) {
-            QCOMPARE(picture.size(), QSize(8, 6));
-            QCOMPARE(natural, QSize(8, 6));
-        }
+        const TPeakRise rise;
+        const QImage picture = DecodePicture(c.Bytes, kPictureScreen, &natural, &reason);
+        const qint64 peak = rise.Bytes();
+        QCOMPARE(reason, c.Why);
+        QCOMPARE(picture.isNull(), !c.Why.isEmpty());
+        QCOMPARE(natural, c.Natural);
+        if (c.Why.isEmpty())
+            QCOMPARE(picture.size(), c.Decoded);
+        if (!QZ_ALLOCATIONS_FOLLOWED)
+            return;
+        QVERIFY2(peak <= qint64(512) << 20, qPrintable(QStringLiteral("%1 MiB").arg(peak >> 20)));
+        if (c.Why == QLatin1String("图片太大"))
+            QVERIFY2(peak < qint64(8) << 20, qPrintable(QStringLiteral("%1 MiB before the refusal").arg(peak >> 20)));
     }
 
     void fit_data()
@@ -183,7 +162,7 @@ private slots:
         QCOMPARE(jpeg->Image1->size(), QSize(40, 30));
         QVERIFY(rec.Recorder.Shown.isEmpty());
         for (const char* format : {"BMP", "JPEG"}) {
-            auto huge = Viewer(QStringLiteral("总图.png"), Claiming({30000, 30000}, format));
+            auto huge = Viewer(QStringLiteral("总图.png"), ClaimingPicture({30000, 30000}, format));
             QVERIFY(huge);
             QVERIFY(huge->Picture().isNull());
             QVERIFY(!huge->Image1->isVisible());
@@ -208,6 +187,23 @@ private slots:
         QCOMPARE(viewer->Image1->size(), fitted);
         QVERIFY(viewer->Image1->isVisible());
         QVERIFY(rec.Recorder.Shown.isEmpty());
+    }
+
+    // A picture one pixel thin is shown, fitted as the panel's rules say.
+    void thinPictureShown()
+    {
+        for (const QSize natural : {QSize(1, 60000), QSize(60000, 1)}) {
+            TScopedMessageRecorder rec;
+            auto viewer = Viewer(QStringLiteral("界址线.png"), EncodedPicture(natural, "PNG", Qt::blue));
+            QVERIFY(viewer);
+            QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+            QVERIFY(!viewer->Picture().isNull());
+            QCOMPARE(viewer->NaturalSize(), natural);
+            QVERIFY(viewer->Image1->isVisible());
+            QCOMPARE(viewer->Image1->size(), FitPictureSize(natural, viewer->Panel1->size()));
+            QVERIFY(viewer->grab().save(QDir(ScreenshotFolder()).filePath(
+                QStringLiteral("ShowPictureForm-%1x%2.png").arg(natural.width()).arg(natural.height()))));
+        }
     }
 
     // A picture of a type the viewer reads that does not come out is said so.
