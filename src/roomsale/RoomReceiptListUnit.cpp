@@ -47,18 +47,9 @@ TRoomReceiptListForm::TRoomReceiptListForm(const TReceiptColumns& columns, QWidg
     : TRoomMoneyListForm(owner), m_columns(columns)
 {
     const TReceiptColumns& c = m_columns;
+    // Made in the order Enter, Tab and the arrows go through them.
     DateEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Date).constData(), c.Date, true, 10);
     DateEdit->SetEditType(etDate);
-    NameEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Name).constData(), c.Name, false);
-    MoneyEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Money).constData(), c.Money, etFloat, 10);
-    BillEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Bill).constData(), c.Bill, etString, 26);
-    EmployeeEdit = AddComboEdit(EditPanel, "QZDBComboEdit_PAY_EMPLOYEE_NAME", QStringLiteral("PAY_EMPLOYEE_NAME"), false);
-    NoteEdit = AddEdit(EditPanel, "QZDBEdit_NOTE", QStringLiteral("NOTE"), etString, 160);
-    auto* grid = new QGridLayout(EditPanel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    AddLabeled(grid, 0, 0, QStringLiteral("付款日期"), DateEdit);
-    int next = 2;
     if (c.PayTypes) {
         TypePlace = new QStackedWidget(EditPanel);
         TypeBox = new TQZDBComboBox(TypePlace);
@@ -72,6 +63,18 @@ TRoomReceiptListForm::TRoomReceiptListForm(const TReceiptColumns& columns, QWidg
         TypePlace->addWidget(TypeText);
         TypePlace->addWidget(TypeBox);
         TypePlace->setFixedHeight(TypeText->sizeHint().height());
+    }
+    NameEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Name).constData(), c.Name, false);
+    MoneyEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Money).constData(), c.Money, etFloat, 10);
+    BillEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Bill).constData(), c.Bill, etString, 26);
+    EmployeeEdit = AddComboEdit(EditPanel, "QZDBComboEdit_PAY_EMPLOYEE_NAME", QStringLiteral("PAY_EMPLOYEE_NAME"), false);
+    NoteEdit = AddEdit(EditPanel, "QZDBEdit_NOTE", QStringLiteral("NOTE"), etString, 160);
+    auto* grid = new QGridLayout(EditPanel);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    AddLabeled(grid, 0, 0, QStringLiteral("付款日期"), DateEdit);
+    int next = 2;
+    if (TypePlace) {
         AddLabeled(grid, 0, next, QStringLiteral("付款类别"), TypePlace);
         next += 2;
     }
