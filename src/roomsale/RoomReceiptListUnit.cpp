@@ -131,9 +131,9 @@ void TRoomReceiptListForm::FormCreate()
         FieldsData.push_back(Hidden(QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("CHARGE_OUGHT_ID")));
     FieldsData.push_back(Hidden(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")));
 
-    // A bill number used before is asked about (a number drawn automatically
-    // is drawn once more first); a receipt without a bill number has none to
-    // be repeated.
+    // A bill number used before is asked about (a number the window drew is
+    // drawn again instead); a receipt without a bill number has none to be
+    // repeated.
     CheckData.clear();
     CheckData.push_back(UniqueCheck(c.Table, {c.Bill}, QStringLiteral("票据编号重复,是否保存"), c.Bill, true));
     CheckData.back().SkipIfEmpty = true;
