@@ -161,10 +161,6 @@ private slots:
     void treeWalkedByKeys()
     {
         TUser user;
-        user.Choice = [](TSelectItemForm& f) {
-            f.SelectItem = 3;
-            return mrOk;
-        };
         TScopedModalRunner runner(Runner(user));
         TStaffWindow w;
         QVERIFY(QTest::qWaitForWindowActive(w.Form.get()));
