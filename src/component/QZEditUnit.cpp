@@ -679,6 +679,12 @@ bool TQZCustomComboBox::FilterKeyEvent(QKeyEvent* event)
 
 void TQZCustomComboBox::keyPressEvent(QKeyEvent* event)
 {
+    // Alt+Down and Alt+Up open the list: the box keeps the focus, also when
+    // the form has taken the arrow as a move to the next control.
+    const bool dropDown = (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+                          && event->modifiers().testFlag(Qt::AltModifier);
+    if (dropDown && !hasFocus() && isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
     ApplyMaxLength();
     if (!FilterKeyEvent(event)) {
         event->accept();
@@ -937,17 +943,66 @@ bool TQZDBEdit::CanModify() { return m_binding->StartEdit() && !isReadOnly(); }
 TQZDBComboBox::TQZDBComboBox(QWidget* parent) : TQZCustomComboBox(parent)
 {
     m_link = new TQZFieldDataLink(this);
-    m_link->WriteWhileTyping = false; // written on leaving, so Esc can still take it back
+    // Typed text is written on leaving; a choice at once (the link sees it
+    // first, connected before this).
+    m_link->WriteWhileTyping = false;
+    connect(this, &QComboBox::activated, this, [this] { StoreChoice(); });
     Update();
 }
 
 void TQZDBComboBox::SetDataSource(TQZBaseDataSource* source)
 {
-    disconnect(m_conn);
+    for (auto& c : m_conn)
+        disconnect(c);
     m_link->SetDataSource(source);
-    if (source)
-        m_conn = connect(source, &TQZBaseDataSource::StateChanged, this, [this] { Update(); });
+    if (source) {
+        m_conn[0] = connect(source, &TQZBaseDataSource::StateChanged, this, [this] {
+            RememberValue();
+            Update();
+        });
+        m_conn[1] = connect(source, &TQZBaseDataSource::DataChanged, this, [this](TQZField* field) {
+            if (!field || field == m_link->Field())
+                RememberValue();
+        });
+    }
+    RememberValue();
     Update();
+}
+
+void TQZDBComboBox::StoreChoice()
+{
+    // The focus may have left while the list was open (a pop-up's focus
+    // change writes nothing): the choice must not wait for the box's exit.
+    if (!m_link->Modified())
+        return;
+    try {
+        m_link->UpdateRecord();
+    } catch (const std::exception& e) {
+        TQZFieldDataLink::ReportError(e); // still pending: written on leaving
+    }
+}
+
+void TQZDBComboBox::RememberValue()
+{
+    // Not while this box's own choice is being written: that is what Esc
+    // takes back.
+    if (m_link->Modified())
+        return;
+    const TQZField* field = m_link->Field();
+    m_before = field && field->DataSet().Active() && field->DataSet().CurrentRow() >= 0 ? field->Value() : QVariant();
+}
+
+void TQZDBComboBox::TakeBack()
+{
+    TQZField* field = m_link->Field();
+    if (field && m_link->Editing() && !m_readOnly && field->Value() != m_before) {
+        try {
+            field->SetValue(m_before);
+        } catch (const std::exception& e) {
+            TQZFieldDataLink::ReportError(e);
+        }
+    }
+    m_link->Reset();
 }
 
 void TQZDBComboBox::SetReadOnly(bool on)
@@ -994,7 +1049,7 @@ void TQZDBComboBox::keyPressEvent(QKeyEvent* event)
     const bool character = KeyCharacter(event, ch);
     if (character && ch == QChar(kEscapeKey) && !IsNumericEditType(EditType())
         && !qobject_cast<QDialog*>(ParentForm(this))) {
-        m_link->Reset();
+        TakeBack();
         if (QLineEdit* edit = lineEdit())
             edit->selectAll();
         event->accept();

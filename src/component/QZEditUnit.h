@@ -377,6 +377,8 @@ protected:
 };
 
 // The data-aware combo box: a field's value, typed or chosen from its items.
+// A choice (from the list, by keys or the mouse) is stored in the field at
+// once; typed text when the box is left. Esc takes back what the box wrote.
 class TQZDBComboBox : public TQZCustomComboBox {
     Q_OBJECT
 public:
@@ -398,9 +400,14 @@ protected:
 private:
     bool StartEdit();
     void Update();
+    void StoreChoice();
+    void RememberValue();
+    void TakeBack();
     TQZFieldDataLink* m_link;
     bool m_readOnly = false;
-    QMetaObject::Connection m_conn;
+    // The field's value before this box wrote into it, for Esc.
+    QVariant m_before;
+    QMetaObject::Connection m_conn[2];
 };
 
 // OnSelect of the controls that have one, or null.

@@ -239,8 +239,11 @@ QString TQZQuery::BuildCheckWhere(int checkIndex, bool& changed, QVariantList* p
         return {};
     const TCheckData& c = (*m_checkData)[size_t(checkIndex)];
     // Left to RecheckNumbers, after the numbering lock: checked before it,
-    // the number could be taken again before the insert.
-    if (m_numberChecksInSave && c.Unique && !c.Ask && NumberedFields().contains(c.FocusField))
+    // the number could be taken again before the insert. So is a number the
+    // query may draw again even where a taken one is asked about: drawn
+    // under the lock, the number it gives way to is free, and the user is
+    // never asked about a number he did not choose.
+    if (m_numberChecksInSave && c.Unique && (!c.Ask || !c.NoRenumber) && NumberedFields().contains(c.FocusField))
         return {};
     changed = State() == TDataSetState::Insert;
     QVariantList values;

@@ -81,6 +81,8 @@ struct TCheckData {
     bool SkipIfEmpty = false;
     bool Ask = false;
     bool Flag12 = false;     // not consulted
+    // The field's value is the user's: never drawn again when it is taken
+    // (with Ask the user is asked about it instead).
     bool NoRenumber = false;
     QVariantList ExtraParams; // values of "?" markers in ExtraWhere
 };

@@ -8,6 +8,8 @@
 #include "QZSessionUnit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
@@ -430,6 +432,22 @@ bool TQZTreeView::ClearNodeData()
 {
     Reset();
     return true;
+}
+
+void TQZTreeView::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows, Home, End and the page keys walk the tree, one node after
+    // another: the next of them must find the tree with the focus, also when
+    // the form has taken the arrow as a move to its next control, or the
+    // window's answer to the new node (its lists read again) has put the
+    // focus elsewhere.
+    const int key = event->key();
+    const bool walks = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
+                       || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const QPointer<TQZTreeView> self(this);
+    QTreeWidget::keyPressEvent(event);
+    if (walks && self && !hasFocus() && isVisible() && isEnabled())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TQZTreeView::DoChange(QTreeWidgetItem* current)

@@ -109,6 +109,10 @@ signals:
     void Expanding(QTreeWidgetItem* node);
     void Change(QTreeWidgetItem* node);
 
+protected:
+    // The keys that walk the tree leave the focus in it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct TLevel {
         QString Sql, Tail, KeyType, Suffix, Digits = QStringLiteral("0");

@@ -488,6 +488,10 @@ void TEdificeForm::BuildQueries()
     SetupRoomStatusWriter(*UpRoomStatus);
     Query->BeforePost = [this](TQZDataSet& d) { QueryBeforePost(d); };
     Query->BeforeDelete = [this](TQZDataSet& d) { QueryBeforeDelete(d); };
+    // A room completed elsewhere since the list was read is refused after the
+    // question, by the delete rule's first guard in its own words (on the
+    // row locked by the delete).
+    Query->DeleteHookReadsStatus = true;
     Query->AfterInsert = [this](TQZDataSet& d) { QueryAfterInsert(d); };
     // The room data source leaves the two re-used buttons alone; "移动" and
     // the room side buttons follow the room list.

@@ -47,18 +47,9 @@ TRoomReceiptListForm::TRoomReceiptListForm(const TReceiptColumns& columns, QWidg
     : TRoomMoneyListForm(owner), m_columns(columns)
 {
     const TReceiptColumns& c = m_columns;
+    // Made in the order Enter, Tab and the arrows go through them.
     DateEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Date).constData(), c.Date, true, 10);
     DateEdit->SetEditType(etDate);
-    NameEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Name).constData(), c.Name, false);
-    MoneyEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Money).constData(), c.Money, etFloat, 10);
-    BillEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Bill).constData(), c.Bill, etString, 26);
-    EmployeeEdit = AddComboEdit(EditPanel, "QZDBComboEdit_PAY_EMPLOYEE_NAME", QStringLiteral("PAY_EMPLOYEE_NAME"), false);
-    NoteEdit = AddEdit(EditPanel, "QZDBEdit_NOTE", QStringLiteral("NOTE"), etString, 160);
-    auto* grid = new QGridLayout(EditPanel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    AddLabeled(grid, 0, 0, QStringLiteral("付款日期"), DateEdit);
-    int next = 2;
     if (c.PayTypes) {
         TypePlace = new QStackedWidget(EditPanel);
         TypeBox = new TQZDBComboBox(TypePlace);
@@ -72,6 +63,18 @@ TRoomReceiptListForm::TRoomReceiptListForm(const TReceiptColumns& columns, QWidg
         TypePlace->addWidget(TypeText);
         TypePlace->addWidget(TypeBox);
         TypePlace->setFixedHeight(TypeText->sizeHint().height());
+    }
+    NameEdit = AddComboEdit(EditPanel, EditorName("QZDBComboEdit_", c.Name).constData(), c.Name, false);
+    MoneyEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Money).constData(), c.Money, etFloat, 10);
+    BillEdit = AddEdit(EditPanel, EditorName("QZDBEdit_", c.Bill).constData(), c.Bill, etString, 26);
+    EmployeeEdit = AddComboEdit(EditPanel, "QZDBComboEdit_PAY_EMPLOYEE_NAME", QStringLiteral("PAY_EMPLOYEE_NAME"), false);
+    NoteEdit = AddEdit(EditPanel, "QZDBEdit_NOTE", QStringLiteral("NOTE"), etString, 160);
+    auto* grid = new QGridLayout(EditPanel);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    AddLabeled(grid, 0, 0, QStringLiteral("付款日期"), DateEdit);
+    int next = 2;
+    if (TypePlace) {
         AddLabeled(grid, 0, next, QStringLiteral("付款类别"), TypePlace);
         next += 2;
     }
@@ -128,9 +131,9 @@ void TRoomReceiptListForm::FormCreate()
         FieldsData.push_back(Hidden(QStringLiteral("CHARGE_OUGHT_ID"), QStringLiteral("CHARGE_OUGHT_ID")));
     FieldsData.push_back(Hidden(QStringLiteral("ROOM_ADD"), QStringLiteral("房产位置")));
 
-    // A bill number used before is asked about (a number drawn automatically
-    // is drawn once more first); a receipt without a bill number has none to
-    // be repeated.
+    // A bill number used before is asked about (a number the window drew is
+    // drawn again instead); a receipt without a bill number has none to be
+    // repeated.
     CheckData.clear();
     CheckData.push_back(UniqueCheck(c.Table, {c.Bill}, QStringLiteral("票据编号重复,是否保存"), c.Bill, true));
     CheckData.back().SkipIfEmpty = true;

@@ -19,9 +19,11 @@ TSelectRoomIntoMneyEditForm::TSelectRoomIntoMneyEditForm(QWidget* owner)
     Button_ClientOught->setObjectName(QStringLiteral("Button_ClientOught"));
     auto* row = static_cast<QHBoxLayout*>(Panel2->layout());
     row->insertWidget(row->indexOf(button_close), Button_ClientOught);
-    // Nine commands in the window's width: each as wide as its caption.
+    // Nine commands in the window's fixed width: each only as wide as its
+    // caption needs (at the bar's usual 72 pixels they lie over each other).
     row->setSpacing(2);
-    Button_ClientOught->setMinimumWidth(Button_ClientOught->sizeHint().width());
+    for (TQZToolButton* b : Panel2->findChildren<TQZToolButton*>(Qt::FindDirectChildrenOnly))
+        b->setMinimumWidth(b->sizeHint().width());
     Button_ClientOught->OnClick = [this](QObject*) { Button_ClientOughtClick(); };
     // Usable only while no receipt is being added or edited.
     DS->SpeedButton1 = Button_ClientOught;

@@ -249,6 +249,36 @@ private slots:
         QCOMPARE(name->currentText(), QStringLiteral("二号"));
     }
 
+    // A choice from the shown list, by its keys or by the mouse, is in the
+    // field at once, the box keeping the focus; Esc takes it back.
+    void comboBoxStoresAChoiceAtOnce()
+    {
+        TRoomForm f;
+        auto* name = f.Bound(new TQZDBComboBox, QStringLiteral("ROOM_NAME"));
+        name->addItems({QStringLiteral("一号"), QStringLiteral("二号"), QStringLiteral("三号")});
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(name->view()->isVisible());
+        QTest::keyClick(name->view(), Qt::Key_Down);
+        QTest::keyClick(name->view(), Qt::Key_Return);
+        QTRY_VERIFY(!name->view()->isVisible());
+        QCOMPARE(f.Field(QStringLiteral("ROOM_NAME")), QStringLiteral("二号"));
+        QCOMPARE(int(f.rooms.State()), int(TDataSetState::Edit));
+        f.window.activateWindow(); // the offscreen platform gives nothing back after a pop-up
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(f.Field(QStringLiteral("ROOM_NAME")), QStringLiteral("一号"));
+        QCOMPARE(name->currentText(), QStringLiteral("一号"));
+
+        QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(name->view()->isVisible());
+        const QRect third = name->view()->visualRect(name->model()->index(2, 0));
+        QTest::mouseClick(name->view()->viewport(), Qt::LeftButton, {}, third.center());
+        QTRY_VERIFY(!name->view()->isVisible());
+        QCOMPARE(f.Field(QStringLiteral("ROOM_NAME")), QStringLiteral("三号"));
+    }
+
     void lookupWritesTheKey()
     {
         TRoomForm f;

@@ -1,8 +1,11 @@
 // The frame of the tree windows: the tree panel beside the body's panel, the
 // heading's label as the window is resized and as its text changes, the
-// inner panels kept centred by each rule, the view switch's choices and the
-// tab order the frame leaves to the window's own controls.
+// inner panels kept centred by each rule, the view switch's choices, the
+// tab order the frame leaves to the window's own controls and the tree
+// walked by its keys.
 #include "QZ3DLabelUnit.h"
+#include "QZChildUnit.h"
+#include "QZTestTyping.h"
 #include "QZTreeFormUnit.h"
 #include "QZTreeViewUnit.h"
 
@@ -138,6 +141,43 @@ private slots:
         QCOMPARE(w.Chosen, (QStringList{"Second", "First"}));
         const int centre = w.View.Inner->geometry().center().x();
         QVERIFY(qAbs(centre - w.View.Bar->rect().center().x()) <= 1);
+    }
+
+    // The tree walked by its keys keeps the focus: neither the form's Down
+    // and Up (a move to the next control elsewhere) nor a window that puts
+    // the focus on its pane when the node changes take it away, so every key
+    // goes on from the node the one before reached.
+    void treeWalkedByKeysKeepsTheFocus()
+    {
+        TTreeWindow w(true);
+        w.QZChild->AttachForm();
+        w.QZTreeView->HookEvents();
+        auto* root = new QTreeWidgetItem(w.QZTreeView, {QStringLiteral("公司")});
+        for (const char* name : {"销售部", "财务部", "工程部"})
+            new QTreeWidgetItem(root, {QString::fromUtf8(name)});
+        new QTreeWidgetItem(root->child(1), {QStringLiteral("会计组")});
+        root->setExpanded(true);
+        QStringList changes;
+        connect(w.QZTreeView, &TQZTreeView::Change, &w, [&](QTreeWidgetItem* node) {
+            changes << node->text(0);
+            w.PaneEdit->setFocus(); // the window's lists of the node take the focus
+        });
+        w.resize(700, 400);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.QZTreeView->setCurrentItem(root->child(0));
+        w.QZTreeView->setFocus(Qt::MouseFocusReason);
+        changes.clear();
+        const std::pair<Qt::Key, const char*> walk[] = {{Qt::Key_Down, "财务部"}, {Qt::Key_Right, "财务部"},
+                                                        {Qt::Key_Down, "会计组"}, {Qt::Key_Up, "财务部"},
+                                                        {Qt::Key_Left, "财务部"}, {Qt::Key_Down, "工程部"}};
+        for (const auto& [key, node] : walk) {
+            PressKey(key);
+            QCOMPARE(w.QZTreeView->currentItem()->text(0), QString::fromUtf8(node));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.QZTreeView));
+        }
+        QCOMPARE(changes, (QStringList{"财务部", "会计组", "财务部", "工程部"}));
+        QVERIFY(!root->child(1)->isExpanded()); // Left closed it again
     }
 
     // Tab goes from the tree to the window's own panes, then to the view switch.

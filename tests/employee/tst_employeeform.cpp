@@ -1,6 +1,6 @@
 // QZ_DB_TEST: the employee window on a small staff: the layout a new
 // database starts with and the columns it gives, the sub-tree listing and
-// the sort question, find, the refusals of the tree and the list, the move
+// the sort question, the tree walked by its keys, find, the refusals of the tree and the list, the move
 // to another department (nothing another workstation stored is lost), the
 // ids of new employees, the delete with the attachments in one transaction,
 // the designer by name, printing, and the window as a user sees it.
@@ -156,6 +156,28 @@ private slots:
         Employee("G001", "R6", "00006", "钱五", 6, 0, 0);
         w->ListEmployees();
         QCOMPARE(w.Records().size(), 5);
+    }
+
+    // The department tree walked by its keys: each arrow goes on from the
+    // department the one before reached and lists its employees, Right opens
+    // a department, and the tree keeps the focus throughout.
+    void treeWalkedByKeys()
+    {
+        TUser user;
+        TScopedModalRunner runner(Runner(user));
+        TStaffWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(w.Form.get()));
+        w.Select(kTreeRootID);
+        w->QZTreeView->setFocus(Qt::MouseFocusReason);
+        const std::pair<Qt::Key, const char*> walk[] = {
+            {Qt::Key_Down, "001"}, {Qt::Key_Right, "001"}, {Qt::Key_Down, "001001"}, {Qt::Key_Down, "002"},
+            {Qt::Key_Up, "001001"}};
+        for (const auto& [key, dept] : walk) {
+            PressKey(key);
+            QCOMPARE(w->CurrentDeptID, QString::fromLatin1(dept));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->QZTreeView));
+        }
+        QCOMPARE(w.Records(), QStringList{QStringLiteral("R4")});
     }
 
     void findAsksTheOrderAgain()

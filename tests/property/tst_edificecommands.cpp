@@ -619,57 +619,70 @@ private slots:
             QVERIFY2(!modify.contains(QRegularExpression(QStringLiteral("\\b%1\\s*=").arg(kept))), qPrintable(kept));
     }
 
-    // The room delete's refusals come after the question; the batch delete
-    // and the return of a room run none of them.
+    // The room delete's refusals come after the question, whether another
+    // workstation changed the room after the list was read or while the
+    // question is open; a room the list shows closed is refused at once; the
+    // batch delete and the return of a room run none of them.
     void deleteRoomChecks_data()
     {
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<int>("skip"); // 0 none, 1 BatchDeleting, 2 SessionReturningRoom
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("a receipt") << "INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
-                                      "VALUES ('R2', 'P1', '首付款')"
-                                   << 0 << "有该房屋的销售收款资料，不能删除该房产";
-        QTest::newRow("an agency-fee receipt") << "INSERT INTO QZ_ROOM_COMMISSION_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID) "
-                                                  "VALUES ('R2', 'C1')"
-                                               << 0 << "有该房屋的代办费用收取资料，不能删除该房产";
-        // The stored status, read again before the question, refuses at once.
-        QTest::newRow("completed elsewhere") << "UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = 'SS2007000003' WHERE ROOM_RECORD_ID = 'R2'"
-                                             << 0 << "状态为：  “ 已售 ”   的记录不能删除";
-        QTest::newRow("batch delete") << "INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
-                                         "VALUES ('R2', 'P1', '首付款')"
-                                      << 1 << "";
-        QTest::newRow("returning the room") << "INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
-                                               "VALUES ('R2', 'P1', '首付款')"
-                                            << 2 << "";
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("setup");  // what another workstation does
+        QTest::addColumn<bool>("meanwhile"); // while the question is open
+        QTest::addColumn<int>("skip");       // 0 none, 1 BatchDeleting, 2 SessionReturningRoom
+        QTest::addColumn<QStringList>("messages");
+        const QString question = QStringLiteral("请确认是否删除 ?");
+        const QString receipt = QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE) "
+                                               "VALUES ('R2', 'P1', '首付款')");
+        const QString sold = QStringLiteral("UPDATE QZ_ROOM_TABLE SET ROOM_STATUS_ID = 'SS2007000003' WHERE ROOM_RECORD_ID = 'R2'");
+        const QString soldRefusal = QStringLiteral("该房产的状态类别已经被其他用户修改成 完成状态，不能删除该房产");
+        QTest::newRow("a receipt") << "R2" << receipt << false << 0
+                                   << QStringList{question, QStringLiteral("有该房屋的销售收款资料，不能删除该房产")};
+        QTest::newRow("a receipt meanwhile") << "R2" << receipt << true << 0
+                                             << QStringList{question, QStringLiteral("有该房屋的销售收款资料，不能删除该房产")};
+        QTest::newRow("an agency-fee receipt")
+            << "R2"
+            << "INSERT INTO QZ_ROOM_COMMISSION_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID) VALUES ('R2', 'C1')" << false << 0
+            << QStringList{question, QStringLiteral("有该房屋的代办费用收取资料，不能删除该房产")};
+        // The stored status is read again by the delete rule, on the locked row.
+        QTest::newRow("sold elsewhere") << "R2" << sold << false << 0 << QStringList{question, soldRefusal};
+        QTest::newRow("sold elsewhere meanwhile") << "R2" << sold << true << 0 << QStringList{question, soldRefusal};
+        QTest::newRow("listed as sold") << "R3" << "" << false << 0
+                                        << QStringList{QStringLiteral("状态为：  “ 已售 ”   的记录不能删除")};
+        QTest::newRow("batch delete") << "R2" << receipt << false << 1 << QStringList{question};
+        QTest::newRow("returning the room") << "R2" << receipt << false << 2 << QStringList{question};
     }
     void deleteRoomChecks()
     {
+        QFETCH(QString, room);
         QFETCH(QString, setup);
+        QFETCH(bool, meanwhile);
         QFETCH(int, skip);
-        QFETCH(QString, refusal);
-        HangOnRoom("R2");
-        const int hanging = HangingRows("R2");
-        TScopedMessageRecorder rec;
+        QFETCH(QStringList, messages);
+        const QByteArray id = room.toLatin1();
+        HangOnRoom(id.constData());
+        const int hanging = HangingRows(id.constData());
+        TActingRecorder rec;
         TBrowser b;
-        OnRoom(b, kFloor1, "R2");
-        Exec(setup); // another workstation, after the list was read
+        OnRoom(b, kFloor1, id.constData());
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        auto elsewhere = [&] {
+            if (!setup.isEmpty())
+                QVERIFY(ExecSQL(QStringLiteral("OTHER"), setup));
+        };
+        if (meanwhile)
+            rec.OnQuestion = elsewhere;
+        else
+            elsewhere(); // after the list was read
         b->BatchDeleting = skip == 1;
         SessionReturningRoom = skip == 2;
         b->button_delete->click();
         SessionReturningRoom = false;
-        QStringList texts;
-        for (const TMessageRequest& m : rec.Recorder.Shown)
-            texts << m.text;
-        QStringList expected;
-        if (!refusal.startsWith(QStringLiteral("状态为")))
-            expected << QStringLiteral("请确认是否删除 ?");
-        if (!refusal.isEmpty())
-            expected << refusal;
-        QCOMPARE(texts, expected);
-        QCOMPARE(Count(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = 'R2'")), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(rec.Recorder.Texts(), messages);
+        const bool deleted = messages.size() == 1 && messages.first() == QStringLiteral("请确认是否删除 ?");
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("ROOM_RECORD_ID = '%1'").arg(room)), deleted ? 0 : 1);
         // skipped or refused, nothing hung on the room went
-        QCOMPARE(HangingRows("R2"), hanging);
-        QCOMPARE(b->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), QStringLiteral("R2")), !refusal.isEmpty());
+        QCOMPARE(HangingRows(id.constData()), hanging);
+        QCOMPARE(b->Query->Locate(QStringLiteral("ROOM_RECORD_ID"), room), !deleted);
     }
 
     // The delete takes everything hung on the room with it; a step that

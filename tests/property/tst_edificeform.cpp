@@ -1,7 +1,7 @@
 // QZ_DB_TEST: the property browser driven as a user drives it, on a fixture
 // of two projects (buildings, floors, rooms in three statuses, reminders):
-// the project and room-status rights as tables, the room list of a node with
-// its lookups, order and reload rules, finds with a quote in the value, the
+// the project and room-status rights as tables, the tree walked by its keys,
+// the room list of a node with its lookups, order and reload rules, finds with a quote in the value, the
 // sort choice at the root, closed statuses, the move, the settings command,
 // the statistics, the reminder list with its colours, the command bar by mode
 // and rights, and the window as rendered.
@@ -24,6 +24,7 @@
 #include "QZTestPictures.h"
 #include "QZTestRights.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "QZTreeConditionUnit.h"
 #include "QZTreeViewUnit.h"
 #include "SelectFormUnit.h"
@@ -53,8 +54,44 @@ private slots:
     }
     void cleanup() { EndEstate(m_db); }
 
+    // The tree walked by its keys in the rooms mode: each arrow goes on from
+    // the node the one before reached (never to the room list's row) and
+    // lists that node's rooms, Right opens a node, and the tree keeps the
+    // focus throughout.
+    void treeWalkedByKeys()
+    {
+        TScopedMessageRecorder rec;
+        TUser user;
+        TScopedModalRunner modal(Runner(user));
+        TBrowser b;
+        QVERIFY(QTest::qWaitForWindowActive(b.Form.get()));
+        b.Select(QStringLiteral("001"));
+        b->RadioButton2->click();
+        b->QZTreeView->setFocus(Qt::MouseFocusReason);
+        struct TStep {
+            Qt::Key Key;
+            QString Node;
+            QStringList Rooms;
+        };
+        const TStep walk[] = {{Qt::Key_Right, QStringLiteral("001"), {}},
+                              {Qt::Key_Down, kBuilding, {}},
+                              {Qt::Key_Right, kBuilding, {}},
+                              {Qt::Key_Down, kFloor1, {QStringLiteral("R3"), QStringLiteral("R2")}},
+                              {Qt::Key_Down, kFloor2, {QStringLiteral("R4")}},
+                              {Qt::Key_Up, kFloor1, {QStringLiteral("R3"), QStringLiteral("R2")}}};
+        for (const TStep& step : walk) {
+            PressKey(step.Key);
+            QCOMPARE(b->NodeID, step.Node);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b->QZTreeView));
+            if (!step.Rooms.isEmpty())
+                QCOMPARE(b.Rooms(), step.Rooms);
+        }
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+    }
+
     // What a user sees of the projects: the tree's projects, the totals of
     // the root and the rooms of the root's list.
+
     void projectRights_data()
     {
         QTest::addColumn<bool>("admin");

@@ -2,12 +2,16 @@
 // Receipts booked at the same moment by several workstations: child
 // processes of this program, each a workstation with its own number and
 // connection, book receipts through the receipts window on the rooms of one
-// floor. Every save goes through, every receipt key is used once, and each
-// room's paid and owed amounts are those of its stored receipts.
+// floor. Every save goes through, every receipt key (and every bill number
+// the windows draw) is used once, and each room's paid and owed amounts are
+// those of its stored receipts. A bill number a window drew and found taken
+// is drawn again without a question.
+#include "QZIdTableUnit.h"
 #include "QZMessageService.h"
 #include "QZSessionUnit.h"
 #include "QZTestSession.h"
 #include "QZTestWorkstations.h"
+#include "QZTransaction.h"
 #include "SaleMoneyFixtures.h"
 #include "SelectRoomIntoMneyEditFormUnit.h"
 
@@ -94,9 +98,11 @@ private slots:
         QTest::addColumn<int>("each");
         QTest::addColumn<int>("rooms");
         QTest::addColumn<bool>("oneHost");
-        QTest::newRow("two workstations, one room") << 2 << 20 << 1 << false;
-        QTest::newRow("twelve workstations, two rooms") << 12 << 8 << 2 << false;
-        QTest::newRow("twelve sessions of one host, two rooms") << 12 << 10 << 2 << true;
+        QTest::addColumn<bool>("numbered"); // "收款编号": the windows draw the bill numbers
+        QTest::newRow("two workstations, one room") << 2 << 20 << 1 << false << false;
+        QTest::newRow("twelve workstations, two rooms") << 12 << 8 << 2 << false << false;
+        QTest::newRow("twelve sessions of one host, two rooms") << 12 << 10 << 2 << true << false;
+        QTest::newRow("twelve sessions of one host, bill numbers drawn") << 12 << 10 << 2 << true << true;
     }
     void receiptsAtOnce()
     {
@@ -104,8 +110,11 @@ private slots:
         QFETCH(int, each);
         QFETCH(int, rooms);
         QFETCH(bool, oneHost);
+        QFETCH(bool, numbered);
         auto db = FreshSessionDb();
         AddRooms();
+        if (numbered)
+            QVERIFY(SaveAutoID(QStringLiteral("收款编号"), QStringLiteral("是")));
         const TConnectionParams& p = db->Params();
         QList<QStringList> arguments;
         for (int w = 1; w <= workstations; ++w)
@@ -120,10 +129,12 @@ private slots:
             QVERIFY2(!output.contains("message: "), output.constData());
 
         QSqlQuery q(db->Link().Handle());
-        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PAY_RECORD_ID) FROM QZ_ROOM_PAY_MONEY_TABLE")));
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PAY_RECORD_ID), COUNT(DISTINCT PAY_ROOM_ID) FROM "
+                                      "QZ_ROOM_PAY_MONEY_TABLE")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), workstations * each);
         QCOMPARE(q.value(1).toInt(), workstations * each);
+        QCOMPARE(q.value(2).toInt(), numbered ? workstations * each : 0);
         // Each key carries its workstation's number after the "R".
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE PAY_RECORD_ID NOT LIKE 'R%'")));
         QVERIFY(q.next());
@@ -144,6 +155,66 @@ private slots:
                          - MoneyTextToDecimal(RoomMoney(room, QStringLiteral("ROOM_PAY_MONEY"))),
                      MoneyTextToDecimal(RoomMoney(room, QStringLiteral("ROOM_OWE_MONEY"))));
         }
+    }
+
+    // A bill number the window drew is its own. Taken by another workstation
+    // since it was drawn, it is drawn again inside the save and never asked
+    // about, also when the other workstation takes each number as soon as it
+    // is drawn outside the save's lock. A number the clerk typed is asked
+    // about.
+    void drawnBillNumberIsDrawnAgain()
+    {
+        auto db = FreshSessionDb();
+        AddRooms();
+        QVERIFY(SaveAutoID(QStringLiteral("收款编号"), QStringLiteral("是")));
+        auto other = db->OpenSecondLink(QStringLiteral("OTHER"));
+        int taken = 0;
+        auto takeElsewhere = [&](const QString& bill) {
+            ++taken;
+            QVERIFY(ExecSQL(QStringLiteral("OTHER"),
+                            QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, "
+                                           "PAY_ROOM_MONEY, STATUS, PAY_ROOM_ID) VALUES ('R2', ?, '首付款', 1, '未审核', ?)"),
+                            {QStringLiteral("X%1").arg(taken), bill}));
+        };
+        TRoomList rooms;
+        TSelectRoomIntoMneyEditForm window;
+        window.QyRoom = &rooms.Query;
+        window.Rights.Add = window.Rights.Browse = true;
+        window.show();
+        TQZQuery& q = *window.Query;
+        auto book = [&](const QString& money) {
+            q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+            q.FieldByName(QStringLiteral("PAY_ROOM_MONEY")).SetAsString(money);
+            window.button_save->click();
+        };
+        TScopedMessageRecorder rec;
+        rec.Recorder.DefaultAnswer = false;
+        const QString bill = QStringLiteral("PAY_ROOM_ID");
+
+        window.button_add->click();
+        const QString drawn = q.FieldByName(bill).AsString();
+        QCOMPARE(drawn, QStringLiteral("2024000001"));
+        takeElsewhere(drawn);
+        q.FieldByName(bill).OnChange = [&](TQZField& f) {
+            if (f.AsString() != drawn && !TQZTransaction::Active(q.Database()))
+                takeElsewhere(f.AsString());
+        };
+        book(QStringLiteral("10"));
+        q.FieldByName(bill).OnChange = nullptr;
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(q.Saved && !q.IsEditing());
+        const QString first = Stored(QStringLiteral("SELECT PAY_ROOM_ID FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R1'"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE PAY_ROOM_ID = ?"), {first}),
+                 QStringLiteral("1"));
+
+        // A typed number that is taken is asked about; no keeps the receipt.
+        window.button_add->click();
+        q.FieldByName(bill).SetAsString(drawn);
+        book(QStringLiteral("30"));
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("票据编号重复,是否保存 ?"));
+        QVERIFY(q.IsEditing());
+        QCOMPARE(q.FieldByName(bill).AsString(), drawn);
+        window.button_cancel->click();
     }
 
     // A key taken within the second (another window of the same

@@ -2,8 +2,8 @@
 // fees: the room's (and the instalment's) paid and owed amounts after every
 // save and delete, from the stored receipts and in the same transaction;
 // yearly bill numbers per table; the questions and refusals of verified rows
-// and of receipts booked against an instalment; the row colours; the print
-// request.
+// and of receipts booked against an instalment; the payment type by keys;
+// the row colours; the print request.
 #include "QZFormInputRecords.h"
 #include "QZFormInputUnit.h"
 #include "QZIdTableUnit.h"
@@ -11,6 +11,7 @@
 #include "QZMessageService.h"
 #include "QZNDBGridUnit.h"
 #include "QZTestSession.h"
+#include "QZTestTyping.h"
 #include "RoomSaleFormsUnit.h"
 #include "SaleMoneyFixtures.h"
 #include "SelectOughtIntoMneyEditFormUnit.h"
@@ -255,6 +256,57 @@ private slots:
         Book(*f, QStringLiteral("首付款"), QStringLiteral("1"));
         Book(*f, QStringLiteral("首付款"), QStringLiteral("2"));
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+    }
+
+    // The payment type by keys, reached by Enter from the date or through
+    // the date's picker: its list, shown by Alt+Down and answered by its own
+    // keys, stores the choice at once and leaves the focus in the box; Enter
+    // then goes on to the account item, Up comes back, and F8 saves.
+    void paymentTypeByKeys_data()
+    {
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("Enter from the date") << false;
+        QTest::newRow("through the date's picker") << true;
+    }
+    void paymentTypeByKeys()
+    {
+        QFETCH(bool, picker);
+        TScopedMessageRecorder rec;
+        int pickers = 0;
+        TScopedModalRunner runner([&](QDialog& d) {
+            ++pickers;
+            return ExecAnsweredByKeys(d, [] { PressKey(Qt::Key_Return); });
+        });
+        TRoomList rooms;
+        auto f = Receipts(rooms);
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->button_add->click();
+        f->DateEdit->setFocus(Qt::TabFocusReason);
+        PressKey(picker ? Qt::Key_Down : Qt::Key_Return, picker ? Qt::AltModifier : Qt::NoModifier);
+        QCOMPARE(pickers, picker ? 1 : 0);
+        f->activateWindow(); // the offscreen platform gives nothing back after a dialog
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->TypeBox));
+
+        PressKey(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(f->TypeBox->view()->isVisible());
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        QTRY_VERIFY(!f->TypeBox->view()->isVisible());
+        QCOMPARE(f->Query->FieldByName(QStringLiteral("PAY_TYPE")).AsString(), QStringLiteral("按揭付款"));
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->TypeBox));
+        QCOMPARE(f->TypeBox->currentText(), QStringLiteral("按揭付款"));
+
+        PressKey(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->NameEdit));
+        PressKey(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->TypeBox));
+        TypeInto(*f, f->MoneyEdit, QStringLiteral("100"));
+        PressKey(Qt::Key_F8);
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(!f->Query->IsEditing());
+        QCOMPARE(Stored(QStringLiteral("SELECT PAY_TYPE FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
+                 QStringLiteral("按揭付款"));
     }
 
     // The date editor: Enter on a date that is none names the payment date

@@ -1,10 +1,12 @@
 // QZ_DB_TEST: the money windows of a sale as a user sees them, rendered with
 // the Chinese font and saved as pictures (QZ_SCREENSHOT_DIR keeps them): the
 // captions and sizes, the heading's texts, the editors' captions, the
-// commands offered, the grid's column titles, and where these stand.
+// commands offered, the grid's column titles, and where these stand (none
+// over another, none with its caption cut off).
 #include "QZMessageService.h"
 #include "QZNDBGridUnit.h"
 #include "QZTestPictures.h"
+#include "QZTestScreen.h"
 #include "QZTestSession.h"
 #include "SaleMoneyFixtures.h"
 #include "SelectClientRoomPertainRoomFormUnit.h"
@@ -122,6 +124,8 @@ private slots:
         QCOMPARE(f->windowTitle(), QStringLiteral("房产销售付款数据录入编辑窗口"));
         QCOMPARE(f->size(), QSize(680, 400));
         QCOMPARE(Commands(*f), kEditCommands.mid(0, 7) + QStringList({"房产付款计划", "关闭[F12]"}));
+        const QString faults = OverlapsAndCutTexts(f.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         // the heading: the room and its buyer, then the four figures under their layout captions
         QCOMPARE(f->Heading.RoomAdd->text(), QStringLiteral("晴川花园1号楼101"));
         QCOMPARE(f->Heading.ClientName->text(), QStringLiteral("李四"));
@@ -151,6 +155,8 @@ private slots:
         QCOMPARE(f->TypeBox->itemText(0), QStringLiteral("首付款"));
         QVERIFY(!f->Button_ClientOught->isEnabled());
         Save(*f, QStringLiteral("sale-receipts-adding"));
+        const QString adding = OverlapsAndCutTexts(f.get());
+        QVERIFY2(adding.isEmpty(), qPrintable(adding));
         f->button_cancel->click();
         QVERIFY(f->Button_ClientOught->isEnabled());
         QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));

@@ -12,6 +12,7 @@
 #include "QZSessionUnit.h"
 #include "QZTestSession.h"
 #include "QZTestPictures.h"
+#include "QZTestScreen.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -22,30 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-// The controls a user sees: the shown widgets that hold no shown widget
-// (labels, buttons, edits; the panels around them are only ground) and the
-// lists and grids as a whole (their scrolled views show part of what they
-// hold by design).
-QList<QWidget*> ShownControls(QWidget* window)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->size().isEmpty())
-            continue;
-        bool inList = false;
-        for (QWidget* p = w->parentWidget(); p && p != window && !inList; p = p->parentWidget())
-            inList = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
-        if (inList)
-            continue;
-        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        const bool holdsShown =
-            std::any_of(children.begin(), children.end(), [](const QWidget* c) { return c->isVisible(); });
-        if (!holdsShown || qobject_cast<QAbstractScrollArea*>(w))
-            out << w;
-    }
-    return out;
-}
 
 QString Where(const QString& caption, const QWidget* w, const QRect& r)
 {
