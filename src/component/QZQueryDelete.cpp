@@ -75,13 +75,11 @@ void TQZQuery::DeleteRecord()
 {
     Saved = false;
     m_beforePostDone = false;
-    // A new record is not stored, nor is one whose first save was refused:
-    // deleting it only abandons it. (Going on would first cancel it, and the
-    // question and the delete would then hit the stored row the cursor falls
-    // back to.)
-    const bool refusedNew = IsEditing() && m_refusedChange.IsValid() && m_refusedChange == GetBookmark()
-                            && UpdateStatus() == TUpdateStatus::Inserted;
-    if (State() == TDataSetState::Insert || refusedNew) {
+    // A new record is not stored (one whose save was refused is still
+    // being inserted): deleting it only abandons it. (Going on would first
+    // cancel it, and the question and the delete would then hit the stored
+    // row the cursor falls back to.)
+    if (State() == TDataSetState::Insert) {
         CancelRecord();
         return;
     }

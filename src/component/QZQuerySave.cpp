@@ -485,7 +485,10 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
             wb.Close();
             throw TRetryInsert{};
         }
-        if (!IsEditing()) {
+        // The record is still on screen as typed. One the window's
+        // before-post hook has posted comes back: a new one as new (it was
+        // never stored, see PostAndApply), a modify in edit.
+        if (!IsEditing() && (modifying || !ResumeInsert(GetBookmark()))) {
             const bool programEdit = ProgramEdit;
             EditRecord();
             ProgramEdit = programEdit;
@@ -729,10 +732,18 @@ void TQZQuery::PostAndApply(bool apply)
         return;
     }
     TQZDatabase& db = Database();
-    const bool numbered = State() == TDataSetState::Insert && HasNumberedEntries();
+    const bool inserting = State() == TDataSetState::Insert;
+    const bool numbered = inserting && HasNumberedEntries();
     std::exception_ptr previous;
+    // The new record once it is posted for the apply. Refused (or skipped by
+    // the window's update-error handler), it was never stored: it goes back
+    // to insert state as it was typed, never to edit, so that the next save
+    // (and the retry here) runs every rule of a new record's save, the
+    // numbering lock and the unique checks with it.
+    TQZBookmark posted;
     for (int attempt = 0;; ++attempt) {
         m_recoverEdit = false;
+        posted = {};
         try {
             // The window's before-post hook runs inside the transaction and
             // may write in it; a veto rolls everything back.
@@ -745,8 +756,11 @@ void TQZQuery::PostAndApply(bool apply)
                 throw EAbort();
             if (apply)
                 CheckParentRows();
-            if (IsEditing())
+            if (IsEditing()) {
                 Post();
+                if (inserting && !IsEditing())
+                    posted = GetBookmark();
+            }
             if (apply)
                 ApplyUpdates();
             // Read again for the user's own saves only: a batch of program
@@ -757,6 +771,7 @@ void TQZQuery::PostAndApply(bool apply)
             m_refusedChange = {};
             break;
         } catch (const EDatabaseError& e) {
+            ResumeInsert(posted);
             if (numbered && attempt < 5 && db.Dialect().IsUniqueViolation(e.NativeCode())) {
                 previous = std::current_exception();
                 continue;
@@ -774,11 +789,12 @@ void TQZQuery::PostAndApply(bool apply)
             }
             throw;
         } catch (...) {
+            ResumeInsert(posted);
             RememberRefusedChange();
             throw;
         }
     }
-    if (m_recoverEdit)
+    if (m_recoverEdit && !ResumeInsert(posted))
         RecoverEdit();
 }
 

@@ -117,7 +117,8 @@ void TQZQuery::TakeOverEvents()
 void TQZQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action)
 {
     // The window's handler chooses what follows; the record goes back to
-    // edit once the apply is over (RecoverEdit).
+    // edit once the apply is over (RecoverEdit), a new record to insert
+    // (PostAndApply).
     TQZDataSet::DoUpdateError(error, kind, action);
     m_recoverEdit = true;
 }

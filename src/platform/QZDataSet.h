@@ -431,6 +431,12 @@ public:
     void RevertUpdate(const TQZBookmark& row);
     // Forgets the cached change of the row of a bookmark (written by other means).
     void ForgetUpdate(const TQZBookmark& row);
+    // Takes the row of a bookmark, a new row posted into the cache whose
+    // change is not applied, back into insert state with its values, where
+    // it is shown, as it stood before its Post (no insert events run): a new
+    // record whose apply was refused is still a new record. False, and
+    // nothing changes, for any other row or while a record is being edited.
+    bool ResumeInsert(const TQZBookmark& row);
 
     // The writer of the data set. Further writers may be added: each applies
     // its own statements (for example a subset of columns of another table

@@ -504,6 +504,38 @@ void TQZDataSet::ForgetUpdate(const TQZBookmark& row)
         m_changes.erase(row.RowId);
 }
 
+bool TQZDataSet::ResumeInsert(const TQZBookmark& row)
+{
+    if (!row.IsValid() || !Active() || IsEditing())
+        return false;
+    const auto it = m_changes.find(row.RowId);
+    if (it == m_changes.end() || it->second.Status != TUpdateStatus::Inserted || it->second.AppliedInTransaction)
+        return false;
+    const int at = RecordIndexOfId(row.RowId);
+    if (at < 0)
+        return false;
+    const char* data = m_rows[size_t(at)].Data;
+    m_changes.erase(it);
+    m_rows.erase(m_rows.begin() + at);
+    RowsMoved();
+    // The grids keep their rows: the record leaves the rows and is the one
+    // being inserted at the same place.
+    m_insertAt = at;
+    m_cursor = qMin(m_cursorBeforeInsert, RecordCount() - 1);
+    if (m_cursor < 0 && !m_rows.empty())
+        m_cursor = 0;
+    BeginBuffer(nullptr);
+    for (int c = 0; c < m_storedColumns; ++c)
+        SetBufferValue(c, DecodeValue(data, c));
+    m_modified = true;
+    m_bof = m_eof = false;
+    ++m_version;
+    SetState(TDataSetState::Insert);
+    EmitData(nullptr);
+    EmitRowChanged(at);
+    return true;
+}
+
 void TQZDataSet::RevertUpdate(const TQZBookmark& row)
 {
     if (!row.IsValid() || IsEditing())

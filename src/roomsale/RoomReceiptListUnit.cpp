@@ -10,6 +10,7 @@
 #include "QZTag.h"
 
 #include <QGridLayout>
+#include <QScopeGuard>
 
 const TReceiptColumns& RoomReceiptColumns()
 {
@@ -217,6 +218,13 @@ void TRoomReceiptListForm::button_saveClick(QObject* Sender)
     for (TCheckData& c : CheckData)
         if (c.FocusField == m_columns.Bill)
             c.NoRenumber = !drawn;
+    // A refused save leaves the receipt new, with the number the save may
+    // have drawn again in place of the window's: that one is the window's
+    // own now, drawn again at the next save rather than asked about.
+    const auto keepDrawn = qScopeGuard([this, drawn] {
+        if (drawn && Query->State() == TDataSetState::Insert)
+            m_drawnBill = Query->FieldByName(m_columns.Bill).AsString();
+    });
     SaveJoined(Sender, [this](TQZDataSet&, TUpdateKind) { WriteTotals(); });
     if (Query->Saved)
         ShowTotals();

@@ -175,6 +175,40 @@ private slots:
         list.Query.CancelRecord();
     }
 
+    // A new row the server refused was never stored: saved again after the
+    // parent has been deleted meanwhile, it is refused as any new row is.
+    void refusedRowChecksItsParentAgain_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::newRow("applied") << false;
+        QTest::newRow("by statement") << true;
+    }
+    void refusedRowChecksItsParentAgain()
+    {
+        QFETCH(bool, standard);
+        const TParentCase c = Cases().first().second;
+        m_db->Exec(QStringLiteral("INSERT INTO %1 (%2)").arg(c.Parent, c.ParentRow));
+        m_db->RefuseInserts(c.Child, c.ChildKeys.first(), c.ChildRow.value(c.ChildKeys.first()));
+        TTestRowList list(c.Child, c.ChildKeys, kDataBaseAlias, standard);
+        TScopedMessageRecorder rec;
+        list.Append(c.ChildRow);
+        try {
+            list.Query.SaveRecord();
+        } catch (const EAbort&) {
+        } catch (const EDatabaseError&) {
+        }
+        QVERIFY(!list.Query.Saved);
+        QCOMPARE(Count(c.Child), 0);
+        m_db->AcceptInserts(c.Child);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.Parent, c.ParentKey), {c.ParentId}));
+        rec.Recorder.Clear();
+        QVERIFY_THROWS_EXCEPTION(EAbort, list.Query.SaveRecord());
+        QCOMPARE(rec.Recorder.Texts(), QStringList{kStale});
+        QCOMPARE(Count(c.Child), 0);
+        QCOMPARE(list.Query.State(), TDataSetState::Insert);
+    }
+
     // A parent's delete holds its own row before its rules delete what is
     // stored under it: a row that another workstation saves under the
     // parent in between waits for the delete (here: gives up after a short

@@ -239,6 +239,8 @@ private slots:
     void deleteWhileInserting();
     void cancelAfterRefusedApply_data();
     void cancelAfterRefusedApply();
+    void refusedNewRecordSavesAsNew_data();
+    void refusedNewRecordSavesAsNew();
     void twoDigitYears_data();
     void twoDigitYears();
     void deferApplyKeepsTheChange_data();
@@ -986,8 +988,7 @@ void TestQuery::deleteWhileInserting_data()
     QTest::addColumn<bool>("refusedFirst");
     QTest::newRow("statement path") << int(urStandard) << true << false;
     QTest::newRow("change cache") << int(urSql_Server) << true << false;
-    // A new record whose save was refused is posted into the cache and back
-    // in edit: it is still not stored.
+    // A new record whose save was refused is still not stored.
     QTest::newRow("statement dialect without a table, save refused") << int(urStandard) << false << true;
     QTest::newRow("change cache, save refused") << int(urSql_Server) << true << true;
 }
@@ -1091,6 +1092,84 @@ void TestQuery::cancelAfterRefusedApply()
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("2"));
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT AMOUNT FROM bill_table WHERE BILL_ID = 'B1'")),
              QStringLiteral("10"));
+}
+
+void TestQuery::refusedNewRecordSavesAsNew_data()
+{
+    QTest::addColumn<int>("sqlType");
+    QTest::addColumn<bool>("typed"); // the clerk typed the number: a taken one is asked about
+    QTest::newRow("statement path, number drawn") << int(urStandard) << false;
+    QTest::newRow("statement path, number typed") << int(urStandard) << true;
+    QTest::newRow("change cache, number drawn") << int(urSql_Server) << false;
+    QTest::newRow("change cache, number typed") << int(urSql_Server) << true;
+}
+
+// A new record the server refused (here the table's CHECK) was never
+// stored: corrected and saved again, it is saved as a new record, while
+// another workstation has taken its number meanwhile. A drawn number is
+// drawn again, a typed one is asked about, and no number is stored twice.
+// The record stays on screen as the clerk typed it between the two saves.
+void TestQuery::refusedNewRecordSavesAsNew()
+{
+    QFETCH(int, sqlType);
+    QFETCH(bool, typed);
+    TQZTestDb db;
+    CreateTables(db);
+    AddBill(db, QStringLiteral("B1"));
+    auto other = db.OpenSecondLink(QStringLiteral("OTHER"));
+    TScopedMessageRecorder rec;
+    TBillForm w(kDataBaseAlias, TSqlType(sqlType));
+    TInsertData number = Numbered(QStringLiteral("M"), QStringLiteral("F"), 10);
+    number.FieldName = QStringLiteral("BILL_NAME"); // no database key guards it
+    w.inserts = {number};
+    TCheckData unique = UniqueId();
+    unique.SQL = QStringLiteral("SELECT BILL_NAME FROM BILL_TABLE WHERE ");
+    unique.Keys[0] = TCheckFieldsData{QStringLiteral("BILL_NAME"), QStringLiteral("BILL_NAME"), {}, {}, QStringLiteral("C")};
+    unique.FocusField = QStringLiteral("BILL_NAME");
+    unique.Message = QStringLiteral("单据名重复,是否保存");
+    unique.Ask = unique.NoRenumber = typed;
+    w.checks = {unique};
+    w.query->OpenData();
+    w.query->AppendRecord();
+    QCOMPARE(w.Text(QStringLiteral("BILL_NAME")), QStringLiteral("F2008030001"));
+    const QString number1 = typed ? QStringLiteral("T-1") : QStringLiteral("F2008030001");
+    w.Field(QStringLiteral("BILL_NAME"), number1);
+    w.Field(QStringLiteral("BILL_ID"), QStringLiteral("B3"));
+    w.Field(QStringLiteral("AMOUNT"), QStringLiteral("-1"));
+    TrySave(*w.query);
+    QVERIFY(!w.query->Saved);
+    if (sqlType == urStandard)
+        QCOMPARE(rec.Recorder.LastText(), QStringLiteral("数据保存过程发生错误"));
+    QCOMPARE(w.query->State(), TDataSetState::Insert);
+    QCOMPARE(w.query->VisibleRowCount(), 2);
+    QCOMPARE(w.Text(QStringLiteral("BILL_ID")), QStringLiteral("B3"));
+    QCOMPARE(w.Text(QStringLiteral("BILL_NAME")), number1);
+    QCOMPARE(w.Text(QStringLiteral("AMOUNT")), QStringLiteral("-1"));
+    QVERIFY(!w.query->UpdatesPending());
+
+    QSqlQuery q(other->Handle());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO bill_table (BILL_ID, BILL_NAME) VALUES ('X1', '%1')").arg(number1)));
+    rec.Recorder.Clear();
+    rec.Recorder.DefaultAnswer = false;
+    w.Field(QStringLiteral("AMOUNT"), QStringLiteral("5"));
+    TrySave(*w.query);
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_NAME = '%1'").arg(number1);
+    QCOMPARE(Scalar(db.Link(), stored), QStringLiteral("1"));
+    if (typed) {
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("单据名重复,是否保存 ?")});
+        QVERIFY(!w.query->Saved);
+        QCOMPARE(w.query->State(), TDataSetState::Insert);
+        QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table WHERE BILL_ID = 'B3'")),
+                 QStringLiteral("0"));
+        return;
+    }
+    QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.LastText()));
+    QVERIFY(w.query->Saved);
+    QCOMPARE(w.Text(QStringLiteral("BILL_NAME")), QStringLiteral("F2008030002"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT BILL_NAME FROM bill_table WHERE BILL_ID = 'B3'")),
+             QStringLiteral("F2008030002"));
+    QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM bill_table")), QStringLiteral("3"));
+    QVERIFY(!w.query->UpdatesPending());
 }
 
 void TestQuery::twoDigitYears_data()

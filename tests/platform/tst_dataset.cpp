@@ -110,6 +110,7 @@ private slots:
     void cancelUpdatesPutsDeletedRowsBackInOrder_data();
     void cancelUpdatesPutsDeletedRowsBackInOrder();
     void failedApplyRollsBackAndKeepsTheCache();
+    void refusedNewRowResumesItsInsert();
     void updateErrorHandlerChoosesWhatFollows();
     void updateThatTouchesNoRowIsAnError();
     void groupedApplyKeepsEachRowsChecks();
@@ -678,6 +679,52 @@ void TestDataSet::failedApplyRollsBackAndKeepsTheCache()
     ds.Post();
     ds.ApplyUpdates();
     QCOMPARE(Scalar(db.Link(), QStringLiteral("SELECT COUNT(*) FROM room_table")), QStringLiteral("5"));
+}
+
+// A new row whose apply was refused goes back to being inserted, where the
+// grid shows it and with its values, its change out of the cache; any other
+// row is left alone. Posted again, it is applied as a new row.
+void TestDataSet::refusedNewRowResumesItsInsert()
+{
+    TCachedRooms r;
+    TQZDataSet& ds = r.ds;
+    TQZDataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("ROOM_NAME").SetAsString(QStringLiteral("改"));
+    ds.Post();
+    const TQZBookmark modified = ds.GetBookmark();
+    ds.Append();
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R1")); // a duplicate key
+    ds.FieldByName("AREA").SetAsString(QStringLiteral("66.5"));
+    ds.Post();
+    const TQZBookmark inserted = ds.GetBookmark();
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.ApplyUpdates());
+
+    QVERIFY(!ds.ResumeInsert(modified));
+    QVERIFY(!ds.ResumeInsert(TQZBookmark{}));
+    QVERIFY(ds.ResumeInsert(inserted));
+    QCOMPARE(ds.State(), TDataSetState::Insert);
+    QVERIFY(!ds.ResumeInsert(inserted));
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(ds.CurrentRow(), 3);
+    QCOMPARE(Ids(ds), QStringLiteral("R1,R2,R3,R1"));
+    QCOMPARE(ds.FieldByName("AREA").AsString(), QStringLiteral("66.5"));
+    QVERIFY(ds.FieldByName("ROOM_NAME").IsNull());
+    QCOMPARE(ds.PendingUpdateCount(), 1);
+
+    ds.FieldByName("ROOM_ID").SetAsString(QStringLiteral("R4"));
+    ds.Post();
+    ds.ApplyUpdates();
+    QCOMPARE(Scalar(r.db.Link(), QStringLiteral("SELECT area FROM room_table WHERE room_id = 'R4'")),
+             QStringLiteral("66.5"));
+    QCOMPARE(Scalar(r.db.Link(), QStringLiteral("SELECT room_name FROM room_table WHERE room_id = 'R1'")),
+             QStringLiteral("改"));
+    QVERIFY(!ds.UpdatesPending());
+    // Applied, it is stored: never taken back.
+    ds.Last();
+    QVERIFY(!ds.ResumeInsert(ds.GetBookmark()));
 }
 
 void TestDataSet::updateErrorHandlerChoosesWhatFollows()

@@ -82,6 +82,39 @@ int RunWorker(const QStringList& args)
     return saved == count ? 0 : 1;
 }
 
+// The receipts window of room R1, drawing its bill numbers ("收款编号"),
+// on a fresh database with the two rooms, and another workstation's link.
+struct TNumberedReceipts {
+    TNumberedReceipts()
+    {
+        window.QyRoom = &rooms.Query;
+        window.Rights.Add = window.Rights.Browse = true;
+        window.show();
+    }
+    // The other workstation stores a receipt of room R2 with the bill number.
+    void TakeElsewhere(const QString& bill)
+    {
+        ++taken;
+        QVERIFY(ExecSQL(QStringLiteral("OTHER"),
+                        QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, "
+                                       "PAY_ROOM_MONEY, STATUS, PAY_ROOM_ID) VALUES ('R2', ?, '首付款', 1, '未审核', ?)"),
+                        {QStringLiteral("X%1").arg(taken), bill}));
+    }
+    static std::unique_ptr<TQZTestDb> Seeded()
+    {
+        auto db = FreshSessionDb();
+        AddRooms();
+        SaveAutoID(QStringLiteral("收款编号"), QStringLiteral("是"));
+        return db;
+    }
+
+    std::unique_ptr<TQZTestDb> db = Seeded();
+    std::unique_ptr<TQZDatabase> other = db->OpenSecondLink(QStringLiteral("OTHER"));
+    int taken = 0;
+    TRoomList rooms;
+    TSelectRoomIntoMneyEditForm window;
+};
+
 } // namespace
 
 class TestReceiptWorkstations : public QObject {
@@ -164,23 +197,9 @@ private slots:
     // about.
     void drawnBillNumberIsDrawnAgain()
     {
-        auto db = FreshSessionDb();
-        AddRooms();
-        QVERIFY(SaveAutoID(QStringLiteral("收款编号"), QStringLiteral("是")));
-        auto other = db->OpenSecondLink(QStringLiteral("OTHER"));
-        int taken = 0;
-        auto takeElsewhere = [&](const QString& bill) {
-            ++taken;
-            QVERIFY(ExecSQL(QStringLiteral("OTHER"),
-                            QStringLiteral("INSERT INTO QZ_ROOM_PAY_MONEY_TABLE (ROOM_RECORD_ID, PAY_RECORD_ID, PAY_TYPE, "
-                                           "PAY_ROOM_MONEY, STATUS, PAY_ROOM_ID) VALUES ('R2', ?, '首付款', 1, '未审核', ?)"),
-                            {QStringLiteral("X%1").arg(taken), bill}));
-        };
-        TRoomList rooms;
-        TSelectRoomIntoMneyEditForm window;
-        window.QyRoom = &rooms.Query;
-        window.Rights.Add = window.Rights.Browse = true;
-        window.show();
+        TNumberedReceipts desk;
+        TSelectRoomIntoMneyEditForm& window = desk.window;
+        QVERIFY(window.AutoNumbering());
         TQZQuery& q = *window.Query;
         auto book = [&](const QString& money) {
             q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
@@ -194,10 +213,10 @@ private slots:
         window.button_add->click();
         const QString drawn = q.FieldByName(bill).AsString();
         QCOMPARE(drawn, QStringLiteral("2024000001"));
-        takeElsewhere(drawn);
+        desk.TakeElsewhere(drawn);
         q.FieldByName(bill).OnChange = [&](TQZField& f) {
             if (f.AsString() != drawn && !TQZTransaction::Active(q.Database()))
-                takeElsewhere(f.AsString());
+                desk.TakeElsewhere(f.AsString());
         };
         book(QStringLiteral("10"));
         q.FieldByName(bill).OnChange = nullptr;
@@ -215,6 +234,52 @@ private slots:
         QVERIFY(q.IsEditing());
         QCOMPARE(q.FieldByName(bill).AsString(), drawn);
         window.button_cancel->click();
+    }
+
+    // A receipt the server refused was never stored. Saved again once
+    // corrected, it is saved as a new receipt: its bill number, drawn by the
+    // window and drawn again inside the refused save, is drawn again once
+    // more when another workstation took it meanwhile, without a question,
+    // and no bill number is stored twice. Between the saves the receipt
+    // stays on screen as typed.
+    void refusedReceiptIsSavedAsNew()
+    {
+        TNumberedReceipts desk;
+        TSelectRoomIntoMneyEditForm& window = desk.window;
+        QVERIFY(window.AutoNumbering());
+        desk.db->RefuseInserts(QStringLiteral("QZ_ROOM_PAY_MONEY_TABLE"), QStringLiteral("NOTE"), QStringLiteral("拒绝"));
+        TQZQuery& q = *window.Query;
+        TScopedMessageRecorder rec;
+        rec.Recorder.DefaultAnswer = false;
+        const QString bill = QStringLiteral("PAY_ROOM_ID");
+
+        window.button_add->click();
+        QCOMPARE(q.FieldByName(bill).AsString(), QStringLiteral("2024000001"));
+        desk.TakeElsewhere(QStringLiteral("2024000001"));
+        q.FieldByName(QStringLiteral("PAY_TYPE")).SetAsString(QStringLiteral("首付款"));
+        q.FieldByName(QStringLiteral("PAY_ROOM_MONEY")).SetAsString(QStringLiteral("10"));
+        q.FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("拒绝"));
+        window.button_save->click();
+        QVERIFY(!q.Saved);
+        QVERIFY(!rec.Recorder.Shown.isEmpty());
+        QCOMPARE(q.State(), TDataSetState::Insert);
+        QCOMPARE(q.FieldByName(bill).AsString(), QStringLiteral("2024000002"));
+        QCOMPARE(q.FieldByName(QStringLiteral("PAY_ROOM_MONEY")).AsString(), QStringLiteral("10"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
+                 QStringLiteral("0"));
+
+        desk.TakeElsewhere(QStringLiteral("2024000002"));
+        rec.Recorder.Clear();
+        q.FieldByName(QStringLiteral("NOTE")).SetAsString(QStringLiteral("改好"));
+        window.button_save->click();
+        QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
+        QVERIFY(q.Saved && !q.IsEditing());
+        QCOMPARE(Stored(QStringLiteral("SELECT PAY_ROOM_ID FROM QZ_ROOM_PAY_MONEY_TABLE WHERE ROOM_RECORD_ID = 'R1'")),
+                 QStringLiteral("2024000003"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_PAY_MONEY_TABLE")), QStringLiteral("3"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(DISTINCT PAY_ROOM_ID) FROM QZ_ROOM_PAY_MONEY_TABLE")),
+                 QStringLiteral("3"));
+        QCOMPARE(RoomMoney(QStringLiteral("R1"), QStringLiteral("ROOM_PAY_MONEY")), QStringLiteral("10"));
     }
 
     // A key taken within the second (another window of the same
