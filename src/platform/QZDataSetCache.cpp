@@ -314,6 +314,7 @@ void TQZDataSet::ApplyUpdates()
     TQZTransaction tx(db);
     m_applyDb = &db;
     const auto linkDone = qScopeGuard([this] { m_applyDb = nullptr; });
+    DoBeforeApply();
     std::vector<quint32> applied;
     const int cursorBefore = m_cursor;
     const QList<TQZUpdateSQL*> writers = UpdateObjects();
@@ -387,6 +388,29 @@ void TQZDataSet::ApplyUpdates()
                 it->second.AppliedInTransaction = false;
         }
     });
+}
+
+QStringList TQZDataSet::PendingValues(const TQZField& field, bool modifies) const
+{
+    QStringList values;
+    if (field.m_kind != TFieldKind::Data || &field.DataSet() != this)
+        return values;
+    const int column = field.m_column;
+    for (const auto& [id, c] : m_changes) {
+        if (c.AppliedInTransaction
+            || !(c.Status == TUpdateStatus::Inserted || (modifies && c.Status == TUpdateStatus::Modified)))
+            continue;
+        const int at = RecordIndexOfId(id);
+        if (at < 0)
+            continue;
+        const QVariant value = DecodeValue(RowData(at), column);
+        if (c.Status == TUpdateStatus::Modified && SameStoredValue(field, value, DecodeValue(c.Old, column)))
+            continue;
+        values << field.TextOf(value);
+    }
+    values.sort();
+    values.removeDuplicates();
+    return values;
 }
 
 void TQZDataSet::FinishApplied(const std::vector<quint32>& ids, bool joined)
