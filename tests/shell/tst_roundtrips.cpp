@@ -2,12 +2,12 @@
 // statements that reach it (each one a round trip): logon, the property
 // browser at the root, expanding a project, a room editor save, a receipt,
 // the reminders of the month, the sales statistics and the sales-control
-// chart of a building, the viewing clients and their contact log, the staff
-// and the returned rooms. The program runs as a user runs it (started,
-// logged on, its windows opened from the menu) on an estate whose buildings
-// have several floors, so that a statement per floor or per node shows. On
-// PostgreSQL the server's statement log is counted against each action's
-// aim; on SQLite the same actions run without counting.
+// chart of a building, the batches and imports, the viewing clients and their
+// contact log, the staff and the returned rooms. The program runs as a user
+// runs it (started, logged on, its windows opened from the menu) on an
+// estate whose buildings have several floors, so that a statement per floor
+// or per node shows. On PostgreSQL the server's statement log is counted
+// against each action's aim; on SQLite the same actions run without counting.
 //
 // Run with QZ_ROUNDTRIP_PLANS (PostgreSQL only) the same actions are no
 // longer counted: the estate gets an office's history besides (20,000
@@ -35,6 +35,7 @@
 #include "QZFindFormUnit.h"
 #include "QZNDBGridUnit.h"
 #include "SelectItemFormUnit.h"
+#include "SelectPickersUnit.h"
 #include "SelectRoomIntoMneyEditFormUnit.h"
 #include "SellRoomPictureFormUnit.h"
 #include "SellRoomSumFormUnit.h"
@@ -767,6 +768,47 @@ private slots:
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE WHERE "
                                                              "ROOM_RECORD_ID LIKE 'D%'")),
                  QStringLiteral("0"));
+        QCOMPARE(b->Query->RecordCount(), 0);
+    }
+
+    // "批量移动" of 1,000 rooms of 滨江苑 to 4号楼 in the property browser's
+    // room list.
+    void roomBatchMove()
+    {
+        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
+                            "ROOM_STATUS_ID, SELL_AREA) "
+                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                            "SELECT 'V' || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
+                            "'SS2007000001', '按建筑面积' FROM N"));
+        TScopedMessageRecorder rec;
+        TEdificeForm* b = Browser();
+        QVERIFY(b);
+        b->RadioButton2->click();
+        // (Listed afresh: the delete above left the browser on 滨江苑.)
+        SelectNode(b->QZTreeView, QStringLiteral("001"));
+        SelectNode(b->QZTreeView, QStringLiteral("002"));
+        QCOMPARE(b->Query->RecordCount(), 1000);
+        m_dialog = [](QDialog& d) {
+            if (auto* target = qobject_cast<TSelectRegionForm*>(&d)) {
+                target->RegionID = QStringLiteral("001004");
+                return int(mrOk);
+            }
+            auto* choice = qobject_cast<TSelectItemForm*>(&d);
+            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
+                return 0;
+            choice->SelectItem = 5;
+            return int(mrOk);
+        };
+        // The new place's address and order key, the room numbers it has and
+        // BEGIN; each group's region read and held, its UPDATE and the
+        // commit that begins the next group's transaction; the list read
+        // again.
+        Count("rooms: batch move of 1,000", 4 + 3 * 10, [&] { b->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '001004' "
+                                                             "AND ROOM_RECORD_ID LIKE 'V%'")),
+                 QStringLiteral("1000"));
         QCOMPARE(b->Query->RecordCount(), 0);
     }
 
