@@ -162,15 +162,8 @@ private:
     {
         return int(GetSQLFloat(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM ") + table + where));
     }
-    // The condition of the child rows stored under the case's parent.
-    static QString Under(const TParentCase& c) { return QStringLiteral(" WHERE %1 = '%2'").arg(c.Under(), c.ParentId); }
-
-private slots:
-    void initTestCase() { QZ_REQUIRE_BACKEND(); }
-    void init() { m_db = FreshSessionDb(); }
-    void cleanup() { m_db.reset(); }
-
-    void savedUnderADeletedParent_data()
+    // Every case on both write paths of the query.
+    static void CasesOnBothPaths()
     {
         QTest::addColumn<TParentCase>("c");
         QTest::addColumn<bool>("standard");
@@ -179,6 +172,15 @@ private slots:
             QTest::newRow(qPrintable(name + QStringLiteral(", by statement"))) << c << true;
         }
     }
+    // The condition of the child rows stored under the case's parent.
+    static QString Under(const TParentCase& c) { return QStringLiteral(" WHERE %1 = '%2'").arg(c.Under(), c.ParentId); }
+
+private slots:
+    void initTestCase() { QZ_REQUIRE_BACKEND(); }
+    void init() { m_db = FreshSessionDb(); }
+    void cleanup() { m_db.reset(); }
+
+    void savedUnderADeletedParent_data() { CasesOnBothPaths(); }
     void savedUnderADeletedParent()
     {
         QFETCH(TParentCase, c);
@@ -259,15 +261,7 @@ private slots:
     // up after a short wait), and the parent stays with the row saved under
     // it; had the delete gone on, it would have found nothing under the
     // parent, and the row would be stored under a parent that is gone.
-    void deleteWaitsForASaveUnderway_data()
-    {
-        QTest::addColumn<TParentCase>("c");
-        QTest::addColumn<bool>("standard");
-        for (const auto& [name, c] : Cases()) {
-            QTest::newRow(qPrintable(name + QStringLiteral(", applied"))) << c << false;
-            QTest::newRow(qPrintable(name + QStringLiteral(", by statement"))) << c << true;
-        }
-    }
+    void deleteWaitsForASaveUnderway_data() { CasesOnBothPaths(); }
     void deleteWaitsForASaveUnderway()
     {
         QFETCH(TParentCase, c);

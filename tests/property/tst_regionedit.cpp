@@ -127,6 +127,32 @@ TQZFormPtr<TEditFloorForm> FloorEditor(TBrowserSide& b, bool add, bool floor)
     return f;
 }
 
+// One of the two editors open on the browser side while it lives: "R" the
+// projects' and buildings' (`modeFlag` IsProject), "F" the units' and
+// floors' (IsFloor).
+struct TOpenEditor {
+    std::unique_ptr<QDialog, std::function<void(QDialog*)>> Form;
+    TQZToolButton* Save = nullptr;
+    QTextEdit* Description = nullptr; // the projects' and buildings' editor only
+};
+
+TOpenEditor OpenEditor(TBrowserSide& b, const QString& editor, bool add, bool modeFlag)
+{
+    TOpenEditor open;
+    const auto own = [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); };
+    if (editor == QLatin1String("R")) {
+        auto f = RegionEditor(b, add, modeFlag);
+        open.Save = f->button_save;
+        open.Description = f->Editor;
+        open.Form = {f.release(), own};
+    } else {
+        auto f = FloorEditor(b, add, modeFlag);
+        open.Save = f->button_save;
+        open.Form = {f.release(), own};
+    }
+    return open;
+}
+
 QString Field(TQZQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsString(); }
 
 } // namespace
@@ -227,21 +253,11 @@ private slots:
             if (node.startsWith(id) && node != id)
                 b.Expand(id);
         b.Select(node);
-        std::unique_ptr<QDialog, std::function<void(QDialog*)>> form;
-        TQZToolButton* save = nullptr;
-        if (editor == QLatin1String("R")) {
-            auto f = RegionEditor(b, add, modeFlag);
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        } else {
-            auto f = FloorEditor(b, add, modeFlag);
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        }
+        const TOpenEditor f = OpenEditor(b, editor, add, modeFlag);
         QVERIFY(b.Query.IsEditing());
         const QString id = Field(b.Query, "REGION_RECORD_ID");
         b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(name);
-        save->click();
+        f.Save->click();
         if (message.isEmpty()) {
             QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
             QVERIFY(!b.Query.IsEditing());
@@ -281,23 +297,14 @@ private slots:
         if (node != QLatin1String("001"))
             b.Expand(QStringLiteral("001"));
         b.Select(node);
-        std::unique_ptr<QDialog, std::function<void(QDialog*)>> form;
-        TQZToolButton* save = nullptr;
-        if (editor == QLatin1String("R")) {
-            auto f = RegionEditor(b, add, false);
-            f->Editor->setPlainText(QStringLiteral("新的说明"));
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        } else {
-            auto f = FloorEditor(b, add, false);
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        }
+        const TOpenEditor f = OpenEditor(b, editor, add, false);
+        if (f.Description)
+            f.Description->setPlainText(QStringLiteral("新的说明"));
         QVERIFY(b.Query.IsEditing());
         b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(QStringLiteral("新楼"));
         auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
         QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {node}));
-        save->click();
+        f.Save->click();
         QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
         QVERIFY(b.Query.IsEditing());
         QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_NAME = '新楼'")), QStringLiteral("0"));

@@ -135,6 +135,17 @@ void OfficeHistory()
     Exec(QStringLiteral("ANALYZE QZ_REGION_TABLE, QZ_SEE_CLIENT_TABLE, QZ_CLIENT_DEMAND_TABLE, QZ_ROOM_PAY_MONEY_TABLE"));
 }
 
+// 1,000 rooms of 滨江苑 in the initial status, keyed `prefix` + 10001 ….
+void ThousandRooms(const QString& prefix)
+{
+    Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
+                        "ROOM_STATUS_ID, SELL_AREA) "
+                        "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                        "SELECT ? || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
+                        "'SS2007000001', '按建筑面积' FROM N"),
+         {prefix});
+}
+
 // --- the viewing clients, their contact log, the staff and the returned rooms ---
 
 // Their windows, as main() makes them known.
@@ -309,6 +320,15 @@ private:
         return nullptr;
     }
     TEdificeForm* Browser() const { return Child<TEdificeForm>("房产和客户资料录入编辑"); }
+    // The batch menu's choice ("操作选择") answered with `item`; 0 for any other dialog.
+    static int BatchItem(QDialog& d, int item)
+    {
+        auto* choice = qobject_cast<TSelectItemForm*>(&d);
+        if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
+            return 0;
+        choice->SelectItem = item;
+        return int(mrOk);
+    }
 
     // The browser's room list on a floor of 1号楼, its first room current.
     void RoomsOfAFloor()
@@ -658,12 +678,8 @@ private slots:
         QVERIFY(w);
         SelectNode(w->QZTreeView, QStringLiteral("001002"));
         m_dialog = [&](QDialog& d) {
-            if (auto* choice = qobject_cast<TSelectItemForm*>(&d)) {
-                if (choice->windowTitle() != QStringLiteral("操作选择"))
-                    return 0;
-                choice->SelectItem = 2;
-                return int(mrOk);
-            }
+            if (qobject_cast<TSelectItemForm*>(&d))
+                return BatchItem(d, 2);
             if (auto* into = qobject_cast<TSelectClientExcelIntoForm*>(&d)) {
                 d.setResult(0);
                 d.show();
@@ -711,13 +727,7 @@ private slots:
         SelectNode(w->QZTreeView, QStringLiteral("001"));
         SelectNode(w->QZTreeView, QStringLiteral("002"));
         QCOMPARE(w->Query->RecordCount(), 2000);
-        m_dialog = [](QDialog& d) {
-            auto* choice = qobject_cast<TSelectItemForm*>(&d);
-            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
-                return 0;
-            choice->SelectItem = 4;
-            return int(mrOk);
-        };
+        m_dialog = [](QDialog& d) { return BatchItem(d, 4); };
         // BEGIN; each group's DELETE (its clients with their contact
         // entries, the statement's PREPARE with the first) and the commit
         // that begins the next group's transaction; the last COMMIT (the
@@ -736,11 +746,7 @@ private slots:
     // in the property browser's room list.
     void roomBatchDelete()
     {
-        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                            "ROOM_STATUS_ID, SELL_AREA) "
-                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
-                            "SELECT 'D' || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
-                            "'SS2007000001', '按建筑面积' FROM N"));
+        ThousandRooms(QStringLiteral("D"));
         Exec(QStringLiteral("INSERT INTO QZ_CLIENT_OUGHT_MONEY_TABLE (ROOM_RECORD_ID, CHARGE_OUGHT_ID) "
                             "SELECT ROOM_RECORD_ID, ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '002'"));
         TScopedMessageRecorder rec;
@@ -749,13 +755,7 @@ private slots:
         b->RadioButton2->click();
         SelectNode(b->QZTreeView, QStringLiteral("002"));
         QCOMPARE(b->Query->RecordCount(), 1000);
-        m_dialog = [](QDialog& d) {
-            auto* choice = qobject_cast<TSelectItemForm*>(&d);
-            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
-                return 0;
-            choice->SelectItem = 6;
-            return int(mrOk);
-        };
+        m_dialog = [](QDialog& d) { return BatchItem(d, 6); };
         // BEGIN; each group's lock of its rooms with its DELETE (the rooms
         // with the rows that hang on them) in one round trip, and the commit
         // that begins the next group's transaction; the two deletes of
@@ -775,11 +775,7 @@ private slots:
     // room list.
     void roomBatchMove()
     {
-        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                            "ROOM_STATUS_ID, SELL_AREA) "
-                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
-                            "SELECT 'V' || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
-                            "'SS2007000001', '按建筑面积' FROM N"));
+        ThousandRooms(QStringLiteral("V"));
         TScopedMessageRecorder rec;
         TEdificeForm* b = Browser();
         QVERIFY(b);
@@ -793,11 +789,7 @@ private slots:
                 target->RegionID = QStringLiteral("001004");
                 return int(mrOk);
             }
-            auto* choice = qobject_cast<TSelectItemForm*>(&d);
-            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
-                return 0;
-            choice->SelectItem = 5;
-            return int(mrOk);
+            return BatchItem(d, 5);
         };
         // The new place's address and order key, the room numbers it has and
         // BEGIN; each group's region read and held, its UPDATE and the
