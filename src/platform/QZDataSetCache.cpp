@@ -10,6 +10,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+// The packed bytes of the value of `column` in a row, [begin, end).
+std::pair<const char*, const char*> PackedValue(const char* row, int column)
+{
+    const char* p = row;
+    for (int c = 0; c < column; ++c)
+        QZRows::SkipValue(p);
+    const char* begin = p;
+    QZRows::SkipValue(p);
+    return {begin, p};
+}
+
+} // namespace
 
 // --- the change cache ---------------------------------------------------------------------
 
@@ -403,10 +419,17 @@ QStringList TQZDataSet::PendingValues(const TQZField& field, bool modifies) cons
         const int at = RecordIndexOfId(id);
         if (at < 0)
             continue;
-        const QVariant value = DecodeValue(RowData(at), column);
-        if (c.Status == TUpdateStatus::Modified && SameStoredValue(field, value, DecodeValue(c.Old, column)))
-            continue;
-        values << field.TextOf(value);
+        const char* row = RowData(at);
+        // Most modifies of a batch leave the field alone: their bytes are
+        // compared, not decoded.
+        if (c.Status == TUpdateStatus::Modified) {
+            const auto [now, nowEnd] = PackedValue(row, column);
+            const auto [was, wasEnd] = PackedValue(c.Old, column);
+            if ((nowEnd - now == wasEnd - was && std::memcmp(now, was, size_t(nowEnd - now)) == 0)
+                || SameStoredValue(field, DecodeValue(row, column), DecodeValue(c.Old, column)))
+                continue;
+        }
+        values << field.TextOf(DecodeValue(row, column));
     }
     values.sort();
     values.removeDuplicates();
