@@ -2,7 +2,9 @@
 
 #include "QZConnection.h"
 #include "QZDbError.h"
+#include "QZMsgUnit.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -17,6 +19,7 @@ const std::vector<TParentLink>& Links()
         // A returned sale keeps its rows under its ROOM_RECORD_ID, as a room does.
         const QStringList rooms{QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("QZ_RETURN_ROOM_TABLE")};
         const QString region = QStringLiteral("REGION_RECORD_ID");
+        const QString regions = QStringLiteral("QZ_REGION_TABLE");
         const QString model = QStringLiteral("MODEL_RECORD_ID");
         std::vector<TParentLink> l{
             {QStringLiteral("QZ_CLIENT_DEMAND_TABLE"), client, {QStringLiteral("QZ_SEE_CLIENT_TABLE")}, client},
@@ -24,13 +27,19 @@ const std::vector<TParentLink>& Links()
             {QStringLiteral("QZ_EMPLOYEE_MASTER_PICTURE_TABLE"), employee, {QStringLiteral("QZ_EMPLOYEE_TABLE")}, employee},
             // An employee under its department (the company record included).
             {QStringLiteral("QZ_EMPLOYEE_TABLE"), company, {QStringLiteral("SYS_COMPANY_TABLE")}, company},
-            // A region's id is freed with it and given to the next region
-            // added under the same parent, which would list what was saved
-            // under the deleted one.
-            {QStringLiteral("QZ_REGION_MASTER_PICTURE_TABLE"), region, {QStringLiteral("QZ_REGION_TABLE")}, region},
-            {QStringLiteral("QZ_REGION_MASTER_FILE_TABLE"), region, {QStringLiteral("QZ_REGION_TABLE")}, region},
             {QStringLiteral("QZ_MODEL_MASTER_PICTURE_TABLE"), model, {QStringLiteral("QZ_ROOM_MODEL_TABLE")}, model},
+            // A region under its parent; a project stands under the tree's
+            // root, which is no row. (A region's own REGION_RECORD_ID is its
+            // key.)
+            {regions, QStringLiteral("PRIOR_ID"), {regions}, region, {QStringLiteral("G001"), QStringLiteral("G002")}},
         };
+        // A region's id is freed with it and given to the next region added
+        // under the same parent, which would list (or, for a project's
+        // rights, open to its users) what was saved under the deleted one.
+        for (const char* table : {"QZ_REGION_MASTER_PICTURE_TABLE", "QZ_REGION_MASTER_FILE_TABLE", "QZ_ROOM_TABLE",
+                                  "QZ_RETURN_ROOM_TABLE", "QZ_SEE_CLIENT_TABLE", "QZ_ROOM_MODEL_TABLE",
+                                  "SYS_USER_REGION_RIGHT_TABLE"})
+            l.push_back({QString::fromLatin1(table), region, {regions}, region});
         // (A reminder is not among them: it may stand for a region or for
         // no room at all.)
         for (const char* table :
@@ -66,17 +75,45 @@ bool HoldsChildRows(const QString& table)
 
 bool ParentRowStored(TQZDatabase& db, const TParentLink& link, const QString& key)
 {
+    return MissingParentRows(db, link, {key}).isEmpty();
+}
+
+QStringList MissingParentRows(TQZDatabase& db, const TParentLink& link, const QStringList& keys)
+{
+    QStringList missing;
+    for (const QString& key : keys)
+        if (!link.Roots.contains(key))
+            missing << key;
+    missing.sort();
+    missing.removeDuplicates();
+    // Within what a statement binds on every back-end (999 on an older SQLite).
+    constexpr qsizetype kKeysAStatement = 500;
     for (const QString& table : link.ParentTables) {
-        const QString sql = QStringLiteral("SELECT ") + link.ParentColumn + QStringLiteral(" FROM ") + table
-                            + QStringLiteral(" WHERE ") + link.ParentColumn + QStringLiteral(" = ?")
-                            + db.Dialect().LockRowsClause();
-        QSqlQuery q(db.Handle());
-        if (!db.Exec(q, sql, {key}))
-            throw EDatabaseError(q.lastError(), db.Backend(), sql);
-        if (q.next())
-            return true;
+        QSet<QString> found;
+        for (qsizetype from = 0; from < missing.size(); from += kKeysAStatement) {
+            const QStringList part = missing.mid(from, kKeysAStatement);
+            const QString sql = QStringLiteral("SELECT ") + link.ParentColumn + QStringLiteral(" FROM ") + table
+                                + QStringLiteral(" WHERE ") + link.ParentColumn + QStringLiteral(" IN (")
+                                + QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                                + QLatin1Char(')') + db.Dialect().LockRowsClause();
+            QSqlQuery q(db.Handle());
+            if (!db.Exec(q, sql, QVariantList(part.cbegin(), part.cend())))
+                throw EDatabaseError(q.lastError(), db.Backend(), sql);
+            while (q.next())
+                found.insert(q.value(0).toString());
+        }
+        missing.removeIf([&](const QString& key) { return found.contains(key); });
+        if (missing.isEmpty())
+            break;
     }
-    return false;
+    return missing;
+}
+
+void RefuseParentGone()
+{
+    // Another workstation deleted the parent since it was read.
+    ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+    throw EParentRowGone();
 }
 
 void LockParentRows(TQZDatabase& db, const QString& table, const QString& where, const QVariantList& params)

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -717,11 +718,8 @@ void TQZQuery::CheckParentRows()
         // An edit that keeps its parent keeps a parent it had when read.
         if (key.isEmpty() || (!inserting && SameStoredValue(*f, f->Value(), f->OldValue())))
             continue;
-        if (!ParentRowStored(db, *link, key)) {
-            // Another workstation deleted the parent since it was read.
-            ShowMsg(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
-            throw EAbort();
-        }
+        if (!ParentRowStored(db, *link, key))
+            RefuseParentGone();
     }
 }
 
@@ -761,8 +759,11 @@ void TQZQuery::PostAndApply(bool apply)
                 if (inserting && !IsEditing())
                     posted = GetBookmark();
             }
-            if (apply)
+            if (apply) {
+                // Their parents are read and held already.
+                const QScopedValueRollback checked(m_parentsChecked, true);
                 ApplyUpdates();
+            }
             // Read again for the user's own saves only: a batch of program
             // edits does not pay a read a row.
             if (apply && !ProgramEdit)

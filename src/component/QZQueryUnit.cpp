@@ -5,6 +5,7 @@
 
 #include "QZDataSourceUnit.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZSchemaUnit.h"
 #include "QZTag.h"
 
@@ -121,6 +122,27 @@ void TQZQuery::DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpd
     // (PostAndApply).
     TQZDataSet::DoUpdateError(error, kind, action);
     m_recoverEdit = true;
+}
+
+void TQZQuery::DoBeforeApply()
+{
+    if (m_parentsChecked || m_tableName.isEmpty())
+        return;
+    for (const TParentLink* link : ParentLinksOf(m_tableName)) {
+        const TQZField* f = FindField(link->Column);
+        if (!f || f->FieldKind() != TFieldKind::Data)
+            continue;
+        // An edit that keeps its parent keeps a parent it had when read.
+        QStringList keys = PendingValues(*f, true);
+        keys.removeAll(QString());
+        // A copied tree brings the parents of its rows with them.
+        if (const TQZField* own = FindField(link->ParentColumn);
+            own && own != f && link->ParentTables.contains(m_tableName, Qt::CaseInsensitive))
+            for (const QString& key : PendingValues(*own, false))
+                keys.removeAll(key);
+        if (!keys.isEmpty() && !MissingParentRows(Database(), *link, keys).isEmpty())
+            RefuseParentGone();
+    }
 }
 
 QString TQZQuery::StatusText() const

@@ -227,6 +227,11 @@ public:
 
 protected:
     void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override;
+    // The rows the pending changes are stored under (QZParentRowsUnit.h):
+    // each parent a new row or a moved one names, read again and locked,
+    // all in one statement; when one is gone, the stale-row message and
+    // EParentRowGone. A parent the table's own new rows bring is there.
+    void DoBeforeApply() override;
     // The lists sort their Chinese text columns by pinyin.
     QString OpenStatement() const override;
 
@@ -318,6 +323,7 @@ private:
     bool m_recoverEdit = false;    // an update error asked for the record back in edit
     bool m_allowInsertRetry = false;
     bool m_numberChecksInSave = false; // a new record's number is checked inside the save's transaction
+    bool m_parentsChecked = false;  // the record's save has read its parents for the apply
     QString m_deleteKey;
     // The record whose apply was refused while its change stayed cached.
     TQZBookmark m_refusedChange;

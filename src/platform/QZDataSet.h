@@ -539,6 +539,14 @@ protected:
     virtual void DoUpdateError(const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action);
     // The statement Open sends for SQLText (a query may sort its texts).
     virtual QString OpenStatement() const { return SQLText(); }
+    // Inside the transaction of ApplyUpdates, before its first change goes:
+    // a query reads again (and holds) what its changes depend on; raising
+    // refuses the whole apply, its cache staying as it was.
+    virtual void DoBeforeApply() {}
+    // The values of a data field that the pending changes store: those of
+    // the new rows, and with `modifies` those a modify changes it to; each
+    // once, as texts, sorted.
+    QStringList PendingValues(const TQZField& field, bool modifies) const;
     // As RefreshFields, with the stored values read already (one for each
     // of the data fields, in their order).
     void TakeStoredValues(const QList<TQZField*>& fields, const QVector<QVariant>& values);

@@ -10,6 +10,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+// The packed bytes of the value of `column` in a row, [begin, end).
+std::pair<const char*, const char*> PackedValue(const char* row, int column)
+{
+    const char* p = row;
+    for (int c = 0; c < column; ++c)
+        QZRows::SkipValue(p);
+    const char* begin = p;
+    QZRows::SkipValue(p);
+    return {begin, p};
+}
+
+} // namespace
 
 // --- the change cache ---------------------------------------------------------------------
 
@@ -314,6 +330,7 @@ void TQZDataSet::ApplyUpdates()
     TQZTransaction tx(db);
     m_applyDb = &db;
     const auto linkDone = qScopeGuard([this] { m_applyDb = nullptr; });
+    DoBeforeApply();
     std::vector<quint32> applied;
     const int cursorBefore = m_cursor;
     const QList<TQZUpdateSQL*> writers = UpdateObjects();
@@ -387,6 +404,36 @@ void TQZDataSet::ApplyUpdates()
                 it->second.AppliedInTransaction = false;
         }
     });
+}
+
+QStringList TQZDataSet::PendingValues(const TQZField& field, bool modifies) const
+{
+    QStringList values;
+    if (field.m_kind != TFieldKind::Data || &field.DataSet() != this)
+        return values;
+    const int column = field.m_column;
+    for (const auto& [id, c] : m_changes) {
+        if (c.AppliedInTransaction
+            || !(c.Status == TUpdateStatus::Inserted || (modifies && c.Status == TUpdateStatus::Modified)))
+            continue;
+        const int at = RecordIndexOfId(id);
+        if (at < 0)
+            continue;
+        const char* row = RowData(at);
+        // Most modifies of a batch leave the field alone: their bytes are
+        // compared, not decoded.
+        if (c.Status == TUpdateStatus::Modified) {
+            const auto [now, nowEnd] = PackedValue(row, column);
+            const auto [was, wasEnd] = PackedValue(c.Old, column);
+            if ((nowEnd - now == wasEnd - was && std::memcmp(now, was, size_t(nowEnd - now)) == 0)
+                || SameStoredValue(field, DecodeValue(row, column), DecodeValue(c.Old, column)))
+                continue;
+        }
+        values << field.TextOf(DecodeValue(row, column));
+    }
+    values.sort();
+    values.removeDuplicates();
+    return values;
 }
 
 void TQZDataSet::FinishApplied(const std::vector<quint32>& ids, bool joined)

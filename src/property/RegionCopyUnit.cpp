@@ -3,6 +3,7 @@
 #include "QZConnection.h"
 #include "QZDbError.h"
 #include "QZMsgUnit.h"
+#include "QZParentRowsUnit.h"
 #include "QZRecordKeysUnit.h"
 #include "QZSQLUnit.h"
 #include "QZThreadUnit.h"
@@ -180,6 +181,8 @@ TRegionCopyResult CopyRegion(TQZQuery& regions, TQZQuery& rooms, const TRegionCo
                 ++result.Regions;
             }
             regions.ApplyUpdates();
+        } catch (const EParentRowGone&) {
+            throw; // the node chosen for the copy is gone: said already
         } catch (const std::exception&) {
             throw TCopyFailed{kCopyRegionFailed};
         }

@@ -4,7 +4,8 @@
 // (initial status, name path, telephone search text, creator, client
 // numbers), blank rows, a refused date (then nothing is written), the
 // same-telephone question for stored clients and for earlier rows of the
-// sheet, a key another workstation took meanwhile, the refusals before an
+// sheet, a key another workstation took meanwhile, the node deleted
+// meanwhile, the refusals before an
 // import, the keys of a workstation with a two-digit number, headings with
 // blanks around them, the window by its keys, and both windows as they look.
 #include "ClientExcelImportUnit.h"
@@ -524,6 +525,28 @@ private slots:
         QVERIFY(!w->Query->UpdatesPending());
         QCOMPARE(w.Clients(), (QStringList{"C06", "C07", "C09", "C12"}));
         QVERIFY(!rec.Recorder.Texts().contains(QStringLiteral("客户资料导入完成")));
+    }
+
+    // The node deleted by another workstation while the import window was
+    // open: the run is refused whole in the stale-row words, nothing is
+    // written, and the window stays open.
+    void intoANodeDeletedElsewhere()
+    {
+        const QString path = Path(QStringLiteral("gone.xlsx"));
+        WriteBook(path, {kHeader, {"K21", "甲", "13600000021"}, {"K22", "乙", "13600000022"}});
+        auto other = m_db->OpenSecondLink(QStringLiteral("other"));
+        TScopedMessageRecorder rec;
+        TImportUser user;
+        user.Into = [&](TSelectClientExcelIntoForm& into) {
+            QSqlQuery q(other->Handle());
+            QVERIFY(other->Exec(q, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {kProject}));
+            OpenAndStart(path)(into);
+        };
+        Import(user);
+        QVERIFY(user.IntoLeftOpen);
+        QCOMPARE(rec.Recorder.Texts(),
+                 (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")}));
+        QVERIFY(ImportedKeys().isEmpty());
     }
 
     // What is refused before anything is imported.

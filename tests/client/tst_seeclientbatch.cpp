@@ -4,8 +4,9 @@
 // groups of a hundred (a trace of every row that reaches the database, with
 // the row the progress window showed when it went), what it keeps of
 // another workstation's edits, and a group refused because another
-// workstation verified one of its clients; the move stopped with "停止" and
-// the move of a project's clients to another project; and the delete of the
+// workstation verified one of its clients; the move stopped with "停止",
+// the move of a project's clients to another project and to a project
+// deleted elsewhere; and the delete of the
 // clients still 在跟进, each with its contact entries, a hundred at a time,
 // each group all or nothing.
 #include "ErrorMsgFormUnit.h"
@@ -433,6 +434,33 @@ private slots:
         QCOMPARE(StoredOf("CLIENT_STATUS_ID", QStringLiteral("C02")), kBought);
         w.Select(QStringLiteral("002"));
         QCOMPARE(w->Query->RecordCount(), 12);
+    }
+
+    // The region chosen for the move deleted by another workstation as the
+    // picker closes: the move is refused in the stale-row words, nothing is
+    // written, and the clients stay listed where they were.
+    void moveIntoARegionDeletedElsewhere()
+    {
+        GrantWindow(*m_db, QStringLiteral("YYYYYYN"));
+        TScopedMessageRecorder rec;
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        TBatchUser user;
+        user.Operation = 3;
+        user.Region = QStringLiteral("002");
+        user.OnPicked = [&] {
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '002'")));
+        };
+        TScopedModalRunner runner(Runner(user));
+        TClientWindow w;
+        w.Select(QStringLiteral("001"));
+        const QStringList listed = w.Clients();
+        QCOMPARE(listed.size(), 8);
+        RunBatch(w);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QCOMPARE(w.Clients(), listed);
+        QVERIFY(!w->Query->UpdatesPending());
+        // 滨江苑's own four clients only.
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_SEE_CLIENT_TABLE WHERE REGION_RECORD_ID = '002'")), 4);
     }
 
     // The delete of the building's and the project's clients: asked once,

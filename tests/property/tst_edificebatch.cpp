@@ -3,7 +3,8 @@
 // menu (the browser's own writers and room cascade), the room list usable
 // after every batch command however it ended, the copy of a building with
 // its units, floors and rooms (ids, structure, addresses, the copied rooms'
-// fresh start, the tree), the copy's refusals and its all-or-nothing writes; the copy dialog's levels and
+// fresh start, the tree), the copy's refusals and its all-or-nothing writes,
+// a copy under a building deleted elsewhere; the copy dialog's levels and
 // projects and the name dialog's checks; the three prints as the
 // choose-and-print window receives them (the receipts with their running
 // owed amount, titles, footers); and the two dialogs as they look.
@@ -102,6 +103,7 @@ struct TCopyHand {
     QString Name = QStringLiteral("3栋"); // typed into the name dialog
     bool NameClosed = false;
     QString OrderShown;
+    std::function<void()> Named; // another workstation's hand as the name dialog closes
 };
 
 // The user in front of the batch command: the option dialogs answer
@@ -136,6 +138,8 @@ TUser BatchUser(int& choice, TCopyHand& hand)
             f->QZEdit2->setText(hand.Name);
             f->Button_ok->click();
             d.hide();
+            if (hand.Named)
+                hand.Named();
             return d.result() == mrOk ? mrOk : mrCancel;
         }
         return mrCancel;
@@ -617,6 +621,33 @@ private slots:
         b->button_save->click();
         QCOMPARE(m_messages->Recorder.Texts(), QStringList{});
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID LIKE '003003%'")), 200);
+    }
+
+    // The building chosen for the copy deleted by another workstation while
+    // the copy's dialogs were open: the copy is refused in the stale-row
+    // words alone, and nothing is stored under the deleted building.
+    void copyUnderANodeDeletedElsewhere()
+    {
+        const int rooms = Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        int choice = 3;
+        TCopyHand hand;
+        hand.Source = QStringLiteral("003001001");
+        hand.Name = QStringLiteral("1单元");
+        hand.Named = [&] {
+            QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = '003002'")));
+        };
+        TUser user = BatchUser(choice, hand);
+        TScopedModalRunner runner(Runner(user));
+        TBrowser b;
+        ListRooms(b, QStringLiteral("003002"));
+        b->button_save->click();
+        QCOMPARE(m_messages->Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID LIKE '003002%'")), 0);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE")), rooms);
+        QVERIFY(!b->QyEdifice->UpdatesPending());
+        QVERIFY(!b->QyInto->UpdatesPending());
+        QVERIFY(!b->QyEdifice->IsEditing());
     }
 
     // What the copy dialog accepts for the browser's node level, and how far

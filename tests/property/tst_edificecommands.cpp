@@ -544,6 +544,39 @@ private slots:
         QCOMPARE(RoomValue("240305100000", QStringLiteral("SELL_AREA")), QStringLiteral("按建筑面积"));
     }
 
+    // 2号楼 deleted on another workstation while this one's browser still
+    // shows it: a room added there is refused in the stale-row words and
+    // stays in the editor, nothing is stored under the freed id.
+    void addedRoomUnderABuildingDeletedElsewhere()
+    {
+        TScopedMessageRecorder rec;
+        TOpenedWindows windows;
+        bool refused = false;
+        windows.Room.SetAnswer([&](const TEditRoomInput& in) {
+            TQZQuery& q = *in.SourceQuery;
+            q.AppendRecord();
+            q.FieldByName(QStringLiteral("ROOM_RECORD_ID")).SetAsString(QStringLiteral("240305100000"));
+            q.FieldByName(QStringLiteral("ROOM_ID")).SetAsString(QStringLiteral("101"));
+            try {
+                q.SaveRecord();
+            } catch (const EAbort&) {
+                refused = q.State() == TDataSetState::Insert;
+                q.CancelRecord();
+            }
+            return mrOk;
+        });
+        TBrowser b;
+        b.Select(kLeafBuilding);
+        b->RadioButton2->click();
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {kLeafBuilding}));
+        b->button_add->click();
+        QVERIFY(refused);
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QCOMPARE(Count(QStringLiteral("QZ_ROOM_TABLE"), QStringLiteral("REGION_RECORD_ID = '001002'")), 0);
+        QCOMPARE(b->Query->RecordCount(), 0);
+    }
+
     // The save rule on amounts as the user typed them, whatever the
     // measured-area top-up holds.
     void saveRule_data()

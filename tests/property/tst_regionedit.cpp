@@ -1,7 +1,8 @@
 // QZ_DB_TEST: the region editors on the browser's region query and tree:
 // ids and orders within the parent, the name checks of both editors, the
 // area rule, the description's round trip, limit and storage with its row
-// (a failing description write stores neither), and the tree after a save.
+// (a failing description write stores neither), nodes saved under or as a
+// node deleted elsewhere, and the tree after a save.
 #include "EditFloorFormUnit.h"
 #include "QZDataBaseUnit.h"
 #include "QZMessageService.h"
@@ -126,6 +127,32 @@ TQZFormPtr<TEditFloorForm> FloorEditor(TBrowserSide& b, bool add, bool floor)
     return f;
 }
 
+// One of the two editors open on the browser side while it lives: "R" the
+// projects' and buildings' (`modeFlag` IsProject), "F" the units' and
+// floors' (IsFloor).
+struct TOpenEditor {
+    std::unique_ptr<QDialog, std::function<void(QDialog*)>> Form;
+    TQZToolButton* Save = nullptr;
+    QTextEdit* Description = nullptr; // the projects' and buildings' editor only
+};
+
+TOpenEditor OpenEditor(TBrowserSide& b, const QString& editor, bool add, bool modeFlag)
+{
+    TOpenEditor open;
+    const auto own = [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); };
+    if (editor == QLatin1String("R")) {
+        auto f = RegionEditor(b, add, modeFlag);
+        open.Save = f->button_save;
+        open.Description = f->Editor;
+        open.Form = {f.release(), own};
+    } else {
+        auto f = FloorEditor(b, add, modeFlag);
+        open.Save = f->button_save;
+        open.Form = {f.release(), own};
+    }
+    return open;
+}
+
 QString Field(TQZQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name)).AsString(); }
 
 } // namespace
@@ -226,21 +253,11 @@ private slots:
             if (node.startsWith(id) && node != id)
                 b.Expand(id);
         b.Select(node);
-        std::unique_ptr<QDialog, std::function<void(QDialog*)>> form;
-        TQZToolButton* save = nullptr;
-        if (editor == QLatin1String("R")) {
-            auto f = RegionEditor(b, add, modeFlag);
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        } else {
-            auto f = FloorEditor(b, add, modeFlag);
-            save = f->button_save;
-            form = {f.release(), [](QDialog* d) { TQZFormDeleter()(static_cast<TQZForm*>(d)); }};
-        }
+        const TOpenEditor f = OpenEditor(b, editor, add, modeFlag);
         QVERIFY(b.Query.IsEditing());
         const QString id = Field(b.Query, "REGION_RECORD_ID");
         b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(name);
-        save->click();
+        f.Save->click();
         if (message.isEmpty()) {
             QVERIFY2(rec.Recorder.Shown.isEmpty(), qPrintable(rec.Recorder.LastText()));
             QVERIFY(!b.Query.IsEditing());
@@ -250,6 +267,48 @@ private slots:
             QVERIFY(b.Query.IsEditing()); // the row stays in edit
             QVERIFY(!add || NameOf(id).isEmpty());
         }
+    }
+
+    // The node deleted on another workstation while this one's editor is
+    // open on it: a building added under the deleted project, a unit added
+    // under the deleted building, and the deleted building saved with its
+    // description, are each refused in the stale-row words with the row
+    // left in edit, and nothing is stored under the freed id (which the
+    // next node added there would be given).
+    void savedUnderANodeDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("editor"); // R: projects and buildings, F: units and floors
+        QTest::addColumn<QString>("node");   // the selected node, deleted elsewhere
+        QTest::addColumn<bool>("add");
+        QTest::newRow("a building under the project") << "R" << "001" << true;
+        QTest::newRow("a unit under the building") << "F" << "001001" << true;
+        QTest::newRow("the building and its description") << "R" << "001001" << false;
+    }
+    void savedUnderANodeDeletedElsewhere()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, node);
+        QFETCH(bool, add);
+        AddRegion(QStringLiteral("001"), kTreeRootID, QStringLiteral("甲"), 1, QStringLiteral("项目"));
+        AddRegion(QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("1号楼"), 1, QStringLiteral("楼宇"));
+        TScopedMessageRecorder rec;
+        TBrowserSide b;
+        b.Expand(kTreeRootID);
+        if (node != QLatin1String("001"))
+            b.Expand(QStringLiteral("001"));
+        b.Select(node);
+        const TOpenEditor f = OpenEditor(b, editor, add, false);
+        if (f.Description)
+            f.Description->setPlainText(QStringLiteral("新的说明"));
+        QVERIFY(b.Query.IsEditing());
+        b.Query.FieldByName(QStringLiteral("REGION_NAME")).SetAsString(QStringLiteral("新楼"));
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {node}));
+        f.Save->click();
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QVERIFY(b.Query.IsEditing());
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TABLE WHERE REGION_NAME = '新楼'")), QStringLiteral("0"));
+        QCOMPARE(Stored(QStringLiteral("SELECT COUNT(*) FROM QZ_REGION_TEXT_TABLE")), QStringLiteral("0"));
     }
 
     void areaRule_data()

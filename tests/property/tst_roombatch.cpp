@@ -3,9 +3,11 @@
 // verify and move in groups of a hundred rooms (a trace of every change that
 // reaches the database, with the room the progress window showed when it
 // went), "停止" pressed in the real progress window, what each writes and
-// what it keeps of changes made elsewhere, the move's refused room numbers,
+// what it keeps of changes made elsewhere, the move's refused room numbers
+// and its region deleted elsewhere,
 // and the delete's rules, a hundred rooms at a time, each group all or nothing.
 #include "QZConnection.h"
+#include "QZMessageService.h"
 #include "QZSQLUnit.h"
 #include "QZSessionUnit.h"
 #include "QZTestBatchTrace.h"
@@ -302,6 +304,25 @@ private slots:
                  QStringLiteral("001001"));
         QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE ROOM_RECORD_ID = ?"), {Id(4)}), 0);
         QCOMPARE(m_rooms->Query.RecordCount(), 0);
+        QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
+    }
+
+    // The move's region deleted by another workstation after it was chosen:
+    // the move is refused before anything is written, in the stale-row
+    // words, and every room stays where it was, the list as it was read.
+    void moveIntoARegionDeletedElsewhere()
+    {
+        Rooms(120, [](int) { return kInitial; });
+        m_rooms->Open(kUnit);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QVERIFY(ExecADOSQL(*other, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {kOtherUnit}));
+        TScopedMessageRecorder rec;
+        QVERIFY_THROWS_EXCEPTION(EAbort, BatchMoveRooms(m_rooms->Query, kOtherUnit, *m_progress));
+        QCOMPARE(rec.Recorder.Texts(), QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = ?"), {kUnit}), 120);
+        QCOMPARE(m_rooms->Query.RecordCount(), 120);
+        QCOMPARE(m_rooms->Query.FieldByName(QStringLiteral("REGION_RECORD_ID")).AsString(), kUnit);
+        QVERIFY(!m_rooms->Query.UpdatesPending());
         QCOMPARE(m_rooms->Query.UpdateObject(), &m_rooms->Writer);
     }
 

@@ -2,7 +2,8 @@
 // The room import as a user drives it: a workbook of both forms opened in the
 // import window, the columns paired in the mapping dialog, the rooms that
 // arrive in the node (keys, status, address, totals, mapped values), the
-// values that are refused (then nothing at all is written), blank rows, keys
+// values that are refused (then nothing at all is written), a node deleted
+// elsewhere meanwhile, blank rows, keys
 // past a thousand rooms of one stamp, the mapping dialog's own rules, the
 // window's refusals before an import, the window by its keys, and both
 // windows as they look.
@@ -38,6 +39,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -400,6 +402,30 @@ private slots:
         w->OpenWorkbook(path);
         QVERIFY(Start(*w).Closed);
         QCOMPARE(RoomCount(), 3);
+    }
+
+    // The node deleted by another workstation while the import window was
+    // open: the run is refused whole in the stale-row words, nothing is
+    // written, the list is as it was and the window stays open.
+    void intoANodeDeletedElsewhere()
+    {
+        const QString path = Path(QStringLiteral("gone.xlsx"));
+        WriteTestXlsx(path, {Cells(kHeader), Cells(QStringLiteral("301,A户型,80,1,0,2024-03-01,赵六,")),
+                             Cells(QStringLiteral("302,,,,,,,"))});
+        auto w = OpenWindow();
+        w->OpenWorkbook(path);
+        auto other = m_db->OpenSecondLink(QStringLiteral("OTHER"));
+        QSqlQuery q(other->Handle());
+        QVERIFY(other->Exec(q, QStringLiteral("DELETE FROM QZ_REGION_TABLE WHERE REGION_RECORD_ID = ?"), {kNode}));
+        const TImportSeen seen = Start(*w);
+        QVERIFY(seen.MappingShown);
+        QVERIFY(seen.ErrorLines.isEmpty());
+        QVERIFY(!seen.Closed);
+        QCOMPARE(m_messages->Recorder.Texts(),
+                 (QStringList{QStringLiteral("是否开始导入 ?"), QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")}));
+        QCOMPARE(RoomCount(), 1);
+        QCOMPARE(m_rooms->Query.RecordCount(), 1);
+        QVERIFY(!m_rooms->Query.UpdatesPending());
     }
 
     // A room the list's own save rule refuses (as the browser's rules may):

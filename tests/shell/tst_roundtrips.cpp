@@ -2,12 +2,12 @@
 // statements that reach it (each one a round trip): logon, the property
 // browser at the root, expanding a project, a room editor save, a receipt,
 // the reminders of the month, the sales statistics and the sales-control
-// chart of a building, the viewing clients and their contact log, the staff
-// and the returned rooms. The program runs as a user runs it (started,
-// logged on, its windows opened from the menu) on an estate whose buildings
-// have several floors, so that a statement per floor or per node shows. On
-// PostgreSQL the server's statement log is counted against each action's
-// aim; on SQLite the same actions run without counting.
+// chart of a building, the batches and imports, the viewing clients and their
+// contact log, the staff and the returned rooms. The program runs as a user
+// runs it (started, logged on, its windows opened from the menu) on an
+// estate whose buildings have several floors, so that a statement per floor
+// or per node shows. On PostgreSQL the server's statement log is counted
+// against each action's aim; on SQLite the same actions run without counting.
 //
 // Run with QZ_ROUNDTRIP_PLANS (PostgreSQL only) the same actions are no
 // longer counted: the estate gets an office's history besides (20,000
@@ -35,6 +35,7 @@
 #include "QZFindFormUnit.h"
 #include "QZNDBGridUnit.h"
 #include "SelectItemFormUnit.h"
+#include "SelectPickersUnit.h"
 #include "SelectRoomIntoMneyEditFormUnit.h"
 #include "SellRoomPictureFormUnit.h"
 #include "SellRoomSumFormUnit.h"
@@ -132,6 +133,17 @@ void OfficeHistory()
                         "'YYMMDDHH24MISS'), '分期付款', TIMESTAMP '2020-01-01' + i * INTERVAL '1 minute', 100, '未审核' "
                         "FROM generate_series(1, 20000) i"));
     Exec(QStringLiteral("ANALYZE QZ_REGION_TABLE, QZ_SEE_CLIENT_TABLE, QZ_CLIENT_DEMAND_TABLE, QZ_ROOM_PAY_MONEY_TABLE"));
+}
+
+// 1,000 rooms of 滨江苑 in the initial status, keyed `prefix` + 10001 ….
+void ThousandRooms(const QString& prefix)
+{
+    Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
+                        "ROOM_STATUS_ID, SELL_AREA) "
+                        "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                        "SELECT ? || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
+                        "'SS2007000001', '按建筑面积' FROM N"),
+         {prefix});
 }
 
 // --- the viewing clients, their contact log, the staff and the returned rooms ---
@@ -308,6 +320,15 @@ private:
         return nullptr;
     }
     TEdificeForm* Browser() const { return Child<TEdificeForm>("房产和客户资料录入编辑"); }
+    // The batch menu's choice ("操作选择") answered with `item`; 0 for any other dialog.
+    static int BatchItem(QDialog& d, int item)
+    {
+        auto* choice = qobject_cast<TSelectItemForm*>(&d);
+        if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
+            return 0;
+        choice->SelectItem = item;
+        return int(mrOk);
+    }
 
     // The browser's room list on a floor of 1号楼, its first room current.
     void RoomsOfAFloor()
@@ -657,12 +678,8 @@ private slots:
         QVERIFY(w);
         SelectNode(w->QZTreeView, QStringLiteral("001002"));
         m_dialog = [&](QDialog& d) {
-            if (auto* choice = qobject_cast<TSelectItemForm*>(&d)) {
-                if (choice->windowTitle() != QStringLiteral("操作选择"))
-                    return 0;
-                choice->SelectItem = 2;
-                return int(mrOk);
-            }
+            if (qobject_cast<TSelectItemForm*>(&d))
+                return BatchItem(d, 2);
             if (auto* into = qobject_cast<TSelectClientExcelIntoForm*>(&d)) {
                 d.setResult(0);
                 d.show();
@@ -710,13 +727,7 @@ private slots:
         SelectNode(w->QZTreeView, QStringLiteral("001"));
         SelectNode(w->QZTreeView, QStringLiteral("002"));
         QCOMPARE(w->Query->RecordCount(), 2000);
-        m_dialog = [](QDialog& d) {
-            auto* choice = qobject_cast<TSelectItemForm*>(&d);
-            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
-                return 0;
-            choice->SelectItem = 4;
-            return int(mrOk);
-        };
+        m_dialog = [](QDialog& d) { return BatchItem(d, 4); };
         // BEGIN; each group's DELETE (its clients with their contact
         // entries, the statement's PREPARE with the first) and the commit
         // that begins the next group's transaction; the last COMMIT (the
@@ -735,11 +746,7 @@ private slots:
     // in the property browser's room list.
     void roomBatchDelete()
     {
-        Exec(QStringLiteral("INSERT INTO QZ_ROOM_TABLE (ROOM_RECORD_ID, REGION_RECORD_ID, ROOM_ID, HOUSE_ADD, HOUSE_ORDER_ID, "
-                            "ROOM_STATUS_ID, SELL_AREA) "
-                            "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
-                            "SELECT 'D' || CAST(10000 + I AS TEXT), '002', CAST(10000 + I AS TEXT), '滨江苑', '002', "
-                            "'SS2007000001', '按建筑面积' FROM N"));
+        ThousandRooms(QStringLiteral("D"));
         Exec(QStringLiteral("INSERT INTO QZ_CLIENT_OUGHT_MONEY_TABLE (ROOM_RECORD_ID, CHARGE_OUGHT_ID) "
                             "SELECT ROOM_RECORD_ID, ROOM_RECORD_ID FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '002'"));
         TScopedMessageRecorder rec;
@@ -748,13 +755,7 @@ private slots:
         b->RadioButton2->click();
         SelectNode(b->QZTreeView, QStringLiteral("002"));
         QCOMPARE(b->Query->RecordCount(), 1000);
-        m_dialog = [](QDialog& d) {
-            auto* choice = qobject_cast<TSelectItemForm*>(&d);
-            if (!choice || choice->windowTitle() != QStringLiteral("操作选择"))
-                return 0;
-            choice->SelectItem = 6;
-            return int(mrOk);
-        };
+        m_dialog = [](QDialog& d) { return BatchItem(d, 6); };
         // BEGIN; each group's lock of its rooms with its DELETE (the rooms
         // with the rows that hang on them) in one round trip, and the commit
         // that begins the next group's transaction; the two deletes of
@@ -767,6 +768,39 @@ private slots:
         QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_CLIENT_OUGHT_MONEY_TABLE WHERE "
                                                              "ROOM_RECORD_ID LIKE 'D%'")),
                  QStringLiteral("0"));
+        QCOMPARE(b->Query->RecordCount(), 0);
+    }
+
+    // "批量移动" of 1,000 rooms of 滨江苑 to 4号楼 in the property browser's
+    // room list.
+    void roomBatchMove()
+    {
+        ThousandRooms(QStringLiteral("V"));
+        TScopedMessageRecorder rec;
+        TEdificeForm* b = Browser();
+        QVERIFY(b);
+        b->RadioButton2->click();
+        // (Listed afresh: the delete above left the browser on 滨江苑.)
+        SelectNode(b->QZTreeView, QStringLiteral("001"));
+        SelectNode(b->QZTreeView, QStringLiteral("002"));
+        QCOMPARE(b->Query->RecordCount(), 1000);
+        m_dialog = [](QDialog& d) {
+            if (auto* target = qobject_cast<TSelectRegionForm*>(&d)) {
+                target->RegionID = QStringLiteral("001004");
+                return int(mrOk);
+            }
+            return BatchItem(d, 5);
+        };
+        // The new place's address and order key, the room numbers it has and
+        // BEGIN; each group's region read and held, its UPDATE and the
+        // commit that begins the next group's transaction; the list read
+        // again.
+        Count("rooms: batch move of 1,000", 4 + 3 * 10, [&] { b->button_saveClick(nullptr); });
+        m_dialog = nullptr;
+        QVERIFY2(rec.Recorder.Texts().isEmpty(), qPrintable(rec.Recorder.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_ROOM_TABLE WHERE REGION_RECORD_ID = '001004' "
+                                                             "AND ROOM_RECORD_ID LIKE 'V%'")),
+                 QStringLiteral("1000"));
         QCOMPARE(b->Query->RecordCount(), 0);
     }
 

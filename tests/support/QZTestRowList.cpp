@@ -5,8 +5,13 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-TTestRowList::TTestRowList(const QString& table, const QStringList& keys, const QString& alias, bool statement)
+#include <utility>
+
+TTestRowList::TTestRowList(const QString& table, const QStringList& keys, const QString& alias, bool statement,
+                           TQZDataSet::TNotifyEvent beforePost)
 {
+    // Taken over by the query as it opens.
+    Query.BeforePost = std::move(beforePost);
     Query.StoreTableName(table);
     Query.SetDatabaseName(alias);
     Query.SetCachedUpdates(true);

@@ -18,8 +18,10 @@
 struct TTestRowList {
     // Cached updates through a whole-row writer of the table's columns keyed
     // by `keys`; `statement` takes the statement path instead of the apply.
+    // `beforePost` is the list's before-post rule, which a save runs inside
+    // its transaction (on either path) before the row is sent.
     TTestRowList(const QString& table, const QStringList& keys, const QString& alias = kDataBaseAlias,
-                   bool statement = false);
+                   bool statement = false, TQZDataSet::TNotifyEvent beforePost = {});
     // A new row with the columns' texts, left in insert.
     void Append(const QHash<QString, QString>& row);
     // Saves the row being edited: false when the save is refused in any way
