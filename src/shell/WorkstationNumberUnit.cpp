@@ -72,6 +72,10 @@ int TakeWorkstationNumber(TQZDatabase& link, const TWorkstationSession& session)
         ExecADOSQL(link, QStringLiteral("INSERT INTO QZ_COMPUTER_ID_TABLE (COMPUTER_NAME, COMPUTER_ID) VALUES (?, ?)"),
                    {session.Host, own});
     }
+    // A session takes its number again after a restore, whose backup may
+    // hold its own row already: it keeps one row.
+    ExecADOSQL(link, QStringLiteral("DELETE FROM QZ_COMPUTER_SESSION_TABLE WHERE COMPUTER_NAME = ? AND SESSION_ID = ?"),
+               {session.Host, session.Key});
     ExecADOSQL(link,
                QStringLiteral("INSERT INTO QZ_COMPUTER_SESSION_TABLE (COMPUTER_NAME, SESSION_ID, PROCESS_ID) VALUES (?, ?, ?)"),
                {session.Host, session.Key, session.Process});

@@ -142,6 +142,13 @@ private slots:
         const QString pc1 = GetLocalComputerName();
         const TWorkstationSession a = sessionOf(pc1);
         QCOMPARE(TakeWorkstationNumber(m_db->Link(), a), 1);
+        // taken again by the same session (after a restore of a backup that
+        // holds its row): the same number, one row
+        QCOMPARE(TakeWorkstationNumber(m_db->Link(), a), 1);
+        QCOMPARE(GetSQLString(kDataBaseAlias, QStringLiteral("SELECT COUNT(*) FROM QZ_COMPUTER_SESSION_TABLE "
+                                                             "WHERE SESSION_ID = ?"),
+                              {a.Key}),
+                 QStringLiteral("1"));
         {
             TMainForm b;
             QCOMPARE(SessionComputerID, QStringLiteral("1"));
