@@ -329,7 +329,9 @@ QString TQZQuery::KeyConditions(bool useOld, QVariantList& values) const
 {
     QString conditions;
     values.clear();
-    for (const TKeyColumn& key : m_keyColumns ? *m_keyColumns : std::vector<TKeyColumn>{}) {
+    if (!m_keyColumns)
+        return conditions;
+    for (const TKeyColumn& key : *m_keyColumns) {
         const TQZField* f = FindField(key.Name);
         if (f && f->FieldName() != key.Name)
             f = nullptr;
@@ -378,7 +380,7 @@ void TQZQuery::ReadKeptValues()
     TQZDataSet& wb = *m_writeBack;
     wb.Close();
     wb.SetDatabaseName(DatabaseName());
-    wb.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral("  WHERE ") + conditions);
+    wb.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + conditions);
     wb.SetParams(keys);
     wb.Open();
     if (!wb.IsEmpty())
@@ -404,7 +406,7 @@ bool TQZQuery::ApplyUpdateSQL(const QString& conditions, const QVariantList& par
         throw EDataSetError(QStringLiteral("表名“%1”不正确").arg(m_tableName));
     TQZDataSet& wb = *m_writeBack;
     wb.SetDatabaseName(DatabaseName());
-    const QString select = QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ") + conditions;
+    const QString select = QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral(" WHERE ") + conditions;
     bool inserting = !modifying;
     try {
         wb.Close();

@@ -357,12 +357,13 @@ bool TQZUpdateSQL::Apply(TQZDataSet& dataSet, TUpdateKind kind) const
     QString table, where;
     if (kind == TUpdateKind::Delete && LockBeforeDelete && !db.Dialect().LockRowsClause().isEmpty()
         && DeleteParts(text, &table, &where)) {
+        const auto items = KeyItems(where);
         QStringList keys;
-        for (const auto& [column, param] : KeyItems(where))
+        for (const auto& [column, param] : items)
             keys << column + QStringLiteral(" = :") + param;
         if (!keys.isEmpty()) {
             QStringList names;
-            const QString lock = ParseParams(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE ").arg(table, KeyItems(where).front().first)
+            const QString lock = ParseParams(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE ").arg(table, items.front().first)
                                                  + keys.join(QStringLiteral(" AND ")),
                                              &names);
             RunForChange(db, lock, ParamValues(dataSet, names));
